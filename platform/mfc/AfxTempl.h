@@ -1,0 +1,99 @@
+// Helpers of the collection templates: POSITION, element comparison, key hashing, element serialization.
+//
+// CMap hashes keys with HashKey<ARG_KEY>: integers, enums, pointers, LPCSTR and CString are provided; other key
+// types need a specialization `template <> UINT HashKey<ARG_KEY>(ARG_KEY key)` declared before the map is used.
+#pragma once
+
+#include <cstring>
+#include <type_traits>
+
+#include "platform/mfc/CArchive.h"
+#include "platform/mfc/CException.h"
+#include "platform/mfc/CObject.h"
+#include "platform/mfc/CString.h"
+#include "platform/win/windef.h"
+
+struct AfxPosition_ {};
+typedef AfxPosition_* POSITION;
+#define BEFORE_START_POSITION ((POSITION)-1L)
+
+template <class TYPE, class ARG_TYPE>
+BOOL CompareElements(const TYPE* pElement1, const ARG_TYPE* pElement2) {
+  return *pElement1 == *pElement2;
+}
+
+template <class T>
+inline constexpr bool afx_dependent_false = false;
+
+template <class ARG_KEY>
+UINT HashKey(ARG_KEY key) {
+  using K = std::remove_cv_t<std::remove_reference_t<ARG_KEY>>;
+  if constexpr (std::is_pointer_v<K> || std::is_integral_v<K> || std::is_enum_v<K>) {
+    unsigned long long v;
+    if constexpr (std::is_pointer_v<K>) {
+      v = reinterpret_cast<uintptr_t>(key);
+    } else {
+      v = static_cast<unsigned long long>(key);
+    }
+    v *= 0x9E3779B97F4A7C15ull;  // spreads consecutive keys over the table
+    return static_cast<UINT>(v >> 32);
+  } else {
+    static_assert(afx_dependent_false<K>, "no HashKey for this key type: declare a specialization");
+    return 0;
+  }
+}
+
+inline UINT AfxHashString(const char* key, size_t n) {
+  UINT nHash = 0;
+  for (size_t i = 0; i < n; ++i) nHash = (nHash << 5) + nHash + static_cast<unsigned char>(key[i]);
+  return nHash;
+}
+
+template <>
+inline UINT HashKey<LPCSTR>(LPCSTR key) {
+  return key ? AfxHashString(key, std::strlen(key)) : 0;
+}
+template <>
+inline UINT HashKey<const CString&>(const CString& key) {
+  // Up to the first NUL, as for LPCSTR: equal keys compare as C strings.
+  return AfxHashString(key.GetString(), std::strlen(key.GetString()));
+}
+template <>
+inline UINT HashKey<CString>(CString key) {
+  return HashKey<const CString&>(key);
+}
+
+// Stores or loads nCount elements. Plain data goes as raw bytes, CString with its length prefix, CObject
+// pointers as objects; other types need a specialization (the default throws CNotSupportedException).
+template <class TYPE>
+void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount) {
+  if (nCount <= 0) return;
+  if constexpr (std::is_same_v<TYPE, CString>) {
+    for (INT_PTR i = 0; i < nCount; ++i) {
+      if (ar.IsStoring()) {
+        ar << pElements[i];
+      } else {
+        ar >> pElements[i];
+      }
+    }
+  } else if constexpr (std::is_pointer_v<TYPE> &&
+                       std::is_base_of_v<CObject, std::remove_cv_t<std::remove_pointer_t<TYPE>>>) {
+    using T = std::remove_cv_t<std::remove_pointer_t<TYPE>>;
+    for (INT_PTR i = 0; i < nCount; ++i) {
+      if (ar.IsStoring()) {
+        ar.WriteObject(pElements[i]);
+      } else {
+        pElements[i] = static_cast<TYPE>(ar.ReadObject(T::GetThisClass()));
+      }
+    }
+  } else if constexpr (std::is_trivially_copyable_v<TYPE> && !std::is_pointer_v<TYPE>) {
+    UINT nBytes = static_cast<UINT>(static_cast<size_t>(nCount) * sizeof(TYPE));
+    if (ar.IsStoring()) {
+      ar.Write(pElements, nBytes);
+    } else if (ar.Read(pElements, nBytes) != nBytes) {
+      AfxThrowArchiveException(CArchiveException::endOfFile);
+    }
+  } else {
+    AfxThrowNotSupportedException();
+  }
+}

@@ -1,0 +1,38 @@
+// Text conversions of the document store: code page 1252 <-> UTF-8, XML names, numbers, base64.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qxdom {
+
+// Code page 1252 bytes as UTF-8. The five bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D that have no character in
+// the code page become U+0081 etc., so every byte value survives a round trip.
+void AppendCp1252AsUtf8(std::string& out, std::string_view cp1252);
+std::string Cp1252ToUtf8(std::string_view cp1252);
+// UTF-8 as code page 1252; characters outside the code page become '?', a byte that is not UTF-8 is
+// taken as the code page 1252 byte of the same value.
+std::string Utf8ToCp1252(std::string_view utf8);
+
+// Element or attribute name (code page 1252) as an XML name (UTF-8): characters that may not stand
+// there, ':' and a '_' that would read as the start of an escape become "_xHHHH_".
+std::string EncodeName(std::string_view cp1252Name);
+// Inverse of EncodeName for a name read from a file (UTF-8).
+std::string DecodeName(std::string_view utf8Name);
+// text made a valid XML name by replacing characters (see QXDOM_MakeValidElementName).
+std::string MakeValidName(std::string_view cp1252Text);
+
+// Numbers in the C locale.
+std::string FormatInt(int value);
+std::string FormatDouble(double value);  // shortest text that reads back as the same value
+// The leading number of text (leading white space skipped); false when text does not begin with one.
+bool ParseLeadingDouble(std::string_view text, double& value);
+// ParseLeadingDouble truncated to an int and clamped to its range (NaN gives 0).
+bool ParseLeadingInt(std::string_view text, int& value);
+
+std::string Base64Encode(std::string_view bytes);
+// false on a malformed text; ASCII white space is skipped.
+bool Base64Decode(std::string_view text, std::string& bytes);
+
+}  // namespace qxdom

@@ -1,0 +1,262 @@
+#include "platform/qxdom/QxXmlFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pugixml.hpp>
+
+#include "platform/qxdom/QxText.h"
+
+namespace qxdom {
+namespace {
+
+constexpr char kBinaryPrefix[] = "bin:";
+constexpr size_t kBinaryPrefixLen = sizeof kBinaryPrefix - 1;
+constexpr size_t kMaxIndent = 32;
+
+pugi::xml_node ElementFrom(pugi::xml_node n) {
+  while (n && n.type() != pugi::node_element) n = n.next_sibling();
+  return n;
+}
+
+// Copies the attributes of a file element; false when binary data is broken. Of attributes whose names
+// read back equal only the first is kept (a well-formed file has none).
+bool ReadAttrs(pugi::xml_node x, Elem& e) {
+  for (pugi::xml_attribute a = x.first_attribute(); a; a = a.next_attribute()) {
+    const char* raw = a.name();
+    bool binary = std::strncmp(raw, kBinaryPrefix, kBinaryPrefixLen) == 0 && raw[kBinaryPrefixLen] != '\0';
+    std::string name = DecodeName(binary ? raw + kBinaryPrefixLen : raw);
+    if (FindAttr(e, name)) continue;
+    std::string value;
+    if (binary) {
+      if (!Base64Decode(a.value(), value)) return false;
+    } else {
+      value = Utf8ToCp1252(a.value());
+    }
+    AppendAttr(e, std::move(name), std::move(value), binary);
+  }
+  return true;
+}
+
+void AppendEscaped(std::string& out, const std::string& value) {
+  for (char ch : value) {
+    unsigned char b = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (b < 0x20) {
+          out += "&#";
+          out += std::to_string(b);
+          out += ';';
+        } else if (b >= 0x80) {
+          AppendCp1252AsUtf8(out, std::string_view(&ch, 1));
+        } else {
+          out += ch;
+        }
+    }
+  }
+}
+
+void WriteOpenTag(std::string& out, const Elem& e, size_t depth) {
+  out.append(depth < kMaxIndent ? depth : kMaxIndent, '\t');
+  out += '<';
+  out += EncodeName(e.name);
+  for (const Attr* a = e.firstAttr; a; a = a->next) {
+    out += ' ';
+    if (a->binary) out += kBinaryPrefix;
+    out += EncodeName(a->name);
+    out += "=\"";
+    if (a->binary)
+      out += Base64Encode(a->value);
+    else
+      AppendEscaped(out, a->value);
+    out += '"';
+  }
+  out += e.first ? ">\n" : "/>\n";
+}
+
+void WriteCloseTag(std::string& out, const Elem& e, size_t depth) {
+  out.append(depth < kMaxIndent ? depth : kMaxIndent, '\t');
+  out += "</";
+  out += EncodeName(e.name);
+  out += ">\n";
+}
+
+mode_t NewFileMode() {
+  // The process's umask, read without changing it (umask() would race with other threads).
+  mode_t mask = 022;
+  if (FILE* f = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, "Umask:", 6) == 0) {
+        mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
+        break;
+      }
+    std::fclose(f);
+  }
+  return 0666 & ~mask;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The parser drops text outside the root element; a file of 8-bit text must begin with '<' (after a
+// byte order mark) and end with '>', white space aside. Files in UTF-16/32 are left to the parser.
+bool MarkupAtBothEnds(const std::string& bytes) {
+  size_t from = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  if (bytes.size() >= 2 && (bytes[0] == '\0' || bytes[1] == '\0' || bytes.compare(0, 2, "\xFF\xFE") == 0 ||
+                            bytes.compare(0, 2, "\xFE\xFF") == 0))
+    return true;
+  size_t first = bytes.find_first_not_of(" \t\r\n", from);
+  size_t last = bytes.find_last_not_of(" \t\r\n");
+  return first != std::string::npos && bytes[first] == '<' && bytes[last] == '>';
+}
+
+}  // namespace
+
+std::unique_ptr<Doc> ParseDocument(const std::string& bytes) {
+  if (!MarkupAtBothEnds(bytes)) return nullptr;
+  pugi::xml_document xml;
+  pugi::xml_parse_result res = xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!res) return nullptr;
+  pugi::xml_node top;
+  for (pugi::xml_node n = xml.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return nullptr;
+    if (n.type() != pugi::node_element) continue;
+    if (top) return nullptr;  // a second top-level element
+    top = n;
+  }
+  if (!top || std::strcmp(top.name(), "root") != 0) return nullptr;
+
+  auto doc = std::make_unique<Doc>();
+  if (!ReadAttrs(top, *doc->root)) return nullptr;
+  pugi::xml_node s = top;
+  Elem* d = doc->root;
+  for (;;) {
+    if (pugi::xml_node c = ElementFrom(s.first_child())) {
+      s = c;
+      d = AppendChild(*d, DecodeName(c.name()));
+      if (!ReadAttrs(s, *d)) return nullptr;
+      continue;
+    }
+    for (;;) {
+      if (s == top) return doc;
+      if (pugi::xml_node n = ElementFrom(s.next_sibling())) {
+        s = n;
+        d = AppendChild(*d->parent, DecodeName(n.name()));
+        if (!ReadAttrs(s, *d)) return nullptr;
+        break;
+      }
+      s = s.parent();
+      d = d->parent;
+    }
+  }
+}
+
+std::string SerializeDocument(const Doc& doc) {
+  std::string out;
+  const Elem* top = doc.root;
+  const Elem* e = top;
+  size_t depth = 0;
+  WriteOpenTag(out, *e, depth);
+  for (;;) {
+    if (e->first) {
+      e = e->first;
+      WriteOpenTag(out, *e, ++depth);
+      continue;
+    }
+    while (e != top && !e->next) {
+      e = e->parent;
+      WriteCloseTag(out, *e, --depth);
+    }
+    if (e == top) break;
+    e = e->next;
+    WriteOpenTag(out, *e, depth);
+  }
+  return out;
+}
+
+bool ReadHostFile(const std::string& hostPath, std::string& bytes) {
+  bytes.clear();
+  if (hostPath.empty()) return false;
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) {
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+      ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      bytes.append(buf, static_cast<size_t>(n));
+    }
+  }
+  ::close(fd);
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+bool WriteHostFileAtomic(const std::string& hostPath, const std::string& bytes) {
+  if (hostPath.empty() || hostPath.back() == '/') return false;
+  std::string target = hostPath;
+  struct stat st;
+  mode_t mode;
+  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Replace the file the link points to, keeping the link.
+    char* real = ::realpath(target.c_str(), nullptr);
+    if (real) {
+      target = real;
+      std::free(real);
+    }
+  }
+  if (::stat(target.c_str(), &st) == 0) {
+    if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return false;
+    mode = st.st_mode & 07777;
+  } else {
+    if (errno != ENOENT) return false;
+    mode = NewFileMode();
+  }
+  size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + ".XXXXXX";
+
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, mode) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+  return true;
+}
+
+}  // namespace qxdom

@@ -1,0 +1,530 @@
+#include "platform/qxdom/qxdom.h"
+
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/qxdom/QxFingerPrint.h"
+#include "platform/qxdom/QxHandleTable.h"
+#include "platform/qxdom/QxText.h"
+#include "platform/qxdom/QxTree.h"
+#include "platform/qxdom/QxXmlFile.h"
+#include "platform/win/pathmap.h"
+
+static_assert(sizeof(void*) >= sizeof(uint64_t), "handles carry 64-bit ids");
+
+namespace {
+
+using namespace qxdom;
+
+struct Store {
+  std::mutex mutex;
+  HandleTable table;
+  std::unordered_set<Doc*> docs;
+};
+
+// Never destroyed: documents left open at exit stay reachable, and no call can meet a destroyed store.
+Store& TheStore() {
+  static Store* store = new Store;
+  return *store;
+}
+
+using Lock = std::lock_guard<std::mutex>;
+
+uint64_t Id(const void* h) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(h)); }
+template <class H>
+H ToHandle(uint64_t id) {
+  return reinterpret_cast<H>(static_cast<uintptr_t>(id));
+}
+
+Doc* GetDoc(HQXDOC h) { return static_cast<Doc*>(TheStore().table.Get(Id(h), HandleKind::Doc)); }
+Elem* GetElem(HQXELEM h) { return static_cast<Elem*>(TheStore().table.Get(Id(h), HandleKind::Elem)); }
+Attr* GetAttr(HQXATTR h) { return static_cast<Attr*>(TheStore().table.Get(Id(h), HandleKind::Attr)); }
+
+HQXELEM HandleOf(Elem* e) {
+  if (!e) return nullptr;
+  if (!e->handle) e->handle = TheStore().table.Add(HandleKind::Elem, e);
+  return ToHandle<HQXELEM>(e->handle);
+}
+
+HQXATTR HandleOf(Attr* a) {
+  if (!a) return nullptr;
+  if (!a->handle) a->handle = TheStore().table.Add(HandleKind::Attr, a);
+  return ToHandle<HQXATTR>(a->handle);
+}
+
+void ReleaseAttr(Attr* a) {
+  if (a->handle) TheStore().table.Remove(a->handle);
+  a->handle = 0;
+}
+
+void ReleaseSubtree(Elem* top) {
+  for (Elem* e = top; e; e = NextInSubtree(top, e)) {
+    if (e->handle) TheStore().table.Remove(e->handle);
+    e->handle = 0;
+    for (Attr* a = e->firstAttr; a; a = a->next) ReleaseAttr(a);
+  }
+}
+
+void DeleteSubtree(Elem* e) {
+  ReleaseSubtree(e);
+  Unlink(*e);
+  FreeSubtree(e);
+}
+
+bool ValidName(LPCSTR name) { return name && *name; }
+
+Attr* FindNamedAttr(HQXELEM elem, LPCSTR name) {
+  Elem* e = GetElem(elem);
+  return e && name ? FindAttr(*e, name) : nullptr;
+}
+
+Elem* NextNamed(Elem* from, LPCSTR name) {
+  for (Elem* c = from; c; c = c->next)
+    if (!name || c->name == name) return c;
+  return nullptr;
+}
+
+Elem* NextWithAttr(Elem* from, LPCSTR attr, LPCSTR text) {
+  if (!attr) return nullptr;
+  std::string_view wanted = text ? text : "";
+  for (Elem* c = from; c; c = c->next) {
+    Attr* a = FindAttr(*c, attr);
+    if (a && a->value == wanted) return c;
+  }
+  return nullptr;
+}
+
+// First child at every step of a '\'-separated path from the root; empty steps are skipped.
+Elem* ElementAtPath(Doc& d, LPCSTR path) {
+  Elem* e = d.root;
+  std::string_view rest = path ? path : "";
+  while (e && !rest.empty()) {
+    size_t cut = rest.find('\\');
+    std::string_view step = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    if (step.empty()) continue;
+    Elem* c = e->first;
+    while (c && c->name != step) c = c->next;
+    e = c;
+  }
+  return e;
+}
+
+std::string CompletePath(LPCSTR path) {
+  std::string full = winplat::FullWindowsPath(path);
+  return full.empty() ? std::string(path) : full;
+}
+
+CString TextOf(const std::string& s) { return CString(s.c_str()); }
+
+int IntOf(const Attr* a) {
+  int v = 0;
+  return a && ParseLeadingInt(a->value, v) ? v : 0;
+}
+
+double DoubleOf(const Attr* a) {
+  double v = 0.0;
+  return a && ParseLeadingDouble(a->value, v) ? v : 0.0;
+}
+
+DWORD LengthOf(const Attr* a) {
+  if (!a) return 0;
+  return a->value.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(a->value.size());
+}
+
+DWORD CopyBytes(const Attr* a, void* buffer, DWORD size) {
+  DWORD n = LengthOf(a);
+  if (n > size) n = size;
+  if (n && buffer) std::memcpy(buffer, a->value.data(), n);
+  return buffer ? n : 0;
+}
+
+BOOL SetValue(HQXELEM elem, LPCSTR name, std::string_view value, bool binary) {
+  if (!ValidName(name)) return FALSE;
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  if (!e) return FALSE;
+  SetAttr(*e, name, value, binary);
+  return TRUE;
+}
+
+// Serialises a live document under the lock; writes outside it.
+BOOL Save(HQXDOC doc, LPCSTR newPath) {
+  std::string bytes, windowsPath;
+  {
+    Lock lock(TheStore().mutex);
+    Doc* d = GetDoc(doc);
+    if (!d) return FALSE;
+    windowsPath = newPath ? std::string(newPath) : d->path;
+    if (windowsPath.empty()) return FALSE;
+    bytes = SerializeDocument(*d);
+  }
+  if (!WriteHostFileAtomic(winplat::ToHostPath(windowsPath.c_str()), bytes)) return FALSE;
+  if (newPath) {
+    std::string full = CompletePath(newPath);
+    Lock lock(TheStore().mutex);
+    if (Doc* d = GetDoc(doc)) d->path = full;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+// Documents ---------------------------------------------------------------------------------------------
+
+HQXDOC QXDOM_CreateDoc(LPCSTR name) {
+  Doc* d = new Doc;
+  d->label = name ? name : "";
+  Lock lock(TheStore().mutex);
+  d->handle = TheStore().table.Add(HandleKind::Doc, d);
+  TheStore().docs.insert(d);
+  return ToHandle<HQXDOC>(d->handle);
+}
+
+HQXDOC QXDOM_OpenDoc(LPCSTR path) {
+  if (!ValidName(path)) return nullptr;
+  std::string bytes;
+  if (!ReadHostFile(winplat::ToHostPath(path), bytes)) return nullptr;
+  std::unique_ptr<Doc> doc = ParseDocument(bytes);
+  if (!doc) return nullptr;
+  doc->path = CompletePath(path);
+  Lock lock(TheStore().mutex);
+  Doc* d = doc.release();
+  d->handle = TheStore().table.Add(HandleKind::Doc, d);
+  TheStore().docs.insert(d);
+  return ToHandle<HQXDOC>(d->handle);
+}
+
+BOOL QXDOM_SaveDoc(HQXDOC doc) { return Save(doc, nullptr); }
+
+BOOL QXDOM_SaveDocAs(HQXDOC doc, LPCSTR path) {
+  if (!ValidName(path)) return FALSE;
+  return Save(doc, path);
+}
+
+BOOL QXDOM_CloseDoc(HQXDOC doc) {
+  Doc* d;
+  {
+    Lock lock(TheStore().mutex);
+    d = GetDoc(doc);
+    if (!d) return FALSE;
+    ReleaseSubtree(d->root);
+    TheStore().table.Remove(d->handle);
+    TheStore().docs.erase(d);
+  }
+  delete d;  // unreachable through any handle now
+  return TRUE;
+}
+
+CString QXDOM_GetCompleteFileName(HQXDOC doc) {
+  Lock lock(TheStore().mutex);
+  Doc* d = GetDoc(doc);
+  return d ? TextOf(d->path) : CString();
+}
+
+HQXELEM QXDOM_GetRootElement(HQXDOC doc) {
+  Lock lock(TheStore().mutex);
+  Doc* d = GetDoc(doc);
+  return d ? HandleOf(d->root) : nullptr;
+}
+
+HQXDOC QXDOM_GetDocOfElement(HQXELEM elem) {
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  return e ? ToHandle<HQXDOC>(e->doc->handle) : nullptr;
+}
+
+// Elements ----------------------------------------------------------------------------------------------
+
+HQXELEM QXDOM_GetParentElement(HQXELEM elem) {
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  return e ? HandleOf(e->parent) : nullptr;
+}
+
+HQXELEM QXDOM_FindFirstChild(HQXELEM elem, LPCSTR name) {
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  return e ? HandleOf(NextNamed(e->first, name)) : nullptr;
+}
+
+HQXELEM QXDOM_FindNextChild(HQXELEM child, LPCSTR name) {
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(child);
+  return e ? HandleOf(NextNamed(e->next, name)) : nullptr;
+}
+
+HQXELEM QXDOM_FindFirstChildWithAttr(HQXELEM elem, LPCSTR attr, LPCSTR text) {
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  return e ? HandleOf(NextWithAttr(e->first, attr, text)) : nullptr;
+}
+
+HQXELEM QXDOM_FindNextChildWithAttr(HQXELEM child, LPCSTR attr, LPCSTR text) {
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(child);
+  return e ? HandleOf(NextWithAttr(e->next, attr, text)) : nullptr;
+}
+
+HQXELEM QXDOM_GetFirstChild(HQXELEM elem) { return QXDOM_FindFirstChild(elem, nullptr); }
+
+HQXELEM QXDOM_GetNextChild(HQXELEM child) { return QXDOM_FindNextChild(child, nullptr); }
+
+CString QXDOM_GetElementName(HQXELEM elem) {
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  return e ? TextOf(e->name) : CString();
+}
+
+HQXELEM QXDOM_AddChildElement(HQXELEM elem, LPCSTR name) {
+  if (!ValidName(name)) return nullptr;
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  return e ? HandleOf(AppendChild(*e, name)) : nullptr;
+}
+
+BOOL QXDOM_DeleteElement(HQXELEM elem) {
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  if (!e || !e->parent) return FALSE;
+  DeleteSubtree(e);
+  return TRUE;
+}
+
+int QXDOM_DeleteAllElements(HQXELEM parent, LPCSTR name) {
+  if (!name) return 0;
+  Lock lock(TheStore().mutex);
+  Elem* p = GetElem(parent);
+  if (!p) return 0;
+  int count = 0;
+  for (Elem* c = p->first; c;) {
+    Elem* next = c->next;
+    if (c->name == name) {
+      DeleteSubtree(c);
+      ++count;
+    }
+    c = next;
+  }
+  return count;
+}
+
+BOOL QXDOM_CloneElementTree(HQXELEM source, HQXELEM target) {
+  Lock lock(TheStore().mutex);
+  Elem* s = GetElem(source);
+  Elem* t = GetElem(target);
+  if (!s || !t) return FALSE;
+  // Copy first: target may lie inside source's subtree.
+  Elem* copy = CopySubtree(*s, t->doc);
+  for (Attr* a = copy->firstAttr; a; a = a->next) SetAttr(*t, a->name, a->value, a->binary);
+  while (Elem* c = copy->first) {
+    Unlink(*c);
+    c->parent = t;
+    c->prev = t->last;
+    (t->last ? t->last->next : t->first) = c;
+    t->last = c;
+    ++t->childCount;
+  }
+  FreeSubtree(copy);
+  return TRUE;
+}
+
+CString QXDOM_MakeValidElementName(LPCSTR text) { return TextOf(MakeValidName(text ? text : "")); }
+
+// Attributes --------------------------------------------------------------------------------------------
+
+CString QXDOM_GetString(HQXELEM elem, LPCSTR name) {
+  Lock lock(TheStore().mutex);
+  Attr* a = FindNamedAttr(elem, name);
+  return a ? TextOf(a->value) : CString();
+}
+
+int QXDOM_GetInt(HQXELEM elem, LPCSTR name) {
+  Lock lock(TheStore().mutex);
+  return IntOf(FindNamedAttr(elem, name));
+}
+
+double QXDOM_GetDouble(HQXELEM elem, LPCSTR name) {
+  Lock lock(TheStore().mutex);
+  return DoubleOf(FindNamedAttr(elem, name));
+}
+
+int QXDOM_GetIntWithDefault(HQXELEM elem, LPCSTR name, int defaultValue, int flag) {
+  Lock lock(TheStore().mutex);
+  Attr* a = FindNamedAttr(elem, name);
+  if (!a) return defaultValue;
+  int v = 0;
+  if (ParseLeadingInt(a->value, v)) return v;
+  return flag ? defaultValue : 0;
+}
+
+double QXDOM_GetDoubleWithDefault(HQXELEM elem, LPCSTR name, double defaultValue, int flag) {
+  Lock lock(TheStore().mutex);
+  Attr* a = FindNamedAttr(elem, name);
+  if (!a) return defaultValue;
+  double v = 0.0;
+  if (ParseLeadingDouble(a->value, v)) return v;
+  return flag ? defaultValue : 0.0;
+}
+
+BOOL QXDOM_SetString(HQXELEM elem, LPCSTR name, LPCSTR value) {
+  return SetValue(elem, name, value ? value : "", false);
+}
+
+BOOL QXDOM_SetInt(HQXELEM elem, LPCSTR name, int value) { return SetValue(elem, name, FormatInt(value), false); }
+
+BOOL QXDOM_SetDouble(HQXELEM elem, LPCSTR name, double value) {
+  return SetValue(elem, name, FormatDouble(value), false);
+}
+
+BOOL QXDOM_DeleteAttr(HQXELEM elem, LPCSTR name) {
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  Attr* a = e && name ? FindAttr(*e, name) : nullptr;
+  if (!a) return FALSE;
+  ReleaseAttr(a);
+  RemoveAttr(*e, a);
+  return TRUE;
+}
+
+BOOL QXDOM_IsBinaryAttr(HQXELEM elem, LPCSTR name) {
+  Lock lock(TheStore().mutex);
+  Attr* a = FindNamedAttr(elem, name);
+  return a && a->binary;
+}
+
+int QXDOM_GetIntByPath(HQXDOC doc, LPCSTR path, LPCSTR name, int defaultValue) {
+  Lock lock(TheStore().mutex);
+  Doc* d = GetDoc(doc);
+  Elem* e = d && name ? ElementAtPath(*d, path) : nullptr;
+  Attr* a = e ? FindAttr(*e, name) : nullptr;
+  int v = 0;
+  if (!a) return defaultValue;
+  return ParseLeadingInt(a->value, v) ? v : 0;
+}
+
+BOOL QXDOM_SetIntByPath(HQXDOC doc, LPCSTR path, LPCSTR name, int value) {
+  if (!ValidName(name)) return FALSE;
+  Lock lock(TheStore().mutex);
+  Doc* d = GetDoc(doc);
+  Elem* e = d ? ElementAtPath(*d, path) : nullptr;
+  if (!e) return FALSE;
+  SetAttr(*e, name, FormatInt(value), false);
+  return TRUE;
+}
+
+DWORD QXDOM_GetBinDataLength(HQXELEM elem, LPCSTR name) {
+  Lock lock(TheStore().mutex);
+  return LengthOf(FindNamedAttr(elem, name));
+}
+
+BOOL QXDOM_GetBinData(HQXELEM elem, LPCSTR name, void* buffer) {
+  Lock lock(TheStore().mutex);
+  Attr* a = FindNamedAttr(elem, name);
+  if (!a || (!buffer && !a->value.empty())) return FALSE;
+  CopyBytes(a, buffer, LengthOf(a));
+  return TRUE;
+}
+
+DWORD QXDOM_GetBinDataEx(HQXELEM elem, LPCSTR name, void* buffer, DWORD bufferSize) {
+  Lock lock(TheStore().mutex);
+  Attr* a = FindNamedAttr(elem, name);
+  return a ? CopyBytes(a, buffer, bufferSize) : 0;
+}
+
+BOOL QXDOM_SetBinData(HQXELEM elem, LPCSTR name, DWORD length, const void* bytes, int /*flag*/) {
+  if (!bytes && length) return FALSE;
+  return SetValue(elem, name, std::string_view(static_cast<const char*>(bytes), bytes ? length : 0), true);
+}
+
+BOOL QXDOM_StoreFileInAttr(HQXELEM elem, LPCSTR name, LPCSTR path, int /*flag*/) {
+  if (!ValidName(name) || !ValidName(path)) return FALSE;
+  std::string bytes;
+  if (!ReadHostFile(winplat::ToHostPath(path), bytes)) return FALSE;
+  return SetValue(elem, name, bytes, true);
+}
+
+HQXATTR QXDOM_GetFirstAttrHandle(HQXELEM elem) {
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  return e ? HandleOf(e->firstAttr) : nullptr;
+}
+
+HQXATTR QXDOM_GetNextAttrHandle(HQXATTR attr) {
+  Lock lock(TheStore().mutex);
+  Attr* a = GetAttr(attr);
+  return a ? HandleOf(a->next) : nullptr;
+}
+
+CString QXDOM_GetAttrNameByHandle(HQXATTR attr) {
+  Lock lock(TheStore().mutex);
+  Attr* a = GetAttr(attr);
+  return a ? TextOf(a->name) : CString();
+}
+
+CString QXDOM_GetStringByHandle(HQXATTR attr) {
+  Lock lock(TheStore().mutex);
+  Attr* a = GetAttr(attr);
+  return a ? TextOf(a->value) : CString();
+}
+
+int QXDOM_GetIntByHandle(HQXATTR attr) {
+  Lock lock(TheStore().mutex);
+  return IntOf(GetAttr(attr));
+}
+
+double QXDOM_GetDoubleByHandle(HQXATTR attr) {
+  Lock lock(TheStore().mutex);
+  return DoubleOf(GetAttr(attr));
+}
+
+BOOL QXDOM_IsBinaryAttrByHandle(HQXATTR attr) {
+  Lock lock(TheStore().mutex);
+  Attr* a = GetAttr(attr);
+  return a && a->binary;
+}
+
+DWORD QXDOM_GetBinDataLengthByHandle(HQXATTR attr) {
+  Lock lock(TheStore().mutex);
+  return LengthOf(GetAttr(attr));
+}
+
+BOOL QXDOM_GetBinDataByHandle(HQXATTR attr, void* buffer) {
+  Lock lock(TheStore().mutex);
+  Attr* a = GetAttr(attr);
+  if (!a || (!buffer && !a->value.empty())) return FALSE;
+  CopyBytes(a, buffer, LengthOf(a));
+  return TRUE;
+}
+
+DWORD QXDOM_GetBinDataByHandleEx(HQXATTR attr, void* buffer, DWORD bufferSize) {
+  Lock lock(TheStore().mutex);
+  Attr* a = GetAttr(attr);
+  return a ? CopyBytes(a, buffer, bufferSize) : 0;
+}
+
+// Fingerprints ------------------------------------------------------------------------------------------
+
+BOOL QXDOM_GetFingerPrint(HQXELEM elem, BYTE out[16]) {
+  if (!out) return FALSE;
+  std::memset(out, 0, 16);
+  Lock lock(TheStore().mutex);
+  Elem* e = GetElem(elem);
+  if (!e) return FALSE;
+  FingerPrintElement(*e, out);
+  return TRUE;
+}
+
+BOOL QXDOM_GetFingerPrintOfFile(LPCSTR path, BYTE out[16]) {
+  if (!out) return FALSE;
+  std::memset(out, 0, 16);
+  std::string bytes;
+  if (!ValidName(path) || !ReadHostFile(winplat::ToHostPath(path), bytes)) return FALSE;
+  if (std::unique_ptr<Doc> doc = ParseDocument(bytes))
+    FingerPrintElement(*doc->root, out);
+  else
+    FingerPrintBytes(bytes, out);
+  return TRUE;
+}

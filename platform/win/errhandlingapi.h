@@ -1,0 +1,40 @@
+// Last-error value, error mode and system message texts.
+#pragma once
+
+#include <cstdarg>
+
+#include "platform/win/windef.h"
+
+// Per thread, as on Windows. Every function of this layer sets it on failure; most set ERROR_SUCCESS on success.
+DWORD GetLastError();
+void SetLastError(DWORD dwErrCode);
+
+#define SEM_FAILCRITICALERRORS 0x0001
+#define SEM_NOGPFAULTERRORBOX 0x0002
+#define SEM_NOALIGNMENTFAULTEXCEPT 0x0004
+#define SEM_NOOPENFILEERRORBOX 0x8000
+// No critical-error boxes exist here; the mode is only kept and returned.
+UINT SetErrorMode(UINT uMode);
+UINT GetErrorMode();
+
+#define FORMAT_MESSAGE_ALLOCATE_BUFFER 0x00000100
+#define FORMAT_MESSAGE_IGNORE_INSERTS 0x00000200
+#define FORMAT_MESSAGE_FROM_STRING 0x00000400
+#define FORMAT_MESSAGE_FROM_HMODULE 0x00000800
+#define FORMAT_MESSAGE_FROM_SYSTEM 0x00001000
+#define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
+#define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
+
+// FROM_SYSTEM gives the English system text (ending in "\r\n") of the common codes; unknown codes fail with
+// ERROR_MR_MID_NOT_FOUND. FROM_STRING formats lpSource. Inserts %1..%99 (optionally %n!fmt! with printf
+// conversions s, d, i, u, x, X, c), %% %n %. %! and %0 follow the Windows rules. ALLOCATE_BUFFER stores a
+// LocalAlloc'ed buffer in *(LPSTR*)lpBuffer (free it with LocalFree).
+DWORD FormatMessage(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
+                    DWORD nSize, va_list* Arguments);
+
+typedef void* HLOCAL;
+#define LMEM_FIXED 0x0000
+#define LMEM_ZEROINIT 0x0040
+#define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
+HLOCAL LocalAlloc(UINT uFlags, size_t uBytes);
+HLOCAL LocalFree(HLOCAL hMem);  // NULL on success

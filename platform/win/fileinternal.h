@@ -1,0 +1,69 @@
+// Shared parts of the file functions (internal to the platform layer).
+#pragma once
+
+#include <sys/types.h>
+
+#include <ctime>
+#include <string>
+
+#include "platform/win/handletable.h"
+#include "platform/win/windef.h"
+
+namespace winplat::detail {
+
+struct FileInfo {
+  DWORD attributes = 0;
+  ULONGLONG size = 0;
+  FILETIME creation{}, access{}, write{};
+  mode_t mode = 0;  // of the target when the entry is a link
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool isDir = false;
+  bool isLink = false;
+};
+
+FILETIME ToFileTime(int64_t sec, int64_t nsec);
+ULONGLONG FileTimeValue(const FILETIME& ft);
+FILETIME MakeFileTime(ULONGLONG value);
+// FILETIME -> Unix time (negative seconds before 1970).
+timespec ToTimespec(const FILETIME& ft);
+
+// Attributes and times of a host path (links followed for everything but the REPARSE_POINT bit). `winName`
+// is the code page 1252 name used for the hidden bit. False with errno set when the entry does not exist.
+bool QueryFileInfo(const std::string& hostPath, const std::string& winName, FileInfo& info);
+bool QueryFileInfoFd(int fd, FileInfo& info);
+
+// The Win32 code for a missing path: ERROR_PATH_NOT_FOUND when the parent folder is missing too.
+DWORD MissingPathError(const std::string& hostPath);
+// The final component of a host path as code page 1252 text.
+std::string WinNameOf(const std::string& hostPath);
+std::string ParentOf(const std::string& hostPath);
+
+// Share modes between handles of this process.
+bool WantsRead(DWORD access);
+bool WantsWrite(DWORD access);
+bool WantsDelete(DWORD access);
+// Registers an open; false (ERROR_SHARING_VIOLATION) when an open handle forbids it.
+bool ShareAcquire(dev_t dev, ino_t ino, DWORD access, DWORD share);
+void ShareRelease(dev_t dev, ino_t ino, DWORD access, DWORD share);
+// Whether the file may be deleted or renamed now (every open handle shares delete).
+bool ShareAllowsDelete(const std::string& hostPath);
+
+// Test hook: the error an open of this host path must fail with, or 0.
+DWORD TakeOpenFailure(const std::string& hostPath);
+
+class FileObject : public KernelObject {
+ public:
+  ~FileObject() override;
+  int fd = -1;
+  std::string hostPath;
+  DWORD access = 0;
+  DWORD share = 0;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool shared = false;  // registered in the share table
+  bool deleteOnClose = false;
+  bool isDir = false;
+};
+
+}  // namespace winplat::detail

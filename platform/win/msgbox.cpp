@@ -1,0 +1,123 @@
+// Message boxes that never block: recorded, answered by script or by the default button.
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+#include "platform/win/codepage.h"
+#include "platform/win/winplat_msgbox.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+struct Boxes {
+  std::mutex mutex;
+  std::deque<int> answers;
+  std::vector<winplat::MessageBoxRecord> log;
+  bool echo = true;
+};
+
+Boxes& TheBoxes() {
+  static Boxes* b = new Boxes;
+  return *b;
+}
+
+const char* AnswerName(int id) {
+  switch (id) {
+    case IDOK: return "OK";
+    case IDCANCEL: return "Cancel";
+    case IDABORT: return "Abort";
+    case IDRETRY: return "Retry";
+    case IDIGNORE: return "Ignore";
+    case IDYES: return "Yes";
+    case IDNO: return "No";
+    case IDCLOSE: return "Close";
+    case IDHELP: return "Help";
+    case IDTRYAGAIN: return "Try Again";
+    case IDCONTINUE: return "Continue";
+    default: return "?";
+  }
+}
+
+}  // namespace
+
+namespace winplat {
+
+int DefaultMessageBoxAnswer(UINT type) {
+  static const int kButtons[][3] = {
+      {IDOK, 0, 0},                     // MB_OK
+      {IDOK, IDCANCEL, 0},              // MB_OKCANCEL
+      {IDABORT, IDRETRY, IDIGNORE},     // MB_ABORTRETRYIGNORE
+      {IDYES, IDNO, IDCANCEL},          // MB_YESNOCANCEL
+      {IDYES, IDNO, 0},                 // MB_YESNO
+      {IDRETRY, IDCANCEL, 0},           // MB_RETRYCANCEL
+      {IDCANCEL, IDTRYAGAIN, IDCONTINUE}  // MB_CANCELTRYCONTINUE
+  };
+  UINT kind = type & MB_TYPEMASK;
+  if (kind > 6) kind = 0;
+  UINT def = (type & MB_DEFMASK) >> 8;
+  if (def > 2 || kButtons[kind][def] == 0) def = 0;
+  return kButtons[kind][def];
+}
+
+int ShowMessageBox(HWND, const char* text, const char* caption, UINT type) {
+  MessageBoxRecord rec;
+  rec.text = text ? text : "";
+  rec.caption = caption ? caption : "Error";
+  rec.type = type;
+  Boxes& b = TheBoxes();
+  bool print;
+  {
+    std::lock_guard<std::mutex> lock(b.mutex);
+    if (!b.answers.empty()) {
+      rec.answer = b.answers.front();
+      b.answers.pop_front();
+      print = false;
+    } else {
+      rec.answer = DefaultMessageBoxAnswer(type);
+      print = b.echo;
+    }
+    b.log.push_back(rec);
+  }
+  if (print) {
+    std::string line = "[" + Cp1252ToUtf8(rec.caption) + "] " + Cp1252ToUtf8(rec.text) + " -> " + AnswerName(rec.answer) + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+  }
+  return rec.answer;
+}
+
+void PushMessageBoxAnswer(int answer) {
+  Boxes& b = TheBoxes();
+  std::lock_guard<std::mutex> lock(b.mutex);
+  b.answers.push_back(answer);
+}
+
+void ClearMessageBoxAnswers() {
+  Boxes& b = TheBoxes();
+  std::lock_guard<std::mutex> lock(b.mutex);
+  b.answers.clear();
+}
+
+std::vector<MessageBoxRecord> GetMessageBoxLog() {
+  Boxes& b = TheBoxes();
+  std::lock_guard<std::mutex> lock(b.mutex);
+  return b.log;
+}
+
+void ClearMessageBoxLog() {
+  Boxes& b = TheBoxes();
+  std::lock_guard<std::mutex> lock(b.mutex);
+  b.log.clear();
+}
+
+void SetMessageBoxEcho(bool on) {
+  Boxes& b = TheBoxes();
+  std::lock_guard<std::mutex> lock(b.mutex);
+  b.echo = on;
+}
+
+}  // namespace winplat
+
+int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
+  return winplat::ShowMessageBox(hWnd, lpText, lpCaption, uType);
+}

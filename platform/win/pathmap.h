@@ -1,0 +1,32 @@
+// The path model: Windows paths inside, host paths at the file-system edge.
+//
+// - Drive C: is the host root "/"; another drive X: is the host folder named by the environment variable
+//   QUVO_DRIVE_X (e.g. QUVO_DRIVE_D=/mnt/data); without it the drive does not exist (ERROR_PATH_NOT_FOUND).
+//   UNC paths ("\\server\share") do not exist (ERROR_BAD_NETPATH). A path without drive ("\x", "x\y") uses
+//   the current folder, which is always on drive C:. '/' separates like '\'; "." and ".." are resolved in the
+//   text, as Windows does. A "\\?\" prefix is dropped.
+// - A component not found as written is looked up ignoring case (ASCII and code page 1252 letters); when
+//   several names match, the first in byte order wins. A component that does not exist at all is kept as
+//   written (so new files get the case the caller wrote).
+// - File names are code page 1252 inside and UTF-8 on disk. A name on disk that is not valid UTF-8 shows its
+//   bytes as code page 1252 characters and is still found by the lookup; characters that code page 1252 lacks
+//   show as '?'.
+// Registry keys and other logical backslash paths are never mapped: only the file functions map.
+#pragma once
+
+#include <string>
+
+#include "platform/win/windef.h"
+
+namespace winplat {
+
+// The host path (UTF-8) for a Windows path; empty when it cannot be mapped (error code in *error when given:
+// ERROR_PATH_NOT_FOUND, ERROR_BAD_NETPATH, ERROR_INVALID_NAME).
+std::string ToHostPath(const char* winPath, DWORD* error = nullptr);
+// The Windows path for a host path ("/work/x" -> "C:\work\x"); a relative host path is taken from the current
+// folder; the result has no trailing backslash except the drive root "C:\".
+std::string ToWindowsPath(const std::string& hostPath);
+// The full Windows path (GetFullPathName rules); empty when the text is not a valid path.
+std::string FullWindowsPath(const char* winPath);
+
+}  // namespace winplat

@@ -1,0 +1,259 @@
+// CreateProcess and process handles. Programs start from an argument vector with posix_spawn, never through
+// a shell; a reaper thread per child collects its exit status, so no child stays a zombie.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/win/codepage.h"
+#include "platform/win/fileinternal.h"
+#include "platform/win/libloaderapi.h"
+#include "platform/win/pathmap.h"
+#include "platform/win/processthreadsapi.h"
+#include "platform/win/winplat_cmdline.h"
+
+extern char** environ;
+
+using namespace winplat::detail;
+
+namespace {
+
+struct ProcessState {
+  ~ProcessState() {
+    if (pidfd >= 0) close(pidfd);
+  }
+  pid_t pid = 0;
+  int pidfd = -1;
+  // Guarded by WaitMutex():
+  bool exited = false;
+  DWORD exitCode = STILL_ACTIVE;
+  bool terminated = false;
+  DWORD terminateCode = 0;
+};
+
+class ProcessObject : public Waitable {
+ public:
+  explicit ProcessObject(std::shared_ptr<ProcessState> s) : state(std::move(s)) {}
+  bool IsSignaled() const override { return state->exited; }
+  std::shared_ptr<ProcessState> state;
+};
+
+// The main thread of a process: it ends with the process.
+class ThreadObject : public ProcessObject {
+ public:
+  using ProcessObject::ProcessObject;
+};
+
+void Reap(std::shared_ptr<ProcessState> state) {
+  int status = 0;
+  pid_t r;
+  do {
+    r = waitpid(state->pid, &status, 0);
+  } while (r < 0 && errno == EINTR);
+  {
+    std::lock_guard<std::mutex> lock(WaitMutex());
+    state->exited = true;
+    if (r < 0)
+      state->exitCode = 0;
+    else if (WIFEXITED(status))
+      state->exitCode = static_cast<DWORD>(WEXITSTATUS(status));
+    else if (state->terminated)
+      state->exitCode = state->terminateCode;
+    else if (WIFSIGNALED(status))
+      state->exitCode = 128 + static_cast<DWORD>(WTERMSIG(status));
+    else
+      state->exitCode = 0;
+  }
+  WaitChanged().notify_all();
+}
+
+bool EndsWithNoCase(const std::string& s, const char* suffix) {
+  size_t n = std::strlen(suffix);
+  return s.size() >= n && winplat::EqualsNoCaseCp1252(s.substr(s.size() - n), suffix);
+}
+
+// Checks one host path; 0 when it is a program that can run.
+DWORD CheckProgram(const std::string& host) {
+  struct stat st;
+  if (host.empty() || stat(host.c_str(), &st) != 0) return ERROR_FILE_NOT_FOUND;
+  if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
+  if (access(host.c_str(), X_OK) != 0 || !(st.st_mode & 0111)) return ERROR_ACCESS_DENIED;
+  return 0;
+}
+
+// The host path of the program to start, or the error.
+DWORD ResolveProgram(const std::string& name, std::string& found) {
+  if (name.empty()) return ERROR_FILE_NOT_FOUND;
+  const bool hasFolder = name.find_first_of("\\/:") != std::string::npos;
+  const bool exe = EndsWithNoCase(name, ".exe");
+  const std::string base = exe ? name.substr(0, name.size() - 4) : name;
+  DWORD best = ERROR_FILE_NOT_FOUND;
+  auto tryHost = [&](const std::string& host) {
+    DWORD e = CheckProgram(host);
+    if (e == 0) {
+      found = host;
+      return true;
+    }
+    if (e == ERROR_ACCESS_DENIED) best = e;
+    return false;
+  };
+  auto tryWin = [&](const std::string& win) {
+    DWORD err = 0;
+    std::string host = winplat::ToHostPath(win.c_str(), &err);
+    return !host.empty() && tryHost(host);
+  };
+  if (tryWin(name)) return 0;
+  if (exe && !base.empty() && tryWin(base)) return 0;
+  if (hasFolder || base.empty()) return best;
+  char module[4096];
+  DWORD n = GetModuleFileName(nullptr, module, sizeof module);
+  if (n > 0 && n < sizeof module) {
+    std::string folder = module;
+    folder = folder.substr(0, folder.find_last_of('\\'));
+    if (tryWin(folder + "\\" + base)) return 0;
+  }
+  const char* path = std::getenv("PATH");
+  std::string hostBase = winplat::Cp1252ToUtf8(base);
+  for (std::string rest = path ? path : ""; !rest.empty();) {
+    size_t colon = rest.find(':');
+    std::string dir = rest.substr(0, colon);
+    rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+    if (dir.empty() || dir[0] != '/') continue;  // relative PATH entries are not searched
+    if (tryHost(dir + "/" + hostBase)) return 0;
+  }
+  return best;
+}
+
+std::vector<char*> CStrings(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+}  // namespace
+
+BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES,
+                   BOOL, DWORD, LPVOID lpEnvironment, LPCSTR lpCurrentDirectory, LPSTARTUPINFOA lpStartupInfo,
+                   LPPROCESS_INFORMATION lpProcessInformation) {
+  if (!lpStartupInfo || !lpProcessInformation) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  std::memset(lpProcessInformation, 0, sizeof *lpProcessInformation);
+  std::vector<std::string> args = winplat::SplitCommandLine(lpCommandLine);
+  std::string program = lpApplicationName ? lpApplicationName : (args.empty() ? "" : args[0]);
+  if (program.empty()) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (args.empty()) args.push_back(program);
+
+  std::string host;
+  if (DWORD err = ResolveProgram(program, host)) return Fail(err, FALSE);
+
+  std::string cwd;
+  if (lpCurrentDirectory) {
+    DWORD err = 0;
+    cwd = winplat::ToHostPath(lpCurrentDirectory, &err);
+    if (cwd.empty()) return Fail(err, FALSE);
+    struct stat st;
+    if (stat(cwd.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY, FALSE);
+  }
+
+  std::vector<std::string> argv;
+  for (const std::string& a : args) argv.push_back(winplat::Cp1252ToUtf8(a));
+  std::vector<std::string> envStrings;
+  if (lpEnvironment) {
+    for (const char* p = static_cast<const char*>(lpEnvironment); *p; p += std::strlen(p) + 1)
+      envStrings.push_back(winplat::Cp1252ToUtf8(p));
+  }
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, defaults;
+  sigemptyset(&none);
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  std::vector<std::shared_ptr<FileObject>> keep;  // the redirected files stay open until the child started
+  DWORD setupError = 0;
+  if (lpStartupInfo->dwFlags & STARTF_USESTDHANDLES) {
+    HANDLE std3[3] = {lpStartupInfo->hStdInput, lpStartupInfo->hStdOutput, lpStartupInfo->hStdError};
+    for (int i = 0; i < 3; ++i) {
+      if (!std3[i] || std3[i] == INVALID_HANDLE_VALUE) continue;
+      auto f = FindHandleAs<FileObject>(std3[i]);
+      if (!f) {
+        setupError = ERROR_INVALID_HANDLE;
+        break;
+      }
+      posix_spawn_file_actions_adddup2(&actions, f->fd, i);
+      keep.push_back(f);
+    }
+  }
+  int rc = -1;
+  pid_t pid = 0;
+  if (!setupError) {
+    std::vector<char*> cargv = CStrings(argv);
+    std::vector<char*> cenv = CStrings(envStrings);
+    rc = posix_spawn(&pid, host.c_str(), &actions, &attr, cargv.data(), lpEnvironment ? cenv.data() : environ);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (setupError) return Fail(setupError, FALSE);
+  if (rc != 0) return Fail(rc == ENOENT ? ERROR_FILE_NOT_FOUND : ErrnoToWin32(rc), FALSE);
+
+  auto state = std::make_shared<ProcessState>();
+  state->pid = pid;
+  state->pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));  // signals reach this child even after its id is reused
+  std::thread(Reap, state).detach();
+  lpProcessInformation->hProcess = AddHandle(std::make_shared<ProcessObject>(state));
+  lpProcessInformation->hThread = AddHandle(std::make_shared<ThreadObject>(state));
+  lpProcessInformation->dwProcessId = static_cast<DWORD>(pid);
+  lpProcessInformation->dwThreadId = static_cast<DWORD>(pid);
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+BOOL GetExitCodeProcess(HANDLE hProcess, LPDWORD lpExitCode) {
+  auto p = FindHandleAs<ProcessObject>(hProcess);
+  if (!p || std::dynamic_pointer_cast<ThreadObject>(p)) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  if (!lpExitCode) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  std::lock_guard<std::mutex> lock(WaitMutex());
+  *lpExitCode = p->state->exited ? p->state->exitCode : STILL_ACTIVE;
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) {
+  auto p = FindHandleAs<ProcessObject>(hProcess);
+  if (!p || std::dynamic_pointer_cast<ThreadObject>(p)) return Fail(ERROR_INVALID_HANDLE, FALSE);
+  std::lock_guard<std::mutex> lock(WaitMutex());
+  if (p->state->exited) return Fail(ERROR_ACCESS_DENIED, FALSE);
+  if (!p->state->terminated) {
+    p->state->terminated = true;
+    p->state->terminateCode = uExitCode;
+  }
+  int r = p->state->pidfd >= 0 ? static_cast<int>(syscall(SYS_pidfd_send_signal, p->state->pidfd, SIGKILL, nullptr, 0))
+                               : kill(p->state->pid, SIGKILL);
+  if (r != 0 && errno != ESRCH) return Fail(ErrnoToWin32(errno), FALSE);
+  SetLastError(ERROR_SUCCESS);
+  return TRUE;
+}
+
+DWORD GetProcessId(HANDLE hProcess) {
+  auto p = FindHandleAs<ProcessObject>(hProcess);
+  if (!p || std::dynamic_pointer_cast<ThreadObject>(p)) return Fail(ERROR_INVALID_HANDLE, static_cast<DWORD>(0));
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(p->state->pid);
+}
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }

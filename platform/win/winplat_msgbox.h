@@ -1,0 +1,31 @@
+// Message boxes: never block, are recorded, and are answered by a script or by their default button.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/windef.h"
+
+namespace winplat {
+
+struct MessageBoxRecord {
+  std::string text;     // code page 1252
+  std::string caption;  // code page 1252
+  UINT type = 0;
+  int answer = 0;
+};
+
+// Records the box. The answer is the next scripted one when any is queued; otherwise the default button's
+// (MB_DEFBUTTON2/3/4 honoured, the first button when the default is out of range) and the box is printed to
+// standard error in UTF-8 ("[caption] text -> answer") unless echo is off. A NULL caption is "Error".
+int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type);
+// The answer the default button gives for this box type.
+int DefaultMessageBoxAnswer(UINT type);
+
+void PushMessageBoxAnswer(int answer);
+void ClearMessageBoxAnswers();
+std::vector<MessageBoxRecord> GetMessageBoxLog();
+void ClearMessageBoxLog();
+void SetMessageBoxEcho(bool on);  // default on
+
+}  // namespace winplat

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/win/codepage.h"
+#include "platform/win/pathmap.h"
+#include "platform/win/windows.h"
+#include "tests/platform/win/testdir.h"
+
+using winplat::ToHostPath;
+using winplat::ToWindowsPath;
+
+namespace {
+
+// Runs a test body with the current folder set to a place and restores it after.
+class CwdGuard {
+ public:
+  explicit CwdGuard(const std::string& host) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(host);
+  }
+  ~CwdGuard() { std::filesystem::current_path(old_); }
+
+ private:
+  std::filesystem::path old_;
+};
+
+}  // namespace
+
+TEST(WinPathMap, DriveCIsTheHostRootAndBackslashesSeparate) {
+  EXPECT_EQ(ToHostPath("C:\\"), "/");
+  EXPECT_EQ(ToHostPath("c:\\usr\\bin"), "/usr/bin");
+  EXPECT_EQ(ToHostPath("C:/usr//bin/"), "/usr/bin");
+  EXPECT_EQ(ToHostPath("C:\\usr\\lib\\..\\bin\\.\\"), "/usr/bin");
+  EXPECT_EQ(ToHostPath("\\\\?\\C:\\usr"), "/usr");
+  EXPECT_EQ(ToWindowsPath("/work/x"), "C:\\work\\x");
+  EXPECT_EQ(ToWindowsPath("/"), "C:\\");
+}
+
+TEST(WinPathMap, OtherDrivesNetworkPathsAndBadNamesAreRefused) {
+  unsetenv("QUVO_DRIVE_Q");
+  DWORD err = 0;
+  EXPECT_EQ(ToHostPath("Q:\\data", &err), "");
+  EXPECT_EQ(err, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(ToHostPath("\\\\server\\share\\x", &err), "");
+  EXPECT_EQ(err, static_cast<DWORD>(ERROR_BAD_NETPATH));
+  EXPECT_EQ(ToHostPath("C:\\a*b", &err), "");
+  EXPECT_EQ(err, static_cast<DWORD>(ERROR_INVALID_NAME));
+  EXPECT_EQ(GetFileAttributes("Q:\\data"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST(WinPathMap, DriveMappedByEnvironmentRoundTrips) {
+  TempDir dir;
+  setenv("QUVO_DRIVE_Q", dir.host().c_str(), 1);
+  dir.write("f.txt", "x");
+  EXPECT_EQ(ToHostPath("Q:\\F.TXT"), dir.hostOf("f.txt"));
+  EXPECT_EQ(ToWindowsPath(dir.hostOf("f.txt")), "Q:\\f.txt");
+  EXPECT_NE(GetLogicalDrives() & (1u << ('Q' - 'A')), 0u);
+  unsetenv("QUVO_DRIVE_Q");
+}
+
+TEST(WinPathMap, ComponentsNotFoundAsWrittenAreLookedUpIgnoringCase) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.hostOf("Proj/Sub"));
+  dir.write("Proj/Sub/Pos1.qxx", "x");
+  EXPECT_EQ(ToHostPath(dir.win("PROJ\\sub\\pos1.QXX").c_str()), dir.hostOf("Proj/Sub/Pos1.qxx"));
+  // A missing name keeps the case written; the existing part before it is still found.
+  EXPECT_EQ(ToHostPath(dir.win("proj\\New\\File.TXT").c_str()), dir.hostOf("Proj/New/File.TXT"));
+  // Code page 1252 letters fold too, and names are UTF-8 on disk.
+  dir.write(U8(u8"Lastübernahme.txt"), "y");
+  EXPECT_EQ(ToHostPath(dir.win("LASTÜBERNAHME.TXT").c_str()), dir.hostOf(U8(u8"Lastübernahme.txt")));
+  EXPECT_EQ(ToWindowsPath(dir.hostOf(U8(u8"Lastübernahme.txt"))), dir.win("Lastübernahme.txt"));
+}
+
+TEST(WinPathMap, WithSeveralCaseVariantsTheExactNameWinsThenByteOrder) {
+  TempDir dir;
+  dir.write("abc", "1");
+  dir.write("ABC", "2");
+  EXPECT_EQ(ToHostPath(dir.win("abc").c_str()), dir.hostOf("abc"));
+  EXPECT_EQ(ToHostPath(dir.win("Abc").c_str()), dir.hostOf("ABC"));
+}
+
+TEST(WinPathMap, RelativePathsUseTheCurrentFolder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.hostOf("work/sub"));
+  CwdGuard cwd(dir.hostOf("work"));
+  EXPECT_EQ(ToHostPath("sub\\x.txt"), dir.hostOf("work/sub/x.txt"));
+  EXPECT_EQ(ToHostPath("..\\y"), dir.hostOf("y"));
+  EXPECT_EQ(ToHostPath("C:sub"), dir.hostOf("work/sub"));
+  EXPECT_EQ(ToHostPath("\\etc"), "/etc");
+
+  char buf[MAX_PATH];
+  LPSTR filePart = nullptr;
+  DWORD n = GetFullPathName("sub\\..\\sub\\x.txt", MAX_PATH, buf, &filePart);
+  EXPECT_EQ(std::string(buf, n), dir.win("work\\sub\\x.txt"));
+  ASSERT_NE(filePart, nullptr);
+  EXPECT_STREQ(filePart, "x.txt");
+  // Too small: the size needed, nothing written.
+  char small[4] = "abc";
+  EXPECT_EQ(GetFullPathName("x", sizeof small, small, nullptr), dir.win("work\\x").size() + 1);
+  EXPECT_STREQ(small, "abc");
+}
+
+TEST(WinPathMap, CurrentDirectoryRoundTrips) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.hostOf("Here"));
+  auto old = std::filesystem::current_path();
+  ASSERT_TRUE(SetCurrentDirectory(dir.win("HERE").c_str()));
+  char buf[1024];
+  DWORD n = GetCurrentDirectory(sizeof buf, buf);
+  EXPECT_EQ(std::string(buf, n), dir.win("Here"));
+  EXPECT_FALSE(SetCurrentDirectory(dir.win("missing").c_str()));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  std::filesystem::current_path(old);
+}
+
+TEST(WinCodePage, ConvertsBothWaysAndFoldsCase) {
+  EXPECT_EQ(winplat::Cp1252ToUtf8("\x80 \xE4\x9F"), U8(u8"€ äŸ"));
+  EXPECT_EQ(winplat::Utf8ToCp1252(U8(u8"€ äŸ")), "\x80 \xE4\x9F");
+  bool lossless = true;
+  const std::string star = U8(u8"a★b");  // no code page 1252 form
+  EXPECT_EQ(winplat::Utf8ToCp1252(star, &lossless), "a?b");
+  EXPECT_FALSE(lossless);
+  EXPECT_EQ(winplat::Utf8ToCp1252("a\xFF" "b", &lossless), "a\xFF" "b");  // stray byte kept
+  EXPECT_FALSE(lossless);
+  EXPECT_EQ(winplat::Utf8ToCp1252(winplat::Cp1252ToUtf8("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");
+  EXPECT_TRUE(winplat::EqualsNoCaseCp1252("Straße Œuvre ÿ", "STRAßE œUVRE Ÿ"));
+  EXPECT_LT(winplat::CompareNoCaseCp1252("alpha", "Beta"), 0);
+}

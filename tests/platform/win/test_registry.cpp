@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/win/windows.h"
+#include "platform/win/winplat_registry.h"
+#include "tests/platform/win/testdir.h"
+
+namespace {
+
+class WinRegistry : public ::testing::Test {
+ protected:
+  void SetUp() override { Use(dir_.hostOf("cfg/registry.reg")); }
+  void TearDown() override { winplat::ResetRegistryForTests(); }
+
+  void Use(const std::string& file) {
+    file_ = file;
+    winplat::ResetRegistryForTests(file.c_str());
+  }
+  // A fresh store on the same file, as another process would see it.
+  void Reopen() { winplat::ResetRegistryForTests(file_.c_str()); }
+
+  HKEY Create(const char* path, HKEY root = HKEY_CURRENT_USER) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(root, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr), ERROR_SUCCESS);
+    return key;
+  }
+  HKEY OpenKey(const char* path, REGSAM sam = KEY_READ) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, sam, &key), ERROR_SUCCESS) << path;
+    return key;
+  }
+  std::string FileText() const {
+    std::ifstream in(file_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  TempDir dir_;
+  std::string file_;
+};
+
+std::vector<BYTE> Bytes(const char* s, size_t n) { return std::vector<BYTE>(s, s + n); }
+
+std::vector<BYTE> Query(HKEY key, const char* name, DWORD* type = nullptr) {
+  DWORD size = 0;
+  if (RegQueryValueEx(key, name, nullptr, type, nullptr, &size) != ERROR_SUCCESS) return {};
+  std::vector<BYTE> data(size);
+  EXPECT_EQ(RegQueryValueEx(key, name, nullptr, type, data.data(), &size), ERROR_SUCCESS);
+  return data;
+}
+
+}  // namespace
+
+TEST_F(WinRegistry, ValuesOfEveryTypeSurviveTheFileByteForByte) {
+  struct Case {
+    const char* name;
+    DWORD type;
+    std::vector<BYTE> data;
+  } cases[] = {
+      {"Text", REG_SZ, Bytes("C:\\Orvan \"q\" Lastübernahme", 27)},
+      {"", REG_SZ, Bytes("default", 8)},
+      {"NoZero", REG_SZ, Bytes("abc", 3)},
+      {"TwoLines", REG_SZ, Bytes("a\r\nb", 5)},
+      {"Expand", REG_EXPAND_SZ, Bytes("%TEMP%\\x", 9)},
+      {"Multi", REG_MULTI_SZ, Bytes("a\0bc\0", 6)},
+      {"Dword", REG_DWORD, Bytes("\x0a\0\0\0", 4)},
+      {"ShortDword", REG_DWORD, Bytes("\x01", 1)},
+      {"Binary", REG_BINARY, Bytes("\0\x01\xff\x80", 4)},
+      {"Empty", REG_BINARY, {}},
+      {"Qword", REG_QWORD, Bytes("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
+      {"Odd \\ \" name", REG_NONE, Bytes("z", 1)},
+  };
+  HKEY key = Create("Software\\Orvan\\tragon2005");
+  for (const Case& c : cases)
+    ASSERT_EQ(RegSetValueEx(key, c.name, 0, c.type, c.data.data(), static_cast<DWORD>(c.data.size())), ERROR_SUCCESS)
+        << c.name;
+  RegCloseKey(key);
+  EXPECT_NE(FileText().find("\"Dword\"=dword:0000000a\n"), std::string::npos);
+  EXPECT_NE(FileText().find("\"Multi\"=hex(7):61,00,62,63,00,00\n"), std::string::npos);
+  EXPECT_EQ(FileText().rfind("REGEDIT4\n", 0), 0u);
+
+  Reopen();
+  key = OpenKey("SOFTWARE\\orvan\\TRAGON2005");
+  for (const Case& c : cases) {
+    DWORD type = 99;
+    EXPECT_EQ(Query(key, c.name, &type), c.data) << c.name;
+    EXPECT_EQ(type, c.type) << c.name;
+  }
+  RegCloseKey(key);
+}
+
+TEST_F(WinRegistry, ShortBufferGivesMoreDataWithoutWritingPastIt) {
+  HKEY key = Create("Software\\Orvan");
+  const char text[] = "0123456789";
+  ASSERT_EQ(RegSetValueEx(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text), ERROR_SUCCESS);
+  BYTE buf[16];
+  std::memset(buf, 0xCC, sizeof buf);
+  DWORD size = 4;
+  DWORD type = 0;
+  EXPECT_EQ(RegQueryValueEx(key, "path", nullptr, &type, buf, &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, sizeof text);
+  EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+  for (BYTE b : buf) EXPECT_EQ(b, 0xCC);
+  size = sizeof buf;
+  EXPECT_EQ(RegQueryValueEx(key, "PATH", nullptr, nullptr, buf, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, sizeof text);
+  EXPECT_STREQ(reinterpret_cast<char*>(buf), text);
+  EXPECT_EQ(buf[sizeof text], 0xCC);
+  EXPECT_EQ(RegQueryValueEx(key, "missing", nullptr, nullptr, buf, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegQueryValueEx(key, "Path", nullptr, nullptr, buf, nullptr), ERROR_INVALID_PARAMETER);
+  RegCloseKey(key);
+}
+
+TEST_F(WinRegistry, NamesMatchIgnoringCaseAndKeepTheFirstSpelling) {
+  HKEY key = Create("Software\\Orvan\\Quvo");
+  DWORD one = 1, two = 2;
+  RegSetValueEx(key, "ZoomFactor", 0, REG_DWORD, reinterpret_cast<BYTE*>(&one), 4);
+  RegSetValueEx(key, "ZOOMFACTOR", 0, REG_DWORD, reinterpret_cast<BYTE*>(&two), 4);
+  DWORD count = 0;
+  ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &count, nullptr, nullptr,
+                            nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(count, 1u);
+  char name[32];
+  DWORD cch = sizeof name;
+  ASSERT_EQ(RegEnumValue(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "ZoomFactor");
+  EXPECT_EQ(Query(key, "zoomfactor"), Bytes("\x02\0\0\0", 4));
+  RegCloseKey(key);
+  DWORD disposition = 0;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\ORVAN\\QUVO", 0, nullptr, 0, KEY_READ, nullptr, &key,
+                           &disposition),
+            ERROR_SUCCESS);
+  EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+  RegCloseKey(key);
+  HKEY parent = OpenKey("software");
+  cch = sizeof name;
+  ASSERT_EQ(RegEnumKeyEx(parent, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "Orvan");
+  RegCloseKey(parent);
+}
+
+TEST_F(WinRegistry, EnumerationOrderAndKeyInformation) {
+  HKEY key = Create("Software\\Enum");
+  for (const char* sub : {"beta", "Alpha", "gamma"}) RegCloseKey(Create(sub, key));
+  for (const char* value : {"z", "A", "m"}) RegSetValueEx(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>("long text"), 10);
+  std::vector<std::string> keys, values;
+  char name[64];
+  for (DWORD i = 0;; ++i) {
+    DWORD cch = sizeof name;
+    if (RegEnumKeyEx(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    keys.push_back(name);
+  }
+  for (DWORD i = 0;; ++i) {
+    DWORD cch = sizeof name;
+    LONG r = RegEnumValue(key, i, name, &cch, nullptr, nullptr, nullptr, nullptr);
+    if (r != ERROR_SUCCESS) {
+      EXPECT_EQ(r, ERROR_NO_MORE_ITEMS);
+      break;
+    }
+    values.push_back(name);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"Alpha", "beta", "gamma"}));  // sorted ignoring case
+  EXPECT_EQ(values, (std::vector<std::string>{"z", "A", "m"}));           // in the order first set
+  DWORD subKeys, maxSub, valueCount, maxName, maxData, sd;
+  FILETIME written;
+  ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &valueCount, &maxName, &maxData,
+                            &sd, &written),
+            ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 3u);
+  EXPECT_EQ(maxSub, 5u);
+  EXPECT_EQ(valueCount, 3u);
+  EXPECT_EQ(maxName, 1u);
+  EXPECT_EQ(maxData, 10u);
+  DWORD cch = 3;
+  EXPECT_EQ(RegEnumKeyEx(key, 0, name, &cch, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  RegCloseKey(key);
+}
+
+TEST_F(WinRegistry, KeysOpenDeleteAndRefuseWhatWindowsRefuses) {
+  HKEY key = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Missing", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(key, nullptr);
+  HKEY parent = Create("Software\\Del\\Child");
+  RegCloseKey(parent);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Del"), ERROR_ACCESS_DENIED);  // has a sub-key
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "software\\del\\CHILD"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Del"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\Del"), ERROR_FILE_NOT_FOUND);
+
+  key = Create("Software\\ReadOnly");
+  RegCloseKey(key);
+  key = OpenKey("Software\\ReadOnly", KEY_READ);
+  DWORD v = 1;
+  EXPECT_EQ(RegSetValueEx(key, "x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegQueryValueEx(key, "x", nullptr, nullptr, nullptr, &v), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
+
+  // A key deleted under an open handle.
+  key = Create("Software\\Gone");
+  RegDeleteKey(HKEY_CURRENT_USER, "Software\\Gone");
+  EXPECT_EQ(RegSetValueEx(key, "x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_KEY_DELETED);
+  RegCloseKey(key);
+
+  HKEY remote = nullptr;
+  EXPECT_EQ(RegConnectRegistry("\\\\elsewhere", HKEY_LOCAL_MACHINE, &remote), ERROR_BAD_NETPATH);
+  EXPECT_EQ(RegConnectRegistry(nullptr, HKEY_LOCAL_MACHINE, &remote), ERROR_SUCCESS);
+  EXPECT_EQ(remote, HKEY_LOCAL_MACHINE);
+  EXPECT_EQ(RegSaveKey(HKEY_CURRENT_USER, "C:\\x.hiv", nullptr), ERROR_PRIVILEGE_NOT_HELD);
+  EXPECT_EQ(RegLoadKey(HKEY_USERS, "X", nullptr), ERROR_INVALID_PARAMETER);
+}
+
+TEST_F(WinRegistry, ChangesOfOneProcessAreSeenByTheNext) {
+  HKEY key = Create("Software\\Orvan\\tragon2005");
+  DWORD v = 7;
+  RegSetValueEx(key, "Counter", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4);
+  RegCloseKey(key);
+  pid_t pid = fork();
+  if (pid == 0) {
+    // A child process adds a value to the same file and ends normally.
+    winplat::ResetRegistryForTests(file_.c_str());
+    HKEY k = nullptr;
+    DWORD w = 8;
+    bool ok = RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Orvan\\tragon2005", 0, KEY_ALL_ACCESS, &k) == ERROR_SUCCESS &&
+              Query(k, "Counter") == Bytes("\x07\0\0\0", 4) &&
+              RegSetValueEx(k, "FromChild", 0, REG_DWORD, reinterpret_cast<BYTE*>(&w), 4) == ERROR_SUCCESS;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  // The store of this process notices the changed file.
+  key = OpenKey("Software\\Orvan\\tragon2005");
+  EXPECT_EQ(Query(key, "FromChild"), Bytes("\x08\0\0\0", 4));
+  EXPECT_EQ(Query(key, "Counter"), Bytes("\x07\0\0\0", 4));
+  RegCloseKey(key);
+}
+
+TEST_F(WinRegistry, GarbageLinesAreSkippedAndTheGoodContentIsKept) {
+  std::filesystem::create_directories(dir_.hostOf("cfg"));
+  const std::string text =
+      "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvan]\n\"Good\"=\"yes\"\nthis is not a value\n"
+      "\"Bad\"=dword:xyz\n[HKEY_NOWHERE\\x]\n\"Lost\"=\"no\"\n[HKEY_CURRENT_USER\\Software\\Orvan\\Sub]\r\n"
+      "\"Long\"=hex:01,02,\\\n  03\r\n@=\"def\"\n";
+  std::ofstream(file_, std::ios::binary) << text;
+  Reopen();
+  HKEY key = OpenKey("Software\\Orvan");
+  EXPECT_EQ(Query(key, "Good"), Bytes("yes", 4));
+  EXPECT_TRUE(Query(key, "Bad").empty());
+  RegCloseKey(key);
+  key = OpenKey("Software\\Orvan\\Sub", KEY_ALL_ACCESS);
+  EXPECT_EQ(Query(key, "Long"), Bytes("\x01\x02\x03", 3));
+  EXPECT_EQ(Query(key, nullptr), Bytes("def", 4));
+  EXPECT_EQ(FileText(), text);  // reading never rewrites
+
+  DWORD v = 1;
+  ASSERT_EQ(RegSetValueEx(key, "New", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
+  RegCloseKey(key);
+  std::ifstream bak(file_ + ".bak", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(bak), std::istreambuf_iterator<char>()), text);
+  Reopen();
+  key = OpenKey("Software\\Orvan");
+  EXPECT_EQ(Query(key, "Good"), Bytes("yes", 4));
+  RegCloseKey(key);
+}
+
+TEST_F(WinRegistry, AFailedWriteIsReportedAndUndone) {
+  Use(dir_.hostOf("cfg"));  // a folder where the file should be: cannot be written over
+  std::filesystem::create_directories(dir_.hostOf("cfg"));
+  HKEY key = nullptr;
+  EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_CANTWRITE);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(WinRegistry, ExportGivesTheBranchAsRegedit4) {
+  HKEY key = Create("Software\\Orvan\\Quvo");
+  DWORD v = 10;
+  RegSetValueEx(key, "Zoom", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4);
+  RegCloseKey(Create("Software\\Other"));
+  RegCloseKey(key);
+  EXPECT_EQ(winplat::ExportRegistryBranch(HKEY_CURRENT_USER, "software\\orvan"),
+            "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvan]\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Orvan\\Quvo]\n\"Zoom\"=dword:0000000a\n\n");
+  EXPECT_EQ(winplat::ExportRegistryBranch(HKEY_CURRENT_USER, "Software\\None"), "REGEDIT4\n\n");
+}
+
+TEST_F(WinRegistry, NotificationSignalsTheEventAtTheNextChange) {
+  HKEY key = Create("Software\\Watch");
+  HANDLE event = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  ASSERT_EQ(RegNotifyChangeKeyValue(key, TRUE, REG_NOTIFY_CHANGE_LAST_SET, event, TRUE), ERROR_SUCCESS);
+  EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  HKEY sub = Create("Deeper", key);
+  EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_TIMEOUT));  // a new key is no value change
+  DWORD v = 1;
+  RegSetValueEx(sub, "x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4);
+  EXPECT_EQ(WaitForSingleObject(event, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  RegCloseKey(sub);
+  RegCloseKey(key);
+  CloseHandle(event);
+}

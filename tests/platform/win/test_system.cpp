@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/win/windows.h"
+#include "platform/win/winplat.h"
+#include "tests/platform/win/testdir.h"
+
+// Found by name through the self module (the test program exports its symbols).
+extern "C" __attribute__((visibility("default"))) int QuvoSelfModuleProbe(int x) { return x * 2; }
+
+TEST(WinModules, SelfModuleNamesResolveToThisImage) {
+  winplat::RegisterSelfModule("DlgQuvo.dll");
+  HMODULE self = LoadLibrary("C:\\Tragon\\bin\\dlgquvo.DLL");
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(self, GetModuleHandle("DLGQUVO"));
+  EXPECT_EQ(self, winplat::GetSelfModuleHandle());
+  auto probe = reinterpret_cast<int (*)(int)>(GetProcAddress(self, "QuvoSelfModuleProbe"));
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe(21), 42);
+  EXPECT_EQ(GetProcAddress(self, "NoSuchFunction"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  EXPECT_EQ(GetProcAddress(self, reinterpret_cast<LPCSTR>(static_cast<uintptr_t>(3))), nullptr);  // an ordinal
+  EXPECT_TRUE(FreeLibrary(self));
+  EXPECT_EQ(GetModuleHandle("DlgQuvo.dll"), self);  // the self module never unloads
+}
+
+TEST(WinModules, LibrariesLoadByWindowsNameAndFailWithModNotFound) {
+  const std::string folder = winplat::ToWindowsPath(QUVO_TEST_PLUGIN_DIR);
+  HMODULE h = LoadLibrary((folder + "\\QuvoTestPlugin.dll").c_str());
+  ASSERT_NE(h, nullptr) << winplat::GetLastLoaderMessage();
+  EXPECT_EQ(LoadLibrary((folder + "\\QuvoTestPlugin").c_str()), h);  // ".dll" is implied; same module
+  EXPECT_EQ(GetModuleHandle("quvotestplugin.dll"), h);
+  auto answer = reinterpret_cast<int (*)()>(GetProcAddress(h, "QuvoPluginAnswer"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+  char name[MAX_PATH];
+  DWORD n = GetModuleFileName(h, name, sizeof name);
+  EXPECT_EQ(std::string(name, n), folder + "\\libQuvoTestPlugin.so");
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_FALSE(FreeLibrary(h));
+  EXPECT_EQ(GetModuleHandle("QuvoTestPlugin.dll"), nullptr);
+
+  for (const char* missing : {"Velt.dll", "C:\\nowhere\\NimbReg.dll"}) {
+    EXPECT_EQ(LoadLibrary(missing), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND)) << missing;
+  }
+}
+
+TEST(WinModules, MainModuleFileNameAndItsTestOverride) {
+  char buf[MAX_PATH];
+  DWORD n = GetModuleFileName(nullptr, buf, sizeof buf);
+  ASSERT_GT(n, 0u);
+  EXPECT_EQ(winplat::ToHostPath(buf), std::filesystem::canonical("/proc/self/exe").string());
+  winplat::SetMainModulePathForTests("C:\\Programme\\Orvan\\bin\\tragon2005.exe");
+  n = GetModuleFileName(nullptr, buf, sizeof buf);
+  EXPECT_STREQ(buf, "C:\\Programme\\Orvan\\bin\\tragon2005.exe");
+  EXPECT_EQ(GetModuleHandle("tragon2005.exe"), GetModuleHandle(nullptr));
+  char small[8];
+  EXPECT_EQ(GetModuleFileName(nullptr, small, sizeof small), sizeof small);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_STREQ(small, "C:\\Prog");
+  winplat::SetMainModulePathForTests(nullptr);
+}
+
+TEST(WinMessageBoxes, ScriptedAnswersAndDefaultButtonsAreRecorded) {
+  winplat::SetMessageBoxEcho(false);
+  winplat::ClearMessageBoxLog();
+  winplat::PushMessageBoxAnswer(IDNO);
+  EXPECT_EQ(MessageBox(nullptr, "Speichern?", "Quvo", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(MessageBox(nullptr, "Fehler", nullptr, MB_OK), IDOK);
+  struct Case {
+    UINT type;
+    int answer;
+  } defaults[] = {
+      {MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL}, {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+      {MB_YESNO, IDYES},                       {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+      {MB_YESNO | MB_DEFBUTTON3, IDYES},       {MB_RETRYCANCEL | MB_DEFBUTTON2, IDCANCEL},
+  };
+  for (const Case& c : defaults) EXPECT_EQ(MessageBox(nullptr, "x", "y", c.type), c.answer) << c.type;
+  auto log = winplat::GetMessageBoxLog();
+  ASSERT_EQ(log.size(), 8u);
+  EXPECT_EQ(log[0].text, "Speichern?");
+  EXPECT_EQ(log[0].caption, "Quvo");
+  EXPECT_EQ(log[0].type, static_cast<UINT>(MB_YESNO | MB_ICONQUESTION));
+  EXPECT_EQ(log[1].caption, "Error");
+  winplat::ClearMessageBoxLog();
+  EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
+}
+
+TEST(WinClock, FakeClockDrivesTimeTicksAndSleep) {
+  winplat::SetClockForTests(1078061130250LL);  // 2004-02-29 13:25:30.250 UTC
+  SYSTEMTIME st;
+  GetSystemTime(&st);
+  EXPECT_EQ(st.wYear, 2004);
+  EXPECT_EQ(st.wMonth, 2);
+  EXPECT_EQ(st.wDay, 29);
+  EXPECT_EQ(st.wHour, 13);
+  EXPECT_EQ(st.wMinute, 25);
+  EXPECT_EQ(st.wSecond, 30);
+  EXPECT_EQ(st.wMilliseconds, 250);
+  ULONGLONG t0 = GetTickCount64();
+  Sleep(200);  // returns at once, the clock moves
+  EXPECT_EQ(GetTickCount64() - t0, 200u);
+  GetSystemTime(&st);
+  EXPECT_EQ(st.wMilliseconds, 450);
+  winplat::AdvanceClockForTests(86400000);
+  GetSystemTime(&st);
+  EXPECT_EQ(st.wMonth, 3);
+  EXPECT_EQ(st.wDay, 1);
+  winplat::ResetClockForTests();
+  GetSystemTime(&st);
+  EXPECT_GE(st.wYear, 2024);
+}
+
+TEST(WinClock, FileTimeConversions) {
+  SYSTEMTIME st = {1601, 1, 0, 1, 0, 0, 0, 0};
+  FILETIME ft;
+  ASSERT_TRUE(SystemTimeToFileTime(&st, &ft));
+  EXPECT_EQ(ft.dwLowDateTime, 0u);
+  EXPECT_EQ(ft.dwHighDateTime, 0u);
+  SYSTEMTIME bad = {2023, 2, 0, 29, 0, 0, 0, 0};
+  EXPECT_FALSE(SystemTimeToFileTime(&bad, &ft));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+  SYSTEMTIME unix0 = {1970, 1, 0, 1, 0, 0, 0, 0};
+  ASSERT_TRUE(SystemTimeToFileTime(&unix0, &ft));
+  EXPECT_EQ((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime, 116444736000000000ULL);
+  SYSTEMTIME back;
+  ASSERT_TRUE(FileTimeToSystemTime(&ft, &back));
+  EXPECT_EQ(back.wDayOfWeek, 4);  // a Thursday
+  setenv("TZ", "UTC", 1);
+  tzset();
+  FILETIME local;
+  ASSERT_TRUE(FileTimeToLocalFileTime(&ft, &local));
+  EXPECT_EQ(CompareFileTime(&local, &ft), 0);
+  FILETIME later = ft;
+  later.dwLowDateTime += 1;
+  EXPECT_EQ(CompareFileTime(&ft, &later), -1);
+}
+
+TEST(WinEnvironment, VariablesExpandAndMatchIgnoringCase) {
+  ASSERT_TRUE(SetEnvironmentVariable("QUVO_TEST_VAR", "Größe"));
+  char buf[64];
+  EXPECT_EQ(GetEnvironmentVariable("quvo_test_var", buf, sizeof buf), 5u);
+  EXPECT_STREQ(buf, "Größe");
+  EXPECT_EQ(std::string(std::getenv("QUVO_TEST_VAR")), U8(u8"Größe"));  // UTF-8 in the host environment
+  EXPECT_EQ(GetEnvironmentVariable("QUVO_TEST_VAR", buf, 3), 6u);
+  EXPECT_EQ(ExpandEnvironmentStrings("a %QUVO_TEST_VAR% %NOT_SET_ANYWHERE% 100%", buf, sizeof buf),
+            std::strlen("a Größe %NOT_SET_ANYWHERE% 100%") + 1);
+  EXPECT_STREQ(buf, "a Größe %NOT_SET_ANYWHERE% 100%");
+  ASSERT_TRUE(SetEnvironmentVariable("QUVO_TEST_VAR", nullptr));
+  EXPECT_EQ(GetEnvironmentVariable("QUVO_TEST_VAR", buf, sizeof buf), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ENVVAR_NOT_FOUND));
+
+  DWORD size = sizeof buf;
+  ASSERT_TRUE(GetComputerName(buf, &size));
+  EXPECT_EQ(size, std::strlen(buf));
+  EXPECT_LE(size, static_cast<DWORD>(MAX_COMPUTERNAME_LENGTH));
+  size = 1;
+  EXPECT_FALSE(GetUserName(buf, &size));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_GT(size, 1u);
+  ASSERT_TRUE(GetUserName(buf, &size));
+  EXPECT_EQ(size, std::strlen(buf) + 1);
+}
+
+TEST(WinSpecialFolders, DefaultsFollowHomeAndEnvironmentAndTestOverrides) {
+  TempDir dir;
+  setenv("HOME", dir.host().c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("QUVO_FOLDER_APPDATA");
+  char path[MAX_PATH];
+  EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_APPDATA, nullptr, 0, path), S_FALSE);  // does not exist yet
+  EXPECT_EQ(std::string(path), dir.win(".config"));
+  EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.hostOf(".config")));
+
+  setenv("QUVO_FOLDER_COMMON_APPDATA", dir.host().c_str(), 1);
+  EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, path), S_OK);
+  EXPECT_EQ(std::string(path), dir.win());
+  winplat::SetSpecialFolderForTests(CSIDL_COMMON_APPDATA, "C:\\ProgramData\\");
+  EXPECT_TRUE(SUCCEEDED(SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, path)));
+  EXPECT_STREQ(path, "C:\\ProgramData");
+  winplat::ClearSpecialFoldersForTests();
+  unsetenv("QUVO_FOLDER_COMMON_APPDATA");
+  EXPECT_EQ(SHGetFolderPath(nullptr, 0x7777, nullptr, 0, path), E_INVALIDARG);
+  EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, TRUE));
+  EXPECT_EQ(std::string(path), dir.win("Documents"));
+}
+
+TEST(WinMessages, SystemTextsAndInserts) {
+  struct Case {
+    DWORD code;
+    const char* text;
+  } cases[] = {
+      {2, "The system cannot find the file specified.\r\n"},
+      {3, "The system cannot find the path specified.\r\n"},
+      {5, "Access is denied.\r\n"},
+      {87, "The parameter is incorrect.\r\n"},
+      {193, "%1 is not a valid Win32 application.\r\n"},
+  };
+  char buf[256];
+  for (const Case& c : cases) {
+    DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, c.code, 0, buf,
+                            sizeof buf, nullptr);
+    EXPECT_EQ(std::string(buf, n), c.text) << c.code;
+  }
+  EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 0x12345, 0, buf, sizeof buf, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
+  EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, 2, 0, buf, 10, nullptr), 0u);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+
+  const DWORD_PTR args[] = {reinterpret_cast<DWORD_PTR>("x.qxx"), 42};
+  DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, "%1 hat %2!d! Fehler%%%n", 0, 0,
+                          buf, sizeof buf, reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(args)));
+  EXPECT_EQ(std::string(buf, n), "x.qxx hat 42 Fehler%\r\n");
+  LPSTR allocated = nullptr;
+  n = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                    5, 0, reinterpret_cast<LPSTR>(&allocated), 0, nullptr);
+  ASSERT_NE(allocated, nullptr);
+  EXPECT_STREQ(allocated, "Access is denied.\r\n");
+  LocalFree(allocated);
+}
+
+TEST(WinStrings, LoadStringAndSmallHelpers) {
+  winplat::StringResource table[] = {{101, "Lastübernahme"}, {102, ""}};
+  winplat::RegisterStringTable(table, 2);
+  char buf[8];
+  std::memset(buf, 'x', sizeof buf);
+  EXPECT_EQ(LoadString(nullptr, 101, buf, sizeof buf), 7);
+  EXPECT_STREQ(buf, "Lastübe");
+  EXPECT_EQ(LoadString(nullptr, 999, buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "");
+  winplat::ClearStringResources();
+  EXPECT_EQ(LoadString(nullptr, 101, buf, sizeof buf), 0);
+
+  struct Case {
+    int a, b, c, result;
+  } muldiv[] = {{10, 3, 4, 8}, {-10, 3, 4, -8}, {5, 1, 2, 3}, {-5, 1, 2, -3}, {1, 1, 0, -1}, {0x40000000, 4, 1, -1}};
+  for (const Case& c : muldiv) EXPECT_EQ(MulDiv(c.a, c.b, c.c), c.result) << c.a << "*" << c.b << "/" << c.c;
+  char dst[4];
+  EXPECT_STREQ(lstrcpyn(dst, "abcdef", sizeof dst), "abc");
+  EXPECT_EQ(lstrlen(nullptr), 0);
+  EXPECT_EQ(lstrcmpi("ÄRGER", "ärger"), 0);
+  EXPECT_EQ(lstrcmp("a", "b"), -1);
+}
+
+TEST(WinEvents, ManualAndAutoResetAndWaitingOnMany) {
+  HANDLE manual = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  HANDLE autoReset = CreateEvent(nullptr, FALSE, TRUE, nullptr);
+  HANDLE both[] = {manual, autoReset};
+  EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 0), static_cast<DWORD>(WAIT_OBJECT_0 + 1));
+  EXPECT_EQ(WaitForSingleObject(autoReset, 0), static_cast<DWORD>(WAIT_TIMEOUT));  // reset by the wait
+  SetEvent(manual);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(WaitForSingleObject(manual, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  ResetEvent(manual);
+  EXPECT_EQ(WaitForSingleObject(manual, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+  CloseHandle(manual);
+  CloseHandle(autoReset);
+  EXPECT_FALSE(SetEvent(manual));
+}
