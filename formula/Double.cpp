@@ -1,0 +1,184 @@
+#include "formula/Double.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double kMissingSentinel = -99382822.0;
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+bool ReadLeadingNumber(LPCTSTR text, double& value) {
+  if (!text) return false;
+  const char* p = text;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  const char* mantissa = p;
+  bool digits = false;
+  while (IsDigit(*p)) ++p, digits = true;
+  if (*p == '.') {
+    ++p;
+    while (IsDigit(*p)) ++p, digits = true;
+  }
+  if (!digits) return false;
+  if (*p == 'e' || *p == 'E') {
+    const char* e = p + 1;
+    if (*e == '+' || *e == '-') ++e;
+    if (IsDigit(*e)) {
+      while (IsDigit(*e)) ++e;
+      p = e;
+    }
+  }
+  double v = 0.0;
+  auto [ptr, ec] = std::from_chars(mantissa, p, v, std::chars_format::general);
+  if (ptr != p) return false;
+  if (ec == std::errc::result_out_of_range) v = std::strtod(std::string(mantissa, p).c_str(), nullptr);
+  if (!std::isfinite(v)) return false;
+  value = *start == '-' ? -v : v;
+  return true;
+}
+
+CDouble::CDouble() : m_bConstant(TRUE), m_value(0.0), m_pScope(GlobalParser) {}
+
+CDouble::CDouble(double value) : m_bConstant(TRUE), m_value(value), m_pScope(GlobalParser) {}
+
+CDouble::CDouble(int value) : m_bConstant(TRUE), m_value(value), m_pScope(GlobalParser) {}
+
+CDouble::CDouble(double value, COrvanParser* scope) : m_bConstant(TRUE), m_value(value), m_pScope(scope) {}
+
+CDouble::CDouble(LPCTSTR formula)
+    : m_bConstant(FALSE), m_formula(formula ? formula : ""), m_value(0.0), m_pScope(GlobalParser) {}
+
+CDouble::CDouble(const CDouble& other) = default;
+
+CDouble::~CDouble() = default;
+
+CDouble& CDouble::operator=(const CDouble& other) = default;
+
+CDouble& CDouble::operator=(double value) {
+  SetConstant(value);
+  return *this;
+}
+
+CDouble& CDouble::operator=(int value) {
+  SetConstant(value);
+  return *this;
+}
+
+void CDouble::SetConstant(double value) {
+  m_bConstant = TRUE;
+  m_formula.Empty();
+  m_value = value;
+}
+
+void CDouble::Reset() { SetConstant(0.0); }
+
+double CDouble::GetValue() const {
+  if (!m_bConstant && m_pScope) {
+    double result = m_value;
+    if (m_pScope->Evaluate(m_formula, result)) m_value = result;
+  }
+  return m_value;
+}
+
+CString CDouble::GetText() const {
+  if (!m_bConstant) return m_formula;
+  CString text;
+  text.Format("%lg", m_value);
+  return text;
+}
+
+void CDouble::SetText(LPCTSTR text) {
+  Reset();
+  CString copy = text ? text : "";
+  copy.Replace(',', '.');
+  double leading = 0.0;
+  if (!ReadLeadingNumber(copy, leading)) {
+    m_bConstant = FALSE;
+    m_formula = copy;
+    return;
+  }
+  if (!m_pScope) {
+    m_value = leading;
+    return;
+  }
+  double result = 0.0;
+  if (m_pScope->Evaluate(copy, result)) {
+    m_value = result;
+    if (result != leading) {
+      m_bConstant = FALSE;
+      m_formula = text;
+    }
+  } else {
+    m_value = leading;
+  }
+}
+
+bool CDouble::operator==(const CDouble& other) const {
+  return m_bConstant == other.m_bConstant && GetValue() == other.m_value && m_formula == other.m_formula;
+}
+
+CDouble& CDouble::operator+=(double v) {
+  SetConstant(GetValue() + v);
+  return *this;
+}
+
+CDouble& CDouble::operator-=(double v) {
+  SetConstant(GetValue() - v);
+  return *this;
+}
+
+CDouble& CDouble::operator*=(double v) {
+  SetConstant(GetValue() * v);
+  return *this;
+}
+
+CDouble& CDouble::operator/=(double v) {
+  SetConstant(GetValue() / v);
+  return *this;
+}
+
+void CDouble::WriteData(HQXELEM element, LPCTSTR name) {
+  double value = GetValue();
+  QXDOM_SetDouble(element, name, value);
+  while (HQXELEM child = QXDOM_FindFirstChild(element, name))
+    if (!QXDOM_DeleteElement(child)) break;
+  if (!m_bConstant) {
+    m_formula.Replace(',', '.');
+    HQXELEM child = QXDOM_AddChildElement(element, name);
+    if (child) QXDOM_SetString(child, "exp", m_formula);
+  }
+}
+
+void CDouble::ReadData(HQXELEM element, LPCTSTR name) {
+  m_value = QXDOM_GetDouble(element, name);
+  HQXELEM child = QXDOM_FindFirstChild(element, name);
+  if (child) {
+    m_bConstant = FALSE;
+    m_formula = QXDOM_GetString(child, "exp");
+    m_formula.Replace(',', ';');
+  } else {
+    m_bConstant = TRUE;
+    m_formula.Empty();
+  }
+}
+
+CDouble ReadCDouble(HQXELEM element, LPCTSTR name) {
+  CDouble value;
+  value.ReadData(element, name);
+  return value;
+}
+
+void WriteCDouble(HQXELEM element, LPCTSTR name, CDouble& value) { value.WriteData(element, name); }
+
+CDouble ReadCDoubleWithDefault(HQXELEM element, LPCTSTR name, double defaultValue, BOOL keepZero) {
+  CDouble value = ReadCDouble(element, name);
+  double raw = QXDOM_GetDoubleWithDefault(element, name, kMissingSentinel, 1);
+  if (raw == kMissingSentinel || (!keepZero && raw == 0.0)) value = defaultValue;
+  return value;
+}

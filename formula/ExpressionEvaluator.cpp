@@ -1,0 +1,400 @@
+#include "formula/ExpressionEvaluator.h"
+
+#include <locale.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kE = 2.718281828459045;
+constexpr std::string_view kEndWord = "<end of expression>";
+
+inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool IsNameChar(unsigned char c) { return IsAsciiLetter(c) || IsDigit(c) || c == '_'; }
+inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// strtod in the C locale, whatever the process locale is; only used for out-of-range literals.
+double StrtodClassic(const std::string& text) {
+  static locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return strtod_l(text.c_str(), nullptr, classic);
+}
+
+}  // namespace
+
+CExpressionEvaluator::CExpressionEvaluator(std::string text) : m_text(std::move(text)) {}
+
+void CExpressionEvaluator::SetVariable(std::string_view name, double value) {
+  auto it = m_vars.find(name);
+  if (it != m_vars.end())
+    it->second = value;
+  else
+    m_vars.emplace(std::string(name), value);
+}
+
+bool CExpressionEvaluator::GetVariable(std::string_view name, double& value) const { return Resolve(name, value); }
+
+bool CExpressionEvaluator::Resolve(std::string_view name, double& value) const {
+  if (!m_vars.empty()) {
+    auto it = m_vars.find(name);
+    if (it != m_vars.end()) {
+      value = it->second;
+      return true;
+    }
+  }
+  if (m_source && m_source->LookupValue(name, value)) return true;
+  if (name == "pi") {
+    value = kPi;
+    return true;
+  }
+  if (name == "e") {
+    value = kE;
+    return true;
+  }
+  return false;
+}
+
+void CExpressionEvaluator::Record(int code, std::string message) {
+  m_messages.push_back(std::move(message));
+  m_codes.push_back(code);
+}
+
+void CExpressionEvaluator::Fail(int code, std::string message, const std::string& english) {
+  Record(code, std::move(message));
+  m_failureRecorded = true;
+  throw std::runtime_error(english);
+}
+
+double CExpressionEvaluator::Evaluate(std::string text) {
+  m_text = std::move(text);
+  return Evaluate();
+}
+
+double CExpressionEvaluator::Evaluate() {
+  m_pos = 0;
+  m_tokenStart = 0;
+  m_token = kNone;
+  m_word = {};
+  m_depth = 0;
+  m_failureRecorded = false;
+  double value = StatementList();
+  if (m_token != kEnd) {
+    std::string rest = m_text.substr(m_tokenStart);
+    Fail(kFormulaTrailingText, "Unerwartete Zeichen: " + rest, "Unexpected text at end of expression: " + rest);
+  }
+  return value;
+}
+
+void CExpressionEvaluator::GetToken(bool signAllowed) {
+  m_word = {};
+  const size_t len = m_text.size();
+  const char* s = m_text.data();
+  while (m_pos < len && IsSpace(static_cast<unsigned char>(s[m_pos]))) ++m_pos;
+  m_tokenStart = m_pos;
+
+  if (m_pos >= len) {
+    if (m_token == kEnd) Fail(kFormulaUnexpectedEnd, "Unerwartetes Ende der Formel", "Unexpected end of expression.");
+    m_token = kEnd;
+    m_word = kEndWord;
+    return;
+  }
+
+  const unsigned char c = static_cast<unsigned char>(s[m_pos]);
+  const unsigned char next = m_pos + 1 < len ? static_cast<unsigned char>(s[m_pos + 1]) : 0;
+
+  if (IsDigit(c) || (signAllowed && (c == '+' || c == '-') && IsDigit(next))) {
+    ReadNumber(m_pos);
+    return;
+  }
+
+  if (next == '=') {
+    int two = kNone;
+    switch (c) {
+      case '!': two = kNotEqual; break;
+      case '*': two = kMulAssign; break;
+      case '+': two = kAddAssign; break;
+      case '-': two = kSubAssign; break;
+      case '/': two = kDivAssign; break;
+      case '<': two = kLessEqual; break;
+      case '=': two = kEqual; break;
+      case '>': two = kGreaterEqual; break;
+      default: break;
+    }
+    if (two != kNone) {
+      m_token = two;
+      m_word = std::string_view(s + m_pos, 2);
+      m_pos += 2;
+      return;
+    }
+  }
+  if ((c == '&' && next == '&') || (c == '|' && next == '|')) {
+    m_token = c == '&' ? kAnd : kOr;
+    m_word = std::string_view(s + m_pos, 2);
+    m_pos += 2;
+    return;
+  }
+
+  switch (c) {
+    case '!': case '(': case ')': case '*': case '+': case '-':
+    case '/': case ';': case '<': case '=': case '>': case '^':
+      m_token = c;
+      m_word = std::string_view(s + m_pos, 1);
+      ++m_pos;
+      return;
+    default:
+      break;
+  }
+
+  if (IsAsciiLetter(c)) {
+    size_t end = m_pos + 1;
+    while (end < len && IsNameChar(static_cast<unsigned char>(s[end]))) ++end;
+    m_token = kName;
+    m_word = std::string_view(s + m_pos, end - m_pos);
+    m_pos = end;
+    return;
+  }
+
+  if (c >= 32) {
+    std::string ch(1, static_cast<char>(c));
+    Fail(kFormulaBadCharacter, "Unerlaubtes Zeichen ('" + ch + "')", "Unexpected character: " + ch);
+  }
+  std::string code = std::to_string(static_cast<int>(c));
+  Fail(kFormulaBadCharacter, "Unerlaubtes Zeichen (ASCII " + code + ")", "Unexpected character (decimal " + code + ")");
+}
+
+void CExpressionEvaluator::ReadNumber(size_t start) {
+  const size_t len = m_text.size();
+  const char* s = m_text.data();
+  size_t p = start;
+  if (s[p] == '+' || s[p] == '-') ++p;
+  while (p < len && (IsDigit(static_cast<unsigned char>(s[p])) || s[p] == '.')) ++p;
+  if (p < len && (s[p] == 'e' || s[p] == 'E')) {
+    ++p;
+    if (p < len && (s[p] == '+' || s[p] == '-')) ++p;
+    while (p < len && IsDigit(static_cast<unsigned char>(s[p]))) ++p;
+  }
+  m_pos = p;
+  m_word = std::string_view(s + start, p - start);
+
+  // The whole number text must convert; a leading '+' is not part of the from_chars pattern.
+  const char* first = s + start;
+  const char* last = s + p;
+  bool negate = false;
+  if (*first == '+') {
+    ++first;
+  } else if (*first == '-') {
+    ++first;
+    negate = true;
+  }
+  double value = 0.0;
+  auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+  bool ok = ptr == last && ec == std::errc();
+  if (ptr == last && ec == std::errc::result_out_of_range) {
+    // Underflow reads as the nearest double (like the C conversion); overflow is a bad literal.
+    value = StrtodClassic(std::string(first, last));
+    ok = std::isfinite(value);
+  }
+  if (!ok) {
+    std::string number(m_word);
+    Fail(kFormulaBadNumber, "Fehlerhaftes Zahlenformat: '" + number + "'", "Bad numeric literal: " + number);
+  }
+  m_number = negate ? -value : value;
+  m_token = kNumber;
+}
+
+void CExpressionEvaluator::CheckToken(char c) {
+  if (m_token != static_cast<unsigned char>(c)) {
+    std::string ch(1, c);
+    Fail(kFormulaExpected, "'" + ch + "' erwartet.", "'" + ch + "' expected.");
+  }
+}
+
+void CExpressionEvaluator::Enter() {
+  if (++m_depth > kMaxNesting)
+    Fail(kFormulaBadNumber, "Formel zu tief verschachtelt", "Expression nested too deeply");
+}
+
+double CExpressionEvaluator::StatementList() {
+  double value = LogicalExpression();
+  while (m_token == ';') value = LogicalExpression();
+  return value;
+}
+
+double CExpressionEvaluator::LogicalExpression() {
+  double left = Comparison();
+  for (;;) {
+    if (m_token == kAnd) {
+      double right = Comparison();
+      left = (left != 0.0 && right != 0.0) ? 1.0 : 0.0;
+    } else if (m_token == kOr) {
+      double right = Comparison();
+      left = (left != 0.0 || right != 0.0) ? 1.0 : 0.0;
+    } else {
+      return left;
+    }
+  }
+}
+
+double CExpressionEvaluator::Comparison() {
+  double left = AddSubtract();
+  for (;;) {
+    const int op = m_token;
+    if (op != '<' && op != '>' && op != kLessEqual && op != kGreaterEqual && op != kEqual && op != kNotEqual)
+      return left;
+    double right = AddSubtract();
+    bool r = false;
+    switch (op) {
+      case '<': r = left < right; break;
+      case '>': r = left > right; break;
+      case kLessEqual: r = left <= right; break;
+      case kGreaterEqual: r = left >= right; break;
+      case kEqual: r = left == right; break;
+      default: r = left != right; break;
+    }
+    left = r ? 1.0 : 0.0;
+  }
+}
+
+double CExpressionEvaluator::AddSubtract() {
+  double left = Term();
+  for (;;) {
+    if (m_token == '+')
+      left += Term();
+    else if (m_token == '-')
+      left -= Term();
+    else
+      return left;
+  }
+}
+
+double CExpressionEvaluator::Term() {
+  double left = Power();
+  for (;;) {
+    if (m_token == '*') {
+      left *= Power();
+    } else if (m_token == '/') {
+      double divisor = Power();
+      if (divisor == 0.0) Fail(kFormulaDivideByZero, "Division durch Null.", "Divide by zero");
+      left /= divisor;
+    } else {
+      return left;
+    }
+  }
+}
+
+double CExpressionEvaluator::Power() {
+  double left = Primary();
+  while (m_token == '^') {
+    double right = Primary();
+    left = std::pow(left, right);
+  }
+  return left;
+}
+
+double CExpressionEvaluator::Primary() {
+  GetToken(true);
+  switch (m_token) {
+    case kNumber: {
+      double value = m_number;
+      GetToken(false);
+      return value;
+    }
+    case '(': {
+      Enter();
+      double value = StatementList();
+      CheckToken(')');
+      GetToken(true);
+      Leave();
+      return value;
+    }
+    case '-': {
+      Enter();
+      double value = -Power();
+      Leave();
+      return value;
+    }
+    case '!': {
+      Enter();
+      double value = Primary() == 0.0 ? 1.0 : 0.0;
+      Leave();
+      return value;
+    }
+    case kName: {
+      std::string_view name = m_word;
+      GetToken(false);
+      if (m_token == '(') return FunctionCall(name);
+      return Variable(name);
+    }
+    default: {
+      std::string word(m_word);
+      Fail(kFormulaUnexpectedToken, "Unerwartetes Symbol: " + word, "Unexpected token: " + word);
+    }
+  }
+}
+
+double CExpressionEvaluator::FunctionCall(std::string_view name) {
+  FormulaFunction1 f1 = OneArgFunctions ? OneArgFunctions->Lookup(name) : nullptr;
+  FormulaFunction2 f2 = (!f1 && TwoArgFunctions) ? TwoArgFunctions->Lookup(name) : nullptr;
+  FormulaFunction3 f3 = (!f1 && !f2 && ThreeArgFunctions) ? ThreeArgFunctions->Lookup(name) : nullptr;
+  if (!f1 && !f2 && !f3) {
+    std::string n(name);
+    Fail(kFormulaNotImplemented, "'" + n + "' nicht implementiert.", "Function '" + n + "' not implemented.");
+  }
+  Enter();
+  double result;
+  double a = LogicalExpression();
+  if (f1) {
+    CheckToken(')');
+    GetToken(false);
+    result = f1(a);
+  } else {
+    CheckToken(';');
+    double b = LogicalExpression();
+    if (f2) {
+      CheckToken(')');
+      GetToken(false);
+      result = f2(a, b);
+    } else {
+      CheckToken(';');
+      double c = LogicalExpression();
+      CheckToken(')');
+      GetToken(false);
+      result = f3(a, b, c);
+    }
+  }
+  Leave();
+  if (std::isnan(result)) throw std::runtime_error("Fehler in " + std::string(name));
+  return result;
+}
+
+double CExpressionEvaluator::Variable(std::string_view name) {
+  double value = 0.0;
+  if (!Resolve(name, value)) {
+    std::string n(name);
+    Record(kFormulaUndefined, "'" + n + "' nicht definiert");
+    m_vars.emplace(std::move(n), 0.0);
+    value = 0.0;
+  }
+  const int op = m_token;
+  if (op != '=' && op != kAddAssign && op != kSubAssign && op != kMulAssign && op != kDivAssign) return value;
+
+  Enter();
+  double right = LogicalExpression();
+  switch (op) {
+    case '=': value = right; break;
+    case kAddAssign: value += right; break;
+    case kSubAssign: value -= right; break;
+    case kMulAssign: value *= right; break;
+    default:
+      if (right == 0.0) Fail(kFormulaDivideByZero, "Division durch Null.", "Divide by zero");
+      value /= right;
+      break;
+  }
+  Leave();
+  SetVariable(name, value);
+  return value;
+}

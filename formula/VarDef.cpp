@@ -1,0 +1,421 @@
+#include "formula/VarDef.h"
+
+#include <cstdio>
+
+#include "env/RegSettings.h"
+#include "env/Registry.h"
+
+namespace {
+
+IImpValWarningPrompt* g_impValWarningPrompt = nullptr;
+
+// The name under which an imported value is defined: its path up to and including the final "\",
+// followed by its variable name.
+CString ImportFullName(const CImportData::ImpVal& impVal) {
+  const int pos = impVal.varPath.ReverseFind('\\');
+  return pos < 0 ? impVal.varName : impVal.varPath.Left(pos + 1) + impVal.varName;
+}
+
+// The suite setting "bLTWarning" (base key of the settings, default 1).
+BOOL IsImportWarningOn() {
+  long on = 1;
+  if (const CRegSettings* settings = GetRegSettings()) {
+    settings->GetInt("", "bLTWarning", on, 1);
+    return on != 0;
+  }
+  CRegistry registry;
+  CString text;
+  if (registry.Connect(HKEY_CURRENT_USER) && registry.Open(kSettingsBaseKey, KEY_ALL_ACCESS) &&
+      registry.GetStringValue("bLTWarning", text)) {
+    std::sscanf(text, "%ld", &on);
+  }
+  registry.Close();
+  return on != 0;
+}
+
+}  // namespace
+
+CVarDef::CVarDef() : m_bPageBreak(FALSE), m_bOutput(TRUE), m_bWarningShown(FALSE), m_pSubData(nullptr) {}
+
+CVarDef::~CVarDef() {
+  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) delete m_entries[i];
+  m_entries.RemoveAll();
+}
+
+CVarDef::CVarDefEntry* CVarDef::CreateEntry(int type) {
+  switch (type) {
+    case TYPE_VARIABLE: return new CVarDefVariable;
+    case TYPE_HEADER: return new CVarDefHeader;
+    case TYPE_FORMULA: return new CVarDefFormula;
+    case TYPE_TEXT: return new CVarDefText;
+    case TYPE_PICTURE: return new CVarDefPicture;
+    case TYPE_SKIZZE: return new CVarDefSkizze;
+    case TYPE_IMPVAL: return new CVarDefImpVal;
+    case TYPE_TABLESUM: return new CVarDefTableSum;
+    default: return nullptr;
+  }
+}
+
+void CVarDef::SetImpValWarningPrompt(IImpValWarningPrompt* prompt) { g_impValWarningPrompt = prompt; }
+
+IImpValWarningPrompt* CVarDef::GetImpValWarningPrompt() { return g_impValWarningPrompt; }
+
+// ---------------------------------------------------------------------------------------------------------
+// The list
+
+CVarDef::CVarDefEntry* CVarDef::GetEntry(int index) const {
+  return index >= 0 && index < GetSize() ? m_entries[index] : nullptr;
+}
+
+void CVarDef::Add(CVarDefEntry* entry) {
+  m_entries.Add(entry);
+  LinkScopes();
+}
+
+void CVarDef::InsertAt(int index, CVarDefEntry* entry) {
+  if (index < 0) index = 0;
+  if (index >= GetSize()) m_entries.Add(entry);
+  else m_entries.InsertAt(index, entry);
+  LinkScopes();
+}
+
+void CVarDef::RemoveAt(int index) {
+  if (index < 0 || index >= GetSize()) return;
+  CVarDefEntry* entry = m_entries[index];
+  m_entries.RemoveAt(index);
+  delete entry;
+  LinkScopes();
+}
+
+void CVarDef::SetAt(int index, CVarDefEntry* entry) {
+  if (index < 0 || index >= GetSize()) return;
+  CVarDefEntry* old = m_entries[index];
+  m_entries[index] = entry;
+  if (old != entry) delete old;
+  LinkScopes();
+}
+
+void CVarDef::DeleteEntries() {
+  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) delete m_entries[i];
+  m_entries.RemoveAll();
+}
+
+void CVarDef::RemoveAll() {
+  DeleteEntries();
+  m_bPageBreak = FALSE;
+  m_bWarningShown = FALSE;
+}
+
+void CVarDef::SetEntryType(int index, int type) {
+  if (index < 0 || index >= GetSize()) return;
+  CVarDefEntry* old = m_entries[index];
+  if (old && old->m_nType == type) return;
+  CVarDefEntry* entry = CreateEntry(type);
+  if (!entry) return;
+  SetAt(index, entry);
+}
+
+void CVarDef::SetSize(int count) {
+  if (count < 0) count = 0;
+  for (int i = count; i < GetSize(); ++i) delete m_entries[i];
+  m_entries.SetSize(count);
+  LinkScopes();
+}
+
+// Entry values hold pointers to the scopes of earlier entries. Every change of the list re-links them, so
+// no value or scope is left pointing at a deleted entry.
+void CVarDef::LinkScopes() {
+  m_parser.SetParent(GlobalParser);
+  COrvanParser* scope = &m_parser;
+  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+    CVarDefEntry* entry = m_entries[i];
+    if (!entry) continue;
+    switch (entry->m_nType) {
+      case TYPE_VARIABLE: {
+        auto* variable = static_cast<CVarDefVariable*>(entry);
+        variable->m_val.SetScope(scope);
+        variable->m_parser.SetParent(scope);
+        scope = &variable->m_parser;
+        break;
+      }
+      case TYPE_FORMULA: static_cast<CVarDefFormula*>(entry)->m_val.SetScope(scope); break;
+      case TYPE_TABLESUM: {
+        auto* sum = static_cast<CVarDefTableSum*>(entry);
+        sum->m_parser.SetParent(scope);
+        scope = &sum->m_parser;
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Stored form
+
+void CVarDef::PutEntry(int index, CVarDefEntry* entry) {
+  if (index < 0 || index >= GetSize()) {
+    delete entry;  // outside the stored list: dropped
+    return;
+  }
+  delete m_entries[index];
+  m_entries[index] = entry;
+}
+
+void CVarDef::ReadData(HQXELEM parent) {
+  if (!parent) return;
+  HQXELEM vardef = QXDOM_FindFirstChild(parent, "vardef");
+  if (!vardef || QXDOM_FindNextChild(vardef, "vardef")) return;
+
+  DeleteEntries();
+  if (QXDOM_GetDouble(vardef, "version") == 0.0) {
+    ReadLegacy(vardef);
+  } else {
+    m_entries.SetSize(ClampStoredCount(QXDOM_GetInt(vardef, "numOfEntries")));
+    for (HQXELEM child = QXDOM_FindFirstChild(vardef, "entry"); child; child = QXDOM_FindNextChild(child, "entry")) {
+      CVarDefEntry* entry = CreateEntry(QXDOM_GetInt(child, "type"));
+      if (!entry) continue;
+      const int index = QXDOM_GetInt(child, "idx");
+      if (index < 0 || index >= GetSize()) {
+        delete entry;
+        continue;
+      }
+      entry->ReadData(child);
+      PutEntry(index, entry);
+    }
+    m_bPageBreak = QXDOM_GetInt(vardef, "bPageBreak") != 0;
+  }
+  LinkScopes();
+}
+
+void CVarDef::ReadLegacy(HQXELEM vardef) {
+  m_entries.SetSize(ClampStoredCount(QXDOM_GetInt(vardef, "numOfVars")));
+  for (HQXELEM child = QXDOM_FindFirstChild(vardef, "var"); child; child = QXDOM_FindNextChild(child, "var")) {
+    const int index = QXDOM_GetInt(child, "idx");
+    if (index < 0 || index >= GetSize()) continue;
+    if (QXDOM_GetInt(child, "bHeader") != 0) {
+      auto* header = new CVarDefHeader;
+      header->m_sTitle = QXDOM_GetString(child, "name");
+      PutEntry(index, header);
+    } else {
+      auto* variable = new CVarDefVariable;
+      variable->m_sDesc = QXDOM_GetString(child, "name");
+      variable->m_sVarName = QXDOM_GetString(child, "shortName");
+      variable->m_val.ReadData(child, "val");
+      variable->m_sUnit = QXDOM_GetString(child, "unit");
+      PutEntry(index, variable);
+    }
+  }
+}
+
+int CVarDef::ClampStoredCount(int count) {
+  if (count < 0) return 0;
+  return count > kMaxStoredVarDefEntries ? kMaxStoredVarDefEntries : count;
+}
+
+void CVarDef::WriteData(HQXELEM parent) {
+  if (!parent) return;
+  QXDOM_DeleteAllElements(parent, "vardef");
+  if (GetSize() == 0) return;
+  HQXELEM vardef = QXDOM_AddChildElement(parent, "vardef");
+  if (!vardef) return;
+  LinkScopes();
+  QXDOM_SetDouble(vardef, "version", 1.1);
+  QXDOM_SetInt(vardef, "numOfEntries", GetSize());
+  for (int i = 0; i < GetSize(); ++i) {
+    CVarDefEntry* entry = m_entries[i];
+    if (!entry) continue;
+    HQXELEM child = QXDOM_AddChildElement(vardef, "entry");
+    if (!child) continue;
+    QXDOM_SetInt(child, "idx", i);
+    QXDOM_SetInt(child, "type", entry->m_nType);
+    entry->WriteData(child);
+  }
+  QXDOM_SetInt(vardef, "bPageBreak", m_bPageBreak ? 1 : 0);
+}
+
+void CVarDef::WriteExports(HQXELEM element) const {
+  if (!element) return;
+  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+    const CVarDefEntry* entry = m_entries[i];
+    if (!entry) continue;
+    const CString* desc = nullptr;
+    const CString* name = nullptr;
+    const CString* unit = nullptr;
+    double value = 0.0;
+    if (entry->m_nType == TYPE_VARIABLE) {
+      const auto* variable = static_cast<const CVarDefVariable*>(entry);
+      if (!variable->m_bExported) continue;
+      desc = &variable->m_sDesc;
+      name = &variable->m_sVarName;
+      unit = &variable->m_sUnit;
+      value = variable->m_val.GetStoredValue();
+    } else if (entry->m_nType == TYPE_TABLESUM) {
+      const auto* sum = static_cast<const CVarDefTableSum*>(entry);
+      if (!sum->m_bExported) continue;
+      desc = &sum->m_sDesc;
+      name = &sum->m_sVarName;
+      unit = &sum->m_sUnit;
+      value = sum->m_dValue;
+    } else {
+      continue;
+    }
+    HQXELEM child = QXDOM_AddChildElement(element, "value");
+    if (!child) continue;
+    QXDOM_SetString(child, "desc", *desc);
+    QXDOM_SetString(child, "varName", *name);
+    QXDOM_SetDouble(child, "val", value);
+    QXDOM_SetString(child, "unit", *unit);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Evaluation
+
+// Evaluates a value as if in `scope` (the scope of the entry before it). Formulas run in the running scope,
+// which holds the same visible names without a chain to walk; their warnings are then handed to `scope`,
+// where an evaluation there would have left them, and the value keeps `scope` for later evaluations.
+double CVarDef::EvaluateValue(CDouble& value, COrvanParser* scope) {
+  if (value.IsConstant()) {
+    value.SetScope(scope);
+    return value.GetValue();
+  }
+  value.SetScope(&m_running);
+  const double result = value.GetValue();
+  scope->m_warnings.RemoveAll();
+  scope->m_warnings.Append(m_running.m_warnings);
+  value.SetScope(scope);
+  return result;
+}
+
+void CVarDef::Evaluate() {
+  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+    CVarDefEntry* entry = m_entries[i];
+    if (!entry) continue;
+    if (entry->m_nType == TYPE_VARIABLE) static_cast<CVarDefVariable*>(entry)->m_parser.RemoveAll();
+    else if (entry->m_nType == TYPE_TABLESUM) static_cast<CVarDefTableSum*>(entry)->m_parser.RemoveAll();
+  }
+  m_parser.RemoveAll();
+  m_parser.SetParent(GlobalParser);
+
+  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+    CVarDefEntry* entry = m_entries[i];
+    if (!entry || entry->m_nType != TYPE_IMPVAL) continue;
+    const CImportData::ImpVal& impVal = static_cast<CVarDefImpVal*>(entry)->m_impVal;
+    m_parser.SetVariable(ImportFullName(impVal), impVal.desc, impVal.unit, impVal.value);
+  }
+
+  m_running.RemoveAll();
+  m_running.SetParent(&m_parser);
+
+  double sum = 0.0;
+  COrvanParser* scope = &m_parser;
+  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+    CVarDefEntry* entry = m_entries[i];
+    if (!entry) continue;
+    switch (entry->m_nType) {
+      case TYPE_VARIABLE: {
+        auto* variable = static_cast<CVarDefVariable*>(entry);
+        variable->m_parser.SetParent(scope);
+        const double value = EvaluateValue(variable->m_val, scope);
+        variable->m_parser.SetVariable(variable->m_sVarName, variable->m_sDesc, variable->m_sUnit, value);
+        m_running.SetVariable(variable->m_sVarName, variable->m_sDesc, variable->m_sUnit, value);
+        scope = &variable->m_parser;
+        sum += value;
+        break;
+      }
+      case TYPE_FORMULA:
+        sum += EvaluateValue(static_cast<CVarDefFormula*>(entry)->m_val, scope);
+        break;
+      case TYPE_IMPVAL:
+        sum += static_cast<CVarDefImpVal*>(entry)->m_impVal.value;
+        break;
+      case TYPE_TABLESUM: {
+        auto* tableSum = static_cast<CVarDefTableSum*>(entry);
+        tableSum->m_dValue = sum;
+        tableSum->m_parser.SetParent(scope);
+        tableSum->m_parser.SetVariable(tableSum->m_sVarName, tableSum->m_sDesc, tableSum->m_sUnit, sum);
+        m_running.SetVariable(tableSum->m_sVarName, tableSum->m_sDesc, tableSum->m_sUnit, sum);
+        scope = &tableSum->m_parser;
+        break;
+      }
+      default:  // heading, text, picture, sketch
+        sum = 0.0;
+        break;
+    }
+  }
+  m_running.RemoveAll();
+}
+
+void CVarDef::UpdateAndEvaluate(IImpValWarningPrompt* prompt) {
+  CStringArray lines;
+  CArray<int, int> lineEntries;
+  for (int i = 0; i < GetSize(); ++i) {
+    CVarDefEntry* entry = m_entries[i];
+    if (!entry || entry->m_nType != TYPE_IMPVAL) continue;
+    CImportData::ImpVal& impVal = static_cast<CVarDefImpVal*>(entry)->m_impVal;
+    impVal.Refresh();
+    const CString* note = entry->GetImportNote();
+    if (note && !note->IsEmpty()) {
+      CString line;
+      line.Format("%s [%s] = %.2lf", (LPCTSTR)impVal.varPath, (LPCTSTR)impVal.unit, impVal.value);
+      lines.Add(line);
+      lineEntries.Add(i);
+    }
+  }
+
+  if (!prompt) prompt = g_impValWarningPrompt;
+  if (!m_bWarningShown && prompt && lines.GetSize() > 0 && IsImportWarningOn()) {
+    m_bWarningShown = TRUE;
+    CStringArray answer;
+    answer.Copy(lines);
+    if (prompt->ShowImpValWarning(answer) == IDOK) {
+      for (INT_PTR line = lines.GetSize() - 1; line >= 0; --line) {
+        if (line < answer.GetSize() && answer[line].IsEmpty()) RemoveAt(lineEntries[line]);
+      }
+    }
+  }
+  Evaluate();
+}
+
+void CVarDef::GetVariables(CStringArray& names, CStringArray& descs, CStringArray& units,
+                           CArray<double, double>& values, BOOL onlyExported) {
+  Evaluate();
+  names.RemoveAll();
+  descs.RemoveAll();
+  units.RemoveAll();
+  values.RemoveAll();
+  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+    const CVarDefEntry* entry = m_entries[i];
+    if (!entry) continue;
+    if (entry->m_nType == TYPE_VARIABLE) {
+      const auto* variable = static_cast<const CVarDefVariable*>(entry);
+      if (onlyExported && !variable->m_bExported) continue;
+      names.Add(variable->m_sVarName);
+      descs.Add(variable->m_sDesc);
+      units.Add(variable->m_sUnit);
+      values.Add(variable->m_val.GetStoredValue());
+    } else if (entry->m_nType == TYPE_TABLESUM) {
+      const auto* sum = static_cast<const CVarDefTableSum*>(entry);
+      if (onlyExported && !sum->m_bExported) continue;
+      names.Add(sum->m_sVarName);
+      descs.Add(sum->m_sDesc);
+      units.Add(sum->m_sUnit);
+      values.Add(sum->m_dValue);
+    } else if (entry->m_nType == TYPE_IMPVAL) {
+      const CImportData::ImpVal& impVal = static_cast<const CVarDefImpVal*>(entry)->m_impVal;
+      names.Add(ImportFullName(impVal));
+      descs.Add(impVal.desc);
+      units.Add(impVal.unit);
+      values.Add(impVal.value);
+    }
+  }
+}
+
+void CVarDef::GetImpVals(CArray<CImportData::ImpVal, const CImportData::ImpVal&>& impVals) const {
+  impVals.RemoveAll();
+  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
+    const CVarDefEntry* entry = m_entries[i];
+    if (entry && entry->m_nType == TYPE_IMPVAL) impVals.Add(static_cast<const CVarDefImpVal*>(entry)->m_impVal);
+  }
+}

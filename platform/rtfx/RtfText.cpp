@@ -1,0 +1,142 @@
+#include "platform/rtfx/RtfText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+namespace rtfx {
+namespace {
+
+const char kHex[] = "0123456789abcdef";
+
+void AppendHexByte(std::string& out, unsigned char c) {
+  out += "\\'";
+  out += kHex[c >> 4];
+  out += kHex[c & 15];
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string EscapePlainText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (char ch : text) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == 0) break;
+    if (c == '\\' || c == '{' || c == '}') {
+      out += '\\';
+      out += ch;
+    } else if (c > 127) {
+      AppendHexByte(out, c);
+    } else if (c == '\t') {
+      out += "\\tab ";
+    } else if (c == '\n') {
+      out += "\\line ";
+    } else if (c >= 32) {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+std::string SanitizeFragment(std::string_view rtf) {
+  std::string out;
+  out.reserve(rtf.size() + 8);
+  size_t depth = 0;
+  size_t i = 0;
+  const size_t n = rtf.size();
+  while (i < n && rtf[i] != '\0') {
+    const char ch = rtf[i];
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (ch == '\\') {
+      if (i + 1 >= n || rtf[i + 1] == '\0') {  // lone backslash at the end
+        ++i;
+        continue;
+      }
+      const char next = rtf[i + 1];
+      if (IsAsciiLetter(next)) {
+        size_t j = i + 1;
+        while (j < n && IsAsciiLetter(rtf[j])) ++j;
+        const std::string_view word = rtf.substr(i + 1, j - i - 1);
+        size_t k = j;
+        if (k < n && rtf[k] == '-') ++k;
+        const size_t digitsStart = k;
+        while (k < n && IsAsciiDigit(rtf[k])) ++k;
+        if (k == digitsStart) k = j;  // a "-" without digits is not part of the word
+        long param = 0;
+        if (k > j) param = std::strtol(std::string(rtf.substr(j, k - j)).c_str(), nullptr, 10);
+        if (k < n && rtf[k] == ' ') ++k;  // the delimiting blank belongs to the word
+        out.append(rtf.substr(i, k - i));
+        i = k;
+        if (word == "bin" && param > 0) {  // raw binary data follows: copy it unchanged
+          const size_t len = std::min(static_cast<size_t>(param), n - i);
+          out.append(rtf.substr(i, len));
+          i += len;
+        }
+        continue;
+      }
+      if (next == '\'') {
+        if (i + 3 < n && std::isxdigit(static_cast<unsigned char>(rtf[i + 2])) &&
+            std::isxdigit(static_cast<unsigned char>(rtf[i + 3]))) {
+          out.append(rtf.substr(i, 4));
+          i += 4;
+        } else {  // broken hex escape: keep the text, not the escape
+          out += "\\\\'";
+          i += 2;
+        }
+        continue;
+      }
+      if (static_cast<unsigned char>(next) > 127) {  // not a control symbol: a literal backslash
+        out += "\\\\";
+        ++i;
+        continue;
+      }
+      out += ch;
+      out += next;
+      i += 2;
+      continue;
+    }
+    if (ch == '{') {
+      ++depth;
+      out += ch;
+    } else if (ch == '}') {
+      if (depth > 0) {
+        --depth;
+        out += ch;
+      }
+    } else if (c > 127) {
+      AppendHexByte(out, c);
+    } else {
+      out += ch;
+    }
+    ++i;
+  }
+  out.append(depth, '}');
+  return out;
+}
+
+std::string HexLines(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() * 2 + bytes.size() / 64 + 1);
+  size_t col = 0;
+  for (char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+    col += 2;
+    if (col == 128) {
+      out += '\n';
+      col = 0;
+    }
+  }
+  if (col != 0) out += '\n';
+  return out;
+}
+
+long CmToTwips(double cm) { return std::lround(cm * 567.0); }
+
+}  // namespace rtfx

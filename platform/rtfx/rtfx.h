@@ -1,0 +1,77 @@
+// ORVANRTFX, the RTF export library: printable output and the suite's stored texts.
+//
+// The suite imports this library by ordinal; each function names its ordinal. One export is
+// process-wide state: Begin (22), SetOutputFile (26), StartDocument (1), the
+// append calls, Finish (2). Calls out of order return FALSE and change nothing. The file is built
+// in memory and written by Finish through a private temporary file in the target folder that is
+// renamed over the path, so a failed or abandoned export leaves no partial file.
+//
+// Output: RTF 1.x, code page 1252 (\ansi\ansicpg1252), every byte above 127 as \'hh. Colour 1 is
+// black and colour 2 pure blue unless the template (stored text "Vorlage") supplies its own font,
+// colour and style tables, which then form the header so that bodies renumbered to the template
+// stay right. Texts passed to 18, 7 and 3 are RTF: they are inserted as RTF with their braces
+// balanced, so no item can close the document's groups. Stored texts are plain text and escaped.
+#pragma once
+
+#include "platform/win/windef.h"
+
+// Capacity of the options list read by RtfxStartDocument when the caller gives none.
+#define RTFX_MAX_OPTIONS 1024
+// Capacity the callers give for stored texts.
+#define RTFX_STORED_TEXT_CAPACITY 255
+// Registry key (under HKEY_CURRENT_USER) that holds the stored texts, one text value per name.
+#define RTFX_STORED_TEXTS_KEY "Software\\Orvan\\tragon2005\\rtfx"
+
+// 22: begins a new export; an unfinished one is dropped.
+BOOL RTFX_BeginExport();
+
+// 26: names the output file for the next StartDocument with an empty path. FALSE while a
+// document is open or for an empty path.
+BOOL RTFX_SetOutputFile(LPCSTR path);
+
+// 1: starts the output document. path: the output file, or empty to use the one of ordinal 26.
+// nReserved1/nReserved2: passed as 0 and 1 by the callers; not used. nFirstPage: number of the
+// first page (values below 1 start at 1). options: NUL-terminated texts ending with an empty text
+// ("nologo", "Name=<rtf>", "Titel=<rtf>", "Version=<rtf>"); never read beyond cbOptions bytes.
+// An open, unfinished document is dropped first.
+BOOL RTFX_StartDocument(LPCSTR path, int nReserved1, int nReserved2, int nFirstPage, LPCSTR options,
+                        int cbOptions = RTFX_MAX_OPTIONS);
+
+// 3: appends raw RTF (a document body, or "{\page}"). An open table is ended first.
+BOOL RTFX_AppendRtf(LPCSTR rtf);
+
+// 18: appends an RTF fragment as one paragraph, or as the next cell while a table is open.
+BOOL RTFX_AppendText(LPCSTR rtf);
+
+// 7: appends an RTF text as a heading (style -2 and below) or a text block (other styles).
+// An open table is ended first.
+BOOL RTFX_AppendTitledText(int nStyle, LPCSTR rtf);
+
+// 11: starts a table of nColumns columns (1..63) with widths in centimetres. An open table is
+// ended first. FALSE for a missing width array or a width that is not a positive finite number.
+BOOL RTFX_StartTable(int nColumns, const double* pWidthsCm);
+
+// 12: begins the body of the table started by 11; cells appended between 11 and 12 form a
+// header row that repeats on every page.
+BOOL RTFX_BeginTableBody(int nReserved);
+
+// 14: ends the current table; a row that is not full is padded with empty cells. TRUE and no
+// change when no table is open.
+BOOL RTFX_EndTable();
+
+// 9: embeds a picture file (PNG, enhanced metafile or JPEG, told by its contents), read during
+// the call. dWidth/dHeight: display size in centimetres; when one is not positive it follows the
+// other by the aspect ratio, when both are not positive the picture's own size is used.
+// An open table is ended first.
+BOOL RTFX_AppendPicture(LPCSTR file, int nReserved, double dWidth, double dHeight);
+
+// 2: ends the document and writes the file. FALSE when no document is open or the file cannot
+// be written (nothing is left at the path then).
+BOOL RTFX_Finish(int nReserved);
+
+// 23: stored texts. "gets/<name>": buffer holds the default on entry; on return it holds the
+// stored text (cut to capacity - 1 bytes) or still the default, always NUL-terminated within
+// capacity; TRUE when a stored text was read. "sets/<name>": buffer is the text to store,
+// capacity is ignored. Names match ignoring case. Other keys: FALSE, nothing touched.
+BOOL RTFX_StoredText(LPCSTR key, LPSTR buffer, int capacity);
+BOOL RTFX_StoredText(LPCSTR key, LPCSTR text, int capacity);

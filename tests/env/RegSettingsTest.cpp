@@ -1,0 +1,429 @@
+// The suite settings: start-up log, defaults, persistence, access operations and support files.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "env/RegSettings.h"
+#include "platform/qxdom/qxdom.h"
+#include "platform/rtfx/rtfx.h"
+#include "platform/win/pathmap.h"
+#include "platform/win/windows.h"
+#include "platform/win/winplat_clock.h"
+#include "platform/win/winplat_folders.h"
+#include "platform/win/winplat_modules.h"
+#include "platform/win/winplat_msgbox.h"
+#include "platform/win/winplat_registry.h"
+
+namespace {
+
+std::string ReadFile(const std::string& hostPath) {
+  std::ifstream in(hostPath, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A text file with its line ends as "\n" (text mode may write "\r\n").
+std::string ReadTextFile(const std::string& hostPath) {
+  std::string text = ReadFile(hostPath);
+  std::string out;
+  for (char c : text)
+    if (c != '\r') out += c;
+  return out;
+}
+
+// A clean installation per test: temporary folder with bin\tragon2005.exe as the host program, a
+// common data folder with "orvan", a documents folder, and a registry file of its own.
+class SettingsEnv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = std::filesystem::temp_directory_path().string() + "/settingstest.XXXXXX";
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    host = name.data();
+    for (const char* sub : {"/install/bin", "/install/pi", "/common/orvan", "/docs", "/out"})
+      std::filesystem::create_directories(host + sub);
+    root = winplat::ToWindowsPath(host);
+    registryFile = host + "/registry.reg";
+    const char* previous = getenv("QUVO_REGISTRY_FILE");
+    hadRegistryVariable = previous != nullptr;
+    if (previous) previousRegistryVariable = previous;
+    setenv("QUVO_REGISTRY_FILE", registryFile.c_str(), 1);
+    winplat::ResetRegistryForTests(registryFile.c_str());
+    winplat::SetMainModulePathForTests((root + "\\install\\bin\\tragon2005.exe").c_str());
+    winplat::SetSpecialFolderForTests(CSIDL_COMMON_APPDATA, (root + "\\common").c_str());
+    winplat::SetSpecialFolderForTests(CSIDL_PERSONAL, (root + "\\docs").c_str());
+    winplat::SetSpecialFolderForTests(CSIDL_WINDOWS, (root + "\\windows").c_str());
+    winplat::SetMessageBoxEcho(false);
+    winplat::ClearMessageBoxLog();
+    winplat::ClearMessageBoxAnswers();
+  }
+  void TearDown() override {
+    winplat::ResetClockForTests();
+    winplat::SetMainModulePathForTests(nullptr);
+    winplat::ClearSpecialFoldersForTests();
+    if (hadRegistryVariable)
+      setenv("QUVO_REGISTRY_FILE", previousRegistryVariable.c_str(), 1);
+    else
+      unsetenv("QUVO_REGISTRY_FILE");
+    winplat::ResetRegistryForTests(nullptr);
+    winplat::ClearMessageBoxLog();
+    winplat::SetMessageBoxEcho(true);
+    std::error_code ec;
+    std::filesystem::remove_all(host, ec);
+  }
+
+  // Reads a value as text from a fresh load of the registry file.
+  static bool RegText(HKEY rootKey, const char* key, const char* value, std::string& text) {
+    HKEY h = nullptr;
+    if (RegOpenKeyEx(rootKey, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
+    char buffer[512] = {0};
+    DWORD size = sizeof buffer - 1, type = 0;
+    const LONG rc = RegQueryValueEx(h, value, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    RegCloseKey(h);
+    if (rc != ERROR_SUCCESS) return false;
+    text = type == REG_DWORD ? std::to_string(*reinterpret_cast<DWORD*>(buffer)) : std::string(buffer);
+    return true;
+  }
+  static bool KeyExists(HKEY rootKey, const char* key) {
+    HKEY h = nullptr;
+    if (RegOpenKeyEx(rootKey, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
+    RegCloseKey(h);
+    return true;
+  }
+
+  std::string host, root, registryFile;
+  std::string previousRegistryVariable;
+  bool hadRegistryVariable = false;
+};
+
+TEST_F(SettingsEnv, CleanStartWritesTheLogLinesAndKeepsEveryDefault) {
+  winplat::SetClockForTests(1706943909042LL);  // 03.02.2024 07:05:09.042 UTC
+  CRegSettings settings;
+
+  const std::string log = ReadTextFile(host + "/install/startup.log");
+  EXPECT_EQ(log,
+            "[03.02.2024 / 07:05:09:0042] CRegSettings():29\n"
+            "[03.02.2024 / 07:05:09:0042] CRegSettings():50\n"
+            "[03.02.2024 / 07:05:09:0042] CRegSettings():66\n"
+            "[03.02.2024 / 07:05:09:0042] CRegSettings():86\n"
+            "[03.02.2024 / 07:05:09:0042] CRegSettings():121\n");
+
+  struct Text {
+    const char* member;
+    CString actual;
+    std::string expected;
+  } texts[] = {
+      {"project folder", settings.m_strProjectDir, "C:"},
+      {"base key", settings.m_strBaseKey, "software\\Orvan\\Tragon2005"},
+      {"viewer", settings.m_strLister, root + "\\install\\bin\\tevodoc.exe"},
+      {"default viewer", settings.m_strDefaultLister, root + "\\install\\bin\\tevodoc.exe"},
+      {"template", settings.m_strVorlage, root + "\\common\\orvan\\Standard Vorlage.rtf"},
+      {"last project", settings.m_strLastProject, ""},
+      {"user", settings.m_strUserName, "unbekannt"},
+      {"user materials", settings.m_strUserMatDoc, "user.material.dat"},
+      {"design code", settings.m_strDefaultNorm, "DIN"},
+      {"customer 0", settings.m_strCustomer[0], ""},
+      {"customer 4", settings.m_strCustomer[4], ""},
+  };
+  for (const Text& t : texts) EXPECT_EQ(std::string(t.actual), t.expected) << t.member;
+
+  struct Number {
+    const char* member;
+    long actual, expected;
+  } numbers[] = {
+      {"projects", long(settings.m_arrProjectLRU.GetSize()), 0},
+      {"rect left", settings.m_rcMainWin.left, 0},
+      {"rect top", settings.m_rcMainWin.top, 0},
+      {"rect right", settings.m_rcMainWin.right, 0},
+      {"rect bottom", settings.m_rcMainWin.bottom, 0},
+      {"main splitter", settings.m_nMainSplitterPos, 200},
+      {"left splitter", settings.m_nLeftSplitterPos, 540},
+      {"left top splitter", settings.m_nLeftTopSplitterPos, 210},
+      {"display flags", settings.m_nDispFlags, 127},
+      {"animation", settings.m_nAnimFlag, 0},
+      {"position-list columns", settings.m_nPosListCol, 31},
+      {"pre-text", settings.m_nCreatePosWithVText, 0},
+      {"save flag", settings.m_nSave, 0},
+      {"info screen", settings.m_bShowInfoScreen, 1},
+  };
+  for (const Number& n : numbers) EXPECT_EQ(n.actual, n.expected) << n.member;
+  EXPECT_DOUBLE_EQ(settings.m_dProgVersion, 2.42);
+
+  // Both keys now exist, and the missing splitter position wrote "bLeftSplitterVertical" = "0".
+  winplat::ResetRegistryForTests(nullptr);
+  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "software\\Orvan\\Velthub"));
+  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, "Software\\Orvan\\tragon2005"));
+  std::string text;
+  ASSERT_TRUE(RegText(HKEY_CURRENT_USER, "software\\Orvan\\Tragon2005", "bLeftSplitterVertical", text));
+  EXPECT_EQ(text, "0");
+  EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
+}
+
+TEST_F(SettingsEnv, StoredValuesReplaceTheDefaults) {
+  {
+    HKEY h = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "software\\Orvan\\Velthub", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &h, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(h, "Name", 0, REG_SZ, reinterpret_cast<const BYTE*>("Müller"), 7);
+    RegSetValueEx(h, "defaultNorm", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+    const DWORD one = 1;
+    RegSetValueEx(h, "CreatePosWithVText", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4);
+    RegCloseKey(h);
+  }
+  ASSERT_TRUE(RTFX_StoredText("sets/Customer1", "Ingenieurbüro Muster", 0));
+  {
+    HQXDOC pi = QXDOM_CreateDoc("");
+    QXDOM_SetDouble(QXDOM_GetRootElement(pi), "progVersion", 2.5);
+    ASSERT_TRUE(QXDOM_SaveDocAs(pi, (root + "\\install\\pi\\Halmund.pi").c_str()));
+    QXDOM_CloseDoc(pi);
+  }
+  CRegSettings settings;
+  EXPECT_EQ(std::string(settings.m_strUserName), "Müller");
+  EXPECT_EQ(std::string(settings.m_strDefaultNorm), "DIN");  // an empty stored code reads as DIN
+  EXPECT_EQ(settings.m_nCreatePosWithVText, 1);
+  EXPECT_EQ(std::string(settings.m_strCustomer[1]), "Ingenieurbüro Muster");
+  EXPECT_DOUBLE_EQ(settings.m_dProgVersion, 2.5);
+}
+
+TEST_F(SettingsEnv, ChangedSettingsPersistAcrossStoreLoads) {
+  {
+    CRegSettings settings;
+    EXPECT_TRUE(settings.SetInt("Quvo", "iZoom", 150));
+    EXPECT_TRUE(settings.SetDouble("", "dFactor", 1.35));
+    EXPECT_TRUE(settings.SetString("Quvo", "sScript", "C:\\Skripte\\a.vbs"));
+    settings.m_strUserName = "Meier";
+    settings.m_nDispFlags = 5;
+    settings.m_nLeftTopSplitterPos = 333;
+    settings.m_strLister = "C:\\Programme\\viewer.exe";
+    settings.m_strCustomer[2] = "Zeile 3";
+    settings.AddRecentProject("C:\\Projekte\\A");
+    settings.AddRecentProject("C:\\Projekte\\B");
+    settings.m_nSave = 1;  // the destructor writes back
+  }
+  winplat::ResetRegistryForTests(nullptr);  // a fresh load of the file, as another process sees it
+  CRegSettings settings;
+  long zoom = 0;
+  EXPECT_TRUE(settings.GetInt("Quvo", "iZoom", zoom, 100));
+  EXPECT_EQ(zoom, 150);
+  double factor = 0;
+  EXPECT_TRUE(settings.GetDouble("", "dFactor", factor, 1.0));
+  EXPECT_DOUBLE_EQ(factor, 1.35);
+  CString script;
+  EXPECT_TRUE(settings.GetString("Quvo", "sScript", script, ""));
+  EXPECT_EQ(std::string(script), "C:\\Skripte\\a.vbs");
+  EXPECT_EQ(std::string(settings.m_strUserName), "Meier");
+  EXPECT_EQ(settings.m_nDispFlags, 5);
+  EXPECT_EQ(settings.m_nLeftTopSplitterPos, 333);
+  EXPECT_EQ(std::string(settings.m_strLister), "C:\\Programme\\viewer.exe");
+  EXPECT_EQ(std::string(settings.m_strCustomer[2]), "Zeile 3");
+  CStringArray projects;
+  settings.GetRecentProjects(projects);
+  ASSERT_EQ(projects.GetSize(), 2);
+  EXPECT_EQ(std::string(projects[0]), "C:\\Projekte\\B");
+  std::string text;
+  ASSERT_TRUE(RegText(HKEY_CURRENT_USER, "software\\Orvan\\Tragon2005\\Quvo", "iZoom", text));
+  EXPECT_EQ(text, "150");  // integer settings are stored as text
+}
+
+TEST_F(SettingsEnv, AccessOperationsOnMissingOrBadValues) {
+  CRegSettings settings;
+  {
+    HKEY h = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "software\\Orvan\\Tragon2005", 0, nullptr, 0, KEY_ALL_ACCESS,
+                             nullptr, &h, nullptr),
+              ERROR_SUCCESS);
+    for (auto [name, value] : {std::pair{"sText", "abc"}, std::pair{"sHuge", "99999999999999999999999"},
+                               std::pair{"sLead", "  42xyz"}}) {
+      RegSetValueEx(h, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), DWORD(strlen(value) + 1));
+    }
+    RegCloseKey(h);
+  }
+  struct Case {
+    const char* subKey;
+    const char* name;
+    BOOL read;
+    long value;
+  } cases[] = {
+      {"Missing", "x", FALSE, 7},      // a missing key gives the default
+      {"", "missing", FALSE, 7},
+      {"", "sText", FALSE, 7},         // no number: the default stays
+      {"", "sLead", TRUE, 42},         // "%ld" reads the leading number
+      {"", "sHuge", TRUE, LONG_MAX},   // clamped instead of overflowing
+  };
+  for (const Case& c : cases) {
+    long value = -1;
+    EXPECT_EQ(settings.GetInt(c.subKey, c.name, value, 7), c.read) << c.name;
+    EXPECT_EQ(value, c.value) << c.name;
+  }
+  int small = 0;
+  settings.GetInt("", "sHuge", small, 1);
+  EXPECT_EQ(small, INT_MAX);
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, "software\\Orvan\\Tragon2005\\Missing"));  // reading creates nothing
+  CString text;
+  EXPECT_FALSE(settings.GetString("", "none", text, "dflt"));
+  EXPECT_EQ(std::string(text), "dflt");
+
+  // A store that cannot be written: the key is reported and the value is not stored.
+  std::filesystem::create_directories(host + "/unreadable.reg");
+  winplat::ResetRegistryForTests((host + "/unreadable.reg").c_str());
+  EXPECT_FALSE(settings.SetInt("Neu", "iWert", 3));
+  const auto boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Fehler beim Anlegen des Registry-Schlüssels 'iWert' in 'software\\Orvan\\Tragon2005\\Neu'");
+  EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
+}
+
+TEST_F(SettingsEnv, ExpandRegistryPlaceholder) {
+  {
+    HKEY h = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvan\\Plugins", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &h, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(h, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>("D:\\Plug"), 8);
+    RegCloseKey(h);
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Orvan\\User", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h,
+                             nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(h, "Dir", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\U"), 5);
+    RegCloseKey(h);
+  }
+  CRegSettings settings;
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"[$HLM\\SOFTWARE\\Orvan\\Plugins\\Path]\\tool.exe", "D:\\Plug\\tool.exe"},
+      {"[$HLM\\SOFTWARE\\Orvan\\Plugins\\Missing]\\tool.exe", "\\tool.exe"},  // a missing value leaves the rest
+      {"x[$HCU\\Software\\Orvan\\User\\Dir]y", "xC:\\Uy"},
+      {"[$Software\\Orvan\\User\\Dir]", "C:\\U"},                             // current user without prefix
+      {"[$Software\\Orvan\\User\\Dir][$Software\\Orvan\\User\\Dir]", "C:\\U[$Software\\Orvan\\User\\Dir]"},
+      {"no placeholder", "no placeholder"},
+      {"[$HLM\\open", "[$HLM\\open"},                                         // not closed: unchanged
+  };
+  for (const Case& c : cases) {
+    CString text(c.in);
+    const CString returned = settings.ExpandRegistryPlaceholder(text);
+    EXPECT_EQ(std::string(text), c.out) << c.in;
+    EXPECT_EQ(std::string(returned), c.out) << c.in;
+    EXPECT_EQ(std::string(settings.ExpandRegistryPlaceholder(static_cast<LPCTSTR>(c.in))), c.out) << c.in;
+  }
+}
+
+TEST_F(SettingsEnv, RecentProjectsAndProjectPaths) {
+  CRegSettings settings;
+  settings.AddRecentProject("C:\\P\\Alpha");
+  settings.AddRecentProject("C:\\P\\Beta");
+  settings.AddRecentProject("c:\\p\\ALPHA");
+  CStringArray projects;
+  settings.GetRecentProjects(projects);
+  ASSERT_EQ(projects.GetSize(), 2);
+  EXPECT_EQ(std::string(projects[0]), "c:\\p\\ALPHA");
+  EXPECT_EQ(std::string(projects[1]), "C:\\P\\Beta");
+
+  settings.m_strProjectDir = "C:\\Projekte";
+  CString path("Haus\\Pos1.qxx");
+  settings.MakeProjectPath(path);
+  EXPECT_EQ(std::string(path), "C:\\Projekte\\Haus\\Pos1.qxx");
+  struct Case {
+    const char* folder;
+    const char* in;
+    BOOL relative;
+    const char* out;
+  } cases[] = {
+      {"C:\\Projekte", "c:\\projekte\\Haus\\Pos1.qxx", TRUE, "Haus\\Pos1.qxx"},
+      {"C:\\Projekte\\", "C:\\Projekte\\Pos1.qxx", TRUE, "Pos1.qxx"},
+      {"C:\\Projekte", "C:\\Projekte2\\Pos1.qxx", FALSE, "C:\\Projekte2\\Pos1.qxx"},  // a sibling is outside
+      {"C:\\Projekte", "D:\\Pos1.qxx", FALSE, "D:\\Pos1.qxx"},
+      {"C:\\Projekte", "C:\\Projekte", FALSE, "C:\\Projekte"},
+  };
+  for (const Case& c : cases) {
+    settings.m_strProjectDir = c.folder;
+    CString p(c.in);
+    EXPECT_EQ(settings.MakeProjectRelative(p), c.relative) << c.in;
+    EXPECT_EQ(std::string(p), c.out) << c.in;
+  }
+}
+
+TEST_F(SettingsEnv, ProjectDirFallsBackToTheMachineThenTheDocumentsFolder) {
+  CRegSettings settings;
+  settings.m_strProjectDir = (root + "\\out").c_str();
+  EXPECT_EQ(std::string(settings.GetProjectDir()), root + "\\out");
+
+  settings.m_strProjectDir = (root + "\\gone").c_str();
+  EXPECT_EQ(std::string(settings.GetProjectDir()), root + "\\docs");
+  EXPECT_EQ(std::string(settings.m_strProjectDir), root + "\\docs");
+
+  HKEY h = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "software\\Orvan\\Velthub", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h,
+                           nullptr),
+            ERROR_SUCCESS);
+  const std::string machine = root + "\\install";
+  RegSetValueEx(h, "ProjectDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(machine.c_str()), DWORD(machine.size() + 1));
+  RegCloseKey(h);
+  settings.m_strProjectDir = (root + "\\gone").c_str();
+  EXPECT_EQ(std::string(settings.GetProjectDir()), machine);
+}
+
+TEST_F(SettingsEnv, CollectSupportFiles) {
+  std::filesystem::create_directories(host + "/install/bin/sub");
+  std::ofstream(host + "/install/bin/sub/data.txt") << "12345";
+  CRegSettings settings;
+  ASSERT_TRUE(settings.SetInt("", "bAddInfo", 0));
+  CStringArray files;
+  settings.CollectSupportFiles(files, (root + "\\out").c_str());
+  ASSERT_EQ(files.GetSize(), 3);
+  EXPECT_EQ(std::string(files[0]), root + "\\common\\orvan\\Standard Vorlage.rtf");
+  EXPECT_EQ(std::string(files[1]), "user.material.dat");
+  EXPECT_EQ(std::string(files[2]), root + "\\install\\userProfil.nbw");
+  EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
+
+  ASSERT_TRUE(settings.SetInt("", "bAddInfo", 1));
+  files.RemoveAll();
+  settings.CollectSupportFiles(files, (root + "\\out").c_str());
+  ASSERT_EQ(files.GetSize(), 7);
+  EXPECT_EQ(std::string(files[3]), root + "\\out\\localMachine.reg");
+  EXPECT_EQ(std::string(files[4]), root + "\\out\\currentUser.reg");
+  EXPECT_EQ(std::string(files[5]), root + "\\windows\\orvan.ini");
+  EXPECT_EQ(std::string(files[6]), root + "\\out\\version.dat");
+  ASSERT_EQ(winplat::GetMessageBoxLog().size(), 1u);
+  EXPECT_EQ(winplat::GetMessageBoxLog()[0].text,
+            "Es werden zunächst einige Systeminformationen ermittelt.\nDies kann einen Moment dauern.");
+
+  const std::string user = ReadFile(host + "/out/currentUser.reg");
+  EXPECT_EQ(user.rfind("REGEDIT4", 0), 0u);
+  EXPECT_NE(user.find("bAddInfo"), std::string::npos);
+  const std::string listing = ReadTextFile(host + "/out/version.dat");
+  const std::string installRoot = root + "\\install";
+  EXPECT_EQ(listing.rfind(installRoot + "\n", 0), 0u) << listing;
+  const size_t sub = listing.find(installRoot + "\\bin\\sub\n");
+  ASSERT_NE(sub, std::string::npos) << listing;
+  // "\t%-18s%9s %s": a tab, the time in 18 characters, the size right-aligned in 9, the name.
+  const std::string line = listing.substr(sub + installRoot.size() + 9);
+  ASSERT_GE(line.size(), 38u);
+  EXPECT_EQ(line[0], '\t');
+  EXPECT_EQ(line.substr(18, 1), " ");  // "dd/mm/yy hh:mm:ss" is 17 characters, padded to 18
+  EXPECT_EQ(line.substr(19, 9), "        5");
+  EXPECT_EQ(line.substr(28, 10), " data.txt\n");
+}
+
+TEST_F(SettingsEnv, ProcessWideObjectFollowsTheLoadSequence) {
+  EXPECT_EQ(GetRegSettings(), nullptr);
+  CRegSettings& settings = CreateRegSettings();
+  EXPECT_EQ(GetRegSettings(), &settings);
+  EXPECT_EQ(&CreateRegSettings(), &settings);  // built once
+  DestroyRegSettings();
+  EXPECT_EQ(GetRegSettings(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// Helpers of the formula tests: evaluation outcomes and the registry of the test process.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "formula/OrvanParser.h"
+
+using WarningList = std::vector<std::pair<int, std::string>>;
+
+struct EvalOutcome {
+  BOOL ok = FALSE;
+  double value = 0.0;
+  WarningList warnings;
+};
+
+inline WarningList WarningsOf(const COrvanParser& scope) {
+  WarningList list;
+  for (INT_PTR i = 0; i < scope.m_warnings.GetSize(); ++i)
+    list.emplace_back(scope.m_warnings[i].code, static_cast<LPCTSTR>(scope.m_warnings[i].text));
+  return list;
+}
+
+// Evaluates in the scope; the value starts as a marker so that an untouched value shows.
+constexpr double kUntouched = -12345.678;
+inline EvalOutcome Eval(COrvanParser& scope, const std::string& text) {
+  EvalOutcome out;
+  out.value = kUntouched;
+  out.ok = scope.Evaluate(text.c_str(), out.value);
+  out.warnings = WarningsOf(scope);
+  return out;
+}
+
+// A test-name-safe label for a formula text (parameterized test names show it).
+inline std::string SafeLabel(const std::string& text) {
+  std::string out;
+  for (char c : text.substr(0, 40)) {
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      std::string_view(" +-*/^<>=!.,").find(c) != std::string_view::npos;
+    out += keep ? c : '_';
+  }
+  return out;
+}
+
+// Writes HKEY_CURRENT_USER\Software\Orvan\tragon2005 "angleUnit" (null deletes it) into the test process's
+// own registry file and restarts the formula engine so the unit is read again.
+void SetAngleUnitAndRestart(const char* unitText);

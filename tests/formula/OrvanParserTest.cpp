@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "formula/OrvanParser.h"
+#include "tests/formula/FormulaTestSupport.h"
+
+namespace {
+
+std::vector<std::string> ToVector(const CStringArray& a) {
+  std::vector<std::string> v;
+  for (INT_PTR i = 0; i < a.GetSize(); ++i) v.emplace_back(static_cast<LPCTSTR>(a[i]));
+  return v;
+}
+
+TEST(ScopeVariables, OverwritingWarnsOnlyForADifferentValue) {
+  struct Case {
+    double second;
+    WarningList warnings;
+  } cases[] = {
+      {1.000000001, {}},
+      {1.1, {{1, "b wird überschrieben mit 1.10"}}},
+      {-2.345, {{1, "b wird überschrieben mit -2.35"}}},
+  };
+  for (const Case& c : cases) {
+    COrvanParser scope;
+    scope.SetVariable("b", "Breite", "m", 1.0);
+    scope.SetVariable("Pos\\b", "Breite Pos", "cm", c.second);
+    EXPECT_EQ(WarningsOf(scope), c.warnings);
+    // Both full names share the short name's one record; the later definition wins.
+    ASSERT_EQ(scope.GetVariableCount(), 1);
+    const COrvanParser::ParserVariable* v = scope.FindVariable("b");
+    ASSERT_NE(v, nullptr);
+    EXPECT_STREQ(v->fullName, "Pos\\b");
+    EXPECT_STREQ(v->desc, "Breite Pos");
+    EXPECT_STREQ(v->unit, "cm");
+    EXPECT_EQ(v->value, c.second);
+  }
+}
+
+TEST(ScopeVariables, WarningsAccumulateUntilTheNextEvaluation) {
+  COrvanParser scope;
+  scope.SetVariable("a", "", "", 1);
+  scope.SetVariable("a", "", "", 2);
+  scope.SetVariable("a", "", "", 3);
+  EXPECT_EQ(scope.GetWarningCount(), 2);
+  EvalOutcome r = Eval(scope, "a");
+  EXPECT_EQ(r.value, 3.0);
+  EXPECT_TRUE(r.warnings.empty());
+}
+
+TEST(ScopeVariables, RemoveAllKeepsWarningsAndParent) {
+  COrvanParser parent, scope(&parent);
+  scope.SetVariable("a", "", "", 1);
+  scope.SetVariable("a", "", "", 2);
+  scope.RemoveAll();
+  EXPECT_EQ(scope.GetVariableCount(), 0);
+  EXPECT_EQ(scope.GetWarningCount(), 1);
+  EXPECT_EQ(scope.GetParent(), &parent);
+  EXPECT_EQ(scope.FindVariable("a"), nullptr);
+}
+
+TEST(ScopeChain, NearestScopeWinsAndChainIsWalked) {
+  COrvanParser global, module(&global), local(&module);
+  global.SetVariable("a", "", "", 1);
+  global.SetVariable("b", "", "", 10);
+  module.SetVariable("b", "", "", 20);
+  local.SetVariable("c", "", "", 300);
+  EXPECT_EQ(Eval(local, "a + b + c").value, 321.0);
+
+  // A child that defines b hides both b of the parents, whatever the values or full names.
+  local.SetVariable("Pos1\\b", "", "", 2);
+  EXPECT_EQ(Eval(local, "b").value, 2.0);
+  EXPECT_EQ(Eval(module, "b").value, 20.0);
+  EXPECT_EQ(Eval(global, "b").value, 10.0);
+
+  // A later definition up the chain changes what the child sees only where it is not hidden.
+  global.SetVariable("a", "", "", 5);
+  EXPECT_EQ(Eval(local, "a").value, 5.0);
+
+  // Variables named pi or e replace the constants.
+  module.SetVariable("pi", "", "", 3);
+  EXPECT_EQ(Eval(local, "pi").value, 3.0);
+  EXPECT_EQ(local.LookupVariable("b")->value, 2.0);
+  EXPECT_EQ(local.LookupVariable("zz"), nullptr);
+}
+
+TEST(ScopeChain, ShadowingDoesNotDependOnValues) {
+  for (double child : {1.0, 2.0}) {
+    COrvanParser parent, scope(&parent);
+    parent.SetVariable("b", "d", "u", 3.0 - child);
+    scope.SetVariable("b", "d", "u", child);
+    EXPECT_EQ(Eval(scope, "b").value, child);
+  }
+}
+
+TEST(ScopeChain, EvaluationReplacesOnlyItsOwnScopesWarnings) {
+  COrvanParser parent, scope(&parent);
+  parent.SetVariable("a", "", "", 1);
+  parent.SetVariable("a", "", "", 2);
+  EXPECT_FALSE(Eval(scope, "1/0").ok);
+  EXPECT_EQ(scope.GetWarningCount(), 1);
+  EXPECT_EQ(parent.GetWarningCount(), 1);
+  EXPECT_TRUE(Eval(scope, "a").ok);
+  EXPECT_EQ(scope.GetWarningCount(), 0);
+  EXPECT_TRUE(scope.HasWarning(0x40) == FALSE);
+}
+
+TEST(ScopeListings, AllVariablesSortedByJoinedKeyWithoutShadowedOnes) {
+  COrvanParser parent, scope(&parent);
+  parent.SetVariable("b", "hidden", "", 7);
+  parent.SetVariable("Pos1\\c", "desc | with bar", "k|N", 3);
+  scope.SetVariable("b", "Breite", "m", 2);
+  scope.SetVariable("a", "Alpha", "", -1);
+  CStringArray names, descs, units;
+  CArray<double, double> values;
+  ASSERT_EQ(scope.GetAllVariables(names, descs, units, values), 3);
+  // Byte order of the keys: "Pos1\c|..." < "a|..." < "b|...".
+  EXPECT_EQ(ToVector(names), (std::vector<std::string>{"Pos1\\c", "a", "b"}));
+  EXPECT_EQ(ToVector(descs), (std::vector<std::string>{"desc | with bar", "Alpha", "Breite"}));
+  EXPECT_EQ(ToVector(units), (std::vector<std::string>{"k|N", "", "m"}));
+  ASSERT_EQ(values.GetSize(), 3);
+  EXPECT_EQ(values[0], 3.0);
+  EXPECT_EQ(values[1], -1.0);
+  EXPECT_EQ(values[2], 2.0);
+}
+
+TEST(ScopeListings, DisplayLists) {
+  COrvanParser parent, scope(&parent);
+  parent.SetVariable("Pos1\\b", "Breite", "m", 0.25);
+  parent.SetVariable("Pos1\\h", "Höhe", "m", 0.5);
+  parent.SetVariable("Pos2\\Lager\\A", "Auflager", "kN", 12.5);
+  scope.SetVariable("F", "Fläche", "m2", 2.5);
+  scope.SetVariable("h", "lokal", "cm", 40);  // hides Pos1\h
+
+  CStringArray lines, names;
+  scope.GetVariableList(lines, names);
+  EXPECT_EQ(ToVector(lines), (std::vector<std::string>{"Fläche\t(F=2.5 m2)", "Pos1\\Breite\t(b=0.25 m)",
+                                                        "Pos2\\Lager\\Auflager\t(A=12.5 kN)", "lokal\t(h=40 cm)"}));
+  EXPECT_EQ(ToVector(names), (std::vector<std::string>{"F", "b", "A", "h"}));
+
+  CStringArray keys;
+  scope.GetTopLevelList(lines, keys);
+  EXPECT_EQ(ToVector(lines), (std::vector<std::string>{"Fläche\t(F=2.5 m2)", "Pos1", "Pos2\\Lager", "lokal\t(h=40 cm)"}));
+  EXPECT_EQ(ToVector(keys), (std::vector<std::string>{"F", "Pos1\\", "Pos2\\Lager\\", "h"}));
+
+  parent.SetVariable("Pos1\\d", "Dicke", "mm", 8);
+  scope.GetPathVariableList("Pos1\\", lines, names);
+  EXPECT_EQ(ToVector(lines), (std::vector<std::string>{"Breite\t(b=0.25 m)", "Dicke\t(d=8 mm)"}));
+  EXPECT_EQ(ToVector(names), (std::vector<std::string>{"b", "d"}));
+  scope.GetPathVariableList("pos1\\", lines, names);  // exact compare
+  EXPECT_EQ(lines.GetSize(), 0);
+}
+
+TEST(ScopeCopy, CopyFromDuplicatesRecordsAndParent) {
+  COrvanParser root, other(&root), scope;
+  other.SetVariable("x", "X", "m", 1);
+  other.SetVariable("y", "Y", "m", 2);
+  scope.SetVariable("y", "mine", "", 5);
+  scope.SetVariable("z", "Z", "", 3);
+  scope.CopyFrom(other);
+  EXPECT_EQ(scope.GetParent(), &root);
+  EXPECT_EQ(scope.GetVariableCount(), 3);
+  EXPECT_STREQ(scope.FindVariable("y")->desc, "Y");
+  other.SetVariable("x", "X", "m", 9);  // a copy, not a shared record
+  EXPECT_EQ(scope.FindVariable("x")->value, 1.0);
+  EXPECT_EQ(Eval(scope, "x + y + z").value, 6.0);
+}
+
+struct RewriteCase {
+  const char* in;
+  const char* out;
+};
+
+TEST(Rewrite, FormulaTextBeforeEvaluation) {
+  const RewriteCase cases[] = {
+      {"2,5*2", "2.5*2"},
+      {"a-b+c", "a - b + c"},
+      {".5+.5", "0.5 + 0.5"},
+      {"a*.5", "a*0.5"},
+      {"1.5", "1.5"},
+      {"1e-5", "1e - 5"},
+      {"x+=1", "x + =1"},
+      {"x .GT. y .AND. z .or. .TRUE.", "x > y && z || 1"},
+      {".AND.LT.", "0.AND<"},  // the replacements run one after another, in their order
+      {"a .Gt. b", "a 0.Gt0. b"},
+      {"#1", "0.1"},
+      {"", ""},
+      {"f(1,5;2)", "f(1.5;2)"},
+  };
+  for (const RewriteCase& c : cases) EXPECT_EQ(RewriteFormulaText(c.in), c.out) << c.in;
+}
+
+}  // namespace

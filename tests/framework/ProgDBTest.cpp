@@ -1,0 +1,424 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FrameworkTestEnv.h"
+#include "env/RegSettings.h"
+#include "framework/ProgDB.h"
+#include "framework/ProgImageList.h"
+
+using fwtest::Exists;
+using fwtest::WriteBytes;
+
+namespace {
+
+struct Desc {
+  std::string file;
+  std::string prog;
+  std::string module;
+  double version = 1.0;
+  int type = PROGTYPE_MODULE;
+  int modular = 1;
+  std::string iconName = "IDI_ZAKE";
+  std::string progName;
+  std::string dll;
+  std::string plugInExe;
+  std::string plugInExt;
+  int num = 1;          // masks "m0.txt", "m1.txt" ...
+  bool icon = true;     // the "icon" element
+  std::vector<std::pair<std::string, std::string>> menus;
+};
+
+Desc D(const std::string& file, const std::string& prog, const std::string& module) {
+  Desc d;
+  d.file = file;
+  d.prog = prog;
+  d.module = module;
+  return d;
+}
+
+void WriteDescription(const CString& path, const Desc& d) {
+  HQXDOC doc = QXDOM_CreateDoc("");
+  HQXELEM root = QXDOM_GetRootElement(doc);
+  QXDOM_SetString(root, "shortProgName", d.prog.c_str());
+  QXDOM_SetString(root, "progName", d.progName.c_str());
+  QXDOM_SetString(root, "shortModuleName", d.module.c_str());
+  QXDOM_SetString(root, "moduleName", "Modul");
+  QXDOM_SetString(root, "progGroup", "Gruppe");
+  QXDOM_SetString(root, "iconName", d.iconName.c_str());
+  QXDOM_SetString(root, "versionDoc", ("doc-" + d.prog).c_str());
+  QXDOM_SetInt(root, "progType", d.type);
+  QXDOM_SetInt(root, "bModularisieren", d.modular);
+  QXDOM_SetDouble(root, "progVersion", d.version);
+  HQXELEM iface = QXDOM_AddChildElement(root, "interface");
+  QXDOM_SetString(iface, "DLLName", d.dll.c_str());
+  QXDOM_SetString(iface, "calcProcName", "calc");
+  QXDOM_SetString(iface, "plugInExe", d.plugInExe.c_str());
+  QXDOM_SetString(iface, "plugInExt", d.plugInExt.c_str());
+  if (d.icon) QXDOM_AddChildElement(root, "icon");
+  HQXELEM masks = QXDOM_AddChildElement(root, "additionalFiles");
+  QXDOM_SetInt(masks, "num", d.num);
+  for (int i = 0; i < d.num && i < 3; ++i)
+    QXDOM_SetString(masks, ("mask_" + std::to_string(i)).c_str(), ("m" + std::to_string(i) + ".txt").c_str());
+  for (const auto& [desc, command] : d.menus) {
+    HQXELEM menu = QXDOM_AddChildElement(root, "contextmenue");
+    QXDOM_SetString(menu, "desc", desc.c_str());
+    QXDOM_SetString(menu, "command", command.c_str());
+  }
+  ASSERT_TRUE(QXDOM_SaveDocAs(doc, path));
+  QXDOM_CloseDoc(doc);
+}
+
+class ProgDBTest : public fwtest::InstallFixture {
+ protected:
+  void Describe(const Desc& d) { WriteDescription(Win("pi/" + d.file), d); }
+
+  // Copies the repository's shipped descriptions into the private installation.
+  bool CopyShippedDescriptions() {
+    const char* source = getenv("QUVO_TEST_SOURCE_DIR");
+    if (!source || !*source) return false;
+    for (const auto& file : std::filesystem::directory_iterator(std::string(source) + "/pi"))
+      std::filesystem::copy_file(file.path(), Host("pi/" + file.path().filename().string()));
+    return true;
+  }
+};
+
+// Counts its deletions; stands for a module window attached to entries.
+struct CountedWindow : CObject {
+  explicit CountedWindow(int* deletions) : deletions_(deletions) {}
+  ~CountedWindow() override { ++*deletions_; }
+  int* deletions_;
+};
+
+TEST_F(ProgDBTest, ShippedDescriptionsNameThisModuleAndTheProjectCentre) {
+  if (!CopyShippedDescriptions()) GTEST_SKIP() << "QUVO_TEST_SOURCE_DIR is not set";
+  WriteBytes(Host("bin/libDlgQuvo.so"), "ELF");
+
+  CProgDB table;
+  const CProgDB::CProgEntry* quvo = table.FindEntry("Quvo", "");
+  ASSERT_NE(quvo, nullptr);
+  EXPECT_EQ(quvo->progType, PROGTYPE_MODULE);
+  EXPECT_STREQ(quvo->DLLName, "DlgQuvo.dll");
+  EXPECT_STREQ(quvo->ProcName, "interfaceFunc");
+  EXPECT_STREQ(quvo->calcDLLName, "DlgQuvo.dll");
+  EXPECT_STREQ(quvo->calcProcName, "calcFunc");
+  EXPECT_TRUE(quvo->rtfDLLName.IsEmpty() && quvo->rtfProcName.IsEmpty());
+  EXPECT_EQ(quvo->iconId, 549);
+  EXPECT_GE(quvo->progVersion, 2.099);  // new files keep the document part under "input\Quvo"
+  ASSERT_EQ(quvo->additionalFiles.GetSize(), 1);
+  EXPECT_STREQ(quvo->additionalFiles[0], "%s.rtf");
+  EXPECT_NE(quvo->piFileTime, 0);
+  EXPECT_STREQ(quvo->GetTitle(), "QX-Quvo");
+
+  // The project centre's version is what the settings read from the same description.
+  const CProgDB::CProgEntry* centre = table.FindEntry("TRAGON Halmund", "");
+  ASSERT_NE(centre, nullptr);
+  CRegSettings settings;
+  EXPECT_DOUBLE_EQ(settings.m_dProgVersion, centre->progVersion);
+  EXPECT_NE(centre->progVersion, 2.42);  // not the settings' default
+
+  SetProgDB(&table);
+  EXPECT_DOUBLE_EQ(GetProgVersion("QX-Quvo", ""), quvo->progVersion);
+  EXPECT_DOUBLE_EQ(GetProgVersion("tragon halmund", ""), -1.0);
+  EXPECT_DOUBLE_EQ(GetProgVersion("TRAGON Halmund", ""), centre->progVersion);
+  SetProgDB(nullptr);
+
+  // Without its library the module is not installed and has no entry.
+  std::filesystem::remove(Host("bin/libDlgQuvo.so"));
+  CProgDB without;
+  EXPECT_EQ(without.FindEntry("Quvo", ""), nullptr);
+  EXPECT_NE(without.FindEntry("TRAGON Halmund", ""), nullptr);
+}
+
+TEST_F(ProgDBTest, DescriptionsEnterTheTableByTheirRules) {
+  WriteBytes(Host("bin/libHere.so"), "ELF");
+  WriteBytes(Host("bin/plug.bin"), "exe");
+  Desc d;
+  d = D("a1.pi", "NEWER", "M");
+  d.version = 1.0;
+  Describe(d);
+  d = D("a2.pi", "NEWER", "M");
+  d.version = 2.0;
+  Describe(d);
+  d = D("b1.pi", "EQUAL", "");
+  d.progName = "first";
+  Describe(d);
+  d = D("b2.pi", "EQUAL", "");
+  d.progName = "second";
+  Describe(d);
+  d = D("c.pi", "OLDSTYLE", "");
+  d.modular = 0;
+  Describe(d);
+  d = D("d.pi", "NOICON", "");
+  d.icon = false;
+  Describe(d);
+  d = D("e.pi", "PLUMEN", "");
+  d.progName = "described";
+  Describe(d);
+  d = D("f.pi", "MASKS", "0");
+  d.num = 0;
+  d.menus = {{"Öffnen", "open"}, {"Drucken", "print"}};
+  Describe(d);
+  d = D("f2.pi", "MASKS", "2");
+  d.num = 2;
+  d.iconName = "IDI_NONE";
+  Describe(d);
+  d = D("f3.pi", "MASKS", "HUGE");
+  d.num = 2000000000;
+  Describe(d);
+  d = D("g.pi", "MISSINGLIB", "");
+  d.dll = "Gone.dll";
+  Describe(d);
+  d = D("h.pi", "HERELIB", "");
+  d.dll = "Here.dll";
+  Describe(d);
+  d = D("i.pi", "PLUG", "");
+  d.type = PROGTYPE_PLUGIN;
+  d.plugInExe = "plug.bin";
+  d.plugInExt = ".abc";
+  d.iconName = "-1";
+  Describe(d);
+  d = D("j.pi", "NOPLUG", "");
+  d.type = PROGTYPE_PLUGIN;
+  d.plugInExe = "C:\\nowhere\\plug.bin";
+  Describe(d);
+  WriteBytes(Host("pi/k.pi"), std::string("\x00\x01garbage", 9));
+  d = D("l.txt", "NOTPI", "");
+  Describe(d);
+
+  CProgDB table;
+  const auto find = [&](const char* prog, const char* module) { return table.FindEntry(prog, module); };
+
+  ASSERT_NE(find("NEWER", "M"), nullptr);
+  EXPECT_DOUBLE_EQ(find("NEWER", "M")->progVersion, 2.0);
+  ASSERT_NE(find("EQUAL", ""), nullptr);
+  EXPECT_STREQ(find("EQUAL", "")->progNameRaw, "first");
+  EXPECT_EQ(find("OLDSTYLE", ""), nullptr);
+  EXPECT_EQ(find("NOICON", ""), nullptr);
+  EXPECT_EQ(find("NOTPI", ""), nullptr);
+  EXPECT_EQ(find("MISSINGLIB", ""), nullptr);
+  EXPECT_NE(find("HERELIB", ""), nullptr);
+  EXPECT_EQ(find("NOPLUG", ""), nullptr);
+
+  ASSERT_NE(find("PLUMEN", ""), nullptr);  // the built-in row replaces the description
+  EXPECT_STREQ(find("PLUMEN", "")->progName, "Freie Textposition");
+  EXPECT_EQ(find("PLUMEN", "")->progType, PROGTYPE_FREETEXT);
+  EXPECT_EQ(find("PLUMEN", "")->additionalFiles.GetSize(), 0);
+  ASSERT_NE(find("KASTIR", ""), nullptr);
+  EXPECT_EQ(find("KASTIR", "")->progType, PROGTYPE_PRETEXT);
+
+  const CProgDB::CProgEntry* noMasks = find("MASKS", "0");
+  ASSERT_NE(noMasks, nullptr);
+  EXPECT_EQ(noMasks->additionalFiles.GetSize(), 0);
+  ASSERT_EQ(noMasks->contextMenuDescs.GetSize(), 2);
+  EXPECT_STREQ(noMasks->contextMenuDescs[0], "Öffnen");
+  EXPECT_STREQ(noMasks->contextMenuCommands[1], "print");
+  EXPECT_EQ(noMasks->iconId, 114);
+  EXPECT_STREQ(noMasks->progGroup, "Gruppe");
+  EXPECT_STREQ(noMasks->versionDoc, "doc-MASKS");
+  ASSERT_NE(find("MASKS", "2"), nullptr);
+  ASSERT_EQ(find("MASKS", "2")->additionalFiles.GetSize(), 2);
+  EXPECT_STREQ(find("MASKS", "2")->additionalFiles[1], "m1.txt");
+  EXPECT_EQ(find("MASKS", "2")->iconId, 101);
+  ASSERT_NE(find("MASKS", "HUGE"), nullptr);
+  EXPECT_LE(find("MASKS", "HUGE")->additionalFiles.GetSize(), 1024);
+
+  const CProgDB::CProgEntry* plug = find("PLUG", "");
+  ASSERT_NE(plug, nullptr);
+  EXPECT_EQ(plug->iconId, -1);
+  EXPECT_STREQ(plug->plugInExt, ".abc");
+  EXPECT_STREQ(plug->plugInExe, "plug.bin");
+}
+
+TEST_F(ProgDBTest, PlugInPathsExpandRegistryPlaceholders) {
+  std::filesystem::create_directories(Host("opt"));
+  WriteBytes(Host("opt/tool.bin"), "exe");
+  CRegSettings settings;
+  ASSERT_TRUE(settings.SetString("PlugIns", "Tool", Win("opt/tool.bin")));
+  Desc d = D("p.pi", "PLUG", "");
+  d.type = PROGTYPE_PLUGIN;
+  d.plugInExe = "[$HCU\\software\\Orvan\\Tragon2005\\PlugIns\\Tool]";
+  Describe(d);
+
+  CProgDB table;
+  const CProgDB::CProgEntry* expanded = table.FindEntry("PLUG", "");
+  ASSERT_NE(expanded, nullptr);
+  EXPECT_STREQ(expanded->plugInExe, Win("opt/tool.bin"));
+}
+
+TEST_F(ProgDBTest, ClassicRowsNeedTheirExecutable) {
+  for (const char* exe : {"ZAKEDW.EXE", "yoskdw.exe", "TAVIW.EXE", "ZAMSDW.EXE"}) WriteBytes(Host(std::string("bin/") + exe), "");
+  CProgDB table;
+  for (const char* prog : {"ZAKE", "ZAKE/KR", "TAVI", "ZAKE/MS"}) {
+    SCOPED_TRACE(prog);
+    const CProgDB::CProgEntry* entry = table.FindEntry(prog, "classic");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->progType, PROGTYPE_CLASSIC);
+    ASSERT_EQ(entry->additionalFiles.GetSize(), 3);
+    EXPECT_STREQ(entry->additionalFiles[2], "%s.sdb");
+    EXPECT_FALSE(entry->progNameRaw.IsEmpty());
+  }
+  EXPECT_EQ(table.FindEntry("ZAKE", "classic")->iconId, 114);
+  EXPECT_EQ(table.FindEntry("ZAKE/KR", "classic")->iconId, 200);
+  EXPECT_EQ(table.FindEntry("YARF", "classic"), nullptr);
+  EXPECT_EQ(table.FindEntry("zake", "classic"), nullptr);  // keys are case-sensitive
+  EXPECT_EQ(table.GetCount(), 6);
+}
+
+TEST(ProgDBNames, ClassicExecutablesTitlesAndIcons) {
+  const struct {
+    const char* code;
+    const char* exe;
+  } exes[] = {{"ZAKE", "ZAKEDW"}, {"ZAKE/MS", "ZAMSDW"}, {"zake/kr", "YOSKDW"}, {"TAVI", "TAVIW"},
+              {"DREL/BT", "DRBTDW"}, {"PAXO/Z2", "PAZ2DW"}, {"AB", "ABDW"}, {"", "DW"}};
+  for (const auto& c : exes) EXPECT_STREQ(GetClassicExeName(c.code), c.exe) << c.code;
+
+  const struct {
+    const char* prog;
+    const char* module;
+    const char* title;
+  } titles[] = {
+      {"ZAKE", "classic", "QX-ZAKE Classic"}, {"TAVI", "classic", "QX-TAVI"}, {"_Abc", "", "Abc"},
+      {"_Abc", "X", "Abc"},                   {"ZAKE", "G3", "QX-ZAKE/G3"},   {"TAVI", "G3", "QX-TAVI"},
+      {"Quvo", "", "QX-Quvo"},                {"MOLT", "HAND", "QX-TRAGON"},  {"MOLT", "", "QX-TRAGON"},
+      {"PLUMEN", "", "QX-TRAGON"},            {"KASTIR", "", "QX-TRAGON"},    {"ZIRP", "", "QX-TRAGON"},
+      {"MOLT", "hand", "QX-MOLT/hand"},
+  };
+  for (const auto& c : titles) {
+    CProgDB::CProgEntry entry;
+    entry.shortProgName = c.prog;
+    entry.shortModuleName = c.module;
+    EXPECT_STREQ(entry.GetTitle(), c.title) << c.prog << "/" << c.module;
+  }
+
+  const struct {
+    const char* name;
+    int id;
+  } icons[] = {{"IDI_Quvo", 549}, {"IDI_QUVO", 101}, {"IDI_RELT", 172}, {"IDI_KOBUT2", 560}, {"", 101}};
+  for (const auto& c : icons) EXPECT_EQ(GetIconIdByName(c.name), c.id) << c.name;
+  EXPECT_EQ(GetIconIdByName(nullptr), 101);
+
+  CProgDB::CProgEntry fresh;
+  EXPECT_DOUBLE_EQ(fresh.progVersion, 0.01);
+  ASSERT_EQ(fresh.additionalFiles.GetSize(), 1);
+  EXPECT_STREQ(fresh.additionalFiles[0], "%s.rtf");
+}
+
+TEST_F(ProgDBTest, VersionLookupsAndGroupNames) {
+  CProgDB table;
+  CProgDB::CProgEntry entry;
+  entry.shortProgName = "ZAKE";
+  entry.shortModuleName = "G3";
+  entry.progVersion = 3.5;
+  entry.versionDoc = "Hinweise 3.5";
+  entry.progGroup = "Holzbau";
+  entry.progGroupNew = "Tragwerke";
+  table.AddEntry("ZAKE", "G3", entry);
+  SetProgDB(&table);
+  EXPECT_DOUBLE_EQ(GetProgVersion("QX-ZAKE", "G3"), 3.5);
+  EXPECT_DOUBLE_EQ(GetProgVersion("ZAKE", "G3"), 3.5);
+  EXPECT_DOUBLE_EQ(GetProgVersion("QX-ZAKE", "g3"), -1.0);
+  EXPECT_DOUBLE_EQ(GetProgVersion("QX-ZAKE", ""), -1.0);
+  EXPECT_STREQ(GetProgVersionDoc("QX-ZAKE", "G3"), "Hinweise 3.5");
+  EXPECT_STREQ(GetProgVersionDoc("ZAKE", "G4"), "");
+  SetProgDB(nullptr);
+  EXPECT_DOUBLE_EQ(GetProgVersion("ZAKE", "G3"), -1.0);
+
+  const CProgDB::CProgEntry* stored = table.FindEntry("ZAKE", "G3");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_STREQ(stored->GetGroupName(), "Holzbau");
+  CRegSettings& settings = CreateRegSettings();
+  EXPECT_STREQ(stored->GetGroupName(), "Holzbau");
+  settings.SetInt("", "bProgGroupNew", 1);
+  EXPECT_STREQ(stored->GetGroupName(), "Tragwerke");
+  CProgDB::CProgEntry noNewGroup = *stored;
+  noNewGroup.progGroupNew.Empty();
+  EXPECT_STREQ(noNewGroup.GetGroupName(), "Holzbau");
+  DestroyRegSettings();
+}
+
+TEST_F(ProgDBTest, ImageListMapsIconIds) {
+  CProgDB table;  // PLUMEN (106) and KASTIR (106) only
+  CProgDB::CProgEntry entry;
+  entry.shortProgName = "A";
+  entry.iconId = 549;
+  table.AddEntry("A", "", entry);
+  entry.shortProgName = "P";
+  entry.iconId = -1;
+  entry.progType = PROGTYPE_PLUGIN;
+  table.AddEntry("P", "", entry);
+
+  EXPECT_EQ(table.GetImageIndex(104), 0);
+  EXPECT_EQ(table.GetImageIndex(106), 2);  // already loaded, not added again
+  EXPECT_EQ(table.GetImageIndex(174), 7);
+  EXPECT_EQ(table.GetImageIndex(549), 8);
+  EXPECT_EQ(table.GetImageIndex(530), 12);
+  EXPECT_EQ(table.GetImageIndex(4242), 4242);  // never loaded: the id itself
+  const CProgImageList* images = table.GetImageList();
+  ASSERT_NE(images, nullptr);
+  EXPECT_EQ(images->GetImageCount(), 13);
+  EXPECT_EQ(images->GetIconId(8), 549);
+  EXPECT_EQ(images->GetIconId(13), -1);
+  EXPECT_EQ(table.FindEntry("P", "")->iconId, -1);  // a program file yields no icon here
+  EXPECT_EQ(table.GetImageList(), images);
+}
+
+TEST_F(ProgDBTest, PlugInDescriptionsAreWrittenFromTheTemplate) {
+  if (!CopyShippedDescriptions()) GTEST_SKIP() << "QUVO_TEST_SOURCE_DIR is not set";
+  WriteBytes(Host("bin/tool.bin"), "exe");
+  CProgDB::CProgEntry plugin;
+  plugin.shortProgName = "TOOL";
+  plugin.progName = "Werkzeug";
+  plugin.progGroup = "Extras";
+  plugin.plugInExe = "tool.bin";
+  plugin.plugInExt = ".tol";
+  plugin.progType = PROGTYPE_PLUGIN;
+
+  for (const char* bad : {"..\\evil.pi", "sub\\x.pi", "C:x.pi", "/tmp/x.pi", "", ".."}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(plugin.WritePlugInFile(bad));
+  }
+  EXPECT_FALSE(Exists(Host("evil.pi")));
+  CProgDB::CProgEntry module = plugin;
+  module.progType = PROGTYPE_MODULE;
+  EXPECT_FALSE(module.WritePlugInFile("Module.pi"));
+  EXPECT_FALSE(Exists(Host("pi/Module.pi")));
+
+  ASSERT_TRUE(plugin.WritePlugInFile("Tool.pi"));
+  CProgDB table;
+  const CProgDB::CProgEntry* read = table.FindEntry("TOOL", "");
+  ASSERT_NE(read, nullptr);
+  EXPECT_STREQ(read->progName, "Werkzeug");
+  EXPECT_STREQ(read->progGroup, "Extras");
+  EXPECT_STREQ(read->plugInExt, ".tol");
+  EXPECT_EQ(read->progType, PROGTYPE_PLUGIN);
+  EXPECT_TRUE(read->bUserPlugIn);
+
+  std::filesystem::remove(Host("pi/Plugin_pi.vor"));
+  EXPECT_FALSE(plugin.WritePlugInFile("Other.pi"));
+}
+
+TEST_F(ProgDBTest, DestructionDeletesEachAttachedWindowOnce) {
+  int deletions = 0;
+  int kept = 0;
+  auto* shared = new CountedWindow(&deletions);
+  auto* survivor = new CountedWindow(&kept);
+  {
+    CProgDB table;
+    CProgDB::CProgEntry entry;
+    entry.moduleWnds[0] = shared;
+    entry.moduleWnds[1] = shared;
+    table.AddEntry("A", "", entry);
+    table.AddEntry("B", "", entry);
+    entry.moduleWnds[0] = survivor;
+    entry.moduleWnds[1] = nullptr;
+    entry.bNeverDeleteWnds = TRUE;
+    table.AddEntry("C", "", entry);
+  }
+  EXPECT_EQ(deletions, 1);
+  EXPECT_EQ(kept, 0);
+  delete survivor;
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The export calls of the RTF export library: call order, the written file, stored texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+
+#include "RtfxTestSupport.h"
+#include "platform/rtfx/rtfx.h"
+#include "platform/win/winplat_registry.h"
+
+namespace {
+
+using rtfxtest::TempEnv;
+
+const char kOptions[] = "nologo\0Name=QX-\\i Q\\i0 uvo\0Titel=Quvo\0Version=V 2.10\0";  // ends with "\0\0"
+
+class RtfExport : public ::testing::Test {
+ protected:
+  void SetUp() override { RTFX_BeginExport(); }
+  void TearDown() override { RTFX_BeginExport(); }
+  TempEnv env;
+};
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST_F(RtfExport, CallsOutOfOrderFailAndChangeNothing) {
+  const double widths[2] = {6, 10};
+  char buffer[16] = "default";
+  struct Case {
+    const char* what;
+    std::function<BOOL()> call;
+  } beforeStart[] = {
+      {"append rtf", [] { return RTFX_AppendRtf("{\\page}"); }},
+      {"append text", [] { return RTFX_AppendText("\\ql x"); }},
+      {"titled text", [] { return RTFX_AppendTitledText(-2, "Titel"); }},
+      {"start table", [&] { return RTFX_StartTable(2, widths); }},
+      {"table body", [] { return RTFX_BeginTableBody(0); }},
+      {"end table", [] { return RTFX_EndTable(); }},
+      {"picture", [] { return RTFX_AppendPicture("C:\\nothing.png", 0, 1, 1); }},
+      {"finish", [] { return RTFX_Finish(0); }},
+      {"start without any path", [] { return RTFX_StartDocument("", 0, 1, 1, "nologo\0", 8); }},
+      {"empty output path", [] { return RTFX_SetOutputFile(""); }},
+      {"stored text without prefix", [&] { return RTFX_StoredText("vorlage", buffer, 16); }},
+      {"gets into a const text", [] { return RTFX_StoredText("gets/Lister", static_cast<LPCSTR>("x"), 1); }},
+      {"gets without capacity", [&] { return RTFX_StoredText("gets/Lister", buffer, 0); }},
+  };
+  for (const Case& c : beforeStart) EXPECT_FALSE(c.call()) << c.what;
+  EXPECT_STREQ(buffer, "default");
+
+  // Inside a document: table calls in the wrong order, and no second output name.
+  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("a.rtf").c_str(), 0, 1, 1, kOptions, sizeof kOptions));
+  EXPECT_FALSE(RTFX_BeginTableBody(0));
+  EXPECT_TRUE(RTFX_EndTable());  // no table open: nothing to do
+  EXPECT_FALSE(RTFX_SetOutputFile(env.WinPath("b.rtf").c_str()));
+  EXPECT_FALSE(RTFX_StartTable(0, widths));
+  EXPECT_FALSE(RTFX_StartTable(2, nullptr));
+  const double bad[2] = {6, -1};
+  EXPECT_FALSE(RTFX_StartTable(2, bad));
+  EXPECT_FALSE(RTFX_AppendPicture(env.WinPath("missing.png").c_str(), 0, 1, 1));
+  EXPECT_TRUE(RTFX_Finish(0));
+  EXPECT_FALSE(RTFX_Finish(0));  // finished twice
+  EXPECT_FALSE(RTFX_AppendText("\\ql late"));
+  EXPECT_FALSE(rtfxtest::HostFileExists(env.HostPath("b.rtf")));
+}
+
+TEST_F(RtfExport, DocumentOutputSequenceWritesTheBodyUnderTheHeader) {
+  // 22, 26, 1 (empty path), 3, 2 as the document output calls them.
+  const std::string path = env.WinPath("P1.rtf");
+  ASSERT_TRUE(RTFX_BeginExport());
+  ASSERT_TRUE(RTFX_SetOutputFile(path.c_str()));
+  ASSERT_TRUE(RTFX_StartDocument("", 0, 1, 5, kOptions, sizeof kOptions));
+  const char body[] = "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind1\\uc1\\pard\\f0\\fs20 Gr\xf6\xdf" "e a = 1\\par\n";
+  ASSERT_TRUE(RTFX_AppendRtf(body));
+  ASSERT_TRUE(RTFX_Finish(0));
+  const std::string rtf = rtfxtest::ReadHostFile(env.HostPath("P1.rtf"));
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252", 0), 0u);
+  EXPECT_TRUE(Contains(rtf, "{\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}"));
+  EXPECT_TRUE(Contains(rtf, "\\fonttbl"));
+  EXPECT_TRUE(Contains(rtf, "\\pgnstarts5\\pgnrestart"));
+  EXPECT_TRUE(Contains(rtf, "{\\field{\\*\\fldinst PAGE }"));
+  EXPECT_TRUE(Contains(rtf, "QX-\\i Q\\i0 uvo"));  // the name option is RTF
+  EXPECT_TRUE(Contains(rtf, "V 2.10"));
+  EXPECT_TRUE(Contains(rtf, "Gr\\'f6\\'dfe a = 1\\par"));
+  EXPECT_TRUE(rtfxtest::BracesBalanced(rtf));
+  for (unsigned char c : rtf) ASSERT_LT(c, 128) << "8-bit byte in the output";
+}
+
+TEST_F(RtfExport, VariableListSequenceWritesTablesHeadingsAndPictures) {
+  const std::string pngHost = env.HostPath("temp.png");
+  rtfxtest::WriteHostFile(pngHost, rtfxtest::MakePngHeader(40, 20));
+  const double narrowWide[2] = {6, 10};
+  const double wideNarrow[2] = {10, 6};
+  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("list.rtf").c_str(), 0, 1, 0, "nologo\0", 8));
+  EXPECT_TRUE(RTFX_AppendTitledText(-2, "\\b Lasten"));
+  EXPECT_TRUE(RTFX_StartTable(2, narrowWide));
+  EXPECT_TRUE(RTFX_BeginTableBody(0));
+  EXPECT_TRUE(RTFX_AppendText("\\ql Breite"));
+  EXPECT_TRUE(RTFX_AppendText("\\ql\\cf2 b = 2.50\\cf1  m"));
+  EXPECT_TRUE(RTFX_AppendText("\\ql H\xf6he"));  // a row left open: padded at the end of the table
+  EXPECT_TRUE(RTFX_StartTable(2, wideNarrow));  // ends the open table first
+  EXPECT_TRUE(RTFX_BeginTableBody(0));
+  EXPECT_TRUE(RTFX_AppendText("\\ql Pos1 - A"));
+  EXPECT_TRUE(RTFX_AppendText("\\ql A == 1.00 kN"));
+  EXPECT_TRUE(RTFX_EndTable());
+  EXPECT_TRUE(RTFX_AppendTitledText(0, "Ein Text"));
+  EXPECT_TRUE(RTFX_AppendPicture(env.WinPath("temp.png").c_str(), 0, 0, 0));
+  EXPECT_TRUE(RTFX_AppendRtf("{\\page}"));
+  EXPECT_TRUE(RTFX_Finish(0));
+  const std::string rtf = rtfxtest::ReadHostFile(env.HostPath("list.rtf"));
+  EXPECT_TRUE(Contains(rtf, "\\pgnstarts1"));  // first page 0 counts from 1
+  EXPECT_TRUE(Contains(rtf, "\\cellx3402\\cellx9072"));
+  EXPECT_TRUE(Contains(rtf, "\\cellx5670\\cellx9072"));
+  EXPECT_TRUE(Contains(rtf, "\\ql\\cf2 b = 2.50\\cf1  m\\cell"));
+  EXPECT_TRUE(Contains(rtf, "\\ql H\\'f6he\\cell\n\\pard\\intbl\\plain\\f0\\fs20 \\cell\n\\row"));
+  EXPECT_TRUE(Contains(rtf, "{\\pict\\pngblip\\picw40\\pich20\\picwgoal600\\pichgoal300\n89504e47"));
+  EXPECT_TRUE(Contains(rtf, "{\\page}"));
+  EXPECT_FALSE(Contains(rtf, "{\\header"));  // "nologo" alone: no name, title or version
+  EXPECT_TRUE(rtfxtest::BracesBalanced(rtf));
+}
+
+TEST_F(RtfExport, FailedOrAbandonedExportLeavesNoFile) {
+  // A folder that does not exist.
+  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("missing\\x.rtf").c_str(), 0, 1, 1, "nologo\0", 8));
+  EXPECT_FALSE(RTFX_Finish(0));
+  // A path naming an existing folder: the rename fails and the temporary file goes.
+  std::filesystem::create_directory(env.HostPath("sub"));
+  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("sub").c_str(), 0, 1, 1, "nologo\0", 8));
+  EXPECT_FALSE(RTFX_Finish(0));
+  // Begun anew before finishing: the first document is dropped.
+  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("dropped.rtf").c_str(), 0, 1, 1, "nologo\0", 8));
+  ASSERT_TRUE(RTFX_AppendText("x"));
+  ASSERT_TRUE(RTFX_BeginExport());
+  EXPECT_FALSE(RTFX_Finish(0));
+  const auto names = rtfxtest::ListHostDir(env.HostDir());
+  for (const std::string& n : names) EXPECT_TRUE(n == "sub" || n.rfind("registry.reg", 0) == 0) << n;
+  EXPECT_TRUE(rtfxtest::ListHostDir(env.HostPath("sub")).empty());
+
+  // An existing output is replaced whole by a successful export.
+  rtfxtest::WriteHostFile(env.HostPath("old.rtf"), "old contents");
+  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("old.rtf").c_str(), 0, 1, 1, "nologo\0", 8));
+  ASSERT_TRUE(RTFX_Finish(0));
+  EXPECT_EQ(rtfxtest::ReadHostFile(env.HostPath("old.rtf")).rfind("{\\rtf1", 0), 0u);
+}
+
+TEST_F(RtfExport, StoredTextsAreBoundedAndPersist) {
+  char buffer[RTFX_STORED_TEXT_CAPACITY];
+  strcpy(buffer, "C:\\tevodoc.exe");
+  EXPECT_FALSE(RTFX_StoredText("gets/Lister", buffer, sizeof buffer));
+  EXPECT_STREQ(buffer, "C:\\tevodoc.exe");  // not stored: the default stays
+
+  const std::string longText(400, 'x');
+  ASSERT_TRUE(RTFX_StoredText("sets/Lister", longText.c_str(), 0));
+  ASSERT_TRUE(RTFX_StoredText("sets/Customer0", "Ingenieurbüro Muster", 0));
+
+  // Read back from the file by a fresh store, as another process would.
+  winplat::ResetRegistryForTests(nullptr);
+  struct Case {
+    const char* key;
+    int capacity;
+    std::string expected;
+  } cases[] = {
+      {"gets/Lister", RTFX_STORED_TEXT_CAPACITY, std::string(254, 'x')},  // cut and terminated
+      {"gets/lister", 5, "xxxx"},                                          // names ignore case
+      {"gets/Lister", 1, ""},
+      {"gets/Customer0", RTFX_STORED_TEXT_CAPACITY, "Ingenieurbüro Muster"},
+  };
+  for (const Case& c : cases) {
+    char guarded[RTFX_STORED_TEXT_CAPACITY + 8];
+    memset(guarded, '#', sizeof guarded);
+    guarded[0] = '\0';  // an empty default
+    EXPECT_TRUE(RTFX_StoredText(c.key, guarded, c.capacity)) << c.key;
+    EXPECT_EQ(std::string(guarded), c.expected) << c.key << " " << c.capacity;
+    for (size_t i = static_cast<size_t>(c.capacity); i < sizeof guarded; ++i)
+      ASSERT_EQ(guarded[i], '#') << "written past the capacity at " << i;
+  }
+}
+
+TEST_F(RtfExport, TemplateSuppliesTheHeaderTables) {
+  rtfxtest::WriteHostFile(env.HostPath("Vorlage.rtf"),
+                          "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Liberation Sans;}}"
+                          "{\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red7\\green13\\blue255;}"
+                          "{\\stylesheet{\\s0 Normal;}{\\s1 \\{Titel\\};}}\\pard Vorlage\\par}");
+  ASSERT_TRUE(RTFX_StoredText("sets/Vorlage", env.WinPath("Vorlage.rtf").c_str(), 0));
+  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("t.rtf").c_str(), 0, 1, 1, "nologo\0", 8));
+  ASSERT_TRUE(RTFX_AppendRtf("\\pard\\cf3 a = 1\\par"));
+  ASSERT_TRUE(RTFX_Finish(0));
+  const std::string rtf = rtfxtest::ReadHostFile(env.HostPath("t.rtf"));
+  EXPECT_TRUE(Contains(rtf, "{\\fonttbl{\\f0\\fnil Liberation Sans;}}"));
+  EXPECT_TRUE(Contains(rtf, "\\red7\\green13\\blue255;}"));
+  EXPECT_TRUE(Contains(rtf, "{\\s1 \\{Titel\\};}}"));
+  EXPECT_FALSE(Contains(rtf, "Vorlage\\par"));  // only the tables are taken
+  EXPECT_TRUE(rtfxtest::BracesBalanced(rtf));
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// Escaping, fragment safety and picture headers of the RTF export library.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "RtfxTestSupport.h"
+#include "platform/rtfx/RtfPicture.h"
+#include "platform/rtfx/RtfText.h"
+
+namespace {
+
+struct TextCase {
+  const char* input;
+  const char* expected;
+};
+
+TEST(RtfText, EscapePlainText) {
+  const TextCase cases[] = {
+      {"Ingenieurbüro", "Ingenieurb\\'fcro"},
+      {"a\\b {c}", "a\\\\b \\{c\\}"},
+      {"Tab\there", "Tab\\tab here"},
+      {"line1\nline2", "line1\\line line2"},
+      {"bell\a", "bell"},
+      {"\x80 \xff", "\\'80 \\'ff"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(rtfx::EscapePlainText(c.input), c.expected) << c.input;
+}
+
+TEST(RtfText, SanitizeFragmentKeepsRtfAndBalancesBraces) {
+  const TextCase cases[] = {
+      {"\\ql x = 1.00 m", "\\ql x = 1.00 m"},              // well-formed stays as it is
+      {"{\\b fett} normal", "{\\b fett} normal"},
+      {"L\xe4nge", "L\\'e4nge"},                            // raw 8-bit text becomes \'hh
+      {"Stra\\'dfe", "Stra\\'dfe"},                          // an escape stays
+      {"zu}viel}", "zuviel"},                                // stray closing braces are dropped
+      {"{offen {\\i x", "{offen {\\i x}}"},                 // open groups are closed
+      {"ende\\", "ende"},                                    // lone backslash at the end
+      {"\\{ \\} \\\\", "\\{ \\} \\\\"},                     // escaped braces do not count
+      {"\\'zz", "\\\\'zz"},                                  // broken hex escape becomes text
+  };
+  for (const TextCase& c : cases) {
+    const std::string out = rtfx::SanitizeFragment(c.input);
+    EXPECT_EQ(out, c.expected) << c.input;
+    EXPECT_TRUE(rtfxtest::BracesBalanced(out)) << c.input;
+  }
+}
+
+TEST(RtfText, SanitizeFragmentCopiesBinDataUnchanged) {
+  const std::string bin = std::string("{\\pict\\bin4 ") + std::string("}\xff{\0", 4) + "}";
+  EXPECT_EQ(rtfx::SanitizeFragment(bin), bin);
+  // A \bin count beyond the text only copies what is there, then closes the group.
+  EXPECT_EQ(rtfx::SanitizeFragment("{\\bin99 ab"), "{\\bin99 ab}");
+}
+
+TEST(RtfText, TwipsAndHex) {
+  EXPECT_EQ(rtfx::CmToTwips(10.0), 5670);
+  EXPECT_EQ(rtfx::CmToTwips(6.0), 3402);
+  EXPECT_EQ(rtfx::HexLines(std::string("\x00\x7f\xff", 3)), "007fff\n");
+  std::string row;
+  for (int i = 0; i < 64; ++i) row += "41";
+  EXPECT_EQ(rtfx::HexLines(std::string(65, 'A')), row + "\n41\n");  // lines of 128 digits
+}
+
+TEST(RtfPicture, ReadsSizesFromTheFileHeader) {
+  using rtfx::PictureInfo;
+  struct Case {
+    std::string bytes;
+    PictureInfo::Kind kind;
+    long picW, picH, goalW, goalH;
+  } cases[] = {
+      {rtfxtest::MakePngHeader(96, 48), PictureInfo::kPng, 96, 48, 1440, 720},         // 96 dpi default
+      {rtfxtest::MakePngHeader(300, 150, 11811), PictureInfo::kPng, 300, 150, 1440, 720},  // 300 dpi
+      {rtfxtest::MakeEmfHeader(10000, 5000), PictureInfo::kEmf, 10000, 5000, 5670, 2835},  // 10 x 5 cm
+      {std::string("\xff\xd8\xff\xc0\x00\x11\x08\x00\x20\x00\x40\x03", 12) + std::string(16, '\0'),
+       PictureInfo::kJpeg, 64, 32, 960, 480},
+      {"GIF89a........................................", PictureInfo::kNone, 0, 0, 0, 0},
+      {rtfxtest::MakePngHeader(0, 10), PictureInfo::kNone, 0, 0, 0, 0},
+      {rtfxtest::MakePngHeader(96, 48).substr(0, 20), PictureInfo::kNone, 0, 0, 0, 0},
+      {rtfxtest::MakeEmfHeader(-5, 10), PictureInfo::kNone, 0, 0, 0, 0},
+      {"", PictureInfo::kNone, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const PictureInfo info = rtfx::ReadPictureInfo(c.bytes);
+    EXPECT_EQ(info.kind, c.kind);
+    if (c.kind == PictureInfo::kNone) continue;
+    EXPECT_EQ(info.picW, c.picW);
+    EXPECT_EQ(info.picH, c.picH);
+    EXPECT_EQ(info.goalW, c.goalW);
+    EXPECT_EQ(info.goalH, c.goalH);
+  }
+}
+
+TEST(RtfPicture, DisplaySizeFollowsTheGivenCentimetres) {
+  const std::string png = rtfxtest::MakePngHeader(200, 100);
+  struct Case {
+    double w, h;
+    const char* goal;
+  } cases[] = {
+      {4.0, 3.0, "\\picwgoal2268\\pichgoal1701"},  // both given
+      {4.0, 0.0, "\\picwgoal2268\\pichgoal1134"},  // height by the aspect ratio
+      {0.0, 2.0, "\\picwgoal2268\\pichgoal1134"},  // width by the aspect ratio
+      {0.0, 0.0, "\\picwgoal3000\\pichgoal1500"},  // the picture's own size
+      {-1.0, std::numeric_limits<double>::infinity(), "\\picwgoal3000\\pichgoal1500"},
+  };
+  for (const Case& c : cases) {
+    const std::string group = rtfx::MakePictGroup(png, c.w, c.h);
+    EXPECT_EQ(group.rfind("{\\pict\\pngblip\\picw200\\pich100", 0), 0u) << group.substr(0, 60);
+    EXPECT_NE(group.find(c.goal), std::string::npos) << c.w << " " << c.h;
+    EXPECT_TRUE(rtfxtest::BracesBalanced(group));
+  }
+  EXPECT_TRUE(rtfx::MakePictGroup("not a picture", 1, 1).empty());
+  EXPECT_NE(rtfx::MakePictGroup(rtfxtest::MakeEmfHeader(2000, 1000), 0, 0).find("\\emfblip\\picw2000\\pich1000"),
+            std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// Test environment of the RTF export library: a private temporary folder and registry store per test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rtfxtest {
+
+// A private folder (mkdtemp) with its own registry file; removed with everything in it at the end.
+class TempEnv {
+ public:
+  TempEnv();
+  ~TempEnv();
+  const std::string& HostDir() const { return m_host; }
+  // Windows path of a name in the folder.
+  std::string WinPath(const std::string& name) const;
+  std::string HostPath(const std::string& name) const { return m_host + "/" + name; }
+
+ private:
+  std::string m_host;
+};
+
+std::string ReadHostFile(const std::string& hostPath);
+void WriteHostFile(const std::string& hostPath, const std::string& bytes);
+bool HostFileExists(const std::string& hostPath);
+// Names in a host folder, sorted.
+std::vector<std::string> ListHostDir(const std::string& hostDir);
+
+// A minimal PNG (signature and IHDR; no image data) of the given size, with an optional pHYs chunk.
+std::string MakePngHeader(unsigned width, unsigned height, unsigned pixelsPerMetre = 0);
+// An enhanced-metafile header whose frame is w x h hundredths of a millimetre.
+std::string MakeEmfHeader(int w, int h);
+
+// Braces of an RTF text balanced (escapes skipped) and never below zero.
+bool BracesBalanced(const std::string& rtf);
+
+}  // namespace rtfxtest
