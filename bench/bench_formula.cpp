@@ -1,13 +1,15 @@
 // One-shot parse and evaluation of typical formulas, as the calculation document runs them: each
 // iteration evaluates the formula text once in a scope and defines the result. Side by side with
 // muparser (when built with it) on the same expressions and values; muparser gets its best case, one
-// parser object reused with its variables bound once, SetExpr + Eval per iteration.
+// parser object reused with its variables bound once, SetExpr + Eval per iteration. Results pass through
+// DoNotOptimize as const references (the non-const form can clobber doubles with this GCC).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "env/Registry.h"
@@ -74,7 +76,7 @@ void BM_Formula(benchmark::State& state, const Formula* f) {
   for (auto _ : state) {
     scope.Evaluate(f->ours, value);
     scope.SetVariable(f->result, "", "", value);
-    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(std::as_const(value));
   }
   if (scope.GetWarningCount() > 0 && scope.m_warnings[0].code != 1) state.SkipWithError("formula failed");
   state.counters["value"] = value;  // the same as muparser's
@@ -95,7 +97,7 @@ void BM_Muparser(benchmark::State& state, const Formula* f) {
   for (auto _ : state) {
     parser.SetExpr(f->muparser);
     storage[result] = parser.Eval();
-    benchmark::DoNotOptimize(storage[result]);
+    benchmark::DoNotOptimize(std::as_const(storage[result]));
   }
   state.counters["value"] = storage[result];
 }
@@ -108,7 +110,7 @@ void BM_ScopeSize(benchmark::State& state) {
   double value = 0.0;
   for (auto _ : state) {
     scope.Evaluate("v1*v2 + v3", value);
-    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(std::as_const(value));
   }
 }
 BENCHMARK(BM_ScopeSize)->Arg(10)->Arg(1000)->Arg(100000);
@@ -125,7 +127,7 @@ void BM_ChainDepth(benchmark::State& state) {
   double value = 0.0;
   for (auto _ : state) {
     parent->Evaluate("v0 + 1", value);
-    benchmark::DoNotOptimize(value);
+    benchmark::DoNotOptimize(std::as_const(value));
   }
 }
 BENCHMARK(BM_ChainDepth)->Arg(10)->Arg(100)->Arg(1000);

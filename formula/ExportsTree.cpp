@@ -3,10 +3,10 @@
 void WriteExportValue(HQXELEM parent, const CString& path, const CString& label, const CString& varName,
                       double value, const CString& unit) {
   HQXELEM element = parent;
-  CString rest = path;
-  for (int pos = rest.Find('\\'); element && pos >= 0; pos = rest.Find('\\')) {
-    const CString level = rest.Left(pos);
-    rest = rest.Mid(pos + 1);
+  int start = 0;
+  for (int pos = path.Find('\\'); element && pos >= 0; pos = path.Find('\\', start)) {
+    const CString level = path.Mid(start, pos - start);
+    start = pos + 1;
     HQXELEM folder = QXDOM_FindFirstChildWithAttr(element, "desc", level);
     if (!folder) folder = QXDOM_AddChildElement(element, "folder");
     if (folder) QXDOM_SetString(folder, "desc", level);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <unordered_set>
 
@@ -64,7 +63,6 @@ CString VariableLine(LPCTSTR display, LPCTSTR name, double value, LPCTSTR unit) 
   line.Format("%s\t(%s=%lg %s)", display, name, value, unit);
   return line;
 }
-
 
 }  // namespace
 
@@ -152,8 +150,8 @@ void COrvanParser::SetVariable(LPCTSTR fullName, LPCTSTR desc, LPCTSTR unit, dou
     v = record.get();
     m_variables.emplace(std::string(shortName), std::move(record));
   }
-  v->name = CString(std::string(shortName).c_str());
-  v->fullName = CString(std::string(full).c_str());
+  v->name = CString(shortName);
+  v->fullName = CString(full);
   v->desc = desc ? desc : "";
   v->unit = unit ? unit : "";
   v->value = value;
