@@ -10,6 +10,7 @@
 #include "platform/qxdom/qxdom.h"
 
 class CQuvoSubData;
+class IVarDefDocumentPart;
 
 // Largest entry count read from a stored list ("numOfEntries", "numOfVars"); larger counts are cut to it
 // and entries whose index lies outside the list are dropped.
@@ -74,6 +75,15 @@ class CVarDef {
                     BOOL onlyExported);
   // Empties the array, then appends a copy of the record of every imported-value entry, in list order.
   void GetImpVals(CArray<CImportData::ImpVal, const CImportData::ImpVal&>& impVals) const;
+
+  // Writes the list as RTF to path through the export library, after evaluating it. conversion FALSE: the
+  // printable form (nothing when the output flag is 0); TRUE: the conversion form, one table per row with
+  // names and values in colour 2, without pictures, sketches and page break. TRUE when the file was written.
+  BOOL WriteRtf(LPCTSTR path, BOOL conversion);
+  // Replaces the part's text by the conversion form of the list, colour 2 made the formula colour
+  // RGB(7,13,255). Written through a private temporary file that is deleted again. FALSE, the part
+  // unchanged, when the text cannot be made.
+  BOOL ConvertToDocument(IVarDefDocumentPart* part);
 
   // Replaces the entry at a valid index by a new empty entry of another kind (nothing when the kind is the
   // same, the type unknown or the index outside).

@@ -85,9 +85,9 @@ const char* FindSystemMessage(DWORD code) {
 }
 
 // One insert %n (optionally %n!fmt!) taken from the arguments.
-bool AppendInsert(std::string& out, int number, const std::string& spec, DWORD flags, va_list* args) {
+bool AppendInsert(std::string& out, int number, const std::string& conversion, DWORD flags, va_list* args) {
   if (!args) return false;
-  std::string conv = spec.empty() ? "s" : spec;
+  std::string conv = conversion.empty() ? "s" : conversion;
   char type = conv.back();
   std::string fmt = "%" + conv;
   char buf[512];
@@ -150,17 +150,17 @@ bool FormatText(const char* text, DWORD flags, va_list* args, std::string& out) 
     if (*p >= '1' && *p <= '9') {
       int n = *p++ - '0';
       if (*p >= '0' && *p <= '9') n = n * 10 + (*p++ - '0');
-      std::string spec;
+      std::string conversion;
       if (*p == '!') {
         const char* end = std::strchr(p + 1, '!');
         if (!end) return false;
-        spec.assign(p + 1, end);
-        if (spec.empty() || spec.find_first_not_of("0123456789.-+# lhcdiuxXs") != std::string::npos ||
-            spec.find('%') != std::string::npos)
+        conversion.assign(p + 1, end);
+        if (conversion.empty() || conversion.find_first_not_of("0123456789.-+# lhcdiuxXs") != std::string::npos ||
+            conversion.find('%') != std::string::npos)
           return false;
         p = end + 1;
       }
-      if (!AppendInsert(out, n, spec, flags, args)) return false;
+      if (!AppendInsert(out, n, conversion, flags, args)) return false;
       continue;
     }
     switch (*p) {
