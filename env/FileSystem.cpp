@@ -45,11 +45,9 @@ bool IsDirectory(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTO
 
 bool TooLong(const CString& path) { return path.GetLength() >= CFileSystem::kPathBufferLength; }
 
-// The entries of a folder without "." and "..", read completely before the caller acts on them.
-std::vector<Entry> ReadEntries(const CString& folder) {
+// The entries matching a pattern without "." and "..", read completely before the caller acts on them.
+std::vector<Entry> FindEntries(const CString& pattern) {
   std::vector<Entry> entries;
-  CString pattern = CFileSystem::JoinPath(folder, "*.*");
-  if (TooLong(pattern)) return entries;
   WIN32_FIND_DATA data;
   HANDLE find = ::FindFirstFile(pattern, &data);
   if (find == INVALID_HANDLE_VALUE) return entries;
@@ -59,6 +57,53 @@ std::vector<Entry> ReadEntries(const CString& folder) {
   } while (::FindNextFile(find, &data));
   ::FindClose(find);
   return entries;
+}
+
+// Whether anything matches the pattern.
+bool AnyMatch(LPCTSTR pattern) {
+  WIN32_FIND_DATA data;
+  HANDLE find = ::FindFirstFile(pattern, &data);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  ::FindClose(find);
+  return true;
+}
+
+// The entries of a folder.
+std::vector<Entry> ReadEntries(const CString& folder) {
+  CString pattern = CFileSystem::JoinPath(folder, "*.*");
+  return TooLong(pattern) ? std::vector<Entry>() : FindEntries(pattern);
+}
+
+// fn's result; FALSE when it throws a class-library exception (which is deleted).
+template <class Fn>
+BOOL NoThrow(Fn fn) {
+  try {
+    return fn();
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+}
+
+BOOL ReadStatus(LPCTSTR path, CFileStatus& status) {
+  if (!path || !*path) return FALSE;
+  return NoThrow([&] { return CFile::GetStatus(path, status); });
+}
+
+// Hands the status of a path to `take`; FALSE when it cannot be read.
+template <class Take>
+BOOL WithStatus(LPCTSTR path, Take take) {
+  CFileStatus status;
+  if (!ReadStatus(path, status)) return FALSE;
+  take(status);
+  return TRUE;
+}
+
+// The paths of a list (deleted here) without their first `prefix` characters.
+void TakeRelative(CStringList* list, int prefix, CStringList& names) {
+  for (POSITION position = list->GetHeadPosition(); position != nullptr;)
+    names.AddTail(list->GetNext(position).Mid(prefix));
+  delete list;
 }
 
 CString WithoutTrailingBackslash(const CString& path) {
@@ -169,14 +214,8 @@ CStringList* CFileSystem::ListFiles(LPCTSTR pattern, DWORD mask) {
   if (!pattern || !*pattern || TooLong(pattern)) return list;
   CriticalErrorsOff errorsOff;
   CString folder = GetFolder(pattern, TRUE);
-  WIN32_FIND_DATA data;
-  HANDLE find = ::FindFirstFile(pattern, &data);
-  if (find == INVALID_HANDLE_VALUE) return list;
-  do {
-    CString name = FoundName(data);
-    if (!IsDotEntry(name) && PassesMask(data.dwFileAttributes, mask)) list->AddTail(folder + name);
-  } while (::FindNextFile(find, &data));
-  ::FindClose(find);
+  for (const Entry& entry : FindEntries(pattern))
+    if (PassesMask(entry.attributes, mask)) list->AddTail(folder + entry.name);
   return list;
 }
 
@@ -216,14 +255,8 @@ DWORD CFileSystem::GetFolderSize(LPCTSTR folder, BOOL recursive) {
 // Existence and properties
 
 BOOL CFileSystem::FileExists(LPCTSTR path) {
-  if (!path || !*path) return FALSE;
   CFileStatus status;
-  try {
-    return CFile::GetStatus(path, status);
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
+  return ReadStatus(path, status);
 }
 
 BOOL CFileSystem::PathExists(LPCTSTR path) {
@@ -234,69 +267,38 @@ BOOL CFileSystem::FolderExists(LPCTSTR folder) {
   CString pattern = folder ? folder : "";
   if (pattern.IsEmpty() || pattern[pattern.GetLength() - 1] != '\\') pattern += '\\';
   pattern += "*.*";
-  WIN32_FIND_DATA data;
-  HANDLE find = ::FindFirstFile(pattern, &data);
-  if (find == INVALID_HANDLE_VALUE) return FALSE;
-  ::FindClose(find);
-  return TRUE;
-}
-
-static BOOL ReadStatus(LPCTSTR path, CFileStatus& status) {
-  if (!path || !*path) return FALSE;
-  try {
-    return CFile::GetStatus(path, status);
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
+  return AnyMatch(pattern) ? TRUE : FALSE;
 }
 
 BOOL CFileSystem::GetModifiedTime(LPCTSTR path, CTime& time) {
-  CFileStatus status;
-  if (!ReadStatus(path, status)) return FALSE;
-  time = status.m_mtime;
-  return TRUE;
+  return WithStatus(path, [&](const CFileStatus& status) { time = status.m_mtime; });
 }
 
 BOOL CFileSystem::GetCreationTime(LPCTSTR path, CTime& time) {
-  CFileStatus status;
-  if (!ReadStatus(path, status)) return FALSE;
-  time = status.m_ctime;
-  return TRUE;
+  return WithStatus(path, [&](const CFileStatus& status) { time = status.m_ctime; });
 }
 
 BOOL CFileSystem::GetAccessTime(LPCTSTR path, CTime& time) {
-  CFileStatus status;
-  if (!ReadStatus(path, status)) return FALSE;
-  time = status.m_atime;
-  return TRUE;
+  return WithStatus(path, [&](const CFileStatus& status) { time = status.m_atime; });
 }
 
 BOOL CFileSystem::GetFileSize(LPCTSTR path, DWORD& size) {
-  CFileStatus status;
-  if (!ReadStatus(path, status)) return FALSE;
-  size = Saturated32(static_cast<ULONGLONG>(status.m_size));
-  return TRUE;
+  return WithStatus(path,
+                    [&](const CFileStatus& status) { size = Saturated32(static_cast<ULONGLONG>(status.m_size)); });
 }
 
 BOOL CFileSystem::GetAttribute(LPCTSTR path, BYTE& attribute) {
-  CFileStatus status;
-  if (!ReadStatus(path, status)) return FALSE;
-  attribute = status.m_attribute;
-  return TRUE;
+  return WithStatus(path, [&](const CFileStatus& status) { attribute = status.m_attribute; });
 }
 
 BOOL CFileSystem::SetModifiedTime(LPCTSTR path, const CTime& time) {
   CFileStatus status;
   if (!ReadStatus(path, status)) return FALSE;
   status.m_mtime = time;
-  try {
+  return NoThrow([&] {
     CFile::SetStatus(path, status);
     return TRUE;
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
+  });
 }
 
 BOOL CFileSystem::SetReadOnly(LPCTSTR path, BOOL readOnly) {
@@ -490,10 +492,7 @@ BOOL CFileSystem::CopyFileIfExists(LPCTSTR source, LPCTSTR target) {
 
 BOOL CopyFileKeepStatus(LPCTSTR target, LPCTSTR source) {
   if (!target || !source || !*target || !*source) return FALSE;
-  WIN32_FIND_DATA data;
-  HANDLE find = ::FindFirstFile(source, &data);
-  if (find == INVALID_HANDLE_VALUE) return FALSE;
-  ::FindClose(find);
+  if (!AnyMatch(source)) return FALSE;
   // Creating the target would truncate the source when both name the same file.
   if (SamePath(target, source)) return FALSE;
   CFileStatus status;
@@ -502,7 +501,7 @@ BOOL CopyFileKeepStatus(LPCTSTR target, LPCTSTR source) {
   CFile output;
   if (!input.Open(source, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary)) return FALSE;
   if (!output.Open(target, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
-  try {
+  return NoThrow([&] {
     std::vector<BYTE> buffer(kCopyBlockSize);
     for (;;) {
       UINT read = input.Read(buffer.data(), kCopyBlockSize);
@@ -512,11 +511,8 @@ BOOL CopyFileKeepStatus(LPCTSTR target, LPCTSTR source) {
     input.Close();
     output.Close();
     CFile::SetStatus(target, status);
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  return TRUE;
+    return TRUE;
+  });
 }
 
 BOOL CFileSystem::CopyFiles(LPCTSTR pattern, LPCTSTR targetFolder, BOOL goOnAfterErrors, DWORD mask) {
@@ -572,7 +568,7 @@ BOOL CFileSystem::CompareFiles(LPCTSTR pathA, LPCTSTR pathB, UINT blockSize) {
   CFile fileB;
   if (!fileA.Open(pathA, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
   if (!fileB.Open(pathB, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
-  try {
+  return NoThrow([&]() -> BOOL {
     if (fileA.GetLength() != fileB.GetLength()) return FALSE;
     std::vector<BYTE> blockA(blockSize);
     std::vector<BYTE> blockB(blockSize);
@@ -583,10 +579,7 @@ BOOL CFileSystem::CompareFiles(LPCTSTR pathA, LPCTSTR pathB, UINT blockSize) {
       if (readA == 0) return TRUE;
       if (std::memcmp(blockA.data(), blockB.data(), readA) != 0) return FALSE;
     }
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
+  });
 }
 
 BOOL CFileSystem::CompareFileSets(LPCTSTR patternA, LPCTSTR patternB, BOOL recursive, BOOL compareContents,
@@ -595,17 +588,11 @@ BOOL CFileSystem::CompareFileSets(LPCTSTR patternA, LPCTSTR patternB, BOOL recur
   if (SamePath(patternA, patternB)) return TRUE;
   CString folderA = GetFolder(patternA, TRUE);
   CString folderB = GetFolder(patternB, TRUE);
-  CStringList* listA = ListFilesRecursive(patternA, mask, recursive);
-  CStringList* listB = ListFilesRecursive(patternB, mask, recursive);
   // Names relative to each pattern's folder.
   CStringList namesA;
   CStringList namesB;
-  for (POSITION position = listA->GetHeadPosition(); position != nullptr;)
-    namesA.AddTail(listA->GetNext(position).Mid(folderA.GetLength()));
-  for (POSITION position = listB->GetHeadPosition(); position != nullptr;)
-    namesB.AddTail(listB->GetNext(position).Mid(folderB.GetLength()));
-  delete listA;
-  delete listB;
+  TakeRelative(ListFilesRecursive(patternA, mask, recursive), folderA.GetLength(), namesA);
+  TakeRelative(ListFilesRecursive(patternB, mask, recursive), folderB.GetLength(), namesB);
   if (namesA.GetCount() != namesB.GetCount()) return FALSE;
   SortStringList(namesA, TRUE);
   SortStringList(namesB, TRUE);
@@ -621,13 +608,10 @@ BOOL CFileSystem::CompareFileSets(LPCTSTR patternA, LPCTSTR patternB, BOOL recur
 
 BOOL CFileSystem::DeleteFile(LPCTSTR path) {
   if (!path) return FALSE;
-  try {
+  return NoThrow([&] {
     CFile::Remove(path);
     return TRUE;
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
+  });
 }
 
 BOOL CFileSystem::DeleteFiles(LPCTSTR pattern, DWORD mask) {
@@ -681,13 +665,10 @@ BOOL CFileSystem::RenameFile(LPCTSTR from, LPCTSTR to) {
   if (std::strcmp(from, to) == 0) return TRUE;
   CFileStatus status;
   if (!ReadStatus(from, status) || ReadStatus(to, status)) return FALSE;
-  try {
+  return NoThrow([&] {
     CFile::Rename(from, to);
     return TRUE;
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
+  });
 }
 
 BOOL CFileSystem::RenamePath(LPCTSTR from, LPCTSTR to) {
@@ -724,13 +705,10 @@ BOOL CFileSystem::CreateFolderPath(LPCTSTR path) {
 }
 
 BOOL CFileSystem::CloseFile(CFile& file) {
-  try {
+  return NoThrow([&] {
     file.Close();
     return TRUE;
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -83,6 +83,22 @@ auto Extreme(const std::vector<T>& items, Get get, Better better) -> decltype(ge
   return best;
 }
 
+template <typename T, typename Get>
+auto Largest(const std::vector<T>& items, Get get) {
+  return Extreme(items, get, [](auto a, auto b) { return a > b; });
+}
+
+template <typename T, typename Get>
+auto Smallest(const std::vector<T>& items, Get get) {
+  return Extreme(items, get, [](auto a, auto b) { return a < b; });
+}
+
+constexpr auto kItself = [](auto v) { return v; };
+constexpr auto kPointX = [](const DoublePoint& p) { return p.x; };
+constexpr auto kPointY = [](const DoublePoint& p) { return p.y; };
+constexpr auto kFirst = [](const FloatPair& p) { return p.first; };
+constexpr auto kSecond = [](const FloatPair& p) { return p.second; };
+
 SYSTEMTIME Now() {
   SYSTEMTIME st;
   GetSystemTime(&st);
@@ -285,49 +301,25 @@ void SortStrings(std::vector<CString>& texts, BOOL ascending) {
 }
 
 void DistinctX(const std::vector<DoublePoint>& points, std::vector<double>& values) {
-  Distinct(points, values, [](const DoublePoint& p) { return p.x; });
+  Distinct(points, values, kPointX);
 }
 
 void DistinctY(const std::vector<DoublePoint>& points, std::vector<double>& values) {
-  Distinct(points, values, [](const DoublePoint& p) { return p.y; });
+  Distinct(points, values, kPointY);
 }
 
-int MaxInt(const std::vector<int>& v) {
-  return Extreme(v, [](int i) { return i; }, [](int a, int b) { return a > b; });
-}
-int MinInt(const std::vector<int>& v) {
-  return Extreme(v, [](int i) { return i; }, [](int a, int b) { return a < b; });
-}
-double MaxDouble(const std::vector<double>& v) {
-  return Extreme(v, [](double d) { return d; }, [](double a, double b) { return a > b; });
-}
-double MinDouble(const std::vector<double>& v) {
-  return Extreme(v, [](double d) { return d; }, [](double a, double b) { return a < b; });
-}
-double MaxPointX(const std::vector<DoublePoint>& v) {
-  return Extreme(v, [](const DoublePoint& p) { return p.x; }, [](double a, double b) { return a > b; });
-}
-double MinPointX(const std::vector<DoublePoint>& v) {
-  return Extreme(v, [](const DoublePoint& p) { return p.x; }, [](double a, double b) { return a < b; });
-}
-double MaxPointY(const std::vector<DoublePoint>& v) {
-  return Extreme(v, [](const DoublePoint& p) { return p.y; }, [](double a, double b) { return a > b; });
-}
-double MinPointY(const std::vector<DoublePoint>& v) {
-  return Extreme(v, [](const DoublePoint& p) { return p.y; }, [](double a, double b) { return a < b; });
-}
-float MaxFirst(const std::vector<FloatPair>& v) {
-  return Extreme(v, [](const FloatPair& p) { return p.first; }, [](float a, float b) { return a > b; });
-}
-float MinFirst(const std::vector<FloatPair>& v) {
-  return Extreme(v, [](const FloatPair& p) { return p.first; }, [](float a, float b) { return a < b; });
-}
-float MaxSecond(const std::vector<FloatPair>& v) {
-  return Extreme(v, [](const FloatPair& p) { return p.second; }, [](float a, float b) { return a > b; });
-}
-float MinSecond(const std::vector<FloatPair>& v) {
-  return Extreme(v, [](const FloatPair& p) { return p.second; }, [](float a, float b) { return a < b; });
-}
+int MaxInt(const std::vector<int>& v) { return Largest(v, kItself); }
+int MinInt(const std::vector<int>& v) { return Smallest(v, kItself); }
+double MaxDouble(const std::vector<double>& v) { return Largest(v, kItself); }
+double MinDouble(const std::vector<double>& v) { return Smallest(v, kItself); }
+double MaxPointX(const std::vector<DoublePoint>& v) { return Largest(v, kPointX); }
+double MinPointX(const std::vector<DoublePoint>& v) { return Smallest(v, kPointX); }
+double MaxPointY(const std::vector<DoublePoint>& v) { return Largest(v, kPointY); }
+double MinPointY(const std::vector<DoublePoint>& v) { return Smallest(v, kPointY); }
+float MaxFirst(const std::vector<FloatPair>& v) { return Largest(v, kFirst); }
+float MinFirst(const std::vector<FloatPair>& v) { return Smallest(v, kFirst); }
+float MaxSecond(const std::vector<FloatPair>& v) { return Largest(v, kSecond); }
+float MinSecond(const std::vector<FloatPair>& v) { return Smallest(v, kSecond); }
 
 CString DateText(BOOL pad) {
   const SYSTEMTIME st = Now();

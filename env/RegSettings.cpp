@@ -1,11 +1,11 @@
 #include "env/RegSettings.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "env/FileSystem.h"
 #include "env/Folders.h"
@@ -47,25 +47,36 @@ CString FillIn(const CString& pattern, LPCTSTR first, LPCTSTR second) {
   return out;
 }
 
-// "%ld" scan: leading white space, sign, digits; no digits leaves the value alone. Out-of-range
-// numbers are clamped instead of overflowing.
-bool ScanLong(const CString& text, long& value) {
+// "%ld" and "%lg" scans: leading white space, sign, digits; no number leaves the value alone. Out-of-range
+// integers are clamped instead of overflowing.
+template <class T>
+bool Scan(const CString& text, T& value) {
   const char* begin = text;
   char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(begin, &end, 10);
+  T v;
+  if constexpr (std::is_same_v<T, long>)
+    v = std::strtol(begin, &end, 10);
+  else
+    v = std::strtod(begin, &end);
   if (end == begin) return false;
   value = v;
   return true;
 }
 
-bool ScanDouble(const CString& text, double& value) {
-  const char* begin = text;
-  char* end = nullptr;
-  const double v = std::strtod(begin, &end);
-  if (end == begin) return false;
-  value = v;
-  return true;
+// A number setting stored as text: the default unless the text scans.
+template <class T>
+BOOL GetNumber(const CRegSettings& settings, LPCTSTR subKey, LPCTSTR valueName, T& value, T defaultValue) {
+  value = defaultValue;
+  CString text;
+  if (!settings.GetString(subKey, valueName, text, "")) return FALSE;
+  return Scan(text, value) ? TRUE : FALSE;
+}
+
+// The stored text name of a customer header line.
+CString CustomerTextName(int line) {
+  CString name;
+  name.Format("Customer%d", line);
+  return name;
 }
 
 // Opens a key with full access, creating it when it does not open.
@@ -207,11 +218,8 @@ void CRegSettings::ReadBaseKey() {
 
 void CRegSettings::ReadStoredTexts() {
   m_strLister = ReadStoredText("Lister", m_strLister, kStoredTextCapacity);
-  for (int i = 0; i < kCustomerLineCount; ++i) {
-    CString name;
-    name.Format("Customer%d", i);
-    m_strCustomer[i] = ReadStoredText(name, m_strCustomer[i], kStoredTextCapacity);
-  }
+  for (int i = 0; i < kCustomerLineCount; ++i)
+    m_strCustomer[i] = ReadStoredText(CustomerTextName(i), m_strCustomer[i], kStoredTextCapacity);
   m_strVorlage = ReadStoredText("Vorlage", m_strVorlage, kStoredTextCapacity);
 }
 
@@ -235,10 +243,7 @@ CString CRegSettings::KeyPath(LPCTSTR subKey, LPCTSTR otherBaseKey) const {
 }
 
 BOOL CRegSettings::GetInt(LPCTSTR subKey, LPCTSTR valueName, long& value, long defaultValue) const {
-  value = defaultValue;
-  CString text;
-  if (!GetString(subKey, valueName, text, "")) return FALSE;
-  return ScanLong(text, value) ? TRUE : FALSE;
+  return GetNumber(*this, subKey, valueName, value, defaultValue);
 }
 
 BOOL CRegSettings::GetInt(LPCTSTR subKey, LPCTSTR valueName, int& value, int defaultValue) const {
@@ -249,10 +254,7 @@ BOOL CRegSettings::GetInt(LPCTSTR subKey, LPCTSTR valueName, int& value, int def
 }
 
 BOOL CRegSettings::GetDouble(LPCTSTR subKey, LPCTSTR valueName, double& value, double defaultValue) const {
-  value = defaultValue;
-  CString text;
-  if (!GetString(subKey, valueName, text, "")) return FALSE;
-  return ScanDouble(text, value) ? TRUE : FALSE;
+  return GetNumber(*this, subKey, valueName, value, defaultValue);
 }
 
 BOOL CRegSettings::GetString(LPCTSTR subKey, LPCTSTR valueName, CString& value, LPCTSTR defaultValue,
@@ -394,11 +396,7 @@ void CRegSettings::Save() {
   reg.Close();
   SetInt("", "bShowInfoScreen", m_bShowInfoScreen);
   WriteStoredText("Lister", m_strLister);
-  for (int i = 0; i < kCustomerLineCount; ++i) {
-    CString name;
-    name.Format("Customer%d", i);
-    WriteStoredText(name, m_strCustomer[i]);
-  }
+  for (int i = 0; i < kCustomerLineCount; ++i) WriteStoredText(CustomerTextName(i), m_strCustomer[i]);
   WriteStoredText("Vorlage", m_strVorlage);
 }
 

@@ -104,7 +104,7 @@ BOOL CRegistry::Close() {
 }
 
 BOOL CRegistry::Connect(HKEY root, LPCTSTR computerName) {
-  try {
+  return Guarded([&] {
     bool remoteName = computerName && *computerName;
     if ((root == HKEY_CLASSES_ROOT || root == HKEY_CURRENT_USER) && remoteName)
       return Fail(ERROR_INVALID_HANDLE);
@@ -124,15 +124,13 @@ BOOL CRegistry::Connect(HKEY root, LPCTSTR computerName) {
     }
     m_strRoot = RootName(root);
     return Result(ERROR_SUCCESS);
-  } catch (...) {
-    return Fail(ERROR_EXCEPTION_IN_SERVICE);
-  }
+  });
 }
 
 BOOL CRegistry::CreateKey(LPCTSTR subKey, LPCTSTR className, DWORD options, REGSAM access,
                           LPSECURITY_ATTRIBUTES security, LPDWORD disposition) {
   if (!subKey) return Fail(ERROR_INVALID_PARAMETER);
-  try {
+  return Guarded([&] {
     CloseOpenKey();
     char emptyClass[1] = {'\0'};
     HKEY key = nullptr;
@@ -140,20 +138,22 @@ BOOL CRegistry::CreateKey(LPCTSTR subKey, LPCTSTR className, DWORD options, REGS
     LONG result = ::RegCreateKeyEx(m_hRoot, subKey, 0, className ? const_cast<LPSTR>(className) : emptyClass,
                                    options, access, security, &key, &created);
     if (disposition) *disposition = created;
-    if (result != ERROR_SUCCESS) return Fail(result);
-    m_hKey = key;
-    m_access = access;
-    ReadKeyInfo();
-    m_strKey = subKey;
-    return Result(ERROR_SUCCESS);
-  } catch (...) {
-    return Fail(ERROR_EXCEPTION_IN_SERVICE);
-  }
+    return UseKey(result, key, subKey, access);
+  });
+}
+
+BOOL CRegistry::UseKey(LONG result, HKEY key, LPCTSTR subKey, REGSAM access) {
+  if (result != ERROR_SUCCESS) return Fail(result);
+  m_hKey = key;
+  m_access = access;
+  ReadKeyInfo();
+  m_strKey = subKey;
+  return Result(ERROR_SUCCESS);
 }
 
 BOOL CRegistry::DeleteKey(LPCTSTR subKey) {
   if (!subKey) return Fail(ERROR_INVALID_PARAMETER);
-  try {
+  return Guarded([&] {
     CString path(subKey);
     int slash = path.ReverseFind('\\');
     if (slash < 0) {
@@ -174,9 +174,7 @@ BOOL CRegistry::DeleteKey(LPCTSTR subKey) {
     CloseOpenKey();
     if (!previous.IsEmpty()) Open(previous, previousAccess);
     return Result(result);
-  } catch (...) {
-    return Fail(ERROR_EXCEPTION_IN_SERVICE);
-  }
+  });
 }
 
 BOOL CRegistry::DeleteValue(LPCTSTR valueName) {
@@ -199,16 +197,14 @@ BOOL CRegistry::GetSubKeyName(DWORD index, CString& name, CString& className) {
 }
 
 BOOL CRegistry::GetValueAt(DWORD index, CString& name, DWORD& type, LPBYTE data, DWORD& dataSize) {
-  try {
+  return Guarded([&] {
     char nameBuffer[kBufferSize];
     DWORD nameLength = kBufferSize;
     LONG result = ::RegEnumValue(m_hKey, index, nameBuffer, &nameLength, nullptr, &type, data, &dataSize);
     if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) return Fail(result);
     name = BoundedText(nameBuffer, std::min(nameLength, kBufferSize));
     return Result(result);
-  } catch (...) {
-    return Fail(ERROR_EXCEPTION_IN_SERVICE);
-  }
+  });
 }
 
 BOOL CRegistry::Flush() { return Result(::RegFlushKey(m_hKey)); }
@@ -327,19 +323,12 @@ BOOL CRegistry::NotifyChange(HANDLE event, DWORD filter, BOOL watchSubtree, BOOL
 
 BOOL CRegistry::Open(LPCTSTR subKey, REGSAM access) {
   if (!subKey) return Fail(ERROR_INVALID_PARAMETER);
-  try {
+  return Guarded([&] {
     CloseOpenKey();
     HKEY key = nullptr;
     LONG result = ::RegOpenKeyEx(m_hRoot, subKey, 0, access, &key);
-    if (result != ERROR_SUCCESS) return Fail(result);
-    m_hKey = key;
-    m_access = access;
-    ReadKeyInfo();
-    m_strKey = subKey;
-    return Result(ERROR_SUCCESS);
-  } catch (...) {
-    return Fail(ERROR_EXCEPTION_IN_SERVICE);
-  }
+    return UseKey(result, key, subKey, access);
+  });
 }
 
 BOOL CRegistry::ReadKeyInfo() {

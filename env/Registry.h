@@ -128,8 +128,19 @@ class CRegistry : public CObject {
   // follow the data so string forms are always terminated.
   BOOL ReadSizedValue(LPCTSTR valueName, DWORD expectedType, std::vector<BYTE>& data, DWORD extra);
   BOOL ReadFixedBinary(LPCTSTR valueName, void* target, DWORD size);
+  // Makes the key that the call with this result opened or created the open key.
+  BOOL UseKey(LONG result, HKEY key, LPCTSTR subKey, REGSAM access);
   BOOL Fail(LONG error);
   BOOL Result(LONG error);
+  // fn's result; an exception fails with ERROR_EXCEPTION_IN_SERVICE.
+  template <class Fn>
+  BOOL Guarded(Fn fn) {
+    try {
+      return fn();
+    } catch (...) {
+      return Fail(ERROR_EXCEPTION_IN_SERVICE);
+    }
+  }
 
   CString m_strClass;
   HKEY m_hRoot;

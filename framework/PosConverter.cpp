@@ -22,6 +22,18 @@ void SetModuleCode(HQXELEM root, LPCTSTR code) {
   QXDOM_SetString(root, "modulename", code);
 }
 
+// The rules that end in a new module code, the file then to be written; the modular ones also set
+// "bModularisieren".
+BOOL Recode(HQXELEM root, LPCTSTR code) {
+  SetModuleCode(root, code);
+  return TRUE;
+}
+
+BOOL RecodeModular(HQXELEM root, LPCTSTR code) {
+  CPosConverter::CDocConverter::SetModular(root);
+  return Recode(root, code);
+}
+
 // The code of a value in a table of {value, code}; empty for other values.
 struct Code {
   int value;
@@ -116,50 +128,42 @@ void CPosConverter::CDocConverter::SetNormNine(HQXELEM root) {
 // The rules
 
 BOOL CPosConverter::CDrelPaxoSTConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModuleCode(root, "S2");
-  return TRUE;
+  return Recode(root, "S2");
 }
 
 BOOL CPosConverter::CZakeConverter::Rewrite(HQXDOC doc, HQXELEM root) {
   static const Code codes[] = {{0, "G3"}, {1, "G4"}, {2, "G2"}, {3, "G1"}};
-  SetModuleCode(root, CodeOf(ReadInt(doc, "input\\geom", "form"), codes));
-  return TRUE;
+  return Recode(root, CodeOf(ReadInt(doc, "input\\geom", "form"), codes));
 }
 
 BOOL CPosConverter::CZakeKRConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModuleCode(root, "G5");
-  return TRUE;
+  return Recode(root, "G5");
 }
 
 BOOL CPosConverter::CZakeMSConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModuleCode(root, "G6");
-  return TRUE;
+  return Recode(root, "G6");
 }
 
 BOOL CPosConverter::CGimbConverter::Rewrite(HQXDOC doc, HQXELEM root) {
   static const Code codes[] = {{0, "G7"}, {1, "G9"}, {2, "G8"}};
   QXDOM_SetString(root, "progname", "ZAKE");
-  SetModuleCode(root, CodeOf(ReadInt(doc, "input\\steu", "system"), codes));
-  return TRUE;
+  return Recode(root, CodeOf(ReadInt(doc, "input\\steu", "system"), codes));
 }
 
 BOOL CPosConverter::CJupeConverter::Rewrite(HQXDOC doc, HQXELEM root) {
   static const Code codes[] = {{3, "G2"}, {0, "G1"}, {1, "G1"}, {2, "G1"}, {4, "G1"}};
-  SetModuleCode(root, CodeOf(ReadInt(doc, "input\\steu", "berart"), codes));
-  return TRUE;
+  return Recode(root, CodeOf(ReadInt(doc, "input\\steu", "berart"), codes));
 }
 
 BOOL CPosConverter::CUmbaConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModuleCode(root, "B1");
-  return TRUE;
+  return Recode(root, "B1");
 }
 
 BOOL CPosConverter::CVelm88Converter::Rewrite(HQXDOC doc, HQXELEM root) {
   static const Code codes[] = {{0, "H4"}, {1, "H2"}, {2, "H3"}, {3, "H1"}, {4, "H1"}, {5, "H5"}, {6, "H6"}};
   QXDOM_SetString(root, "progname", "VELM1988");
   if (HQXELEM info = QXDOM_FindFirstChild(root, "info")) QXDOM_SetInt(info, "norm", 5);
-  SetModuleCode(root, CodeOf(ReadInt(doc, "input\\steu", "dachtyp"), codes));
-  return TRUE;
+  return Recode(root, CodeOf(ReadInt(doc, "input\\steu", "dachtyp"), codes));
 }
 
 BOOL CPosConverter::CVelmConverter::Rewrite(HQXDOC doc, HQXELEM root) {
@@ -227,32 +231,23 @@ void CPosConverter::CHexuConverter::Convert(LPCTSTR pathText) {
 
 BOOL CPosConverter::CFeskConverter::Rewrite(HQXDOC doc, HQXELEM root) {
   static const Code codes[] = {{0, "M2"}, {1, "M1"}};
-  SetModuleCode(root, CodeOf(ReadInt(doc, "input\\nago", "vereinfacht"), codes));
-  return TRUE;
+  return Recode(root, CodeOf(ReadInt(doc, "input\\nago", "vereinfacht"), codes));
 }
 
 BOOL CPosConverter::CPaxoSBConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModular(root);
-  SetModuleCode(root, "B2");
-  return TRUE;
+  return RecodeModular(root, "B2");
 }
 
 BOOL CPosConverter::CPaxoHOConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModular(root);
-  SetModuleCode(root, "H2");
-  return TRUE;
+  return RecodeModular(root, "H2");
 }
 
 BOOL CPosConverter::CDrelSBConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModular(root);
-  SetModuleCode(root, "B2");
-  return TRUE;
+  return RecodeModular(root, "B2");
 }
 
 BOOL CPosConverter::CDrelHOConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModular(root);
-  SetModuleCode(root, "H3");
-  return TRUE;
+  return RecodeModular(root, "H3");
 }
 
 namespace {
@@ -260,9 +255,7 @@ namespace {
 // The rule of the not yet modular variants: only a file whose "bModularisieren" reads 0 is rewritten.
 BOOL RewriteUnmodular(HQXDOC doc, HQXELEM root, LPCTSTR code) {
   if (ReadInt(doc, "info", "bModularisieren") != 0) return FALSE;
-  CPosConverter::CDocConverter::SetModular(root);
-  SetModuleCode(root, code);
-  return TRUE;
+  return RecodeModular(root, code);
 }
 
 }  // namespace
@@ -284,27 +277,19 @@ BOOL CPosConverter::CFeskB1Converter::Rewrite(HQXDOC doc, HQXELEM root) {
 }
 
 BOOL CPosConverter::CYarfConverter::Rewrite(HQXDOC doc, HQXELEM root) {
-  SetModular(root);
-  SetModuleCode(root, ReadInt(doc, "input\\system", "Querschnitt") > 1 ? "B2" : "B1");
-  return TRUE;
+  return RecodeModular(root, ReadInt(doc, "input\\system", "Querschnitt") > 1 ? "B2" : "B1");
 }
 
 BOOL CPosConverter::COrbaConverter::Rewrite(HQXDOC doc, HQXELEM root) {
-  SetModular(root);
-  SetModuleCode(root, ReadInt(doc, "input\\system", "Typ") != 0 ? "B2" : "B1");
-  return TRUE;
+  return RecodeModular(root, ReadInt(doc, "input\\system", "Typ") != 0 ? "B2" : "B1");
 }
 
 BOOL CPosConverter::CKeshConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModular(root);
-  SetModuleCode(root, "B1");
-  return TRUE;
+  return RecodeModular(root, "B1");
 }
 
 BOOL CPosConverter::CMoltConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModular(root);
-  SetModuleCode(root, "HAND");
-  return TRUE;
+  return RecodeModular(root, "HAND");
 }
 
 BOOL CPosConverter::CReltConverter::Rewrite(HQXDOC, HQXELEM root) {
@@ -314,9 +299,7 @@ BOOL CPosConverter::CReltConverter::Rewrite(HQXDOC, HQXELEM root) {
   const char* code = "";
   for (const auto& c : codes)
     if (old == c[0]) code = c[1];
-  SetModular(root);
-  SetModuleCode(root, code);
-  return TRUE;
+  return RecodeModular(root, code);
 }
 
 void CPosConverter::CSolpConverter::Convert(LPCTSTR path) {
@@ -328,8 +311,7 @@ void CPosConverter::CSolpConverter::Convert(LPCTSTR path) {
 }
 
 BOOL CPosConverter::CSolpConverter::Rewrite(HQXDOC, HQXELEM root) {
-  SetModuleCode(root, QXDOM_GetString(root, "modulename") + "DIN");
-  return TRUE;
+  return Recode(root, QXDOM_GetString(root, "modulename") + "DIN");
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -17,6 +17,22 @@ struct AfxPosition_ {};
 typedef AfxPosition_* POSITION;
 #define BEFORE_START_POSITION ((POSITION)-1L)
 
+// The doubly linked node lists of the collections (nodes with pPrev and pNext): links a node in after pPrev
+// (at the head when NULL), and takes one out; head and tail follow.
+template <class NODE>
+void AfxLinkNodeAfter(NODE*& pHead, NODE*& pTail, NODE* pPrev, NODE* pNode) {
+  pNode->pPrev = pPrev;
+  pNode->pNext = pPrev ? pPrev->pNext : pHead;
+  (pNode->pPrev ? pNode->pPrev->pNext : pHead) = pNode;
+  (pNode->pNext ? pNode->pNext->pPrev : pTail) = pNode;
+}
+
+template <class NODE>
+void AfxUnlinkNode(NODE*& pHead, NODE*& pTail, NODE* pNode) {
+  (pNode->pPrev ? pNode->pPrev->pNext : pHead) = pNode->pNext;
+  (pNode->pNext ? pNode->pNext->pPrev : pTail) = pNode->pPrev;
+}
+
 template <class TYPE, class ARG_TYPE>
 BOOL CompareElements(const TYPE* pElement1, const ARG_TYPE* pElement2) {
   return *pElement1 == *pElement2;

@@ -66,26 +66,10 @@ class CList : public CObject {
   POSITION GetTailPosition() const { return ToPos(m_pNodeTail); }
 
   // The element at rPosition; rPosition moves to the next (previous) one, NULL past the end.
-  TYPE& GetNext(POSITION& rPosition) {
-    CNode* pNode = FromPos(rPosition);
-    rPosition = ToPos(pNode->pNext);
-    return pNode->data;
-  }
-  const TYPE& GetNext(POSITION& rPosition) const {
-    CNode* pNode = FromPos(rPosition);
-    rPosition = ToPos(pNode->pNext);
-    return pNode->data;
-  }
-  TYPE& GetPrev(POSITION& rPosition) {
-    CNode* pNode = FromPos(rPosition);
-    rPosition = ToPos(pNode->pPrev);
-    return pNode->data;
-  }
-  const TYPE& GetPrev(POSITION& rPosition) const {
-    CNode* pNode = FromPos(rPosition);
-    rPosition = ToPos(pNode->pPrev);
-    return pNode->data;
-  }
+  TYPE& GetNext(POSITION& rPosition) { return Step(rPosition, &CNode::pNext)->data; }
+  const TYPE& GetNext(POSITION& rPosition) const { return Step(rPosition, &CNode::pNext)->data; }
+  TYPE& GetPrev(POSITION& rPosition) { return Step(rPosition, &CNode::pPrev)->data; }
+  const TYPE& GetPrev(POSITION& rPosition) const { return Step(rPosition, &CNode::pPrev)->data; }
 
   TYPE& GetAt(POSITION position) { return FromPos(position)->data; }
   const TYPE& GetAt(POSITION position) const { return FromPos(position)->data; }
@@ -95,35 +79,10 @@ class CList : public CObject {
   // A NULL position inserts at the head (InsertBefore) or the tail (InsertAfter).
   POSITION InsertBefore(POSITION position, ARG_TYPE newElement) {
     CNode* pOld = position ? FromPos(position) : m_pNodeHead;
-    CNode* pNew = new CNode{pOld, pOld ? pOld->pPrev : m_pNodeTail, TYPE(newElement)};
-    if (pNew->pPrev) {
-      pNew->pPrev->pNext = pNew;
-    } else {
-      m_pNodeHead = pNew;
-    }
-    if (pOld) {
-      pOld->pPrev = pNew;
-    } else {
-      m_pNodeTail = pNew;
-    }
-    ++m_nCount;
-    return ToPos(pNew);
+    return Link(pOld ? pOld->pPrev : nullptr, newElement);
   }
   POSITION InsertAfter(POSITION position, ARG_TYPE newElement) {
-    CNode* pOld = position ? FromPos(position) : m_pNodeTail;
-    CNode* pNew = new CNode{pOld ? pOld->pNext : m_pNodeHead, pOld, TYPE(newElement)};
-    if (pNew->pNext) {
-      pNew->pNext->pPrev = pNew;
-    } else {
-      m_pNodeTail = pNew;
-    }
-    if (pOld) {
-      pOld->pNext = pNew;
-    } else {
-      m_pNodeHead = pNew;
-    }
-    ++m_nCount;
-    return ToPos(pNew);
+    return Link(position ? FromPos(position) : m_pNodeTail, newElement);
   }
 
   // The first element equal to searchValue after startAfter (from the head when NULL); NULL when none.
@@ -165,21 +124,25 @@ class CList : public CObject {
     if (!pos || pos == BEFORE_START_POSITION) AfxThrowInvalidArgException();
     return reinterpret_cast<CNode*>(pos);
   }
+  // The node at rPosition; rPosition moves along the link.
+  static CNode* Step(POSITION& rPosition, CNode* CNode::*link) {
+    CNode* pNode = FromPos(rPosition);
+    rPosition = ToPos(pNode->*link);
+    return pNode;
+  }
   static CNode* NonEmpty(CNode* pNode) {
     if (!pNode) AfxThrowInvalidArgException();
     return pNode;
   }
+  // A new node after pPrev (at the head when NULL).
+  POSITION Link(CNode* pPrev, ARG_TYPE newElement) {
+    CNode* pNew = new CNode{nullptr, nullptr, TYPE(newElement)};
+    AfxLinkNodeAfter(m_pNodeHead, m_pNodeTail, pPrev, pNew);
+    ++m_nCount;
+    return ToPos(pNew);
+  }
   void Unlink(CNode* pNode) {
-    if (pNode->pPrev) {
-      pNode->pPrev->pNext = pNode->pNext;
-    } else {
-      m_pNodeHead = pNode->pNext;
-    }
-    if (pNode->pNext) {
-      pNode->pNext->pPrev = pNode->pPrev;
-    } else {
-      m_pNodeTail = pNode->pPrev;
-    }
+    AfxUnlinkNode(m_pNodeHead, m_pNodeTail, pNode);
     --m_nCount;
     delete pNode;
   }

@@ -142,13 +142,7 @@ class CMap : public CObject {
     CAssoc*& bucket = m_buckets[pAssoc->nHashValue % m_buckets.size()];
     pAssoc->pNextInBucket = bucket;
     bucket = pAssoc;
-    pAssoc->pPrev = m_pTail;
-    if (m_pTail) {
-      m_pTail->pNext = pAssoc;
-    } else {
-      m_pHead = pAssoc;
-    }
-    m_pTail = pAssoc;
+    AfxLinkNodeAfter(m_pHead, m_pTail, m_pTail, pAssoc);
     ++m_nCount;
     return pAssoc;
   }
@@ -162,16 +156,7 @@ class CMap : public CObject {
   }
   // Takes the entry out of the insertion list and frees it (the bucket chain is the caller's business).
   void Unlink(CAssoc* pAssoc) {
-    if (pAssoc->pPrev) {
-      pAssoc->pPrev->pNext = pAssoc->pNext;
-    } else {
-      m_pHead = pAssoc->pNext;
-    }
-    if (pAssoc->pNext) {
-      pAssoc->pNext->pPrev = pAssoc->pPrev;
-    } else {
-      m_pTail = pAssoc->pPrev;
-    }
+    AfxUnlinkNode(m_pHead, m_pTail, pAssoc);
     --m_nCount;
     delete pAssoc;
   }

@@ -398,34 +398,21 @@ CString CString::Tokenize(LPCSTR pszTokens, int& iStart) const {
 
 int CString::StringLength(LPCSTR psz) { return psz ? static_cast<int>(std::strlen(psz)) : 0; }
 
-CString operator+(const CString& a, const CString& b) {
+namespace {
+
+template <class A, class B>
+CString Concat(const A& a, const B& b) {
   CString r(a);
   r += b;
   return r;
 }
 
-CString operator+(const CString& a, LPCSTR b) {
-  CString r(a);
-  r += b;
-  return r;
-}
+}  // namespace
 
-CString operator+(LPCSTR a, const CString& b) {
-  CString r(a);
-  r += b;
-  return r;
-}
-
-CString operator+(const CString& a, char b) {
-  CString r(a);
-  r += b;
-  return r;
-}
-
-CString operator+(char a, const CString& b) {
-  CString r(a);
-  r += b;
-  return r;
-}
+CString operator+(const CString& a, const CString& b) { return Concat(a, b); }
+CString operator+(const CString& a, LPCSTR b) { return Concat(a, b); }
+CString operator+(LPCSTR a, const CString& b) { return Concat(a, b); }
+CString operator+(const CString& a, char b) { return Concat(a, b); }
+CString operator+(char a, const CString& b) { return Concat(a, b); }
 
 std::ostream& operator<<(std::ostream& os, const CString& s) { return os << s.str(); }

@@ -8,42 +8,15 @@
 #include <cstdlib>
 #include <locale.h>
 
+#include "platform/win/codepage.h"
+
 namespace qxdom {
 namespace {
 
-// Characters of the bytes 0x80..0x9F; 0 where the code page has none (the byte maps to U+0080 + n).
-const uint16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                            0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+using winplat::AppendUtf8;
+using winplat::Cp1252ByteOf;
 
-uint32_t ToUnicode(unsigned char b) {
-  if (b < 0x80 || b >= 0xA0) return b;
-  uint16_t c = kHigh[b - 0x80];
-  return c ? c : b;
-}
-
-// The byte of a character, -1 when the code page has none.
-int FromUnicode(uint32_t cp) {
-  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-  if (cp < 0xA0) return kHigh[cp - 0x80] == 0 ? static_cast<int>(cp) : -1;
-  for (int i = 0; i < 32; ++i)
-    if (kHigh[i] == cp) return 0x80 + i;
-  return -1;
-}
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
+uint32_t CodePointOf(char c) { return winplat::Cp1252CodePoint(static_cast<unsigned char>(c)); }
 
 // XML 1.0 (fifth edition) name characters, restricted to what code page 1252 can hold.
 bool IsNameStart(uint32_t c) {
@@ -66,9 +39,9 @@ int HexValue(char c) {
   return -1;
 }
 
-// "_xHHHH_" at i: its code point, else -1.
-long EscapeAt(std::string_view s, size_t i) {
-  if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return -1;
+// "_xHHHH" at i: its code point, else -1.
+long EscapeStartAt(std::string_view s, size_t i) {
+  if (i + 6 > s.size() || s[i] != '_' || s[i + 1] != 'x') return -1;
   long cp = 0;
   for (size_t k = i + 2; k < i + 6; ++k) {
     int h = HexValue(s[k]);
@@ -76,6 +49,11 @@ long EscapeAt(std::string_view s, size_t i) {
     cp = cp * 16 + h;
   }
   return cp;
+}
+
+// "_xHHHH_" at i: its code point, else -1.
+long EscapeAt(std::string_view s, size_t i) {
+  return i + 7 <= s.size() && s[i + 6] == '_' ? EscapeStartAt(s, i) : -1;
 }
 
 locale_t CLocale() {
@@ -98,62 +76,15 @@ int B64Value(char c) {
 
 }  // namespace
 
-void AppendCp1252AsUtf8(std::string& out, std::string_view cp1252) {
-  for (char ch : cp1252) {
-    unsigned char b = static_cast<unsigned char>(ch);
-    if (b < 0x80)
-      out += ch;
-    else
-      AppendUtf8(out, ToUnicode(b));
-  }
-}
-
-std::string Cp1252ToUtf8(std::string_view cp1252) {
-  std::string out;
-  out.reserve(cp1252.size() + cp1252.size() / 8);
-  AppendCp1252AsUtf8(out, cp1252);
-  return out;
-}
-
-std::string Utf8ToCp1252(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    unsigned char b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    size_t len = b >= 0xF0 && b <= 0xF4 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
-    uint32_t cp = len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool ok = len != 0 && i + len <= s.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      unsigned char c = static_cast<unsigned char>(s[i + k]);
-      if ((c & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (ok && ((len == 3 && cp < 0x800) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) ok = false;
-    if (!ok) {
-      out += static_cast<char>(b);  // not UTF-8: taken as a code page 1252 byte
-      ++i;
-      continue;
-    }
-    int byte = FromUnicode(cp);
-    out += byte < 0 ? '?' : static_cast<char>(byte);
-    i += len;
-  }
-  return out;
-}
-
 std::string EncodeName(std::string_view name) {
   std::string out;
   out.reserve(name.size());
   for (size_t i = 0; i < name.size(); ++i) {
-    uint32_t cp = ToUnicode(static_cast<unsigned char>(name[i]));
+    uint32_t cp = CodePointOf(name[i]);
     bool ok = cp != ':' && (i == 0 ? IsNameStart(cp) : IsNameChar(cp));
-    if (ok && cp == '_' && EscapeAt(name, i) >= 0) ok = false;
+    // A '_' that starts "_xHHHH" is escaped even without the closing '_': the escape of the character
+    // after it would supply one.
+    if (ok && cp == '_' && EscapeStartAt(name, i) >= 0) ok = false;
     if (ok) {
       AppendUtf8(out, cp);
     } else {
@@ -166,13 +97,13 @@ std::string EncodeName(std::string_view name) {
 }
 
 std::string DecodeName(std::string_view utf8Name) {
-  std::string s = Utf8ToCp1252(utf8Name);
+  std::string s = winplat::Utf8ToCp1252(utf8Name);
   if (s.find("_x") == std::string::npos) return s;
   std::string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
     long cp = EscapeAt(s, i);
-    int byte = cp > 0 ? FromUnicode(static_cast<uint32_t>(cp)) : -1;
+    int byte = cp > 0 ? Cp1252ByteOf(static_cast<uint32_t>(cp)) : -1;
     if (byte > 0) {
       out += static_cast<char>(byte);
       i += 7;
@@ -187,10 +118,10 @@ std::string MakeValidName(std::string_view text) {
   std::string out;
   out.reserve(text.size() + 1);
   for (char ch : text) {
-    uint32_t cp = ToUnicode(static_cast<unsigned char>(ch));
+    uint32_t cp = CodePointOf(ch);
     out += (cp != ':' && IsNameChar(cp)) ? ch : '_';
   }
-  if (out.empty() || !IsNameStart(ToUnicode(static_cast<unsigned char>(out[0])))) out.insert(out.begin(), '_');
+  if (out.empty() || !IsNameStart(CodePointOf(out[0]))) out.insert(out.begin(), '_');
   return out;
 }
 

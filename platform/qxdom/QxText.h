@@ -1,4 +1,5 @@
-// Text conversions of the document store: code page 1252 <-> UTF-8, XML names, numbers, base64.
+// Text conversions of the document store: XML names, numbers, base64 (code page 1252 <-> UTF-8 is
+// winplat's, platform/win/codepage.h).
 #pragma once
 
 #include <cstdint>
@@ -6,14 +7,6 @@
 #include <string_view>
 
 namespace qxdom {
-
-// Code page 1252 bytes as UTF-8. The five bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D that have no character in
-// the code page become U+0081 etc., so every byte value survives a round trip.
-void AppendCp1252AsUtf8(std::string& out, std::string_view cp1252);
-std::string Cp1252ToUtf8(std::string_view cp1252);
-// UTF-8 as code page 1252; characters outside the code page become '?', a byte that is not UTF-8 is
-// taken as the code page 1252 byte of the same value.
-std::string Utf8ToCp1252(std::string_view utf8);
 
 // Element or attribute name (code page 1252) as an XML name (UTF-8): characters that may not stand
 // there, ':' and a '_' that would read as the start of an escape become "_xHHHH_".

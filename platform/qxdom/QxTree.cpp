@@ -15,6 +15,20 @@ void CopyAttrs(const Elem& src, Elem& dst) {
   for (const Attr* a = src.firstAttr; a; a = a->next) AppendAttr(dst, a->name, a->value, a->binary);
 }
 
+// Sibling lists (the children of an element, its attributes) are linked both ways with a first and a last.
+template <class Node>
+void LinkLast(Node*& first, Node*& last, Node* n) {
+  n->prev = last;
+  (last ? last->next : first) = n;
+  last = n;
+}
+
+template <class Node>
+void UnlinkFrom(Node*& first, Node*& last, Node* n) {
+  (n->prev ? n->prev->next : first) = n->next;
+  (n->next ? n->next->prev : last) = n->prev;
+}
+
 }  // namespace
 
 Elem::~Elem() {
@@ -45,12 +59,7 @@ Attr* AppendAttr(Elem& e, std::string name, std::string value, bool binary) {
   a->name = std::move(name);
   a->value = std::move(value);
   a->binary = binary;
-  a->prev = e.lastAttr;
-  if (e.lastAttr)
-    e.lastAttr->next = a;
-  else
-    e.firstAttr = a;
-  e.lastAttr = a;
+  LinkLast(e.firstAttr, e.lastAttr, a);
   ++e.attrCount;
   if (e.attrIndex)
     e.attrIndex->emplace(a->name, a);
@@ -70,30 +79,27 @@ Attr* SetAttr(Elem& e, std::string_view name, std::string_view value, bool binar
 
 void RemoveAttr(Elem& e, Attr* a) {
   if (e.attrIndex) e.attrIndex->erase(a->name);
-  (a->prev ? a->prev->next : e.firstAttr) = a->next;
-  (a->next ? a->next->prev : e.lastAttr) = a->prev;
+  UnlinkFrom(e.firstAttr, e.lastAttr, a);
   --e.attrCount;
   delete a;
 }
 
 Elem* AppendChild(Elem& parent, std::string name) {
   Elem* c = new Elem(std::move(name), parent.doc);
-  c->parent = &parent;
-  c->prev = parent.last;
-  if (parent.last)
-    parent.last->next = c;
-  else
-    parent.first = c;
-  parent.last = c;
-  ++parent.childCount;
+  AdoptChild(parent, c);
   return c;
+}
+
+void AdoptChild(Elem& parent, Elem* c) {
+  c->parent = &parent;
+  LinkLast(parent.first, parent.last, c);
+  ++parent.childCount;
 }
 
 void Unlink(Elem& e) {
   Elem* p = e.parent;
   if (!p) return;
-  (e.prev ? e.prev->next : p->first) = e.next;
-  (e.next ? e.next->prev : p->last) = e.prev;
+  UnlinkFrom(p->first, p->last, &e);
   --p->childCount;
   e.parent = e.prev = e.next = nullptr;
 }

@@ -64,6 +64,8 @@ Attr* AppendAttr(Elem& e, std::string name, std::string value, bool binary);
 void RemoveAttr(Elem& e, Attr* a);
 
 Elem* AppendChild(Elem& parent, std::string name);
+// Links an unlinked element (of the parent's document) as the parent's last child.
+void AdoptChild(Elem& parent, Elem* c);
 void Unlink(Elem& e);
 // Frees an unlinked element and its subtree (iteratively: depth does not matter).
 void FreeSubtree(Elem* e);

@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include "platform/qxdom/QxText.h"
+#include "platform/win/codepage.h"
 
 namespace qxdom {
 namespace {
@@ -36,7 +37,7 @@ bool ReadAttrs(pugi::xml_node x, Elem& e) {
     if (binary) {
       if (!Base64Decode(a.value(), value)) return false;
     } else {
-      value = Utf8ToCp1252(a.value());
+      value = winplat::Utf8ToCp1252(a.value());
     }
     AppendAttr(e, std::move(name), std::move(value), binary);
   }
@@ -57,7 +58,7 @@ void AppendEscaped(std::string& out, const std::string& value) {
           out += std::to_string(b);
           out += ';';
         } else if (b >= 0x80) {
-          AppendCp1252AsUtf8(out, std::string_view(&ch, 1));
+          winplat::AppendUtf8(out, winplat::Cp1252CodePoint(b));
         } else {
           out += ch;
         }

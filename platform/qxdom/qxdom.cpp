@@ -39,9 +39,10 @@ H ToHandle(uint64_t id) {
   return reinterpret_cast<H>(static_cast<uintptr_t>(id));
 }
 
-Doc* GetDoc(HQXDOC h) { return static_cast<Doc*>(TheStore().table.Get(Id(h), HandleKind::Doc)); }
-Elem* GetElem(HQXELEM h) { return static_cast<Elem*>(TheStore().table.Get(Id(h), HandleKind::Elem)); }
-Attr* GetAttr(HQXATTR h) { return static_cast<Attr*>(TheStore().table.Get(Id(h), HandleKind::Attr)); }
+// The object of a handle (store lock held); null for an unknown or wrongly typed handle.
+Doc* Get(HQXDOC h) { return static_cast<Doc*>(TheStore().table.Get(Id(h), HandleKind::Doc)); }
+Elem* Get(HQXELEM h) { return static_cast<Elem*>(TheStore().table.Get(Id(h), HandleKind::Elem)); }
+Attr* Get(HQXATTR h) { return static_cast<Attr*>(TheStore().table.Get(Id(h), HandleKind::Attr)); }
 
 HQXELEM HandleOf(Elem* e) {
   if (!e) return nullptr;
@@ -77,8 +78,24 @@ void DeleteSubtree(Elem* e) {
 bool ValidName(LPCSTR name) { return name && *name; }
 
 Attr* FindNamedAttr(HQXELEM elem, LPCSTR name) {
-  Elem* e = GetElem(elem);
+  Elem* e = Get(elem);
   return e && name ? FindAttr(*e, name) : nullptr;
+}
+
+// fn applied, under the store lock, to the object of a handle; the fallback for an unknown handle.
+template <class R, class H, class Fn>
+R Locked(H handle, Fn fn, R fallback = R()) {
+  Lock lock(TheStore().mutex);
+  auto* object = Get(handle);
+  return object ? fn(*object) : fallback;
+}
+
+// The same for the attribute of an element named by its name.
+template <class R, class Fn>
+R LockedAttr(HQXELEM elem, LPCSTR name, Fn fn, R fallback = R()) {
+  Lock lock(TheStore().mutex);
+  Attr* a = FindNamedAttr(elem, name);
+  return a ? fn(*a) : fallback;
 }
 
 Elem* NextNamed(Elem* from, LPCSTR name) {
@@ -120,32 +137,53 @@ std::string CompletePath(LPCSTR path) {
 
 CString TextOf(const std::string& s) { return CString(s.c_str()); }
 
-int IntOf(const Attr* a) {
+// A number attribute; the default when it is missing, and when it does not read as a number with flag set
+// (0 without).
+template <class T>
+T NumberWithDefault(HQXELEM elem, LPCSTR name, T defaultValue, int flag, bool (*parse)(std::string_view, T&)) {
+  auto read = [=](const Attr& a) {
+    T v{};
+    return parse(a.value, v) ? v : flag ? defaultValue : T();
+  };
+  return LockedAttr<T>(elem, name, read, defaultValue);
+}
+
+CString NameOf(const Attr& a) { return TextOf(a.name); }
+CString ValueOf(const Attr& a) { return TextOf(a.value); }
+BOOL IsBinary(const Attr& a) { return a.binary; }
+
+int IntOf(const Attr& a) {
   int v = 0;
-  return a && ParseLeadingInt(a->value, v) ? v : 0;
+  return ParseLeadingInt(a.value, v) ? v : 0;
 }
 
-double DoubleOf(const Attr* a) {
+double DoubleOf(const Attr& a) {
   double v = 0.0;
-  return a && ParseLeadingDouble(a->value, v) ? v : 0.0;
+  return ParseLeadingDouble(a.value, v) ? v : 0.0;
 }
 
-DWORD LengthOf(const Attr* a) {
-  if (!a) return 0;
-  return a->value.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(a->value.size());
+DWORD LengthOf(const Attr& a) {
+  return a.value.size() > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(a.value.size());
 }
 
-DWORD CopyBytes(const Attr* a, void* buffer, DWORD size) {
+DWORD CopyBytes(const Attr& a, void* buffer, DWORD size) {
   DWORD n = LengthOf(a);
   if (n > size) n = size;
-  if (n && buffer) std::memcpy(buffer, a->value.data(), n);
+  if (n && buffer) std::memcpy(buffer, a.value.data(), n);
   return buffer ? n : 0;
+}
+
+// Copies the whole value; FALSE without a buffer unless the value is empty.
+BOOL CopyAllBytes(const Attr& a, void* buffer) {
+  if (!buffer && !a.value.empty()) return FALSE;
+  CopyBytes(a, buffer, LengthOf(a));
+  return TRUE;
 }
 
 BOOL SetValue(HQXELEM elem, LPCSTR name, std::string_view value, bool binary) {
   if (!ValidName(name)) return FALSE;
   Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
+  Elem* e = Get(elem);
   if (!e) return FALSE;
   SetAttr(*e, name, value, binary);
   return TRUE;
@@ -156,7 +194,7 @@ BOOL Save(HQXDOC doc, LPCSTR newPath) {
   std::string bytes, windowsPath;
   {
     Lock lock(TheStore().mutex);
-    Doc* d = GetDoc(doc);
+    Doc* d = Get(doc);
     if (!d) return FALSE;
     windowsPath = newPath ? std::string(newPath) : d->path;
     if (windowsPath.empty()) return FALSE;
@@ -166,7 +204,7 @@ BOOL Save(HQXDOC doc, LPCSTR newPath) {
   if (newPath) {
     std::string full = CompletePath(newPath);
     Lock lock(TheStore().mutex);
-    if (Doc* d = GetDoc(doc)) d->path = full;
+    if (Doc* d = Get(doc)) d->path = full;
   }
   return TRUE;
 }
@@ -209,7 +247,7 @@ BOOL QXDOM_CloseDoc(HQXDOC doc) {
   Doc* d;
   {
     Lock lock(TheStore().mutex);
-    d = GetDoc(doc);
+    d = Get(doc);
     if (!d) return FALSE;
     ReleaseSubtree(d->root);
     TheStore().table.Remove(d->handle);
@@ -220,53 +258,37 @@ BOOL QXDOM_CloseDoc(HQXDOC doc) {
 }
 
 CString QXDOM_GetCompleteFileName(HQXDOC doc) {
-  Lock lock(TheStore().mutex);
-  Doc* d = GetDoc(doc);
-  return d ? TextOf(d->path) : CString();
+  return Locked<CString>(doc, [](Doc& d) { return TextOf(d.path); });
 }
 
 HQXELEM QXDOM_GetRootElement(HQXDOC doc) {
-  Lock lock(TheStore().mutex);
-  Doc* d = GetDoc(doc);
-  return d ? HandleOf(d->root) : nullptr;
+  return Locked<HQXELEM>(doc, [](Doc& d) { return HandleOf(d.root); });
 }
 
 HQXDOC QXDOM_GetDocOfElement(HQXELEM elem) {
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
-  return e ? ToHandle<HQXDOC>(e->doc->handle) : nullptr;
+  return Locked<HQXDOC>(elem, [](Elem& e) { return ToHandle<HQXDOC>(e.doc->handle); });
 }
 
 // Elements ----------------------------------------------------------------------------------------------
 
 HQXELEM QXDOM_GetParentElement(HQXELEM elem) {
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
-  return e ? HandleOf(e->parent) : nullptr;
+  return Locked<HQXELEM>(elem, [](Elem& e) { return HandleOf(e.parent); });
 }
 
 HQXELEM QXDOM_FindFirstChild(HQXELEM elem, LPCSTR name) {
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
-  return e ? HandleOf(NextNamed(e->first, name)) : nullptr;
+  return Locked<HQXELEM>(elem, [name](Elem& e) { return HandleOf(NextNamed(e.first, name)); });
 }
 
 HQXELEM QXDOM_FindNextChild(HQXELEM child, LPCSTR name) {
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(child);
-  return e ? HandleOf(NextNamed(e->next, name)) : nullptr;
+  return Locked<HQXELEM>(child, [name](Elem& e) { return HandleOf(NextNamed(e.next, name)); });
 }
 
 HQXELEM QXDOM_FindFirstChildWithAttr(HQXELEM elem, LPCSTR attr, LPCSTR text) {
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
-  return e ? HandleOf(NextWithAttr(e->first, attr, text)) : nullptr;
+  return Locked<HQXELEM>(elem, [=](Elem& e) { return HandleOf(NextWithAttr(e.first, attr, text)); });
 }
 
 HQXELEM QXDOM_FindNextChildWithAttr(HQXELEM child, LPCSTR attr, LPCSTR text) {
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(child);
-  return e ? HandleOf(NextWithAttr(e->next, attr, text)) : nullptr;
+  return Locked<HQXELEM>(child, [=](Elem& e) { return HandleOf(NextWithAttr(e.next, attr, text)); });
 }
 
 HQXELEM QXDOM_GetFirstChild(HQXELEM elem) { return QXDOM_FindFirstChild(elem, nullptr); }
@@ -274,30 +296,26 @@ HQXELEM QXDOM_GetFirstChild(HQXELEM elem) { return QXDOM_FindFirstChild(elem, nu
 HQXELEM QXDOM_GetNextChild(HQXELEM child) { return QXDOM_FindNextChild(child, nullptr); }
 
 CString QXDOM_GetElementName(HQXELEM elem) {
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
-  return e ? TextOf(e->name) : CString();
+  return Locked<CString>(elem, [](Elem& e) { return TextOf(e.name); });
 }
 
 HQXELEM QXDOM_AddChildElement(HQXELEM elem, LPCSTR name) {
   if (!ValidName(name)) return nullptr;
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
-  return e ? HandleOf(AppendChild(*e, name)) : nullptr;
+  return Locked<HQXELEM>(elem, [name](Elem& e) { return HandleOf(AppendChild(e, name)); });
 }
 
 BOOL QXDOM_DeleteElement(HQXELEM elem) {
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
-  if (!e || !e->parent) return FALSE;
-  DeleteSubtree(e);
-  return TRUE;
+  return Locked<BOOL>(elem, [](Elem& e) {
+    if (!e.parent) return FALSE;
+    DeleteSubtree(&e);
+    return TRUE;
+  });
 }
 
 int QXDOM_DeleteAllElements(HQXELEM parent, LPCSTR name) {
   if (!name) return 0;
   Lock lock(TheStore().mutex);
-  Elem* p = GetElem(parent);
+  Elem* p = Get(parent);
   if (!p) return 0;
   int count = 0;
   for (Elem* c = p->first; c;) {
@@ -313,19 +331,15 @@ int QXDOM_DeleteAllElements(HQXELEM parent, LPCSTR name) {
 
 BOOL QXDOM_CloneElementTree(HQXELEM source, HQXELEM target) {
   Lock lock(TheStore().mutex);
-  Elem* s = GetElem(source);
-  Elem* t = GetElem(target);
+  Elem* s = Get(source);
+  Elem* t = Get(target);
   if (!s || !t) return FALSE;
   // Copy first: target may lie inside source's subtree.
   Elem* copy = CopySubtree(*s, t->doc);
   for (Attr* a = copy->firstAttr; a; a = a->next) SetAttr(*t, a->name, a->value, a->binary);
   while (Elem* c = copy->first) {
     Unlink(*c);
-    c->parent = t;
-    c->prev = t->last;
-    (t->last ? t->last->next : t->first) = c;
-    t->last = c;
-    ++t->childCount;
+    AdoptChild(*t, c);
   }
   FreeSubtree(copy);
   return TRUE;
@@ -335,38 +349,18 @@ CString QXDOM_MakeValidElementName(LPCSTR text) { return TextOf(MakeValidName(te
 
 // Attributes --------------------------------------------------------------------------------------------
 
-CString QXDOM_GetString(HQXELEM elem, LPCSTR name) {
-  Lock lock(TheStore().mutex);
-  Attr* a = FindNamedAttr(elem, name);
-  return a ? TextOf(a->value) : CString();
-}
+CString QXDOM_GetString(HQXELEM elem, LPCSTR name) { return LockedAttr<CString>(elem, name, ValueOf); }
 
-int QXDOM_GetInt(HQXELEM elem, LPCSTR name) {
-  Lock lock(TheStore().mutex);
-  return IntOf(FindNamedAttr(elem, name));
-}
+int QXDOM_GetInt(HQXELEM elem, LPCSTR name) { return LockedAttr<int>(elem, name, IntOf); }
 
-double QXDOM_GetDouble(HQXELEM elem, LPCSTR name) {
-  Lock lock(TheStore().mutex);
-  return DoubleOf(FindNamedAttr(elem, name));
-}
+double QXDOM_GetDouble(HQXELEM elem, LPCSTR name) { return LockedAttr<double>(elem, name, DoubleOf); }
 
 int QXDOM_GetIntWithDefault(HQXELEM elem, LPCSTR name, int defaultValue, int flag) {
-  Lock lock(TheStore().mutex);
-  Attr* a = FindNamedAttr(elem, name);
-  if (!a) return defaultValue;
-  int v = 0;
-  if (ParseLeadingInt(a->value, v)) return v;
-  return flag ? defaultValue : 0;
+  return NumberWithDefault(elem, name, defaultValue, flag, ParseLeadingInt);
 }
 
 double QXDOM_GetDoubleWithDefault(HQXELEM elem, LPCSTR name, double defaultValue, int flag) {
-  Lock lock(TheStore().mutex);
-  Attr* a = FindNamedAttr(elem, name);
-  if (!a) return defaultValue;
-  double v = 0.0;
-  if (ParseLeadingDouble(a->value, v)) return v;
-  return flag ? defaultValue : 0.0;
+  return NumberWithDefault(elem, name, defaultValue, flag, ParseLeadingDouble);
 }
 
 BOOL QXDOM_SetString(HQXELEM elem, LPCSTR name, LPCSTR value) {
@@ -381,7 +375,7 @@ BOOL QXDOM_SetDouble(HQXELEM elem, LPCSTR name, double value) {
 
 BOOL QXDOM_DeleteAttr(HQXELEM elem, LPCSTR name) {
   Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
+  Elem* e = Get(elem);
   Attr* a = e && name ? FindAttr(*e, name) : nullptr;
   if (!a) return FALSE;
   ReleaseAttr(a);
@@ -389,49 +383,34 @@ BOOL QXDOM_DeleteAttr(HQXELEM elem, LPCSTR name) {
   return TRUE;
 }
 
-BOOL QXDOM_IsBinaryAttr(HQXELEM elem, LPCSTR name) {
-  Lock lock(TheStore().mutex);
-  Attr* a = FindNamedAttr(elem, name);
-  return a && a->binary;
-}
+BOOL QXDOM_IsBinaryAttr(HQXELEM elem, LPCSTR name) { return LockedAttr<BOOL>(elem, name, IsBinary); }
 
 int QXDOM_GetIntByPath(HQXDOC doc, LPCSTR path, LPCSTR name, int defaultValue) {
   Lock lock(TheStore().mutex);
-  Doc* d = GetDoc(doc);
+  Doc* d = Get(doc);
   Elem* e = d && name ? ElementAtPath(*d, path) : nullptr;
   Attr* a = e ? FindAttr(*e, name) : nullptr;
-  int v = 0;
-  if (!a) return defaultValue;
-  return ParseLeadingInt(a->value, v) ? v : 0;
+  return a ? IntOf(*a) : defaultValue;
 }
 
 BOOL QXDOM_SetIntByPath(HQXDOC doc, LPCSTR path, LPCSTR name, int value) {
   if (!ValidName(name)) return FALSE;
   Lock lock(TheStore().mutex);
-  Doc* d = GetDoc(doc);
+  Doc* d = Get(doc);
   Elem* e = d ? ElementAtPath(*d, path) : nullptr;
   if (!e) return FALSE;
   SetAttr(*e, name, FormatInt(value), false);
   return TRUE;
 }
 
-DWORD QXDOM_GetBinDataLength(HQXELEM elem, LPCSTR name) {
-  Lock lock(TheStore().mutex);
-  return LengthOf(FindNamedAttr(elem, name));
-}
+DWORD QXDOM_GetBinDataLength(HQXELEM elem, LPCSTR name) { return LockedAttr<DWORD>(elem, name, LengthOf); }
 
 BOOL QXDOM_GetBinData(HQXELEM elem, LPCSTR name, void* buffer) {
-  Lock lock(TheStore().mutex);
-  Attr* a = FindNamedAttr(elem, name);
-  if (!a || (!buffer && !a->value.empty())) return FALSE;
-  CopyBytes(a, buffer, LengthOf(a));
-  return TRUE;
+  return LockedAttr<BOOL>(elem, name, [buffer](const Attr& a) { return CopyAllBytes(a, buffer); });
 }
 
 DWORD QXDOM_GetBinDataEx(HQXELEM elem, LPCSTR name, void* buffer, DWORD bufferSize) {
-  Lock lock(TheStore().mutex);
-  Attr* a = FindNamedAttr(elem, name);
-  return a ? CopyBytes(a, buffer, bufferSize) : 0;
+  return LockedAttr<DWORD>(elem, name, [=](const Attr& a) { return CopyBytes(a, buffer, bufferSize); });
 }
 
 BOOL QXDOM_SetBinData(HQXELEM elem, LPCSTR name, DWORD length, const void* bytes, int /*flag*/) {
@@ -447,62 +426,31 @@ BOOL QXDOM_StoreFileInAttr(HQXELEM elem, LPCSTR name, LPCSTR path, int /*flag*/)
 }
 
 HQXATTR QXDOM_GetFirstAttrHandle(HQXELEM elem) {
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
-  return e ? HandleOf(e->firstAttr) : nullptr;
+  return Locked<HQXATTR>(elem, [](Elem& e) { return HandleOf(e.firstAttr); });
 }
 
 HQXATTR QXDOM_GetNextAttrHandle(HQXATTR attr) {
-  Lock lock(TheStore().mutex);
-  Attr* a = GetAttr(attr);
-  return a ? HandleOf(a->next) : nullptr;
+  return Locked<HQXATTR>(attr, [](Attr& a) { return HandleOf(a.next); });
 }
 
-CString QXDOM_GetAttrNameByHandle(HQXATTR attr) {
-  Lock lock(TheStore().mutex);
-  Attr* a = GetAttr(attr);
-  return a ? TextOf(a->name) : CString();
-}
+CString QXDOM_GetAttrNameByHandle(HQXATTR attr) { return Locked<CString>(attr, NameOf); }
 
-CString QXDOM_GetStringByHandle(HQXATTR attr) {
-  Lock lock(TheStore().mutex);
-  Attr* a = GetAttr(attr);
-  return a ? TextOf(a->value) : CString();
-}
+CString QXDOM_GetStringByHandle(HQXATTR attr) { return Locked<CString>(attr, ValueOf); }
 
-int QXDOM_GetIntByHandle(HQXATTR attr) {
-  Lock lock(TheStore().mutex);
-  return IntOf(GetAttr(attr));
-}
+int QXDOM_GetIntByHandle(HQXATTR attr) { return Locked<int>(attr, IntOf); }
 
-double QXDOM_GetDoubleByHandle(HQXATTR attr) {
-  Lock lock(TheStore().mutex);
-  return DoubleOf(GetAttr(attr));
-}
+double QXDOM_GetDoubleByHandle(HQXATTR attr) { return Locked<double>(attr, DoubleOf); }
 
-BOOL QXDOM_IsBinaryAttrByHandle(HQXATTR attr) {
-  Lock lock(TheStore().mutex);
-  Attr* a = GetAttr(attr);
-  return a && a->binary;
-}
+BOOL QXDOM_IsBinaryAttrByHandle(HQXATTR attr) { return Locked<BOOL>(attr, IsBinary); }
 
-DWORD QXDOM_GetBinDataLengthByHandle(HQXATTR attr) {
-  Lock lock(TheStore().mutex);
-  return LengthOf(GetAttr(attr));
-}
+DWORD QXDOM_GetBinDataLengthByHandle(HQXATTR attr) { return Locked<DWORD>(attr, LengthOf); }
 
 BOOL QXDOM_GetBinDataByHandle(HQXATTR attr, void* buffer) {
-  Lock lock(TheStore().mutex);
-  Attr* a = GetAttr(attr);
-  if (!a || (!buffer && !a->value.empty())) return FALSE;
-  CopyBytes(a, buffer, LengthOf(a));
-  return TRUE;
+  return Locked<BOOL>(attr, [buffer](const Attr& a) { return CopyAllBytes(a, buffer); });
 }
 
 DWORD QXDOM_GetBinDataByHandleEx(HQXATTR attr, void* buffer, DWORD bufferSize) {
-  Lock lock(TheStore().mutex);
-  Attr* a = GetAttr(attr);
-  return a ? CopyBytes(a, buffer, bufferSize) : 0;
+  return Locked<DWORD>(attr, [=](const Attr& a) { return CopyBytes(a, buffer, bufferSize); });
 }
 
 // Fingerprints ------------------------------------------------------------------------------------------
@@ -510,11 +458,10 @@ DWORD QXDOM_GetBinDataByHandleEx(HQXATTR attr, void* buffer, DWORD bufferSize) {
 BOOL QXDOM_GetFingerPrint(HQXELEM elem, BYTE out[16]) {
   if (!out) return FALSE;
   std::memset(out, 0, 16);
-  Lock lock(TheStore().mutex);
-  Elem* e = GetElem(elem);
-  if (!e) return FALSE;
-  FingerPrintElement(*e, out);
-  return TRUE;
+  return Locked<BOOL>(elem, [out](Elem& e) {
+    FingerPrintElement(e, out);
+    return TRUE;
+  });
 }
 
 BOOL QXDOM_GetFingerPrintOfFile(LPCSTR path, BYTE out[16]) {

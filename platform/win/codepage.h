@@ -1,12 +1,27 @@
 // Code page 1252 text: conversion to and from UTF-8 and case folding.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace winplat {
 
-// Every byte converts; the five unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+0081 etc.
+// The character of a code page 1252 byte; the five unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for
+// the C1 controls U+0081 etc., so every byte has one.
+uint32_t Cp1252CodePoint(unsigned char byte);
+// The code page 1252 byte of a character (the C1 controls of the unassigned bytes included); -1 when the code
+// page has none.
+int Cp1252ByteOf(uint32_t codePoint);
+// Appends a character (up to U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, uint32_t codePoint);
+// Reads the UTF-8 sequence at utf8[at]: its length (1 to 4) with the character, or 0 when the bytes there are
+// no valid UTF-8 (stray or missing continuation bytes, overlong forms, surrogates, values beyond U+10FFFF).
+size_t DecodeUtf8(std::string_view utf8, size_t at, uint32_t& codePoint);
+
+// Every byte converts (see Cp1252CodePoint).
+void AppendCp1252AsUtf8(std::string& out, std::string_view cp1252);
 std::string Cp1252ToUtf8(std::string_view cp1252);
 // Characters that code page 1252 lacks become '?'. A byte that is not valid UTF-8 is taken as the code page
 // 1252 byte of the same value. *lossless (optional) tells whether neither happened.

@@ -1,15 +1,14 @@
 // Environment variables, computer and user name.
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "platform/win/codepage.h"
 #include "platform/win/handletable.h"
+#include "platform/win/hostuser.h"
 #include "platform/win/processenv.h"
 
 extern char** environ;
@@ -113,12 +112,7 @@ BOOL GetComputerName(LPSTR lpBuffer, LPDWORD nSize) {
 
 BOOL GetUserName(LPSTR lpBuffer, LPDWORD pcbBuffer) {
   if (!pcbBuffer) return Fail(ERROR_INVALID_PARAMETER, FALSE);
-  std::string name;
-  std::vector<char> buf(16384);
-  passwd pw;
-  passwd* result = nullptr;
-  if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size(), &result) == 0 && result && result->pw_name)
-    name = result->pw_name;
+  std::string name = HostUserName();
   if (name.empty()) {
     const char* env = std::getenv("USER");
     if (!env || !*env) env = std::getenv("LOGNAME");

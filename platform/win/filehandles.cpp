@@ -137,63 +137,52 @@ HANDLE CreateFile(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD dwShareMode, L
   return h;
 }
 
-BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
-              LPOVERLAPPED lpOverlapped) {
-  if (lpNumberOfBytesRead) *lpNumberOfBytesRead = 0;
+namespace {
+
+// ReadFile and WriteFile: the checks, the position of an overlapped call and the loop that moves the bytes
+// (io is read or write; a transfer of no bytes ends it, at the end of the file).
+template <class Bytes, class Io>
+BOOL Transfer(HANDLE hFile, Bytes* buffer, DWORD count, LPDWORD lpDone, LPOVERLAPPED lpOverlapped,
+              bool (*allowed)(DWORD), Io io) {
+  if (lpDone) *lpDone = 0;
   auto f = FileOf(hFile);
   if (!f) return Fail(ERROR_INVALID_HANDLE, FALSE);
-  if (!lpBuffer && nNumberOfBytesToRead) return Fail(ERROR_INVALID_PARAMETER, FALSE);
+  if (!buffer && count) return Fail(ERROR_INVALID_PARAMETER, FALSE);
   if (f->isDir) return Fail(ERROR_INVALID_FUNCTION, FALSE);
-  if (!WantsRead(f->access)) return Fail(ERROR_ACCESS_DENIED, FALSE);
+  if (!allowed(f->access)) return Fail(ERROR_ACCESS_DENIED, FALSE);
   if (lpOverlapped) {
     off_t offset = static_cast<off_t>((static_cast<ULONGLONG>(lpOverlapped->OffsetHigh) << 32) | lpOverlapped->Offset);
     if (lseek(f->fd, offset, SEEK_SET) < 0) return Fail(ErrnoToWin32(errno), FALSE);
   }
   DWORD total = 0;
-  char* p = static_cast<char*>(lpBuffer);
-  while (total < nNumberOfBytesToRead) {
-    ssize_t n = read(f->fd, p + total, nNumberOfBytesToRead - total);
+  while (total < count) {
+    ssize_t n = io(f->fd, buffer + total, count - total);
     if (n < 0) {
       if (errno == EINTR) continue;
-      if (lpNumberOfBytesRead) *lpNumberOfBytesRead = total;
+      if (lpDone) *lpDone = total;
       return Fail(ErrnoToWin32(errno), FALSE);
     }
     if (n == 0) break;
     total += static_cast<DWORD>(n);
   }
-  if (lpNumberOfBytesRead) *lpNumberOfBytesRead = total;
+  if (lpDone) *lpDone = total;
   if (lpOverlapped) lpOverlapped->InternalHigh = total;
   SetLastError(ERROR_SUCCESS);
   return TRUE;
 }
 
+}  // namespace
+
+BOOL ReadFile(HANDLE hFile, LPVOID lpBuffer, DWORD nNumberOfBytesToRead, LPDWORD lpNumberOfBytesRead,
+              LPOVERLAPPED lpOverlapped) {
+  return Transfer(hFile, static_cast<char*>(lpBuffer), nNumberOfBytesToRead, lpNumberOfBytesRead, lpOverlapped,
+                  WantsRead, ::read);
+}
+
 BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite, LPDWORD lpNumberOfBytesWritten,
                LPOVERLAPPED lpOverlapped) {
-  if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = 0;
-  auto f = FileOf(hFile);
-  if (!f) return Fail(ERROR_INVALID_HANDLE, FALSE);
-  if (!lpBuffer && nNumberOfBytesToWrite) return Fail(ERROR_INVALID_PARAMETER, FALSE);
-  if (f->isDir) return Fail(ERROR_INVALID_FUNCTION, FALSE);
-  if (!WantsWrite(f->access)) return Fail(ERROR_ACCESS_DENIED, FALSE);
-  if (lpOverlapped) {
-    off_t offset = static_cast<off_t>((static_cast<ULONGLONG>(lpOverlapped->OffsetHigh) << 32) | lpOverlapped->Offset);
-    if (lseek(f->fd, offset, SEEK_SET) < 0) return Fail(ErrnoToWin32(errno), FALSE);
-  }
-  DWORD total = 0;
-  const char* p = static_cast<const char*>(lpBuffer);
-  while (total < nNumberOfBytesToWrite) {
-    ssize_t n = write(f->fd, p + total, nNumberOfBytesToWrite - total);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = total;
-      return Fail(ErrnoToWin32(errno), FALSE);
-    }
-    total += static_cast<DWORD>(n);
-  }
-  if (lpNumberOfBytesWritten) *lpNumberOfBytesWritten = total;
-  if (lpOverlapped) lpOverlapped->InternalHigh = total;
-  SetLastError(ERROR_SUCCESS);
-  return TRUE;
+  return Transfer(hFile, static_cast<const char*>(lpBuffer), nNumberOfBytesToWrite, lpNumberOfBytesWritten,
+                  lpOverlapped, WantsWrite, ::write);
 }
 
 BOOL SetFilePointerEx(HANDLE hFile, LARGE_INTEGER liDistanceToMove, PLARGE_INTEGER lpNewFilePointer,

@@ -38,6 +38,8 @@ DWORD MissingPathError(const std::string& hostPath);
 // The final component of a host path as code page 1252 text.
 std::string WinNameOf(const std::string& hostPath);
 std::string ParentOf(const std::string& hostPath);
+// Creates a host folder and its missing parents with the given mode; false when one cannot be made.
+bool MakeHostFolders(const std::string& hostFolder, mode_t mode);
 
 // Share modes between handles of this process.
 bool WantsRead(DWORD access);

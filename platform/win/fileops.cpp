@@ -14,6 +14,19 @@
 
 using namespace winplat::detail;
 
+namespace winplat::detail {
+
+bool MakeHostFolders(const std::string& hostFolder, mode_t mode) {
+  for (size_t i = 1; i <= hostFolder.size(); ++i) {
+    if (i < hostFolder.size() && hostFolder[i] != '/') continue;
+    std::string dir = hostFolder.substr(0, i);
+    if (mkdir(dir.c_str(), mode) != 0 && errno != EEXIST) return false;
+  }
+  return true;
+}
+
+}  // namespace winplat::detail
+
 namespace {
 
 // Maps a path for a function that needs it; on failure sets the last error and returns empty.

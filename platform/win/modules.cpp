@@ -109,6 +109,13 @@ HMODULE SelfLocked(Registry& r) {
   return r.self;
 }
 
+// The name without a final extension ext (".exe"), ignoring case, when a name remains.
+std::string WithoutExtension(std::string name, const char* ext) {
+  const size_t n = std::strlen(ext);
+  if (name.size() > n && winplat::EqualsNoCaseCp1252(name.substr(name.size() - n), ext)) name.resize(name.size() - n);
+  return name;
+}
+
 bool IsSelfName(Registry& r, const std::string& name) {
   return r.selfNames.count(winplat::ToUpperCp1252(ModuleFileName(name))) > 0;
 }
@@ -119,12 +126,15 @@ bool IsMainName(Registry& r, const std::string& name) {
     size_t cut = path.find_last_of("\\/");
     return cut == std::string::npos ? path : path.substr(cut + 1);
   };
-  auto stripExe = [](std::string s) {
-    if (s.size() > 4 && winplat::EqualsNoCaseCp1252(s.substr(s.size() - 4), ".exe")) s.resize(s.size() - 4);
-    return s;
-  };
   std::string exe = r.hasMainOverride ? r.mainOverride : winplat::ToWindowsPath(ExePath());
-  return winplat::EqualsNoCaseCp1252(stripExe(fileOf(name)), stripExe(fileOf(exe)));
+  return winplat::EqualsNoCaseCp1252(WithoutExtension(fileOf(name), ".exe"), WithoutExtension(fileOf(exe), ".exe"));
+}
+
+// The handle of the image holding this layer or of the program when name names one of them, else null.
+HMODULE OwnModuleNamed(Registry& r, const std::string& name) {
+  if (IsSelfName(r, name)) return SelfLocked(r);
+  if (IsMainName(r, name)) return MainLocked(r);
+  return nullptr;
 }
 
 std::string FolderOfHost(const std::string& host) { return host.substr(0, host.find_last_of('/')); }
@@ -141,11 +151,7 @@ void* TryOpen(const std::string& host, std::string& opened) {
 }
 
 // "Foo.dll" -> "libFoo.so" in code page 1252.
-std::string HostLibraryName(const std::string& file) {
-  std::string base = file;
-  if (base.size() > 4 && winplat::EqualsNoCaseCp1252(base.substr(base.size() - 4), ".dll")) base.resize(base.size() - 4);
-  return "lib" + base + ".so";
-}
+std::string HostLibraryName(const std::string& file) { return "lib" + WithoutExtension(file, ".dll") + ".so"; }
 
 }  // namespace
 
@@ -154,13 +160,9 @@ HMODULE LoadLibrary(LPCSTR lpLibFileName) {
   Registry& r = Reg();
   std::lock_guard<std::mutex> lock(r.mutex);
   std::string name = lpLibFileName;
-  if (IsSelfName(r, name)) {
+  if (HMODULE own = OwnModuleNamed(r, name)) {
     SetLastError(ERROR_SUCCESS);
-    return SelfLocked(r);
-  }
-  if (IsMainName(r, name)) {
-    SetLastError(ERROR_SUCCESS);
-    return MainLocked(r);
+    return own;
   }
   t_loaderMessage = "not found: " + name;
   const std::string file = ModuleFileName(name);
@@ -259,13 +261,9 @@ HMODULE GetModuleHandle(LPCSTR lpModuleName) {
     return MainLocked(r);
   }
   std::string name = lpModuleName;
-  if (IsSelfName(r, name)) {
+  if (HMODULE own = OwnModuleNamed(r, name)) {
     SetLastError(ERROR_SUCCESS);
-    return SelfLocked(r);
-  }
-  if (IsMainName(r, name)) {
-    SetLastError(ERROR_SUCCESS);
-    return MainLocked(r);
+    return own;
   }
   std::string file = ModuleFileName(name);
   for (HMODULE h : r.libraries) {

@@ -165,23 +165,39 @@ bool ReadData(const std::string& s, RegValue& v) {
   return false;
 }
 
+// Longest key name the registry functions accept.
+constexpr size_t kMaxKeyNameLength = 255;
+// Deepest key below a root, as on Windows; deeper lines of a file are bad lines (the key tree is freed,
+// copied and written recursively).
+constexpr size_t kMaxKeyDepth = 512;
+
+// A key name the registry functions can address: not empty, no zero byte, at most 255 characters.
+bool IsUsableKeyName(const std::string& name) {
+  return !name.empty() && name.size() <= kMaxKeyNameLength && name.find('\0') == std::string::npos;
+}
+
+// The key at path below root, created with every missing level; null (nothing created) when a part of the
+// path is no usable key name ("a\\b", a leading backslash, a zero byte, too long) or the path is deeper than
+// kMaxKeyDepth. A final backslash is ignored.
 RegKey* CreatePath(RegKey& root, const std::string& path, const FILETIME& t) {
-  RegKey* key = &root;
+  std::vector<std::string> parts;
   size_t i = 0;
   while (i <= path.size()) {
     size_t j = path.find('\\', i);
     if (j == std::string::npos) j = path.size();
     std::string part = path.substr(i, j - i);
     i = j + 1;
-    if (part.empty()) {
-      if (j == path.size()) break;
-      return nullptr;  // "a\\b" or a leading backslash
-    }
+    if (part.empty() && j == path.size()) break;
+    if (!IsUsableKeyName(part) || parts.size() == kMaxKeyDepth) return nullptr;
+    parts.push_back(std::move(part));
+  }
+  RegKey* key = &root;
+  for (std::string& part : parts) {
     std::string upper = ToUpperCp1252(part);
     auto it = key->subkeys.find(upper);
     if (it == key->subkeys.end()) {
       auto sub = std::make_unique<RegKey>();
-      sub->name = part;
+      sub->name = std::move(part);
       sub->lastWrite = t;
       it = key->subkeys.emplace(upper, std::move(sub)).first;
     }
@@ -319,7 +335,8 @@ int ReadRegedit4(const std::string& text, RegTree& tree, const FILETIME& keyTime
     if (line[0] == '@') {
       pos = 1;
     } else if (line[0] == '"') {
-      if (!ReadQuoted(line, pos, v.name)) {
+      // A name with a zero byte could never be asked for.
+      if (!ReadQuoted(line, pos, v.name) || v.name.find('\0') != std::string::npos) {
         ++bad;
         continue;
       }

@@ -1,17 +1,15 @@
 // Special folders: host defaults, environment overrides and test overrides.
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
-#include <vector>
 
 #include "platform/win/errhandlingapi.h"
+#include "platform/win/fileinternal.h"
+#include "platform/win/hostuser.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/shlobj.h"
 #include "platform/win/winplat_folders.h"
@@ -29,14 +27,8 @@ Overrides& TheOverrides() {
 }
 
 std::string Home() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  std::vector<char> buf(16384);
-  passwd pw;
-  passwd* result = nullptr;
-  if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size(), &result) == 0 && result && result->pw_dir)
-    return result->pw_dir;
-  return "/";
+  std::string home = winplat::detail::HostHomeFolder();
+  return home.empty() ? "/" : home;
 }
 
 std::string Xdg(const char* var, const char* fallback) {
@@ -67,15 +59,6 @@ bool Describe(int csidl, const char*& env, std::string& host) {
   }
 }
 
-bool MakeFolders(const std::string& host) {
-  for (size_t i = 1; i <= host.size(); ++i) {
-    if (i < host.size() && host[i] != '/') continue;
-    std::string dir = host.substr(0, i);
-    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
@@ -103,7 +86,7 @@ HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, LPSTR pszPath) {
   std::string mapped = winplat::ToHostPath(win.c_str());
   struct stat st;
   bool exists = !mapped.empty() && stat(mapped.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-  if (!exists && create && !mapped.empty()) exists = MakeFolders(mapped);
+  if (!exists && create && !mapped.empty()) exists = winplat::detail::MakeHostFolders(mapped, 0777);
   std::memcpy(pszPath, win.c_str(), win.size() + 1);
   return exists ? S_OK : S_FALSE;
 }

@@ -1,6 +1,5 @@
 // The registry functions over the store (see winplat_registry.h).
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/fileinternal.h"
 #include "platform/win/handletable.h"
+#include "platform/win/hostuser.h"
 #include "platform/win/processenv.h"
 #include "platform/win/regstore.h"
 #include "platform/win/syncinternal.h"
@@ -87,14 +87,8 @@ Store& TheStore() {
 }
 
 std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home) return home;
-  std::vector<char> buf(16384);
-  passwd pw;
-  passwd* result = nullptr;
-  if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size(), &result) == 0 && result && result->pw_dir)
-    return result->pw_dir;
-  return "/tmp";
+  std::string home = HostHomeFolder();
+  return home.empty() ? "/tmp" : home;
 }
 
 std::string DesiredFile(const Store& s) {
@@ -170,13 +164,10 @@ void Sync(Store& s) {
   if (!s.loaded || StampOf(s.file) != s.stamp) Load(s);
 }
 
-bool MakeFolders(const std::string& file) {
-  for (size_t i = 1; i < file.size(); ++i) {
-    if (file[i] != '/') continue;
-    std::string dir = file.substr(0, i);
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return true;
+// Creates the folders the file is to be written in.
+bool MakeParentFolders(const std::string& file) {
+  size_t slash = file.rfind('/');
+  return slash == std::string::npos || MakeHostFolders(file.substr(0, slash), 0700);
 }
 
 bool WriteAtomically(const std::string& file, const std::string& text) {
@@ -258,7 +249,7 @@ void Fire(Store& s, const Change& change) {
 
 // Applies a change to a copy of the tree, writes the file and only then makes the copy current.
 LONG Mutate(Store& s, const std::function<LONG(RegTree&, Change&)>& fn) {
-  if (!MakeFolders(s.file)) return ERROR_CANTWRITE;
+  if (!MakeParentFolders(s.file)) return ERROR_CANTWRITE;
   FileLock lock(s.file);
   if (!lock.ok()) return ERROR_CANTWRITE;
   Sync(s);
@@ -376,23 +367,51 @@ bool Walk(RegTree& tree, const KeyRef& base, const Path& parts, Path& found) {
   return true;
 }
 
+// The store, locked and following its file, and the key a handle stands for. status is Resolve's result, or
+// ERROR_ACCESS_DENIED when the handle lacks the access asked for.
+class OpenedKey {
+ public:
+  explicit OpenedKey(HKEY key, REGSAM need = 0) : s(TheStore()), lock_(s.mutex) {
+    Sync(s);
+    status = Resolve(s, key, ref);
+    if (status == ERROR_SUCCESS && need && !(ref.access & need)) status = ERROR_ACCESS_DENIED;
+  }
+  // The key itself (status ERROR_SUCCESS only).
+  RegKey* Key() const { return FindKey(s.tree, ref.root, ref.path); }
+
+  Store& s;
+  KeyRef ref;
+  LONG status = ERROR_SUCCESS;
+
+ private:
+  std::lock_guard<std::mutex> lock_;
+};
+
+// Mutate on the key of ref (ERROR_KEY_DELETED when it went meanwhile); when fn succeeds the key counts as
+// written now and the watchers hear of `kind`.
+LONG ChangeKey(Store& s, const KeyRef& ref, DWORD kind, const std::function<LONG(RegKey&)>& fn) {
+  return Mutate(s, [&](RegTree& tree, Change& change) -> LONG {
+    RegKey* key = FindKey(tree, ref.root, ref.path);
+    if (!key) return ERROR_KEY_DELETED;
+    if (LONG r = fn(*key)) return r;
+    key->lastWrite = Now();
+    change = Change{ref.root, Upper(ref.path), kind};
+    return ERROR_SUCCESS;
+  });
+}
+
 }  // namespace
 
 LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  if (LONG r = Resolve(s, hKey, ref)) return r;
+  OpenedKey k(hKey);
+  if (k.status) return k.status;
   Path parts;
   if (!SplitPath(lpSubKey, parts)) return ERROR_INVALID_PARAMETER;
   Path found;
-  if (!Walk(s.tree, ref, parts, found)) return ERROR_FILE_NOT_FOUND;
-  ref.path = found;
-  ref.access = Normalize(samDesired);
-  *phkResult = NewHandle(s, ref);
+  if (!Walk(k.s.tree, k.ref, parts, found)) return ERROR_FILE_NOT_FOUND;
+  *phkResult = NewHandle(k.s, KeyRef{k.ref.root, found, Normalize(samDesired)});
   return ERROR_SUCCESS;
 }
 
@@ -404,11 +423,10 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR lpClass, DWORD dwOp
                     const LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
   if (!phkResult || !lpSubKey) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  if (LONG r = Resolve(s, hKey, ref)) return r;
+  OpenedKey k(hKey);
+  if (k.status) return k.status;
+  Store& s = k.s;
+  const KeyRef& ref = k.ref;
   Path parts;
   if (!SplitPath(lpSubKey, parts)) return ERROR_INVALID_PARAMETER;
   Path found;
@@ -470,13 +488,9 @@ LONG RegCloseKey(HKEY hKey) {
 LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                      LPDWORD lpcbData) {
   if (lpReserved || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  if (LONG r = Resolve(s, hKey, ref)) return r;
-  if (!(ref.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  RegValue* v = FindKey(s.tree, ref.root, ref.path)->FindValue(lpValueName ? lpValueName : "");
+  OpenedKey k(hKey, KEY_QUERY_VALUE);
+  if (k.status) return k.status;
+  RegValue* v = k.Key()->FindValue(lpValueName ? lpValueName : "");
   if (!v) return ERROR_FILE_NOT_FOUND;
   if (lpType) *lpType = v->type;
   return CopyData(v->data, lpData, lpcbData);
@@ -484,47 +498,31 @@ LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD 
 
 LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYTE* lpData, DWORD cbData) {
   if (!lpData && cbData) return ERROR_NOACCESS;
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  if (LONG r = Resolve(s, hKey, ref)) return r;
-  if (!(ref.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  OpenedKey k(hKey, KEY_SET_VALUE);
+  if (k.status) return k.status;
   const std::string name = lpValueName ? lpValueName : "";
   std::vector<BYTE> data(lpData, lpData + cbData);
-  return Mutate(s, [&](RegTree& tree, Change& change) -> LONG {
-    RegKey* key = FindKey(tree, ref.root, ref.path);
-    if (!key) return ERROR_KEY_DELETED;
-    if (RegValue* v = key->FindValue(name)) {
+  return ChangeKey(k.s, k.ref, REG_NOTIFY_CHANGE_LAST_SET, [&](RegKey& key) -> LONG {
+    if (RegValue* v = key.FindValue(name)) {
       v->type = dwType;
       v->data = data;
     } else {
-      key->values.push_back(RegValue{name, dwType, data});
+      key.values.push_back(RegValue{name, dwType, data});
     }
-    key->lastWrite = Now();
-    change = Change{ref.root, Upper(ref.path), REG_NOTIFY_CHANGE_LAST_SET};
     return ERROR_SUCCESS;
   });
 }
 
 LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName) {
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  if (LONG r = Resolve(s, hKey, ref)) return r;
-  if (!(ref.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  OpenedKey k(hKey, KEY_SET_VALUE);
+  if (k.status) return k.status;
   const std::string name = lpValueName ? lpValueName : "";
-  if (!FindKey(s.tree, ref.root, ref.path)->FindValue(name)) return ERROR_FILE_NOT_FOUND;
-  return Mutate(s, [&](RegTree& tree, Change& change) -> LONG {
-    RegKey* key = FindKey(tree, ref.root, ref.path);
-    if (!key) return ERROR_KEY_DELETED;
-    auto it = std::find_if(key->values.begin(), key->values.end(),
+  if (!k.Key()->FindValue(name)) return ERROR_FILE_NOT_FOUND;
+  return ChangeKey(k.s, k.ref, REG_NOTIFY_CHANGE_LAST_SET, [&](RegKey& key) -> LONG {
+    auto it = std::find_if(key.values.begin(), key.values.end(),
                            [&](const RegValue& v) { return winplat::EqualsNoCaseCp1252(v.name, name); });
-    if (it == key->values.end()) return ERROR_FILE_NOT_FOUND;
-    key->values.erase(it);
-    key->lastWrite = Now();
-    change = Change{ref.root, Upper(ref.path), REG_NOTIFY_CHANGE_LAST_SET};
+    if (it == key.values.end()) return ERROR_FILE_NOT_FOUND;
+    key.values.erase(it);
     return ERROR_SUCCESS;
   });
 }
@@ -533,17 +531,15 @@ namespace {
 
 // Deletes the key at base + parts; with `tree` its sub-keys go too, else a key with sub-keys is refused.
 LONG DeleteKeyAt(HKEY hKey, LPCSTR lpSubKey, bool wholeTree) {
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  if (LONG r = Resolve(s, hKey, ref)) return r;
+  OpenedKey k(hKey);
+  if (k.status) return k.status;
+  const KeyRef& ref = k.ref;
   Path parts;
   if (!SplitPath(lpSubKey, parts)) return ERROR_INVALID_PARAMETER;
   Path target;
-  if (!Walk(s.tree, ref, parts, target)) return ERROR_FILE_NOT_FOUND;
+  if (!Walk(k.s.tree, ref, parts, target)) return ERROR_FILE_NOT_FOUND;
   if (target.empty()) return ERROR_ACCESS_DENIED;  // a predefined root
-  return Mutate(s, [&](RegTree& tree, Change& change) -> LONG {
+  return Mutate(k.s, [&](RegTree& tree, Change& change) -> LONG {
     Path parentPath(target.begin(), target.end() - 1);
     RegKey* parent = FindKey(tree, ref.root, parentPath);
     RegKey* key = parent ? parent->FindSubkey(target.back()) : nullptr;
@@ -565,18 +561,11 @@ LONG RegDeleteKey(HKEY hKey, LPCSTR lpSubKey) {
 
 LONG RegDeleteTree(HKEY hKey, LPCSTR lpSubKey) {
   if (lpSubKey) return DeleteKeyAt(hKey, lpSubKey, true);
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  if (LONG r = Resolve(s, hKey, ref)) return r;
-  return Mutate(s, [&](RegTree& tree, Change& change) -> LONG {
-    RegKey* key = FindKey(tree, ref.root, ref.path);
-    if (!key) return ERROR_KEY_DELETED;
-    key->subkeys.clear();
-    key->values.clear();
-    key->lastWrite = Now();
-    change = Change{ref.root, Upper(ref.path), REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET};
+  OpenedKey k(hKey);
+  if (k.status) return k.status;
+  return ChangeKey(k.s, k.ref, REG_NOTIFY_CHANGE_NAME | REG_NOTIFY_CHANGE_LAST_SET, [](RegKey& key) -> LONG {
+    key.subkeys.clear();
+    key.values.clear();
     return ERROR_SUCCESS;
   });
 }
@@ -584,13 +573,9 @@ LONG RegDeleteTree(HKEY hKey, LPCSTR lpSubKey) {
 LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPDWORD lpReserved, LPSTR lpClass,
                   LPDWORD lpcchClass, LPFILETIME lpftLastWriteTime) {
   if (lpReserved || !lpName || !lpcchName) return ERROR_INVALID_PARAMETER;
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  if (LONG r = Resolve(s, hKey, ref)) return r;
-  if (!(ref.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
-  RegKey* key = FindKey(s.tree, ref.root, ref.path);
+  OpenedKey k(hKey, KEY_ENUMERATE_SUB_KEYS);
+  if (k.status) return k.status;
+  const RegKey* key = k.Key();
   if (dwIndex >= key->subkeys.size()) return ERROR_NO_MORE_ITEMS;
   auto it = key->subkeys.begin();
   std::advance(it, dwIndex);
@@ -605,13 +590,9 @@ LONG RegEnumKeyEx(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName, LPD
 LONG RegEnumValue(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchValueName, LPDWORD lpReserved,
                   LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
   if (lpReserved || !lpValueName || !lpcchValueName || (lpData && !lpcbData)) return ERROR_INVALID_PARAMETER;
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  if (LONG r = Resolve(s, hKey, ref)) return r;
-  if (!(ref.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  RegKey* key = FindKey(s.tree, ref.root, ref.path);
+  OpenedKey k(hKey, KEY_QUERY_VALUE);
+  if (k.status) return k.status;
+  const RegKey* key = k.Key();
   if (dwIndex >= key->values.size()) return ERROR_NO_MORE_ITEMS;
   const RegValue& v = key->values[dwIndex];
   if (LONG r = CopyName(v.name, lpValueName, lpcchValueName)) return r;
@@ -624,13 +605,9 @@ LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpRes
                      LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
                      LPFILETIME lpftLastWriteTime) {
   if (lpReserved || (lpClass && !lpcchClass)) return ERROR_INVALID_PARAMETER;
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  if (LONG r = Resolve(s, hKey, ref)) return r;
-  if (!(ref.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
-  const RegKey* key = FindKey(s.tree, ref.root, ref.path);
+  OpenedKey k(hKey, KEY_QUERY_VALUE);
+  if (k.status) return k.status;
+  const RegKey* key = k.Key();
   if (lpClass) {
     if (key->className.size() + 1 > *lpcchClass) {
       *lpcchClass = static_cast<DWORD>(key->className.size());
@@ -661,13 +638,7 @@ LONG RegQueryInfoKey(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD lpRes
   return ERROR_SUCCESS;
 }
 
-LONG RegFlushKey(HKEY hKey) {
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  return Resolve(s, hKey, ref);
-}
+LONG RegFlushKey(HKEY hKey) { return OpenedKey(hKey).status; }
 
 LONG RegConnectRegistry(LPCSTR lpMachineName, HKEY hKey, PHKEY phkResult) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
@@ -680,44 +651,27 @@ LONG RegConnectRegistry(LPCSTR lpMachineName, HKEY hKey, PHKEY phkResult) {
 
 namespace {
 
-LONG CheckKey(HKEY hKey) {
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
-  return Resolve(s, hKey, ref);
+LONG CheckKey(HKEY hKey) { return OpenedKey(hKey).status; }
+
+// Loading, saving and replacing hives needs a privilege that no caller holds here.
+LONG NeedsPrivilege(HKEY hKey, bool argumentsGiven) {
+  if (!argumentsGiven) return ERROR_INVALID_PARAMETER;
+  if (LONG r = CheckKey(hKey)) return r;
+  return ERROR_PRIVILEGE_NOT_HELD;
 }
 
 }  // namespace
 
-LONG RegLoadKey(HKEY hKey, LPCSTR lpSubKey, LPCSTR lpFile) {
-  if (!lpSubKey || !lpFile) return ERROR_INVALID_PARAMETER;
-  if (LONG r = CheckKey(hKey)) return r;
-  return ERROR_PRIVILEGE_NOT_HELD;
-}
+LONG RegLoadKey(HKEY hKey, LPCSTR lpSubKey, LPCSTR lpFile) { return NeedsPrivilege(hKey, lpSubKey && lpFile); }
 
-LONG RegUnLoadKey(HKEY hKey, LPCSTR lpSubKey) {
-  if (!lpSubKey) return ERROR_INVALID_PARAMETER;
-  if (LONG r = CheckKey(hKey)) return r;
-  return ERROR_PRIVILEGE_NOT_HELD;
-}
+LONG RegUnLoadKey(HKEY hKey, LPCSTR lpSubKey) { return NeedsPrivilege(hKey, lpSubKey); }
 
-LONG RegSaveKey(HKEY hKey, LPCSTR lpFile, const LPSECURITY_ATTRIBUTES) {
-  if (!lpFile) return ERROR_INVALID_PARAMETER;
-  if (LONG r = CheckKey(hKey)) return r;
-  return ERROR_PRIVILEGE_NOT_HELD;
-}
+LONG RegSaveKey(HKEY hKey, LPCSTR lpFile, const LPSECURITY_ATTRIBUTES) { return NeedsPrivilege(hKey, lpFile); }
 
-LONG RegRestoreKey(HKEY hKey, LPCSTR lpFile, DWORD) {
-  if (!lpFile) return ERROR_INVALID_PARAMETER;
-  if (LONG r = CheckKey(hKey)) return r;
-  return ERROR_PRIVILEGE_NOT_HELD;
-}
+LONG RegRestoreKey(HKEY hKey, LPCSTR lpFile, DWORD) { return NeedsPrivilege(hKey, lpFile); }
 
 LONG RegReplaceKey(HKEY hKey, LPCSTR, LPCSTR lpNewFile, LPCSTR lpOldFile) {
-  if (!lpNewFile || !lpOldFile) return ERROR_INVALID_PARAMETER;
-  if (LONG r = CheckKey(hKey)) return r;
-  return ERROR_PRIVILEGE_NOT_HELD;
+  return NeedsPrivilege(hKey, lpNewFile && lpOldFile);
 }
 
 LONG RegNotifyChangeKeyValue(HKEY hKey, BOOL bWatchSubtree, DWORD dwNotifyFilter, HANDLE hEvent, BOOL fAsynchronous) {
@@ -729,13 +683,9 @@ LONG RegNotifyChangeKeyValue(HKEY hKey, BOOL bWatchSubtree, DWORD dwNotifyFilter
     event = std::make_shared<EventObject>();
   }
   {
-    Store& s = TheStore();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    Sync(s);
-    KeyRef ref;
-    if (LONG r = Resolve(s, hKey, ref)) return r;
-    if (!(ref.access & KEY_NOTIFY)) return ERROR_ACCESS_DENIED;
-    s.watches.push_back(Watch{event, ref.root, Upper(ref.path), bWatchSubtree != FALSE, dwNotifyFilter});
+    OpenedKey k(hKey, KEY_NOTIFY);
+    if (k.status) return k.status;
+    k.s.watches.push_back(Watch{event, k.ref.root, Upper(k.ref.path), bWatchSubtree != FALSE, dwNotifyFilter});
   }
   if (!fAsynchronous) {
     std::unique_lock<std::mutex> lock(WaitMutex());
@@ -767,15 +717,12 @@ LONG RegSetKeySecurity(HKEY hKey, SECURITY_INFORMATION, PSECURITY_DESCRIPTOR pSe
 namespace winplat {
 
 std::string ExportRegistryBranch(HKEY root, const char* subKey) {
-  Store& s = TheStore();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  Sync(s);
-  KeyRef ref;
+  OpenedKey k(root);
   Path parts;
-  if (Resolve(s, root, ref) != ERROR_SUCCESS || !SplitPath(subKey, parts)) return "REGEDIT4\n\n";
-  Path path = ref.path;
+  if (k.status != ERROR_SUCCESS || !SplitPath(subKey, parts)) return "REGEDIT4\n\n";
+  Path path = k.ref.path;
   path.insert(path.end(), parts.begin(), parts.end());
-  return WriteRegedit4(s.tree, ref.root, &path);
+  return WriteRegedit4(k.s.tree, k.ref.root, &path);
 }
 
 void ResetRegistryForTests(const char* hostFile) {

@@ -15,23 +15,14 @@
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_clock.h"
 #include "platform/win/winplat_msgbox.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/globalutil.XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    if (mkdtemp(name.data())) host = name.data();
-    win = winplat::ToWindowsPath(host);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(host, ec);
-  }
-  std::string host, win;
+// A private folder with its host and Windows paths.
+struct TempFolder {
+  quvotest::TempDir dir{"globalutil"};
+  std::string host = dir.Host(), win = dir.Win();
 };
 
 class FakeClock {

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,19 +20,16 @@
 #include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
 #include "platform/win/winplat_registry.h"
+#include "tests/support/RegistryFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-std::string ReadFile(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using quvotest::ReadHostFile;
 
 // A text file with its line ends as "\n" (text mode may write "\r\n").
 std::string ReadTextFile(const std::string& hostPath) {
-  std::string text = ReadFile(hostPath);
+  std::string text = ReadHostFile(hostPath);
   std::string out;
   for (char c : text)
     if (c != '\r') out += c;
@@ -45,20 +41,8 @@ std::string ReadTextFile(const std::string& hostPath) {
 class SettingsEnv : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = std::filesystem::temp_directory_path().string() + "/settingstest.XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    host = name.data();
     for (const char* sub : {"/install/bin", "/install/pi", "/common/orvan", "/docs", "/out"})
       std::filesystem::create_directories(host + sub);
-    root = winplat::ToWindowsPath(host);
-    registryFile = host + "/registry.reg";
-    const char* previous = getenv("QUVO_REGISTRY_FILE");
-    hadRegistryVariable = previous != nullptr;
-    if (previous) previousRegistryVariable = previous;
-    setenv("QUVO_REGISTRY_FILE", registryFile.c_str(), 1);
-    winplat::ResetRegistryForTests(registryFile.c_str());
     winplat::SetMainModulePathForTests((root + "\\install\\bin\\tragon2005.exe").c_str());
     winplat::SetSpecialFolderForTests(CSIDL_COMMON_APPDATA, (root + "\\common").c_str());
     winplat::SetSpecialFolderForTests(CSIDL_PERSONAL, (root + "\\docs").c_str());
@@ -71,15 +55,8 @@ class SettingsEnv : public ::testing::Test {
     winplat::ResetClockForTests();
     winplat::SetMainModulePathForTests(nullptr);
     winplat::ClearSpecialFoldersForTests();
-    if (hadRegistryVariable)
-      setenv("QUVO_REGISTRY_FILE", previousRegistryVariable.c_str(), 1);
-    else
-      unsetenv("QUVO_REGISTRY_FILE");
-    winplat::ResetRegistryForTests(nullptr);
     winplat::ClearMessageBoxLog();
     winplat::SetMessageBoxEcho(true);
-    std::error_code ec;
-    std::filesystem::remove_all(host, ec);
   }
 
   // Reads a value as text from a fresh load of the registry file.
@@ -101,9 +78,9 @@ class SettingsEnv : public ::testing::Test {
     return true;
   }
 
-  std::string host, root, registryFile;
-  std::string previousRegistryVariable;
-  bool hadRegistryVariable = false;
+  quvotest::TempDir dir{"settingstest"};
+  quvotest::RegistryFile registry{dir.Host("registry.reg")};
+  std::string host = dir.Host(), root = dir.Win();
 };
 
 TEST_F(SettingsEnv, CleanStartWritesTheLogLinesAndKeepsEveryDefault) {
@@ -400,7 +377,7 @@ TEST_F(SettingsEnv, CollectSupportFiles) {
   EXPECT_EQ(winplat::GetMessageBoxLog()[0].text,
             "Es werden zunächst einige Systeminformationen ermittelt.\nDies kann einen Moment dauern.");
 
-  const std::string user = ReadFile(host + "/out/currentUser.reg");
+  const std::string user = ReadHostFile(host + "/out/currentUser.reg");
   EXPECT_EQ(user.rfind("REGEDIT4", 0), 0u);
   EXPECT_NE(user.find("bAddInfo"), std::string::npos);
   const std::string listing = ReadTextFile(host + "/out/version.dat");

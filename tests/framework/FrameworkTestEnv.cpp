@@ -1,10 +1,6 @@
 #include "FrameworkTestEnv.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/win/windows.h"
 #include "platform/win/winplat.h"
@@ -12,40 +8,13 @@
 namespace fwtest {
 
 void InstallFixture::SetUp() {
-  const char* tmp = getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/quvo-fw-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  root_ = pattern;
-  std::filesystem::create_directories(root_ + "/bin");
-  std::filesystem::create_directories(root_ + "/pi");
-  WriteBytes(root_ + "/bin/tragon2005", "");
-  const std::string registry = root_ + "/registry.reg";
-  setenv("QUVO_REGISTRY_FILE", registry.c_str(), 1);
-  winplat::ResetRegistryForTests(registry.c_str());
-  winplat::SetMainModulePathForTests(winplat::ToWindowsPath(root_ + "/bin/tragon2005").c_str());
+  std::filesystem::create_directories(Host("bin"));
+  std::filesystem::create_directories(Host("pi"));
+  WriteHostFile(Host("bin/tragon2005"), "");
+  winplat::SetMainModulePathForTests(winplat::ToWindowsPath(Host("bin/tragon2005")).c_str());
 }
 
-void InstallFixture::TearDown() {
-  winplat::SetMainModulePathForTests(nullptr);
-  std::error_code ignored;
-  std::filesystem::remove_all(root_, ignored);
-}
-
-CString InstallFixture::Win(const std::string& relative) const {
-  return CString(winplat::ToWindowsPath(Host(relative)).c_str());
-}
-
-std::string ReadBytes(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void WriteBytes(const std::string& hostPath, const std::string& bytes) {
-  std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+void InstallFixture::TearDown() { winplat::SetMainModulePathForTests(nullptr); }
 
 bool Exists(const std::string& hostPath) {
   return std::filesystem::exists(hostPath);

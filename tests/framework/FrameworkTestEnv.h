@@ -10,6 +10,8 @@
 
 #include "platform/mfc/afx.h"
 #include "platform/qxdom/qxdom.h"
+#include "tests/support/RegistryFile.h"
+#include "tests/support/TempDir.h"
 
 namespace fwtest {
 
@@ -19,14 +21,15 @@ class InstallFixture : public ::testing::Test {
   void TearDown() override;
 
   // Host path below the temporary root ("pi/a.pi") and its Windows form.
-  std::string Host(const std::string& relative) const { return root_ + "/" + relative; }
-  CString Win(const std::string& relative) const;
+  std::string Host(const std::string& relative) const { return dir_.Host(relative); }
+  CString Win(const std::string& relative) const { return CString(dir_.Win(relative).c_str()); }
 
-  std::string root_;
+  quvotest::TempDir dir_{"quvo-fw"};
+  quvotest::RegistryFile registry_{dir_.Host("registry.reg")};
 };
 
-std::string ReadBytes(const std::string& hostPath);
-void WriteBytes(const std::string& hostPath, const std::string& bytes);
+using quvotest::ReadHostFile;
+using quvotest::WriteHostFile;
 bool Exists(const std::string& hostPath);
 
 // One integer attribute on an element reached by a path of element names ("input\\geom", "" for the root).

@@ -8,8 +8,8 @@
 
 using fwtest::Exists;
 using fwtest::IntAttr;
-using fwtest::ReadBytes;
-using fwtest::WriteBytes;
+using fwtest::ReadHostFile;
+using fwtest::WriteHostFile;
 using fwtest::WritePosition;
 
 namespace {
@@ -111,14 +111,14 @@ TEST_F(PosConverterTest, RulesRewriteTheProgramIdOrLeaveTheFileAsItWas) {
     std::filesystem::create_directories(Host(folder));
     const CString path = Win(folder + "/P.qxx");
     WritePosition(path, c.prog, c.module, c.version, c.values);
-    const std::string before = ReadBytes(Host(folder + "/P.qxx"));
+    const std::string before = ReadHostFile(Host(folder + "/P.qxx"));
 
     CString version(c.version);
     EXPECT_TRUE(converter.Convert(path, c.prog, c.module, version));
 
     EXPECT_EQ(FolderNames(Host(folder)), std::vector<std::string>{"P.qxx"});
     if (!c.written) {
-      EXPECT_EQ(ReadBytes(Host(folder + "/P.qxx")), before);
+      EXPECT_EQ(ReadHostFile(Host(folder + "/P.qxx")), before);
       continue;
     }
     const Position after = ReadPosition(path);
@@ -134,9 +134,9 @@ TEST_F(PosConverterTest, UnregisteredIdsAndUnreadableFilesStayUntouched) {
 
   const CString quvo = Win("p/Quvo.qxx");
   WritePosition(quvo, "Quvo", "", "2.10", {{"input\\geom", "form", 0}});
-  const std::string quvoBytes = ReadBytes(Host("p/Quvo.qxx"));
+  const std::string quvoBytes = ReadHostFile(Host("p/Quvo.qxx"));
   EXPECT_FALSE(converter.Convert(quvo, "Quvo", "", "2.10"));
-  EXPECT_EQ(ReadBytes(Host("p/Quvo.qxx")), quvoBytes);
+  EXPECT_EQ(ReadHostFile(Host("p/Quvo.qxx")), quvoBytes);
 
   // Registered ids whose files are no documents: TRUE, and not a byte changes.
   const std::vector<std::pair<const char*, std::string>> broken = {
@@ -147,9 +147,9 @@ TEST_F(PosConverterTest, UnregisteredIdsAndUnreadableFilesStayUntouched) {
   };
   for (const auto& [name, bytes] : broken) {
     SCOPED_TRACE(name);
-    WriteBytes(Host(std::string("p/") + name), bytes);
+    WriteHostFile(Host(std::string("p/") + name), bytes);
     EXPECT_TRUE(converter.Convert(Win(std::string("p/") + name), "ZAKE", "", "1.00"));
-    EXPECT_EQ(ReadBytes(Host(std::string("p/") + name)), bytes);
+    EXPECT_EQ(ReadHostFile(Host(std::string("p/") + name)), bytes);
   }
   EXPECT_TRUE(converter.Convert(Win("p/missing.qxx"), "ZAKE", "", "1.00"));
   EXPECT_FALSE(Exists(Host("p/missing.qxx")));
@@ -162,10 +162,10 @@ TEST_F(PosConverterTest, AFileThatCannotBeReplacedKeepsItsBytes) {
   const CString path = Win("ro/P.qxx");
   WritePosition(path, "ZAKE", "", "1.00", {{"input\\geom", "form", 1}});
   ASSERT_TRUE(SetFileAttributes(path, FILE_ATTRIBUTE_READONLY));
-  const std::string before = ReadBytes(Host("ro/P.qxx"));
+  const std::string before = ReadHostFile(Host("ro/P.qxx"));
 
   EXPECT_TRUE(converter.Convert(path, "ZAKE", "", "1.00"));
-  EXPECT_EQ(ReadBytes(Host("ro/P.qxx")), before);
+  EXPECT_EQ(ReadHostFile(Host("ro/P.qxx")), before);
   EXPECT_EQ(FolderNames(Host("ro")), std::vector<std::string>{"P.qxx"});
   SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
 }
@@ -188,14 +188,14 @@ TEST_F(PosConverterTest, VelmFollowsThe1988RulesOnlyWithTheLibraryAndAnOldNorm) 
     SCOPED_TRACE(std::string(c.library) + " norm " + std::to_string(c.norm));
     std::filesystem::remove_all(Host("prog"));
     std::filesystem::create_directories(Host("prog"));
-    WriteBytes(Host(std::string("prog/") + c.library), "ELF");
+    WriteHostFile(Host(std::string("prog/") + c.library), "ELF");
     const std::string file = "V" + std::to_string(n++) + ".qxx";
     WritePosition(Win(file), "VELM", "H3", "1.00", {{"info", "norm", c.norm}, {"input\\steu", "dachtyp", 3}});
-    const std::string before = ReadBytes(Host(file));
+    const std::string before = ReadHostFile(Host(file));
 
     EXPECT_TRUE(converter.Convert(Win(file), "VELM", "H3", "1.00"));
     if (!c.written) {
-      EXPECT_EQ(ReadBytes(Host(file)), before);
+      EXPECT_EQ(ReadHostFile(Host(file)), before);
       continue;
     }
     const Position after = ReadPosition(Win(file));
@@ -255,12 +255,12 @@ TEST_F(PosConverterTest, HexuWithBothPartsIsSplitIntoTwoPositions) {
 TEST_F(PosConverterTest, HexuSplitNeverOverwritesAnExistingPosition) {
   CPosConverter converter;
   WritePosition(Win("P.qxx"), "HEXU", "", "1.00");
-  WriteBytes(Host("P (balken).qxx"), "someone else's position");
-  const std::string original = ReadBytes(Host("P.qxx"));
+  WriteHostFile(Host("P (balken).qxx"), "someone else's position");
+  const std::string original = ReadHostFile(Host("P.qxx"));
 
   EXPECT_TRUE(converter.Convert(Win("P.qxx"), "HEXU", "", "1.00"));
-  EXPECT_EQ(ReadBytes(Host("P.qxx")), original);
-  EXPECT_EQ(ReadBytes(Host("P (balken).qxx")), "someone else's position");
+  EXPECT_EQ(ReadHostFile(Host("P.qxx")), original);
+  EXPECT_EQ(ReadHostFile(Host("P (balken).qxx")), "someone else's position");
   EXPECT_FALSE(Exists(Host("P (konsole).qxx")));
 }
 

@@ -10,8 +10,8 @@
 #include "framework/ProgDB.h"
 
 using fwtest::IntAttr;
-using fwtest::ReadBytes;
-using fwtest::WriteBytes;
+using fwtest::ReadHostFile;
+using fwtest::WriteHostFile;
 using fwtest::WritePosition;
 
 namespace {
@@ -81,7 +81,7 @@ TEST_F(PosIdentifyTest, PositionHeadsAreReadFromTheFirst127Bytes) {
   };
   for (const HeadCase& c : cases) {
     SCOPED_TRACE(c.label);
-    WriteBytes(Host("h.qxx"), c.bytes);
+    WriteHostFile(Host("h.qxx"), c.bytes);
     CString prog = "-", module = "-", version = "-";
     EXPECT_EQ(ReadPosFileHead(Win("h.qxx"), prog, module, &version), 1);
     EXPECT_STREQ(prog, c.prog);
@@ -90,7 +90,7 @@ TEST_F(PosIdentifyTest, PositionHeadsAreReadFromTheFirst127Bytes) {
   }
 
   // Missing or empty files leave the outputs untouched.
-  WriteBytes(Host("empty.qxx"), "");
+  WriteHostFile(Host("empty.qxx"), "");
   for (const char* name : {"missing.qxx", "empty.qxx"}) {
     CString prog = "p", module = "m", version = "v";
     EXPECT_EQ(ReadPosFileHead(Win(name), prog, module, &version), 1);
@@ -118,7 +118,7 @@ TEST_F(PosIdentifyTest, ClassicHeadersNameTheirProgram) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.header);
-    WriteBytes(Host("c.qx1"), c.header);
+    WriteHostFile(Host("c.qx1"), c.header);
     EXPECT_STREQ(ReadClassicProgName(Win("c.qx1")), c.name);
   }
   EXPECT_STREQ(ReadClassicProgName(Win("missing.qx1")), "");
@@ -152,11 +152,11 @@ TEST_F(PosIdentifyTest, ArchivesNameTheirTypeInTheFirstUbimMember) {
 
   // Broken archives.
   WriteArchive(Host("good.ulvx"), {{"UbimModel.xml", model}});
-  const std::string good = ReadBytes(Host("good.ulvx"));
+  const std::string good = ReadHostFile(Host("good.ulvx"));
   const std::vector<std::string> broken = {"", "PK\x03\x04", good.substr(0, good.size() / 2),
                                            good.substr(0, good.size() - 10), std::string(300, '\xff')};
   for (const std::string& bytes : broken) {
-    WriteBytes(Host("b.ulvx"), bytes);
+    WriteHostFile(Host("b.ulvx"), bytes);
     EXPECT_EQ(ReadArchiveModuleType(Win("b.ulvx")), 0) << bytes.size() << " bytes";
   }
   EXPECT_EQ(ReadArchiveModuleType(Win("missing.ulvx")), 0);
@@ -180,7 +180,7 @@ TEST_F(PosIdentifyTest, FilesAreIdentifiedByExtensionAndHead) {
 
   std::string archive;
   WriteArchive(Host("arch.tmp"), {{"UbimModel.xml", "ModuleType=\"100\""}});
-  archive = ReadBytes(Host("arch.tmp"));
+  archive = ReadHostFile(Host("arch.tmp"));
   std::filesystem::remove(Host("arch.tmp"));
 
   struct FileCase {
@@ -210,7 +210,7 @@ TEST_F(PosIdentifyTest, FilesAreIdentifiedByExtensionAndHead) {
   };
   for (const FileCase& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes(Host(c.name), c.bytes);
+    WriteHostFile(Host(c.name), c.bytes);
     const CProgDB::CProgEntry* entry = table.FindEntryForFile(Win(c.name));
     if (!c.prog) {
       EXPECT_EQ(entry, nullptr);
@@ -219,7 +219,7 @@ TEST_F(PosIdentifyTest, FilesAreIdentifiedByExtensionAndHead) {
       EXPECT_STREQ(entry->shortProgName, c.prog);
       EXPECT_STREQ(entry->shortModuleName, c.module);
     }
-    EXPECT_EQ(ReadBytes(Host(c.name)), c.bytes);
+    EXPECT_EQ(ReadHostFile(Host(c.name)), c.bytes);
   }
   EXPECT_EQ(table.FindEntryForFile(Win("missing.qxx")), nullptr);
 
@@ -242,12 +242,12 @@ TEST_F(PosIdentifyTest, PlugInsClaimTheirExtensions) {
   plugin.plugInExt = ".ulvx";
   table.AddEntry("ARCH", "", plugin);
 
-  WriteBytes(Host("D.rtf"), "{\\rtf1}");
+  WriteHostFile(Host("D.rtf"), "{\\rtf1}");
   const CProgDB::CProgEntry* entry = table.FindEntryForFile(Win("D.rtf"));
   ASSERT_NE(entry, nullptr);
   EXPECT_STREQ(entry->shortProgName, "PLUG");
   // Archives are never claimed by plug-ins.
-  WriteBytes(Host("A.ulvx"), "no zip");
+  WriteHostFile(Host("A.ulvx"), "no zip");
   EXPECT_EQ(table.FindEntryForFile(Win("A.ulvx")), nullptr);
 }
 

@@ -9,7 +9,7 @@
 #include "framework/ProgImageList.h"
 
 using fwtest::Exists;
-using fwtest::WriteBytes;
+using fwtest::WriteHostFile;
 
 namespace {
 
@@ -93,7 +93,7 @@ struct CountedWindow : CObject {
 
 TEST_F(ProgDBTest, ShippedDescriptionsNameThisModuleAndTheProjectCentre) {
   if (!CopyShippedDescriptions()) GTEST_SKIP() << "QUVO_TEST_SOURCE_DIR is not set";
-  WriteBytes(Host("bin/libDlgQuvo.so"), "ELF");
+  WriteHostFile(Host("bin/libDlgQuvo.so"), "ELF");
 
   CProgDB table;
   const CProgDB::CProgEntry* quvo = table.FindEntry("Quvo", "");
@@ -132,8 +132,8 @@ TEST_F(ProgDBTest, ShippedDescriptionsNameThisModuleAndTheProjectCentre) {
 }
 
 TEST_F(ProgDBTest, DescriptionsEnterTheTableByTheirRules) {
-  WriteBytes(Host("bin/libHere.so"), "ELF");
-  WriteBytes(Host("bin/plug.bin"), "exe");
+  WriteHostFile(Host("bin/libHere.so"), "ELF");
+  WriteHostFile(Host("bin/plug.bin"), "exe");
   Desc d;
   d = D("a1.pi", "NEWER", "M");
   d.version = 1.0;
@@ -183,7 +183,7 @@ TEST_F(ProgDBTest, DescriptionsEnterTheTableByTheirRules) {
   d.type = PROGTYPE_PLUGIN;
   d.plugInExe = "C:\\nowhere\\plug.bin";
   Describe(d);
-  WriteBytes(Host("pi/k.pi"), std::string("\x00\x01garbage", 9));
+  WriteHostFile(Host("pi/k.pi"), std::string("\x00\x01garbage", 9));
   d = D("l.txt", "NOTPI", "");
   Describe(d);
 
@@ -233,7 +233,7 @@ TEST_F(ProgDBTest, DescriptionsEnterTheTableByTheirRules) {
 
 TEST_F(ProgDBTest, PlugInPathsExpandRegistryPlaceholders) {
   std::filesystem::create_directories(Host("opt"));
-  WriteBytes(Host("opt/tool.bin"), "exe");
+  WriteHostFile(Host("opt/tool.bin"), "exe");
   CRegSettings settings;
   ASSERT_TRUE(settings.SetString("PlugIns", "Tool", Win("opt/tool.bin")));
   Desc d = D("p.pi", "PLUG", "");
@@ -248,7 +248,8 @@ TEST_F(ProgDBTest, PlugInPathsExpandRegistryPlaceholders) {
 }
 
 TEST_F(ProgDBTest, ClassicRowsNeedTheirExecutable) {
-  for (const char* exe : {"ZAKEDW.EXE", "yoskdw.exe", "TAVIW.EXE", "ZAMSDW.EXE"}) WriteBytes(Host(std::string("bin/") + exe), "");
+  for (const char* exe : {"ZAKEDW.EXE", "yoskdw.exe", "TAVIW.EXE", "ZAMSDW.EXE"})
+    WriteHostFile(Host(std::string("bin/") + exe), "");
   CProgDB table;
   for (const char* prog : {"ZAKE", "ZAKE/KR", "TAVI", "ZAKE/MS"}) {
     SCOPED_TRACE(prog);
@@ -366,7 +367,7 @@ TEST_F(ProgDBTest, ImageListMapsIconIds) {
 
 TEST_F(ProgDBTest, PlugInDescriptionsAreWrittenFromTheTemplate) {
   if (!CopyShippedDescriptions()) GTEST_SKIP() << "QUVO_TEST_SOURCE_DIR is not set";
-  WriteBytes(Host("bin/tool.bin"), "exe");
+  WriteHostFile(Host("bin/tool.bin"), "exe");
   CProgDB::CProgEntry plugin;
   plugin.shortProgName = "TOOL";
   plugin.progName = "Werkzeug";

@@ -4,19 +4,11 @@
 #include <vector>
 
 #include "platform/mfc/afx.h"
+#include "tests/support/Thrown.h"
 
 namespace {
 
-template <class E, class F>
-bool Throws(F&& f) {
-  try {
-    f();
-  } catch (E* e) {
-    e->Delete();
-    return true;
-  }
-  return false;
-}
+using quvotest::Throws;
 
 std::vector<int> Items(const CArray<int, int>& a) { return std::vector<int>(a.begin(), a.end()); }
 

@@ -5,21 +5,12 @@
 #include <vector>
 
 #include "platform/mfc/afx.h"
+#include "tests/support/Thrown.h"
 #include "platform/win/winplat.h"
 
 namespace {
 
-// Every exception thrown as a pointer must be freed by the handler.
-template <class E, class F>
-bool Throws(F&& f) {
-  try {
-    f();
-  } catch (E* e) {
-    e->Delete();
-    return true;
-  }
-  return false;
-}
+using quvotest::Throws;
 
 TEST(CString, ConstructionAndNullInput) {
   EXPECT_TRUE(CString(static_cast<LPCSTR>(nullptr)).IsEmpty());

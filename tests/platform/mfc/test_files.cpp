@@ -1,56 +1,29 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/mfc/afx.h"
-#include "platform/win/pathmap.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Thrown.h"
 
 namespace {
 
 // A private folder per test; Windows paths into it.
 class FileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/quvo-mfc-XXXXXX";
-    ASSERT_NE(mkdtemp(templ.data()), nullptr);
-    host_ = templ;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(host_, ec);
-  }
-  std::string Win(const char* name) const { return winplat::ToWindowsPath(host_) + "\\" + name; }
-  std::string ReadHost(const char* name) const {
-    std::ifstream in(host_ + "/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  void WriteHost(const char* name, const std::string& content) const {
-    std::ofstream(host_ + "/" + name, std::ios::binary) << content;
-  }
-
-  std::string host_;
+  quvotest::TempDir dir_{"quvo-mfc"};
 };
 
 template <class F>
 int FileCause(F&& f) {
-  try {
-    f();
-  } catch (CFileException* e) {
-    int cause = e->m_cause;
-    e->Delete();
-    return cause;
-  }
-  return -1;
+  return quvotest::CauseOf<CFileException>(std::forward<F>(f));
 }
 
 TEST_F(FileTest, BinaryRoundTripSeekAndLength) {
-  std::string path = Win("data.bin");
+  std::string path = dir_.Win("data.bin");
   CFile file;
   ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeReadWrite));
   EXPECT_EQ(file.GetFileName(), "data.bin");
@@ -68,7 +41,7 @@ TEST_F(FileTest, BinaryRoundTripSeekAndLength) {
   file.SeekToBegin();
   EXPECT_EQ(file.SeekToEnd(), 3u);
   file.Close();
-  EXPECT_EQ(ReadHost("data.bin"), "hel");  // binary: no line-end conversion
+  EXPECT_EQ(dir_.Read("data.bin"), "hel");  // binary: no line-end conversion
 
   CFileStatus status;
   ASSERT_TRUE(CFile::GetStatus(path.c_str(), status));
@@ -82,11 +55,11 @@ TEST_F(FileTest, BinaryRoundTripSeekAndLength) {
   CFileStatus after;
   ASSERT_TRUE(CFile::GetStatus(path.c_str(), after));
   EXPECT_EQ(after.m_mtime, status.m_mtime);
-  EXPECT_FALSE(CFile::GetStatus(Win("d*.bin").c_str(), status));  // no wildcard matching
+  EXPECT_FALSE(CFile::GetStatus(dir_.Win("d*.bin").c_str(), status));  // no wildcard matching
 }
 
 TEST_F(FileTest, MissingFileAndBadOperations) {
-  std::string missing = Win("missing.txt");
+  std::string missing = dir_.Win("missing.txt");
   CFile file;
   CFileException e;
   EXPECT_FALSE(file.Open(missing.c_str(), CFile::modeRead, &e));
@@ -96,19 +69,19 @@ TEST_F(FileTest, MissingFileAndBadOperations) {
   EXPECT_EQ(FileCause([&] { CFile f(missing.c_str(), CFile::modeRead); }), CFileException::fileNotFound);
   EXPECT_EQ(FileCause([&] { CStdioFile f(missing.c_str(), CFile::modeRead); }), CFileException::fileNotFound);
   EXPECT_EQ(FileCause([&] { CFile::Remove(missing.c_str()); }), CFileException::fileNotFound);
-  EXPECT_EQ(FileCause([&] { CFile::Rename(missing.c_str(), Win("x").c_str()); }), CFileException::fileNotFound);
+  EXPECT_EQ(FileCause([&] { CFile::Rename(missing.c_str(), dir_.Win("x").c_str()); }), CFileException::fileNotFound);
   CFileStatus status;
   EXPECT_FALSE(CFile::GetStatus(missing.c_str(), status));
   EXPECT_EQ(FileCause([&] { file.Read(&status, 1); }), CFileException::fileNotFound);  // not open
 
-  WriteHost("ro.txt", "x");
-  std::filesystem::permissions(host_ + "/ro.txt", std::filesystem::perms::owner_read);
-  EXPECT_FALSE(file.Open(Win("ro.txt").c_str(), CFile::modeWrite, &e));
+  dir_.Write("ro.txt", "x");
+  std::filesystem::permissions(dir_.Host("ro.txt"), std::filesystem::perms::owner_read);
+  EXPECT_FALSE(file.Open(dir_.Win("ro.txt").c_str(), CFile::modeWrite, &e));
   EXPECT_EQ(e.m_cause, CFileException::accessDenied);
 }
 
 TEST_F(FileTest, ShareModesAndRename) {
-  std::string path = Win("shared.txt");
+  std::string path = dir_.Win("shared.txt");
   CFile writer(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite);
   CFile reader;
   CFileException e;
@@ -117,23 +90,23 @@ TEST_F(FileTest, ShareModesAndRename) {
   EXPECT_FALSE(reader.Open(path.c_str(), CFile::modeWrite | CFile::shareDenyNone, &e));
   EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
   writer.Close();
-  CFile::Rename(path.c_str(), Win("renamed.txt").c_str());
+  CFile::Rename(path.c_str(), dir_.Win("renamed.txt").c_str());
   CFileStatus status;
-  EXPECT_TRUE(CFile::GetStatus(Win("renamed.txt").c_str(), status));
-  CFile::Remove(Win("renamed.txt").c_str());
-  EXPECT_FALSE(CFile::GetStatus(Win("renamed.txt").c_str(), status));
+  EXPECT_TRUE(CFile::GetStatus(dir_.Win("renamed.txt").c_str(), status));
+  CFile::Remove(dir_.Win("renamed.txt").c_str());
+  EXPECT_FALSE(CFile::GetStatus(dir_.Win("renamed.txt").c_str(), status));
 }
 
 TEST_F(FileTest, StdioTextModeConvertsLineEnds) {
-  std::string path = Win("lines.txt");
+  std::string path = dir_.Win("lines.txt");
   {
     CStdioFile out(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
     out.WriteString("first\nsecond\n\nlast \xE4");
   }
-  EXPECT_EQ(ReadHost("lines.txt"), "first\r\nsecond\r\n\r\nlast \xE4");
+  EXPECT_EQ(dir_.Read("lines.txt"), "first\r\nsecond\r\n\r\nlast \xE4");
 
-  WriteHost("mixed.txt", "a\r\nb\rc\n" + std::string(5000, 'x') + "\r\nend");
-  CStdioFile in(Win("mixed.txt").c_str(), CFile::modeRead);
+  dir_.Write("mixed.txt", "a\r\nb\rc\n" + std::string(5000, 'x') + "\r\nend");
+  CStdioFile in(dir_.Win("mixed.txt").c_str(), CFile::modeRead);
   CString line;
   ASSERT_TRUE(in.ReadString(line));
   EXPECT_EQ(line, "a");
@@ -157,7 +130,7 @@ TEST_F(FileTest, StdioTextModeConvertsLineEnds) {
 }
 
 TEST_F(FileTest, StdioBinaryModeKeepsBytes) {
-  std::string path = Win("bin.txt");
+  std::string path = dir_.Win("bin.txt");
   CStdioFile file;
   ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary));
   file.WriteString("a\r\nb\n");
@@ -168,7 +141,7 @@ TEST_F(FileTest, StdioBinaryModeKeepsBytes) {
   // A write after reading lands at the reading position, not after the read-ahead.
   file.Write("X", 1);
   file.Close();
-  EXPECT_EQ(ReadHost("bin.txt"), "a\r\nX\n");
+  EXPECT_EQ(dir_.Read("bin.txt"), "a\r\nX\n");
 }
 
 TEST(CMemFile, GrowsAndDetaches) {

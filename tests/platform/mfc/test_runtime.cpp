@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/mfc/afx.h"
+#include "tests/support/Thrown.h"
 #include "platform/win/winplat.h"
 
 class CTestShape : public CObject {
@@ -34,17 +35,7 @@ IMPLEMENT_SERIAL(CTestNode, CObject, 1)
 
 namespace {
 
-template <class E, class F>
-int CauseOf(F&& f) {
-  try {
-    f();
-  } catch (E* e) {
-    int cause = e->m_cause;
-    e->Delete();
-    return cause;
-  }
-  return -1;
-}
+using quvotest::CauseOf;
 
 TEST(RuntimeClass, KindAndCreationByName) {
   CTestCircle circle;

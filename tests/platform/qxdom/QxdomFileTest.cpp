@@ -60,7 +60,9 @@ TEST(QxdomFile, ValuesNamesAndOrderSurviveSaveAndLoad) {
   QXDOM_SetBinData(values, "isBinary", 3, "\0\1\2", 0);
 
   // Names that are no XML names, and element names with code page 1252 letters.
-  const char* oddNames[] = {"Wert 01", "1st", "a:b", "_x0041_", "x<>&\"y", "\x80\x81\xE4", "\t"};
+  // "_x0031:" and "_x00e4 ": the escape of the last character must not close an escape-like start.
+  const char* oddNames[] = {"Wert 01", "1st",     "a:b",          "_x0041_", "_x0031:",
+                            "_x00e4 ", "x<>&\"y", "\x80\x81\xE4", "\t"};
   HQXELEM odd = QXDOM_AddChildElement(root, "odd");
   for (const char* n : oddNames) {
     QXDOM_SetString(odd, n, n);
@@ -265,6 +267,20 @@ TEST(QxdomFile, StoreFileInAttr) {
   std::string got(QXDOM_GetBinDataLength(root, "vardef"), '\0');
   QXDOM_GetBinData(root, "vardef", got.data());
   EXPECT_EQ(got, bytes);
+  QXDOM_CloseDoc(doc);
+}
+
+// A file written elsewhere: bytes that are no UTF-8 read as the code page 1252 bytes of the same value,
+// characters the code page lacks as '?'.
+TEST(QxdomFile, ForeignTextReadsAsCodePageBytes) {
+  TempFolder dir;
+  WriteHost(dir.Host("foreign.qxx"), "<root a=\"\xF8\x80\x80\" b=\"\xED\xA0\x80\" c=\"\xE2\x82\xAC \xE2\x98\x85\"/>");
+  HQXDOC doc = QXDOM_OpenDoc(dir.Win("foreign.qxx").c_str());
+  ASSERT_NE(doc, nullptr);
+  HQXELEM root = QXDOM_GetRootElement(doc);
+  EXPECT_EQ(Str(QXDOM_GetString(root, "a")), "\xF8\x80\x80");
+  EXPECT_EQ(Str(QXDOM_GetString(root, "b")), "\xED\xA0\x80");
+  EXPECT_EQ(Str(QXDOM_GetString(root, "c")), "\x80 ?");
   QXDOM_CloseDoc(doc);
 }
 

@@ -1,52 +1,10 @@
 #include "RtfxTestSupport.h"
 
-#include <dirent.h>
-#include <stdlib.h>
-
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
-#include "platform/win/pathmap.h"
-#include "platform/win/winplat_registry.h"
-
 namespace rtfxtest {
-
-TempEnv::TempEnv() {
-  const char* tmp = getenv("TMPDIR");
-  std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/rtfxtest.XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) ADD_FAILURE() << "mkdtemp failed";
-  m_host = name.data();
-  const std::string registry = m_host + "/registry.reg";
-  setenv("QUVO_REGISTRY_FILE", registry.c_str(), 1);
-  winplat::ResetRegistryForTests(registry.c_str());
-}
-
-TempEnv::~TempEnv() {
-  winplat::ResetRegistryForTests(nullptr);
-  std::error_code ec;
-  std::filesystem::remove_all(m_host, ec);
-}
-
-std::string TempEnv::WinPath(const std::string& name) const {
-  return winplat::ToWindowsPath(m_host) + "\\" + name;
-}
-
-std::string ReadHostFile(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteHostFile(const std::string& hostPath, const std::string& bytes) {
-  std::ofstream out(hostPath, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 bool HostFileExists(const std::string& hostPath) { return std::filesystem::exists(hostPath); }
 

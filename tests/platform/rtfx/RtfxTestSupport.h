@@ -6,24 +6,28 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RegistryFile.h"
+#include "tests/support/TempDir.h"
+
 namespace rtfxtest {
 
 // A private folder (mkdtemp) with its own registry file; removed with everything in it at the end.
 class TempEnv {
  public:
-  TempEnv();
-  ~TempEnv();
-  const std::string& HostDir() const { return m_host; }
+  TempEnv() : m_dir("rtfxtest"), m_registry(m_dir.Host("registry.reg")) {}
+  const std::string& HostDir() const { return m_dir.Host(); }
   // Windows path of a name in the folder.
-  std::string WinPath(const std::string& name) const;
-  std::string HostPath(const std::string& name) const { return m_host + "/" + name; }
+  std::string WinPath(const std::string& name) const { return m_dir.Win(name); }
+  std::string HostPath(const std::string& name) const { return m_dir.Host(name); }
 
  private:
-  std::string m_host;
+  quvotest::TempDir m_dir;
+  quvotest::RegistryFile m_registry;
 };
 
-std::string ReadHostFile(const std::string& hostPath);
-void WriteHostFile(const std::string& hostPath, const std::string& bytes);
+using quvotest::ReadHostFile;
+using quvotest::WriteHostFile;
+
 bool HostFileExists(const std::string& hostPath);
 // Names in a host folder, sorted.
 std::vector<std::string> ListHostDir(const std::string& hostDir);

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/win/pathmap.h"
 #include "platform/win/windows.h"
 #include "platform/win/winplat_files.h"
 #include "tests/platform/win/testdir.h"
@@ -31,7 +32,7 @@ std::vector<std::string> List(const std::string& pattern) {
 
 TEST(WinFiles, CreateWriteSeekReadAndDispositions) {
   TempDir dir;
-  const std::string path = dir.win("data.bin");
+  const std::string path = dir.Win("data.bin");
   HANDLE h = Open(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_NEW);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   DWORD n = 0;
@@ -51,7 +52,7 @@ TEST(WinFiles, CreateWriteSeekReadAndDispositions) {
   EXPECT_EQ(SetFilePointer(h, -10, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
   ASSERT_TRUE(CloseHandle(h));
-  EXPECT_EQ(dir.read("data.bin"), "hello");
+  EXPECT_EQ(dir.Read("data.bin"), "hello");
 
   EXPECT_EQ(Open(path, GENERIC_WRITE, 0, CREATE_NEW), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
@@ -62,19 +63,19 @@ TEST(WinFiles, CreateWriteSeekReadAndDispositions) {
   h = Open(path, GENERIC_WRITE, 0, TRUNCATE_EXISTING);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   CloseHandle(h);
-  EXPECT_EQ(dir.read("data.bin"), "");
+  EXPECT_EQ(dir.Read("data.bin"), "");
 
-  EXPECT_EQ(Open(dir.win("missing.bin"), GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Open(dir.Win("missing.bin"), GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-  EXPECT_EQ(Open(dir.win("nodir\\x.bin"), GENERIC_WRITE, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(Open(dir.Win("nodir\\x.bin"), GENERIC_WRITE, 0, CREATE_ALWAYS), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-  EXPECT_EQ(Open(dir.win(), GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);  // a folder
+  EXPECT_EQ(Open(dir.Win(), GENERIC_READ, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);  // a folder
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 TEST(WinFiles, ClosedForeignAndWronglyTypedHandlesAreRefused) {
   TempDir dir;
-  HANDLE h = Open(dir.win("a.txt"), GENERIC_WRITE, 0, CREATE_ALWAYS);
+  HANDLE h = Open(dir.Win("a.txt"), GENERIC_WRITE, 0, CREATE_ALWAYS);
   ASSERT_TRUE(CloseHandle(h));
   DWORD n;
   char buf[4];
@@ -86,7 +87,7 @@ TEST(WinFiles, ClosedForeignAndWronglyTypedHandlesAreRefused) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
   }
   WIN32_FIND_DATA fd;
-  HANDLE find = FindFirstFile(dir.win("*").c_str(), &fd);
+  HANDLE find = FindFirstFile(dir.Win("*").c_str(), &fd);
   ASSERT_NE(find, INVALID_HANDLE_VALUE);
   EXPECT_FALSE(CloseHandle(find));  // find handles close with FindClose
   EXPECT_FALSE(ReadFile(find, buf, sizeof buf, &n, nullptr));
@@ -96,7 +97,7 @@ TEST(WinFiles, ClosedForeignAndWronglyTypedHandlesAreRefused) {
 
 TEST(WinFiles, ShareModesHoldBetweenHandles) {
   TempDir dir;
-  const std::string path = dir.win("log.txt");
+  const std::string path = dir.Win("log.txt");
   HANDLE locked = Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
   ASSERT_NE(locked, INVALID_HANDLE_VALUE);
   EXPECT_EQ(Open(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING), INVALID_HANDLE_VALUE);
@@ -121,7 +122,7 @@ TEST(WinFiles, ShareModesHoldBetweenHandles) {
 
 TEST(WinFiles, OpenFailureHookCountsDown) {
   TempDir dir;
-  const std::string path = dir.win("startup.log");
+  const std::string path = dir.Win("startup.log");
   winplat::FailOpenForTests(path.c_str(), ERROR_SHARING_VIOLATION, 2);
   EXPECT_EQ(winplat::OpenFile(path.c_str(), "a"), nullptr);
   EXPECT_EQ(Open(path, GENERIC_WRITE, 0, OPEN_ALWAYS), INVALID_HANDLE_VALUE);
@@ -139,12 +140,12 @@ TEST(WinFiles, OpenFailureHookCountsDown) {
 
 TEST(WinFiles, ReadOnlyAttributeRefusesWritingAndDeleting) {
   TempDir dir;
-  dir.write("ro.txt", "keep");
-  const std::string path = dir.win("ro.txt");
+  dir.Write("ro.txt", "keep");
+  const std::string path = dir.Win("ro.txt");
   ASSERT_TRUE(SetFileAttributes(path.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_EQ(GetFileAttributes(path.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
   struct stat st;
-  ASSERT_EQ(stat(dir.hostOf("ro.txt").c_str(), &st), 0);
+  ASSERT_EQ(stat(dir.Host("ro.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0222, 0u);
   // Refused even for a privileged user.
   EXPECT_EQ(Open(path, GENERIC_WRITE, 0, OPEN_EXISTING), INVALID_HANDLE_VALUE);
@@ -153,10 +154,10 @@ TEST(WinFiles, ReadOnlyAttributeRefusesWritingAndDeleting) {
   EXPECT_EQ(winplat::OpenFile(path.c_str(), "w"), nullptr);
   EXPECT_FALSE(DeleteFile(path.c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  dir.write("other", "new");
-  EXPECT_FALSE(CopyFile(dir.win("other").c_str(), path.c_str(), FALSE));
+  dir.Write("other", "new");
+  EXPECT_FALSE(CopyFile(dir.Win("other").c_str(), path.c_str(), FALSE));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  EXPECT_EQ(dir.read("ro.txt"), "keep");
+  EXPECT_EQ(dir.Read("ro.txt"), "keep");
   HANDLE h = Open(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
   EXPECT_NE(h, INVALID_HANDLE_VALUE);
   CloseHandle(h);
@@ -167,10 +168,10 @@ TEST(WinFiles, ReadOnlyAttributeRefusesWritingAndDeleting) {
 
 TEST(WinFiles, AttributesOfFoldersHiddenNamesAndLinks) {
   TempDir dir;
-  std::filesystem::create_directories(dir.hostOf("sub"));
-  dir.write(".hidden", "");
-  dir.write("plain.txt", "12345");
-  std::filesystem::create_directory_symlink(dir.hostOf("sub"), dir.hostOf("link"));
+  std::filesystem::create_directories(dir.Host("sub"));
+  dir.Write(".hidden", "");
+  dir.Write("plain.txt", "12345");
+  std::filesystem::create_directory_symlink(dir.Host("sub"), dir.Host("link"));
   struct Case {
     const char* name;
     DWORD attributes;
@@ -180,28 +181,28 @@ TEST(WinFiles, AttributesOfFoldersHiddenNamesAndLinks) {
       {"plain.txt", FILE_ATTRIBUTE_ARCHIVE},
       {"link", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetFileAttributes(dir.win(c.name).c_str()), c.attributes) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(GetFileAttributes(dir.Win(c.name).c_str()), c.attributes) << c.name;
 
   WIN32_FIND_DATA fd;
-  HANDLE h = FindFirstFile(dir.win("LINK").c_str(), &fd);
+  HANDLE h = FindFirstFile(dir.Win("LINK").c_str(), &fd);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   EXPECT_STREQ(fd.cFileName, "link");
   EXPECT_EQ(fd.dwReserved0, static_cast<DWORD>(IO_REPARSE_TAG_SYMLINK));
   FindClose(h);
   // A link to a folder is removed as a link.
-  EXPECT_TRUE(RemoveDirectory(dir.win("link").c_str()));
-  EXPECT_TRUE(std::filesystem::exists(dir.hostOf("sub")));
+  EXPECT_TRUE(RemoveDirectory(dir.Win("link").c_str()));
+  EXPECT_TRUE(std::filesystem::exists(dir.Host("sub")));
 
   WIN32_FILE_ATTRIBUTE_DATA data;
-  ASSERT_TRUE(GetFileAttributesEx(dir.win("plain.txt").c_str(), GetFileExInfoStandard, &data));
+  ASSERT_TRUE(GetFileAttributesEx(dir.Win("plain.txt").c_str(), GetFileExInfoStandard, &data));
   EXPECT_EQ(data.nFileSizeLow, 5u);
-  EXPECT_EQ(GetFileAttributes(dir.win("none").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributes(dir.Win("none").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(WinFiles, FileTimesAreSetAndReadBack) {
   TempDir dir;
-  const std::string path = dir.win("t.txt");
+  const std::string path = dir.Win("t.txt");
   HANDLE h = Open(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);
   SYSTEMTIME st = {2004, 2, 0, 29, 13, 45, 30, 250};
@@ -229,63 +230,63 @@ TEST(WinFiles, FileTimesAreSetAndReadBack) {
 
 TEST(WinFiles, MoveCopyAndDelete) {
   TempDir dir;
-  dir.write("a.txt", "A");
-  dir.write("b.txt", "B");
-  EXPECT_FALSE(MoveFile(dir.win("a.txt").c_str(), dir.win("B.TXT").c_str()));
+  dir.Write("a.txt", "A");
+  dir.Write("b.txt", "B");
+  EXPECT_FALSE(MoveFile(dir.Win("a.txt").c_str(), dir.Win("B.TXT").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-  ASSERT_TRUE(MoveFileEx(dir.win("a.txt").c_str(), dir.win("b.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
-  EXPECT_EQ(dir.read("b.txt"), "A");
-  EXPECT_FALSE(std::filesystem::exists(dir.hostOf("a.txt")));
+  ASSERT_TRUE(MoveFileEx(dir.Win("a.txt").c_str(), dir.Win("b.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(dir.Read("b.txt"), "A");
+  EXPECT_FALSE(std::filesystem::exists(dir.Host("a.txt")));
   // A change of case only renames.
-  ASSERT_TRUE(MoveFile(dir.win("b.txt").c_str(), dir.win("B.txt").c_str()));
-  EXPECT_TRUE(std::filesystem::exists(dir.hostOf("B.txt")));
-  EXPECT_FALSE(std::filesystem::exists(dir.hostOf("b.txt")));
+  ASSERT_TRUE(MoveFile(dir.Win("b.txt").c_str(), dir.Win("B.txt").c_str()));
+  EXPECT_TRUE(std::filesystem::exists(dir.Host("B.txt")));
+  EXPECT_FALSE(std::filesystem::exists(dir.Host("b.txt")));
 
-  ASSERT_TRUE(SetFileAttributes(dir.win("B.txt").c_str(), FILE_ATTRIBUTE_READONLY));
-  ASSERT_TRUE(CopyFile(dir.win("B.txt").c_str(), dir.win("c.txt").c_str(), TRUE));
-  EXPECT_EQ(dir.read("c.txt"), "A");
-  EXPECT_EQ(GetFileAttributes(dir.win("c.txt").c_str()) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
-  EXPECT_EQ(std::filesystem::last_write_time(dir.hostOf("c.txt")), std::filesystem::last_write_time(dir.hostOf("B.txt")));
-  dir.write("d.txt", "D");
-  EXPECT_FALSE(CopyFile(dir.win("d.txt").c_str(), dir.win("c.txt").c_str(), TRUE));
+  ASSERT_TRUE(SetFileAttributes(dir.Win("B.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(CopyFile(dir.Win("B.txt").c_str(), dir.Win("c.txt").c_str(), TRUE));
+  EXPECT_EQ(dir.Read("c.txt"), "A");
+  EXPECT_EQ(GetFileAttributes(dir.Win("c.txt").c_str()) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+  EXPECT_EQ(std::filesystem::last_write_time(dir.Host("c.txt")), std::filesystem::last_write_time(dir.Host("B.txt")));
+  dir.Write("d.txt", "D");
+  EXPECT_FALSE(CopyFile(dir.Win("d.txt").c_str(), dir.Win("c.txt").c_str(), TRUE));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
-  EXPECT_FALSE(CopyFile(dir.win("missing").c_str(), dir.win("e.txt").c_str(), FALSE));
+  EXPECT_FALSE(CopyFile(dir.Win("missing").c_str(), dir.Win("e.txt").c_str(), FALSE));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-  EXPECT_FALSE(DeleteFile(dir.win("missing").c_str()));
+  EXPECT_FALSE(DeleteFile(dir.Win("missing").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(WinFiles, FoldersAreCreatedAndRemovedWithWindowsErrors) {
   TempDir dir;
-  ASSERT_TRUE(CreateDirectory(dir.win("New").c_str(), nullptr));
-  EXPECT_FALSE(CreateDirectory(dir.win("NEW").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectory(dir.Win("New").c_str(), nullptr));
+  EXPECT_FALSE(CreateDirectory(dir.Win("NEW").c_str(), nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-  EXPECT_FALSE(CreateDirectory(dir.win("no\\deeper").c_str(), nullptr));
+  EXPECT_FALSE(CreateDirectory(dir.Win("no\\deeper").c_str(), nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-  dir.write("New/f.txt", "x");
-  EXPECT_FALSE(RemoveDirectory(dir.win("new").c_str()));
+  dir.Write("New/f.txt", "x");
+  EXPECT_FALSE(RemoveDirectory(dir.Win("new").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
-  EXPECT_FALSE(RemoveDirectory(dir.win("new\\f.txt").c_str()));
+  EXPECT_FALSE(RemoveDirectory(dir.Win("new\\f.txt").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIRECTORY));
-  EXPECT_FALSE(DeleteFile(dir.win("new").c_str()));
+  EXPECT_FALSE(DeleteFile(dir.Win("new").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-  ASSERT_TRUE(DeleteFile(dir.win("new\\F.TXT").c_str()));
-  EXPECT_TRUE(RemoveDirectory(dir.win("new").c_str()));
+  ASSERT_TRUE(DeleteFile(dir.Win("new\\F.TXT").c_str()));
+  EXPECT_TRUE(RemoveDirectory(dir.Win("new").c_str()));
 }
 
 TEST(WinFiles, ListingsAreSortedWithDotEntriesFirst) {
   TempDir dir;
-  for (const char* n : {"b.pi", "A.pi", "c.txt", "noext", "a.pi.bak"}) dir.write(n, "");
-  std::filesystem::create_directories(dir.hostOf("Sub"));
-  EXPECT_EQ(List(dir.win("*.*")),
+  for (const char* n : {"b.pi", "A.pi", "c.txt", "noext", "a.pi.bak"}) dir.Write(n, "");
+  std::filesystem::create_directories(dir.Host("Sub"));
+  EXPECT_EQ(List(dir.Win("*.*")),
             (std::vector<std::string>{".", "..", "A.pi", "a.pi.bak", "b.pi", "c.txt", "noext", "Sub"}));
-  EXPECT_EQ(List(dir.win("*.PI")), (std::vector<std::string>{"A.pi", "b.pi"}));
-  EXPECT_EQ(List(dir.win("*.")), (std::vector<std::string>{".", "..", "noext", "Sub"}));
+  EXPECT_EQ(List(dir.Win("*.PI")), (std::vector<std::string>{"A.pi", "b.pi"}));
+  EXPECT_EQ(List(dir.Win("*.")), (std::vector<std::string>{".", "..", "noext", "Sub"}));
 
   WIN32_FIND_DATA fd;
-  EXPECT_EQ(FindFirstFile(dir.win("*.xyz").c_str(), &fd), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(FindFirstFile(dir.Win("*.xyz").c_str(), &fd), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-  EXPECT_EQ(FindFirstFile(dir.win("missing\\*.*").c_str(), &fd), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(FindFirstFile(dir.Win("missing\\*.*").c_str(), &fd), INVALID_HANDLE_VALUE);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
   // The root has no dot entries.
   std::vector<std::string> root = List("C:\\*");
@@ -317,16 +318,16 @@ TEST(WinFiles, WildcardRules) {
 TEST(WinFiles, TemporaryFilesArePrivateAndUnique) {
   TempDir dir;
   std::string old = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-  setenv("TMPDIR", dir.host().c_str(), 1);
+  setenv("TMPDIR", dir.Host().c_str(), 1);
   char buf[MAX_PATH];
   DWORD n = GetTempPath(sizeof buf, buf);
-  EXPECT_EQ(std::string(buf, n), dir.win() + "\\");
+  EXPECT_EQ(std::string(buf, n), dir.Win() + "\\");
 
   std::set<std::string> names;
   for (int i = 0; i < 3; ++i) {
     std::string p = winplat::MakePrivateTempFile("calc", ".tmp.rtf");
     ASSERT_FALSE(p.empty());
-    EXPECT_EQ(p.rfind(dir.win("calc"), 0), 0u) << p;
+    EXPECT_EQ(p.rfind(dir.Win("calc"), 0), 0u) << p;
     EXPECT_EQ(p.substr(p.size() - 8), ".tmp.rtf");
     struct stat st;
     ASSERT_EQ(stat(winplat::ToHostPath(p.c_str()).c_str(), &st), 0);
@@ -342,7 +343,7 @@ TEST(WinFiles, TemporaryFilesArePrivateAndUnique) {
   ASSERT_NE(u1, 0u);
   ASSERT_NE(u2, 0u);
   EXPECT_STRNE(name1, name2);
-  EXPECT_EQ(std::string(name1).rfind(dir.win("quv"), 0), 0u);
+  EXPECT_EQ(std::string(name1).rfind(dir.Win("quv"), 0), 0u);
   EXPECT_NE(GetFileAttributes(name1), INVALID_FILE_ATTRIBUTES);
   if (old.empty()) unsetenv("TMPDIR"); else setenv("TMPDIR", old.c_str(), 1);
 }

@@ -51,65 +51,65 @@ TEST(WinPathMap, OtherDrivesNetworkPathsAndBadNamesAreRefused) {
 
 TEST(WinPathMap, DriveMappedByEnvironmentRoundTrips) {
   TempDir dir;
-  setenv("QUVO_DRIVE_Q", dir.host().c_str(), 1);
-  dir.write("f.txt", "x");
-  EXPECT_EQ(ToHostPath("Q:\\F.TXT"), dir.hostOf("f.txt"));
-  EXPECT_EQ(ToWindowsPath(dir.hostOf("f.txt")), "Q:\\f.txt");
+  setenv("QUVO_DRIVE_Q", dir.Host().c_str(), 1);
+  dir.Write("f.txt", "x");
+  EXPECT_EQ(ToHostPath("Q:\\F.TXT"), dir.Host("f.txt"));
+  EXPECT_EQ(ToWindowsPath(dir.Host("f.txt")), "Q:\\f.txt");
   EXPECT_NE(GetLogicalDrives() & (1u << ('Q' - 'A')), 0u);
   unsetenv("QUVO_DRIVE_Q");
 }
 
 TEST(WinPathMap, ComponentsNotFoundAsWrittenAreLookedUpIgnoringCase) {
   TempDir dir;
-  std::filesystem::create_directories(dir.hostOf("Proj/Sub"));
-  dir.write("Proj/Sub/Pos1.qxx", "x");
-  EXPECT_EQ(ToHostPath(dir.win("PROJ\\sub\\pos1.QXX").c_str()), dir.hostOf("Proj/Sub/Pos1.qxx"));
+  std::filesystem::create_directories(dir.Host("Proj/Sub"));
+  dir.Write("Proj/Sub/Pos1.qxx", "x");
+  EXPECT_EQ(ToHostPath(dir.Win("PROJ\\sub\\pos1.QXX").c_str()), dir.Host("Proj/Sub/Pos1.qxx"));
   // A missing name keeps the case written; the existing part before it is still found.
-  EXPECT_EQ(ToHostPath(dir.win("proj\\New\\File.TXT").c_str()), dir.hostOf("Proj/New/File.TXT"));
+  EXPECT_EQ(ToHostPath(dir.Win("proj\\New\\File.TXT").c_str()), dir.Host("Proj/New/File.TXT"));
   // Code page 1252 letters fold too, and names are UTF-8 on disk.
-  dir.write(U8(u8"Lastübernahme.txt"), "y");
-  EXPECT_EQ(ToHostPath(dir.win("LASTÜBERNAHME.TXT").c_str()), dir.hostOf(U8(u8"Lastübernahme.txt")));
-  EXPECT_EQ(ToWindowsPath(dir.hostOf(U8(u8"Lastübernahme.txt"))), dir.win("Lastübernahme.txt"));
+  dir.Write(U8(u8"Lastübernahme.txt"), "y");
+  EXPECT_EQ(ToHostPath(dir.Win("LASTÜBERNAHME.TXT").c_str()), dir.Host(U8(u8"Lastübernahme.txt")));
+  EXPECT_EQ(ToWindowsPath(dir.Host(U8(u8"Lastübernahme.txt"))), dir.Win("Lastübernahme.txt"));
 }
 
 TEST(WinPathMap, WithSeveralCaseVariantsTheExactNameWinsThenByteOrder) {
   TempDir dir;
-  dir.write("abc", "1");
-  dir.write("ABC", "2");
-  EXPECT_EQ(ToHostPath(dir.win("abc").c_str()), dir.hostOf("abc"));
-  EXPECT_EQ(ToHostPath(dir.win("Abc").c_str()), dir.hostOf("ABC"));
+  dir.Write("abc", "1");
+  dir.Write("ABC", "2");
+  EXPECT_EQ(ToHostPath(dir.Win("abc").c_str()), dir.Host("abc"));
+  EXPECT_EQ(ToHostPath(dir.Win("Abc").c_str()), dir.Host("ABC"));
 }
 
 TEST(WinPathMap, RelativePathsUseTheCurrentFolder) {
   TempDir dir;
-  std::filesystem::create_directories(dir.hostOf("work/sub"));
-  CwdGuard cwd(dir.hostOf("work"));
-  EXPECT_EQ(ToHostPath("sub\\x.txt"), dir.hostOf("work/sub/x.txt"));
-  EXPECT_EQ(ToHostPath("..\\y"), dir.hostOf("y"));
-  EXPECT_EQ(ToHostPath("C:sub"), dir.hostOf("work/sub"));
+  std::filesystem::create_directories(dir.Host("work/sub"));
+  CwdGuard cwd(dir.Host("work"));
+  EXPECT_EQ(ToHostPath("sub\\x.txt"), dir.Host("work/sub/x.txt"));
+  EXPECT_EQ(ToHostPath("..\\y"), dir.Host("y"));
+  EXPECT_EQ(ToHostPath("C:sub"), dir.Host("work/sub"));
   EXPECT_EQ(ToHostPath("\\etc"), "/etc");
 
   char buf[MAX_PATH];
   LPSTR filePart = nullptr;
   DWORD n = GetFullPathName("sub\\..\\sub\\x.txt", MAX_PATH, buf, &filePart);
-  EXPECT_EQ(std::string(buf, n), dir.win("work\\sub\\x.txt"));
+  EXPECT_EQ(std::string(buf, n), dir.Win("work\\sub\\x.txt"));
   ASSERT_NE(filePart, nullptr);
   EXPECT_STREQ(filePart, "x.txt");
   // Too small: the size needed, nothing written.
   char small[4] = "abc";
-  EXPECT_EQ(GetFullPathName("x", sizeof small, small, nullptr), dir.win("work\\x").size() + 1);
+  EXPECT_EQ(GetFullPathName("x", sizeof small, small, nullptr), dir.Win("work\\x").size() + 1);
   EXPECT_STREQ(small, "abc");
 }
 
 TEST(WinPathMap, CurrentDirectoryRoundTrips) {
   TempDir dir;
-  std::filesystem::create_directories(dir.hostOf("Here"));
+  std::filesystem::create_directories(dir.Host("Here"));
   auto old = std::filesystem::current_path();
-  ASSERT_TRUE(SetCurrentDirectory(dir.win("HERE").c_str()));
+  ASSERT_TRUE(SetCurrentDirectory(dir.Win("HERE").c_str()));
   char buf[1024];
   DWORD n = GetCurrentDirectory(sizeof buf, buf);
-  EXPECT_EQ(std::string(buf, n), dir.win("Here"));
-  EXPECT_FALSE(SetCurrentDirectory(dir.win("missing").c_str()));
+  EXPECT_EQ(std::string(buf, n), dir.Win("Here"));
+  EXPECT_FALSE(SetCurrentDirectory(dir.Win("missing").c_str()));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   std::filesystem::current_path(old);
 }
@@ -126,4 +126,23 @@ TEST(WinCodePage, ConvertsBothWaysAndFoldsCase) {
   EXPECT_EQ(winplat::Utf8ToCp1252(winplat::Cp1252ToUtf8("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");
   EXPECT_TRUE(winplat::EqualsNoCaseCp1252("Straße Œuvre ÿ", "STRAßE œUVRE Ÿ"));
   EXPECT_LT(winplat::CompareNoCaseCp1252("alpha", "Beta"), 0);
+}
+
+// What is no UTF-8 stays byte for byte: overlong forms, encoded surrogates, values beyond U+10FFFF, lead bytes
+// F5..FF, cut sequences and stray continuation bytes.
+TEST(WinCodePage, BytesThatAreNoUtf8StandForThemselves) {
+  const std::string cases[] = {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                               "\xF5\x80\x80\x80", "\xF8\x80\x80", "\xE2\x82", "\x80"};
+  for (const std::string& bytes : cases) {
+    bool lossless = true;
+    EXPECT_EQ(winplat::Utf8ToCp1252("<" + bytes + ">", &lossless), "<" + bytes + ">");
+    EXPECT_FALSE(lossless);
+  }
+  const std::string smiley = "\xF0\x9F\x98\x80";  // U+1F600
+  uint32_t cp = 0;
+  EXPECT_EQ(winplat::DecodeUtf8("a" + smiley, 1, cp), 4u);
+  EXPECT_EQ(cp, 0x1F600u);
+  std::string back;
+  winplat::AppendUtf8(back, cp);
+  EXPECT_EQ(back, smiley);
 }

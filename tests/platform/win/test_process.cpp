@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win/pathmap.h"
 #include "platform/win/windows.h"
 #include "platform/win/winplat_cmdline.h"
 #include "platform/win/winplat_modules.h"
@@ -70,20 +71,20 @@ TEST(WinProcess, ExitCodeOfTheProgramIsReturned) {
 
 TEST(WinProcess, ArgumentsArriveUnchangedWithoutAShell) {
   TempDir dir;
-  std::string out = dir.hostOf("args.txt");  // arguments are not mapped: the helper gets a host path
+  std::string out = dir.Host("args.txt");  // arguments are not mapped: the helper gets a host path
   RunAndWait(Quote(kHelper) + " args " + Quote(out) + " \"a b\" $HOME \"x;y|z\" *.txt `id` \"q\\\"t\"");
-  EXPECT_EQ(dir.read("args.txt"), "a b\n$HOME\nx;y|z\n*.txt\n`id`\nq\"t\n");
+  EXPECT_EQ(dir.Read("args.txt"), "a b\n$HOME\nx;y|z\n*.txt\n`id`\nq\"t\n");
 }
 
 TEST(WinProcess, CurrentFolderIsHonoured) {
   TempDir dir;
-  std::filesystem::create_directories(dir.hostOf("Work"));
-  ASSERT_EQ(RunAndWait(Quote(kHelper) + " cwd " + Quote(dir.hostOf("cwd.txt")), dir.win("work").c_str()), 0u);
-  EXPECT_EQ(dir.read("cwd.txt"), dir.hostOf("Work"));
+  std::filesystem::create_directories(dir.Host("Work"));
+  ASSERT_EQ(RunAndWait(Quote(kHelper) + " cwd " + Quote(dir.Host("cwd.txt")), dir.Win("work").c_str()), 0u);
+  EXPECT_EQ(dir.Read("cwd.txt"), dir.Host("Work"));
   STARTUPINFO si = {};
   PROCESS_INFORMATION pi;
   std::string line = Quote(kHelper) + " exit 0";
-  EXPECT_FALSE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.win("none").c_str(), &si, &pi));
+  EXPECT_FALSE(CreateProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.Win("none").c_str(), &si, &pi));
 }
 
 TEST(WinProcess, MissingProgramsFailLikeAMissingFile) {
@@ -100,8 +101,8 @@ TEST(WinProcess, MissingProgramsFailLikeAMissingFile) {
 
 TEST(WinProcess, ExeNameResolvesWithoutTheExtensionInTheProgramFolder) {
   TempDir dir;
-  std::filesystem::copy_file(QUVO_TEST_HELPER, dir.hostOf("sibling"));
-  winplat::SetMainModulePathForTests(dir.win("tragon2005.exe").c_str());
+  std::filesystem::copy_file(QUVO_TEST_HELPER, dir.Host("sibling"));
+  winplat::SetMainModulePathForTests(dir.Win("tragon2005.exe").c_str());
   EXPECT_EQ(RunAndWait("sibling.exe exit 7"), 7u);
   EXPECT_EQ(RunAndWait("SIBLING.EXE exit 8"), 8u);  // found ignoring case, like any file name
   winplat::SetMainModulePathForTests(nullptr);
@@ -128,7 +129,7 @@ TEST(WinProcess, WaitTimesOutAndTerminateEndsTheChild) {
 
 TEST(WinProcess, StandardOutputRedirectsToAFileHandle) {
   TempDir dir;
-  HANDLE out = CreateFile(dir.win("out.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+  HANDLE out = CreateFile(dir.Win("out.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
   ASSERT_NE(out, INVALID_HANDLE_VALUE);
   STARTUPINFO si = {};
   si.cb = sizeof si;
@@ -141,5 +142,5 @@ TEST(WinProcess, StandardOutputRedirectsToAFileHandle) {
   CloseHandle(pi.hProcess);
   CloseHandle(pi.hThread);
   CloseHandle(out);
-  EXPECT_EQ(dir.read("out.txt"), "hello\n");
+  EXPECT_EQ(dir.Read("out.txt"), "hello\n");
 }

@@ -13,7 +13,7 @@ namespace {
 
 class WinRegistry : public ::testing::Test {
  protected:
-  void SetUp() override { Use(dir_.hostOf("cfg/registry.reg")); }
+  void SetUp() override { Use(dir_.Host("cfg/registry.reg")); }
   void TearDown() override { winplat::ResetRegistryForTests(); }
 
   void Use(const std::string& file) {
@@ -43,6 +43,13 @@ class WinRegistry : public ::testing::Test {
 };
 
 std::vector<BYTE> Bytes(const char* s, size_t n) { return std::vector<BYTE>(s, s + n); }
+
+// A key line of HKEY_CURRENT_USER with the given number of levels: "[HKEY_CURRENT_USER\first\k\k...]".
+std::string Levels(const std::string& first, int levels) {
+  std::string line = "[HKEY_CURRENT_USER\\" + first;
+  for (int i = 1; i < levels; ++i) line += "\\k";
+  return line + "]\n";
+}
 
 std::vector<BYTE> Query(HKEY key, const char* name, DWORD* type = nullptr) {
   DWORD size = 0;
@@ -242,7 +249,7 @@ TEST_F(WinRegistry, ChangesOfOneProcessAreSeenByTheNext) {
 }
 
 TEST_F(WinRegistry, GarbageLinesAreSkippedAndTheGoodContentIsKept) {
-  std::filesystem::create_directories(dir_.hostOf("cfg"));
+  std::filesystem::create_directories(dir_.Host("cfg"));
   const std::string text =
       "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Orvan]\n\"Good\"=\"yes\"\nthis is not a value\n"
       "\"Bad\"=dword:xyz\n[HKEY_NOWHERE\\x]\n\"Lost\"=\"no\"\n[HKEY_CURRENT_USER\\Software\\Orvan\\Sub]\r\n"
@@ -269,9 +276,48 @@ TEST_F(WinRegistry, GarbageLinesAreSkippedAndTheGoodContentIsKept) {
   RegCloseKey(key);
 }
 
+// Names the functions cannot ask for (a zero byte, a key name over 255 characters, an empty key name) and keys
+// deeper than 512 levels make their line a bad line: nothing of it is loaded, not even the levels above.
+TEST_F(WinRegistry, LinesWithNamesNoFunctionCanUseAreSkipped) {
+  std::filesystem::create_directories(dir_.Host("cfg"));
+  const std::string longName(256, 'k');
+  using namespace std::string_literals;
+  const std::string text = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Good]\n\"a\0b\"=\"zero\"\n\"ok\"=\"1\"\n"s +
+                           "[HKEY_CURRENT_USER\\Lost\\" + longName + "]\n\"x\"=\"2\"\n" +
+                           "[HKEY_CURRENT_USER\\Gone\\\\Empty]\n[HKEY_CURRENT_USER\\Null\0]\n"s +
+                           "[HKEY_CURRENT_USER\\Fine\\" + longName.substr(1) + "]\n" + Levels("Deep", 513) +
+                           Levels("Fine", 512);
+  std::ofstream(file_, std::ios::binary) << text;
+  Reopen();
+
+  std::vector<std::string> keys;
+  char name[300];
+  for (DWORD i = 0;; ++i) {
+    DWORD cch = sizeof name;
+    if (RegEnumKeyEx(HKEY_CURRENT_USER, i, name, &cch, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    keys.push_back(name);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"Fine", "Good"}));
+  HKEY key = OpenKey(("Fine\\" + longName.substr(1)).c_str());
+  RegCloseKey(key);
+  std::string deepest = "Fine";
+  for (int i = 1; i < 512; ++i) deepest += "\\k";
+  key = OpenKey(deepest.c_str());
+  RegCloseKey(key);
+
+  key = OpenKey("Good");
+  DWORD values = 0;
+  ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                            nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(values, 1u);
+  EXPECT_EQ(Query(key, "ok"), Bytes("1", 2));
+  RegCloseKey(key);
+}
+
 TEST_F(WinRegistry, AFailedWriteIsReportedAndUndone) {
-  Use(dir_.hostOf("cfg"));  // a folder where the file should be: cannot be written over
-  std::filesystem::create_directories(dir_.hostOf("cfg"));
+  Use(dir_.Host("cfg"));  // a folder where the file should be: cannot be written over
+  std::filesystem::create_directories(dir_.Host("cfg"));
   HKEY key = nullptr;
   EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
             ERROR_CANTWRITE);

@@ -167,18 +167,18 @@ TEST(WinEnvironment, VariablesExpandAndMatchIgnoringCase) {
 
 TEST(WinSpecialFolders, DefaultsFollowHomeAndEnvironmentAndTestOverrides) {
   TempDir dir;
-  setenv("HOME", dir.host().c_str(), 1);
+  setenv("HOME", dir.Host().c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("QUVO_FOLDER_APPDATA");
   char path[MAX_PATH];
   EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_APPDATA, nullptr, 0, path), S_FALSE);  // does not exist yet
-  EXPECT_EQ(std::string(path), dir.win(".config"));
+  EXPECT_EQ(std::string(path), dir.Win(".config"));
   EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path), S_OK);
-  EXPECT_TRUE(std::filesystem::is_directory(dir.hostOf(".config")));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Host(".config")));
 
-  setenv("QUVO_FOLDER_COMMON_APPDATA", dir.host().c_str(), 1);
+  setenv("QUVO_FOLDER_COMMON_APPDATA", dir.Host().c_str(), 1);
   EXPECT_EQ(SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, path), S_OK);
-  EXPECT_EQ(std::string(path), dir.win());
+  EXPECT_EQ(std::string(path), dir.Win());
   winplat::SetSpecialFolderForTests(CSIDL_COMMON_APPDATA, "C:\\ProgramData\\");
   EXPECT_TRUE(SUCCEEDED(SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, path)));
   EXPECT_STREQ(path, "C:\\ProgramData");
@@ -186,7 +186,7 @@ TEST(WinSpecialFolders, DefaultsFollowHomeAndEnvironmentAndTestOverrides) {
   unsetenv("QUVO_FOLDER_COMMON_APPDATA");
   EXPECT_EQ(SHGetFolderPath(nullptr, 0x7777, nullptr, 0, path), E_INVALIDARG);
   EXPECT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, TRUE));
-  EXPECT_EQ(std::string(path), dir.win("Documents"));
+  EXPECT_EQ(std::string(path), dir.Win("Documents"));
 }
 
 TEST(WinMessages, SystemTextsAndInserts) {

@@ -1,0 +1,138 @@
+// Arbitrary bytes as the REGEDIT4 file of the registry store: every key of every root is enumerated, opened
+// and asked for its information; every value is enumerated and queried by name. Checks that enumeration
+// and queries agree, that the store's own export reads back unchanged, and that a change written over the
+// file keeps everything that was read.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+#include "platform/win/windows.h"
+#include "platform/win/winplat_registry.h"
+
+namespace {
+
+std::string g_file;    // the store's file, fuzzed bytes
+std::string g_export;  // the store's export, read back
+
+const HKEY kRoots[] = {HKEY_CLASSES_ROOT,     HKEY_CURRENT_USER,   HKEY_LOCAL_MACHINE, HKEY_USERS,
+                       HKEY_PERFORMANCE_DATA, HKEY_CURRENT_CONFIG, HKEY_DYN_DATA};
+
+// Longest key name part the functions take.
+constexpr size_t kMaxKeyName = 255;
+
+void CheckValues(HKEY key, DWORD valueCount, DWORD maxNameLength, DWORD maxDataLength) {
+  std::vector<char> name(maxNameLength + 1);
+  std::vector<BYTE> data(maxDataLength);
+  for (DWORD i = 0; i < valueCount; ++i) {
+    DWORD nameLength = static_cast<DWORD>(name.size());
+    DWORD type = 0;
+    DWORD size = static_cast<DWORD>(data.size());
+    FUZZ_CHECK(RegEnumValue(key, i, name.data(), &nameLength, nullptr, &type, data.data(), &size) == ERROR_SUCCESS);
+    FUZZ_CHECK(nameLength <= maxNameLength && size <= maxDataLength);
+
+    // The same value by name.
+    DWORD queriedType = 0;
+    DWORD queriedSize = 0;
+    FUZZ_CHECK(RegQueryValueEx(key, name.data(), nullptr, &queriedType, nullptr, &queriedSize) == ERROR_SUCCESS);
+    FUZZ_CHECK(queriedType == type && queriedSize == size);
+    std::vector<BYTE> queried(size + 1, 0xA5);
+    queriedSize = size;
+    FUZZ_CHECK(RegQueryValueEx(key, name.data(), nullptr, nullptr, queried.data(), &queriedSize) == ERROR_SUCCESS);
+    FUZZ_CHECK(std::equal(data.begin(), data.begin() + size, queried.begin()) && queried[size] == 0xA5);
+    if (size > 0) {
+      DWORD shortSize = size - 1;
+      FUZZ_CHECK(RegQueryValueEx(key, name.data(), nullptr, nullptr, queried.data(), &shortSize) == ERROR_MORE_DATA);
+      FUZZ_CHECK(shortSize == size);
+    }
+  }
+  DWORD nameLength = static_cast<DWORD>(name.size());
+  FUZZ_CHECK(RegEnumValue(key, valueCount, name.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) ==
+             ERROR_NO_MORE_ITEMS);
+}
+
+// Every key below root, without recursion (keys may nest as deep as the file is long).
+size_t WalkRoot(HKEY root) {
+  size_t keys = 0;
+  std::vector<HKEY> pending{root};
+  while (!pending.empty()) {
+    HKEY key = pending.back();
+    pending.pop_back();
+    ++keys;
+    DWORD subKeys = 0, maxSubKey = 0, values = 0, maxValueName = 0, maxValueData = 0;
+    FUZZ_CHECK(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, &maxSubKey, nullptr, &values, &maxValueName,
+                               &maxValueData, nullptr, nullptr) == ERROR_SUCCESS);
+    CheckValues(key, values, maxValueName, maxValueData);
+
+    std::vector<char> name(maxSubKey + 1);
+    for (DWORD i = 0; i < subKeys; ++i) {
+      DWORD length = static_cast<DWORD>(name.size());
+      FUZZ_CHECK(RegEnumKeyEx(key, i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS);
+      FUZZ_CHECK(length > 0 && length <= maxSubKey && length <= kMaxKeyName);
+      HKEY sub = nullptr;
+      FUZZ_CHECK(RegOpenKeyEx(key, name.data(), 0, KEY_READ, &sub) == ERROR_SUCCESS);
+      pending.push_back(sub);
+    }
+    DWORD length = static_cast<DWORD>(name.size());
+    FUZZ_CHECK(RegEnumKeyEx(key, subKeys, name.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
+               ERROR_NO_MORE_ITEMS);
+    if (key != root) FUZZ_CHECK(RegCloseKey(key) == ERROR_SUCCESS);
+  }
+  return keys;
+}
+
+// The export of every root as one REGEDIT4 text.
+std::string ExportAll() {
+  std::string text = "REGEDIT4\n\n";
+  for (HKEY root : kRoots) {
+    const std::string branch = winplat::ExportRegistryBranch(root, nullptr);
+    FUZZ_CHECK(branch.rfind("REGEDIT4\n\n", 0) == 0);
+    text += branch.substr(10);
+  }
+  return text;
+}
+
+std::pair<size_t, std::string> ReadStore(const std::string& file) {
+  winplat::ResetRegistryForTests(file.c_str());
+  size_t keys = 0;
+  for (HKEY root : kRoots) keys += WalkRoot(root);
+  return {keys, ExportAll()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const std::string folder = fuzzsupport::SubFolder("registry");
+  g_file = folder + "/registry.reg";
+  g_export = folder + "/export.reg";
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzsupport::EmptyFolder(fuzzsupport::SubFolder("registry"));
+  if (!fuzzsupport::WriteHostFile(g_file, data, size)) return 0;
+  const auto [keys, text] = ReadStore(g_file);
+
+  // The export is a file the store reads back as it was.
+  FUZZ_CHECK(fuzzsupport::WriteHostFile(g_export, text.data(), text.size()));
+  const auto [keysAgain, textAgain] = ReadStore(g_export);
+  FUZZ_CHECK(keysAgain == keys && textAgain == text);
+
+  // A change writes the whole store over the fuzzed file (keeping a copy of a file with bad lines): what was
+  // read stays, the new value comes back.
+  winplat::ResetRegistryForTests(g_file.c_str());
+  HKEY key = nullptr;
+  FUZZ_CHECK(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Fuzz", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) == ERROR_SUCCESS);
+  const DWORD value = static_cast<DWORD>(size);
+  FUZZ_CHECK(RegSetValueEx(key, "Size", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+             ERROR_SUCCESS);
+  const std::string written = ExportAll();
+  FUZZ_CHECK(RegCloseKey(key) == ERROR_SUCCESS);
+  FUZZ_CHECK(ReadStore(g_file).second == written);
+  winplat::ResetRegistryForTests(g_file.c_str());
+  return 0;
+}
