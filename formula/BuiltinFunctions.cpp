@@ -23,6 +23,7 @@ uint64_t g_randomState = 0x853c49e6748fea9bULL;
 int ReadAngleUnit() {
   CRegistry reg;
   CString text = "0";
+  // Read access only: a key the user may not write still yields its unit.
   if (reg.Connect(HKEY_CURRENT_USER, nullptr) && reg.Open("Software\\Orvan\\tragon2005", KEY_READ)) {
     if (!reg.GetStringValue("angleUnit", text)) text = "0";
   }

@@ -1,45 +1,24 @@
 #include "formula/Double.h"
 
-#include <charconv>
+#include <locale.h>
+#include <stdlib.h>
+
 #include <cmath>
-#include <string>
 
 namespace {
 
 constexpr double kMissingSentinel = -99382822.0;
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 }  // namespace
 
 bool ReadLeadingNumber(LPCTSTR text, double& value) {
   if (!text) return false;
-  const char* p = text;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
-  const char* start = p;
-  if (*p == '+' || *p == '-') ++p;
-  const char* mantissa = p;
-  bool digits = false;
-  while (IsDigit(*p)) ++p, digits = true;
-  if (*p == '.') {
-    ++p;
-    while (IsDigit(*p)) ++p, digits = true;
-  }
-  if (!digits) return false;
-  if (*p == 'e' || *p == 'E') {
-    const char* e = p + 1;
-    if (*e == '+' || *e == '-') ++e;
-    if (IsDigit(*e)) {
-      while (IsDigit(*e)) ++e;
-      p = e;
-    }
-  }
-  double v = 0.0;
-  auto [ptr, ec] = std::from_chars(mantissa, p, v, std::chars_format::general);
-  if (ptr != p) return false;
-  if (ec == std::errc::result_out_of_range) v = std::strtod(std::string(mantissa, p).c_str(), nullptr);
-  if (!std::isfinite(v)) return false;
-  value = *start == '-' ? -v : v;
+  // The C conversion as "%lf" reads: leading blanks, sign, decimal or hexadecimal digits, exponent.
+  static locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  char* end = nullptr;
+  const double v = strtod_l(text, &end, classic);
+  if (end == text || !std::isfinite(v)) return false;
+  value = v;
   return true;
 }
 
@@ -94,8 +73,10 @@ CString CDouble::GetText() const {
 }
 
 void CDouble::SetText(LPCTSTR text) {
+  // Taken before the reset: the text may be this object's own formula.
+  const CString typed = text ? text : "";
   Reset();
-  CString copy = text ? text : "";
+  CString copy = typed;
   copy.Replace(',', '.');
   double leading = 0.0;
   if (!ReadLeadingNumber(copy, leading)) {
@@ -112,7 +93,7 @@ void CDouble::SetText(LPCTSTR text) {
     m_value = result;
     if (result != leading) {
       m_bConstant = FALSE;
-      m_formula = text;
+      m_formula = typed;
     }
   } else {
     m_value = leading;
@@ -120,7 +101,8 @@ void CDouble::SetText(LPCTSTR text) {
 }
 
 bool CDouble::operator==(const CDouble& other) const {
-  return m_bConstant == other.m_bConstant && GetValue() == other.m_value && m_formula == other.m_formula;
+  const double value = GetValue();  // this operand is re-evaluated whatever the flags say
+  return m_bConstant == other.m_bConstant && value == other.m_value && m_formula == other.m_formula;
 }
 
 CDouble& CDouble::operator+=(double v) {

@@ -90,6 +90,6 @@ void WriteCDouble(HQXELEM element, LPCTSTR name, CDouble& value);
 // reads 0.
 CDouble ReadCDoubleWithDefault(HQXELEM element, LPCTSTR name, double defaultValue, BOOL keepZero);
 
-// Reads the decimal number at the start of a text (leading blanks allowed); false when there is none or
-// it is not finite.
+// Reads the number at the start of a text as "%lf" does (leading blanks, decimal or hexadecimal form,
+// C locale); false when there is none or it is not finite (inf and nan read as no number).
 bool ReadLeadingNumber(LPCTSTR text, double& value);

@@ -1,5 +1,7 @@
 #include "formula/ImportData.h"
 
+#include <utility>
+
 #include "platform/vanq/vanq.h"
 
 namespace {
@@ -60,6 +62,26 @@ CImportData::ImpVal& CImportData::ImpVal::operator=(const ImpVal& other) {
     varName = other.varName;
     value = other.value;
     unit = other.unit;
+  }
+  return *this;
+}
+
+CImportData::ImpVal::ImpVal(ImpVal&& other) noexcept
+    : varPath(std::move(other.varPath)),
+      desc(std::move(other.desc)),
+      varName(std::move(other.varName)),
+      value(other.value),
+      unit(std::move(other.unit)),
+      message(std::move(other.message)) {}
+
+CImportData::ImpVal& CImportData::ImpVal::operator=(ImpVal&& other) noexcept {
+  if (this != &other) {
+    varPath = std::move(other.varPath);
+    desc = std::move(other.desc);
+    varName = std::move(other.varName);
+    value = other.value;
+    unit = std::move(other.unit);
+    message = std::move(other.message);
   }
   return *this;
 }

@@ -15,6 +15,10 @@ class CImportData {
     ImpVal();
     ImpVal(const ImpVal& other);             // message starts empty
     ImpVal& operator=(const ImpVal& other);  // message of the target stays
+    // Moves relocate a record (as containers do when they grow, insert or remove): every field goes with
+    // it, the message included, so a record in an array keeps its own message.
+    ImpVal(ImpVal&& other) noexcept;
+    ImpVal& operator=(ImpVal&& other) noexcept;
 
     void ReadData(HQXELEM element);
     void WriteData(HQXELEM element) const;

@@ -134,7 +134,9 @@ COrvanParser::COrvanParser(COrvanParser* parent) : m_pParent(parent) {}
 COrvanParser::~COrvanParser() = default;
 
 void COrvanParser::SetVariable(LPCTSTR fullName, LPCTSTR desc, LPCTSTR unit, double value) {
-  std::string_view full = View(fullName);
+  // Copies first: the texts may be fields of the very record they overwrite.
+  const CString fullText(fullName), descText(desc), unitText(unit);
+  std::string_view full = View(fullText);
   std::string_view shortName = ShortName(full);
   auto it = m_variables.find(shortName);
   ParserVariable* v;
@@ -151,9 +153,9 @@ void COrvanParser::SetVariable(LPCTSTR fullName, LPCTSTR desc, LPCTSTR unit, dou
     m_variables.emplace(std::string(shortName), std::move(record));
   }
   v->name = CString(shortName);
-  v->fullName = CString(full);
-  v->desc = desc ? desc : "";
-  v->unit = unit ? unit : "";
+  v->fullName = fullText;
+  v->desc = descText;
+  v->unit = unitText;
   v->value = value;
 }
 

@@ -52,12 +52,13 @@ CString FolderOf(const CString& path) {
   return slash < 0 ? CString(".") : path.Left(slash + 1);
 }
 
-// Saves the document into a new private file in the folder; the file's path, or empty when that fails.
+// Saves the document into a new file of a unique name in the folder; the file's path, or empty when that
+// fails. The reserved name is freed first so that the store creates the file as any new document.
 CString SaveToNewFile(HQXDOC doc, const CString& folder) {
   char tempPath[MAX_PATH + 1] = {};
   if (!GetTempFileName(folder, "qxc", 0, tempPath)) return CString();
   tempPath[MAX_PATH] = '\0';
-  if (!QXDOM_SaveDocAs(doc, tempPath)) {
+  if (!DeleteFile(tempPath) || !QXDOM_SaveDocAs(doc, tempPath)) {
     DeleteFile(tempPath);
     return CString();
   }
@@ -72,14 +73,15 @@ BOOL PlaceFile(const CString& from, const CString& to, BOOL replace) {
   return FALSE;
 }
 
-// Writes the document over the file at path through a new file in the same folder renamed over it, so that
-// the original is never left half written.
-BOOL ReplaceFileWithDoc(HQXDOC doc, const CString& path) {
-  const CString temp = SaveToNewFile(doc, FolderOf(path));
-  return !temp.IsEmpty() && PlaceFile(temp, path, TRUE);
+// Writes the document over the file it was opened from. The store replaces a file whole (never half
+// written), keeps its permissions and links, and refuses a read-only one.
+BOOL ReplaceFileWithDoc(HQXDOC doc) {
+  return QXDOM_SaveDoc(doc);
 }
 
-// The path with a text put before its final extension: "C:\p\P1.qxx" -> "C:\p\P1 (konsole).qxx".
+// The path with a text put before its final extension: "C:\p\P1.qxx" -> "C:\p\P1 (konsole).qxx". Only the
+// file name's extension, in any case: replacing every ".qxx" would save "P1.QXX" over itself (then delete it)
+// or move parts into a folder "x.qxx" that does not exist.
 CString InsertBeforeExtension(const CString& path, LPCTSTR text) {
   const int slash = path.ReverseFind('\\');
   const int dot = path.ReverseFind('.');
@@ -108,7 +110,7 @@ void CPosConverter::CDocConverter::Convert(LPCTSTR path) {
   HQXDOC doc = QXDOM_OpenDoc(path);
   if (!doc) return;
   if (HQXELEM root = QXDOM_GetRootElement(doc)) {
-    if (Rewrite(doc, root)) ReplaceFileWithDoc(doc, path);
+    if (Rewrite(doc, root)) ReplaceFileWithDoc(doc);
   }
   QXDOM_CloseDoc(doc);
 }
@@ -193,7 +195,7 @@ void CPosConverter::CHexuConverter::Convert(LPCTSTR pathText) {
   }
   const BOOL split = ReadInt(doc, "input\\geom", "mitkonsole") != 0 && ReadInt(doc, "input\\geom", "mitbalken") != 0;
   if (!split) {
-    if (Rewrite(doc, root)) ReplaceFileWithDoc(doc, path);
+    if (Rewrite(doc, root)) ReplaceFileWithDoc(doc);
     QXDOM_CloseDoc(doc);
     return;
   }

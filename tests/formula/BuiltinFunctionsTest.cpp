@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FunctionCase{"min(2;1)", 1}, FunctionCase{"max(2;1)", 2}, FunctionCase{"min(-1;3)", -1},
                     FunctionCase{"mod(7;3)", 1}, FunctionCase{"mod(-7;3)", -1}, FunctionCase{"mod(7,5;2)", 1.5},
                     FunctionCase{"pow(2;10)", 1024}, FunctionCase{"if(1;2;3)", 2}, FunctionCase{"if(0;2;3)", 3},
-                    FunctionCase{"if(1 < 2; 10; 20) + max(1;2)", 12}, FunctionCase{"ndate(1;3;2000) - ndate(28;2;2000)", 2},
+                    FunctionCase{"if(1 < 2; 10; 20) + max(1;2)", 12}, FunctionCase{"ndate(1;3;2000)", 109574},
+                    FunctionCase{"ndate(1;3;2000) - ndate(28;2;2000)", 2},
                     FunctionCase{"ndate(1;3;2001) - ndate(28;2;2001)", 1},
                     FunctionCase{"ndate(1;1;2001) - ndate(1;1;2000)", 366},
                     FunctionCase{"ndate(31;12;2024) - ndate(1;1;2024)", 365}));

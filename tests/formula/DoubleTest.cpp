@@ -28,7 +28,10 @@ TEST_F(DoubleTest, SetTextTellsConstantsFromFormulas) {
       {"2,5*b", FALSE, "2,5*b", 5, 5},  // the formula keeps the text as typed
       {"b*2", FALSE, "b*2", 0, 4},     // not evaluated until GetValue
       {"max(1,5;b)", FALSE, "max(1.5;b)", 0, 2},
+      {"0x10", TRUE, "", 16, 16},  // the leading number is read as "%lf" reads it
+      {"0x1p3 kN", TRUE, "", 8, 8},
       {"nan", FALSE, "nan", 0, 0},
+      {"1e999", FALSE, "1e999", 0, 0},  // a leading number that is not finite counts as none
       {"", FALSE, "", 0, 0},
   };
   for (const Case& c : cases) {
@@ -40,6 +43,15 @@ TEST_F(DoubleTest, SetTextTellsConstantsFromFormulas) {
     EXPECT_EQ(d.GetValue(), c.value) << c.text;
     EXPECT_EQ(d.GetScope(), &scope);
   }
+}
+
+TEST_F(DoubleTest, SetTextAcceptsItsOwnFormula) {
+  CDouble d(0.0, &scope);
+  d.SetText("2,5*b");
+  d.SetText(d.GetFormula());
+  EXPECT_FALSE(d.IsConstant());
+  EXPECT_STREQ(d.GetFormula(), "2,5*b");
+  EXPECT_EQ(d.GetValue(), 5.0);
 }
 
 TEST_F(DoubleTest, WithoutScopeTheLeadingNumberIsKept) {
@@ -135,6 +147,10 @@ TEST_F(DoubleTest, Operators) {
   EXPECT_FALSE(h == f);
   EXPECT_FALSE(k == f);
   EXPECT_TRUE(k != f);
+  CDouble fresh("b*3");
+  fresh.SetScope(&scope);
+  EXPECT_FALSE(fresh == k);  // the flags differ, yet this operand is evaluated
+  EXPECT_EQ(fresh.GetStoredValue(), 6.0);
 
   f += 1;
   EXPECT_TRUE(f.IsConstant());

@@ -74,6 +74,31 @@ TEST(ImpValTest, CopyStartsWithoutMessageAndAssignmentKeepsTheTargetsMessage) {
   EXPECT_STREQ(target.message, "target message");
 }
 
+// An array that grows, inserts or removes moves its records; each keeps its own message.
+TEST(ImpValTest, RecordsInAnArrayKeepTheirMessages) {
+  CArray<CImportData::ImpVal, const CImportData::ImpVal&> values;
+  auto message = [](int i) { return "Meldung " + std::to_string(i); };
+  for (int i = 0; i < 40; ++i) {
+    CImportData::ImpVal record;
+    record.varName = std::to_string(i).c_str();
+    values.Add(record);
+    values[i].message = message(i).c_str();
+  }
+  values.RemoveAt(0, 2);
+  CImportData::ImpVal inserted;
+  inserted.varName = "neu";
+  values.InsertAt(1, inserted);
+  ASSERT_EQ(values.GetSize(), 39);
+  EXPECT_STREQ(values[1].varName, "neu");
+  EXPECT_TRUE(values[1].message.IsEmpty());
+  for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+    if (i == 1) continue;
+    const int original = static_cast<int>(i < 1 ? i + 2 : i + 1);
+    EXPECT_STREQ(values[i].varName, std::to_string(original).c_str()) << i;
+    EXPECT_EQ(std::string(values[i].message), message(original)) << i;
+  }
+}
+
 class ImportRefreshTest : public ProjectFolderTest {
  protected:
   void SetUp() override {

@@ -36,6 +36,19 @@ TEST(ScopeVariables, OverwritingWarnsOnlyForADifferentValue) {
   }
 }
 
+TEST(ScopeVariables, FieldsOfTheRecordItselfMayBePassedIn) {
+  COrvanParser scope;
+  scope.SetVariable("Auflagerkraft_links_unten_am_Rand", "Auflagerkraft links unten", "Kilonewton je Meter", 1.0);
+  const COrvanParser::ParserVariable* v = scope.FindVariable("Auflagerkraft_links_unten_am_Rand");
+  ASSERT_NE(v, nullptr);
+  scope.SetVariable(v->name, v->unit, v->desc, 2.0);  // description and unit swapped
+  ASSERT_EQ(scope.FindVariable("Auflagerkraft_links_unten_am_Rand"), v);
+  EXPECT_STREQ(v->fullName, "Auflagerkraft_links_unten_am_Rand");
+  EXPECT_STREQ(v->desc, "Kilonewton je Meter");
+  EXPECT_STREQ(v->unit, "Auflagerkraft links unten");
+  EXPECT_EQ(v->value, 2.0);
+}
+
 TEST(ScopeVariables, WarningsAccumulateUntilTheNextEvaluation) {
   COrvanParser scope;
   scope.SetVariable("a", "", "", 1);

@@ -6,6 +6,7 @@
 #include "env/Registry.h"
 #include "formula/VarDef.h"
 #include "formula/VarDefFinder.h"
+#include "platform/win/winplat_msgbox.h"
 #include "tests/formula/FormulaTestSupport.h"
 #include "tests/formula/ProjectFolder.h"
 
@@ -305,6 +306,29 @@ TEST_F(VarDefStoreTest, HostileCountsAndIndicesAreBounded) {
   }
 }
 
+// An element of another kind is reported once and read on.
+TEST_F(VarDefStoreTest, WrongStoredTypeIsReportedAndReadOn) {
+  HQXELEM element = QXDOM_AddChildElement(m_input, "entry");
+  QXDOM_SetInt(element, "type", CVarDef::TYPE_TEXT);
+  QXDOM_SetInt(element, "format", 1);
+  QXDOM_SetString(element, "title", "Lasten");
+  winplat::ClearMessageBoxLog();
+  CVarDef::CVarDefHeader header;
+  header.ReadData(element);
+  const auto boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Wrong class type in CVarDefEntry::ReadData");
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(header.m_nFormat, 1);
+  EXPECT_STREQ(header.m_sTitle, "Lasten");
+  EXPECT_EQ(header.GetType(), CVarDef::TYPE_HEADER);
+
+  winplat::ClearMessageBoxLog();
+  QXDOM_SetInt(element, "type", CVarDef::TYPE_HEADER);
+  header.ReadData(element);
+  EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
+}
+
 // A bad digit count would become a printf precision.
 TEST_F(VarDefStoreTest, StoredDigitsStayPrintable) {
   HQXELEM vardef = QXDOM_AddChildElement(m_input, "vardef");
@@ -390,9 +414,12 @@ TEST(VarDefEvaluateTest, LaterDefinitionHidesEarlierOneFromLaterEntriesOnly) {
   // A formula naming itself with no earlier definition: 0 and the undefined-name warning.
   CVarDef self;
   Variable* q = AddVariable(self, "q", "q+1");
+  Variable* r = AddVariable(self, "r", "r");
   self.Evaluate();
   EXPECT_EQ(q->m_val.GetStoredValue(), 1.0);
   EXPECT_EQ(WarningsOf(self.m_parser), (WarningList{{0x20, "'q' nicht definiert"}}));
+  EXPECT_EQ(r->m_val.GetStoredValue(), 0.0);
+  EXPECT_EQ(WarningsOf(q->m_parser), (WarningList{{0x20, "'r' nicht definiert"}}));
 }
 
 TEST(VarDefEvaluateTest, ImportsAreVisibleByVariableNameAndListedByFullName) {

@@ -170,6 +170,29 @@ TEST_F(PosConverterTest, AFileThatCannotBeReplacedKeepsItsBytes) {
   SetFileAttributes(path, FILE_ATTRIBUTE_NORMAL);
 }
 
+// Converted files keep their permissions; the positions of a split get those of any new document.
+TEST_F(PosConverterTest, ConvertedFilesKeepTheirPermissions) {
+  namespace fs = std::filesystem;
+  CPosConverter converter;
+  WritePosition(Win("new.qxx"), "Quvo", "", "2.10");
+  const fs::perms fresh = fs::status(Host("new.qxx")).permissions();
+
+  WritePosition(Win("Z.qxx"), "ZAKE", "", "1.00", {{"input\\geom", "form", 1}});
+  fs::permissions(Host("Z.qxx"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::perms shared = fs::status(Host("Z.qxx")).permissions();
+  EXPECT_TRUE(converter.Convert(Win("Z.qxx"), "ZAKE", "", "1.00"));
+  EXPECT_STREQ(ReadPosition(Win("Z.qxx")).module, "G4");
+  EXPECT_EQ(fs::status(Host("Z.qxx")).permissions(), shared);
+
+  WritePosition(Win("H.qxx"), "HEXU", "", "1.00");
+  EXPECT_TRUE(converter.Convert(Win("H.qxx"), "HEXU", "", "1.00"));
+  for (const char* part : {"H (konsole).qxx", "H (balken).qxx"}) {
+    SCOPED_TRACE(part);
+    ASSERT_TRUE(Exists(Host(part)));
+    EXPECT_EQ(fs::status(Host(part)).permissions(), fresh);
+  }
+}
+
 TEST_F(PosConverterTest, VelmFollowsThe1988RulesOnlyWithTheLibraryAndAnOldNorm) {
   struct VelmCase {
     const char* library;  // file below <root>/prog
