@@ -372,9 +372,10 @@ CString CFileSystem::ChangeExtension(LPCTSTR path, LPCTSTR extension) {
   CString name = GetFileName(text);
   int nameStart = text.GetLength() - name.GetLength();
   int dot = name.ReverseFind('.');
-  CString base = dot > 0 ? text.Left(nameStart + dot) : text;
-  if (newExtension.IsEmpty()) return base;
-  return base + "." + newExtension;
+  // The old extension's characters go, its dot stays.
+  if (dot > 0) return text.Left(nameStart + dot + 1) + newExtension;
+  if (newExtension.IsEmpty()) return text;
+  return text + "." + newExtension;
 }
 
 CString CFileSystem::GetFullPath(LPCTSTR path) {

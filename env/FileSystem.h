@@ -57,8 +57,9 @@ class CFileSystem : public CObject {
   static CString GetFolder(LPCTSTR path, BOOL keepDrive);
   static CString GetFileName(LPCTSTR path);
   static CString GetFileTitle(LPCTSTR path);
-  // The path with its extension replaced (a leading "." of the new extension is ignored); a path
-  // without extension gets "." and the extension.
+  // The path with the characters of its extension replaced, its dot kept (a leading "." of the new
+  // extension is ignored). A path without extension gets "." and the extension, not the extension alone
+  // ("a" + "rtf" would give "artf"); nothing when the extension is empty.
   static CString ChangeExtension(LPCTSTR path, LPCTSTR extension);
   static CString GetFullPath(LPCTSTR path);
   static CString GetDrive(LPCTSTR path);

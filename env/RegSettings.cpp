@@ -275,7 +275,10 @@ BOOL CRegSettings::WriteText(LPCTSTR subKey, LPCTSTR valueName, LPCTSTR text, LP
   CRegistry reg;
   reg.Connect(HKEY_CURRENT_USER);
   if (!OpenOrCreate(reg, path)) {
-    AfxMessageBox(FillIn(Translate("Fehler beim Anlegen des Registry-Schlüssels '%s' in '%s'"), valueName, path),
+    // The message names the key as formed: base key, a backslash and the sub-key (also when empty).
+    const CString shown = ((otherBaseKey && *otherBaseKey) ? CString(otherBaseKey) : m_strBaseKey) + "\\" +
+                          CString(subKey);
+    AfxMessageBox(FillIn(Translate("Fehler beim Anlegen des Registry-Schlüssels '%s' in '%s'"), valueName, shown),
                   MB_OK);
     return FALSE;
   }
@@ -307,10 +310,10 @@ CString CRegSettings::ExpandRegistryPlaceholder(CString& text) const {
   text.Delete(start + 2, end - start - 2);  // leaves "[$]"
 
   HKEY root = HKEY_CURRENT_USER;
-  if (placeholder.Left(4).CompareNoCase("HLM\\") == 0) {
+  if (placeholder.Left(4) == "HLM\\") {
     root = HKEY_LOCAL_MACHINE;
     placeholder = placeholder.Mid(4);
-  } else if (placeholder.Left(4).CompareNoCase("HCU\\") == 0) {
+  } else if (placeholder.Left(4) == "HCU\\") {
     placeholder = placeholder.Mid(4);
   }
   const int slash = placeholder.ReverseFind('\\');
@@ -447,6 +450,8 @@ BOOL WriteBinaryFile(LPCTSTR path, const std::string& bytes) {
 }  // namespace
 
 void CRegSettings::CollectSupportFiles(CStringArray& files, LPCTSTR outFolder) {
+  // The stored template text in the library's "gets/" form, over the template default: a bare key
+  // "vorlage" is no stored-text key of the library and would leave the buffer unset.
   char buffer[MAX_PATH];
   lstrcpyn(buffer, m_strVorlage, MAX_PATH);
   RTFX_StoredText("gets/Vorlage", buffer, MAX_PATH);

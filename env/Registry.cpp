@@ -198,7 +198,8 @@ BOOL CRegistry::GetSubKeyName(DWORD index, CString& name, CString& className) {
 
 BOOL CRegistry::GetValueAt(DWORD index, CString& name, DWORD& type, LPBYTE data, DWORD& dataSize) {
   return Guarded([&] {
-    char nameBuffer[kBufferSize];
+    // Zeroed: with ERROR_MORE_DATA for a name that does not fit, nothing was written into it.
+    char nameBuffer[kBufferSize] = {0};
     DWORD nameLength = kBufferSize;
     LONG result = ::RegEnumValue(m_hKey, index, nameBuffer, &nameLength, nullptr, &type, data, &dataSize);
     if (result != ERROR_SUCCESS && result != ERROR_MORE_DATA) return Fail(result);

@@ -2,12 +2,14 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/rtfx/RtfDocument.h"
 #include "platform/rtfx/RtfFiles.h"
 #include "platform/rtfx/RtfPicture.h"
 #include "platform/rtfx/StoredTexts.h"
 #include "platform/rtfx/rtfx.h"
+#include "platform/win/windows.h"
 
 namespace {
 
@@ -23,10 +25,51 @@ ExportState& State() {
   return state;
 }
 
-// Header tables of the template named by the stored text "Vorlage", when it can be read.
+std::string WithoutTrailingBackslash(std::string folder) {
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+// The text before the final backslash; a bare drive ("C:") stays; empty otherwise.
+std::string ParentFolder(const std::string& path) {
+  const size_t slash = path.rfind('\\');
+  if (slash != std::string::npos) return path.substr(0, slash);
+  if (path.size() == 2 && path[1] == ':') return path;
+  return {};
+}
+
+bool IsFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributes(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// The template the suite's settings use while no "Vorlage" is stored: "Standard Vorlage.rtf" in the data
+// folder, which is the common application data + "\orvan" when that folder exists, else the installation
+// root (the parent of the host program's folder). Body and header then agree on the table numbers.
+std::string DefaultTemplatePath() {
+  std::string dataFolder;
+  char common[MAX_PATH + 1] = {0};
+  if (!FAILED(SHGetFolderPath(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, common))) {
+    common[MAX_PATH] = '\0';
+    dataFolder = WithoutTrailingBackslash(common);
+    if (dataFolder.size() > 4) dataFolder += "\\orvan";
+    if (!IsFolder(dataFolder)) dataFolder.clear();
+  }
+  if (dataFolder.empty()) {
+    std::vector<char> module(32768, '\0');
+    const DWORD length = GetModuleFileName(nullptr, module.data(), static_cast<DWORD>(module.size()));
+    if (length == 0 || length >= module.size() - 1) return {};
+    dataFolder = ParentFolder(ParentFolder(std::string(module.data(), length)));
+  }
+  return dataFolder + "\\Standard Vorlage.rtf";
+}
+
+// Header tables of the template named by the stored text "Vorlage" (by default the settings' template),
+// when it can be read. A stored empty text names no template.
 rtfx::HeaderTables TemplateTables() {
   std::string templatePath, rtf;
-  if (!rtfx::ReadStoredText("Vorlage", templatePath) || templatePath.empty()) return {};
+  if (!rtfx::ReadStoredText("Vorlage", templatePath)) templatePath = DefaultTemplatePath();
+  if (templatePath.empty()) return {};
   if (!rtfx::ReadWholeFile(templatePath.c_str(), rtf)) return {};
   return rtfx::ReadHeaderTables(rtf);
 }

@@ -7,10 +7,12 @@
 // renamed over the path, so a failed or abandoned export leaves no partial file.
 //
 // Output: RTF 1.x, code page 1252 (\ansi\ansicpg1252), every byte above 127 as \'hh. Colour 1 is
-// black and colour 2 pure blue unless the template (stored text "Vorlage") supplies its own font,
-// colour and style tables, which then form the header so that bodies renumbered to the template
-// stay right. Texts passed to 18, 7 and 3 are RTF: they are inserted as RTF with their braces
-// balanced, so no item can close the document's groups. Stored texts are plain text and escaped.
+// black and colour 2 pure blue unless the template supplies its own font, colour and style tables,
+// which then form the header so that bodies renumbered to the template stay right. The template is
+// the stored text "Vorlage" or, while none is stored, the settings' default: "Standard Vorlage.rtf"
+// in the data folder (common application data + "\orvan" when it exists, else the installation root).
+// Texts passed to 18, 7 and 3 are RTF: they are inserted as RTF with their braces balanced, so no
+// item can close the document's groups. Stored texts are plain text and escaped.
 #pragma once
 
 #include "platform/win/windef.h"

@@ -295,6 +295,9 @@ bool SplitPath(const char* sub, Path& out) {
   return true;
 }
 
+// The REGEDIT4 text holds one key or value per line: a name with a line end in it cannot be written back.
+bool HasLineEnd(const std::string& name) { return name.find_first_of("\r\n") != std::string::npos; }
+
 // The key a handle stands for (store lock held).
 LONG Resolve(Store& s, HKEY key, KeyRef& ref) {
   int root = RootIndex(key);
@@ -429,6 +432,7 @@ LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR lpClass, DWORD dwOp
   const KeyRef& ref = k.ref;
   Path parts;
   if (!SplitPath(lpSubKey, parts)) return ERROR_INVALID_PARAMETER;
+  if (std::any_of(parts.begin(), parts.end(), HasLineEnd)) return ERROR_INVALID_PARAMETER;
   Path found;
   if (Walk(s.tree, ref, parts, found)) {
     if (lpdwDisposition) *lpdwDisposition = REG_OPENED_EXISTING_KEY;
@@ -501,6 +505,7 @@ LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD, DWORD dwType, const BYT
   OpenedKey k(hKey, KEY_SET_VALUE);
   if (k.status) return k.status;
   const std::string name = lpValueName ? lpValueName : "";
+  if (HasLineEnd(name)) return ERROR_INVALID_PARAMETER;
   std::vector<BYTE> data(lpData, lpData + cbData);
   return ChangeKey(k.s, k.ref, REG_NOTIFY_CHANGE_LAST_SET, [&](RegKey& key) -> LONG {
     if (RegValue* v = key.FindValue(name)) {

@@ -73,7 +73,8 @@
 // separate trees (HKEY_CLASSES_ROOT is not merged from the others) and need no closing.
 LONG RegOpenKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired, PHKEY phkResult);
 LONG RegOpenKey(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult);
-// Creates every missing level; REG_OPTION_VOLATILE keys are not persisted.
+// Creates every missing level; REG_OPTION_VOLATILE keys are not persisted. A key name holding a line end
+// ("\r" or "\n") cannot be stored in the REGEDIT4 file and is refused with ERROR_INVALID_PARAMETER.
 LONG RegCreateKeyEx(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass, DWORD dwOptions,
                     REGSAM samDesired, const LPSECURITY_ATTRIBUTES lpSecurityAttributes, PHKEY phkResult,
                     LPDWORD lpdwDisposition);
@@ -83,6 +84,7 @@ LONG RegCloseKey(HKEY hKey);
 // size only. Data are stored and returned byte for byte.
 LONG RegQueryValueEx(HKEY hKey, LPCSTR lpValueName, LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData,
                      LPDWORD lpcbData);
+// A value name holding a line end is refused with ERROR_INVALID_PARAMETER (see RegCreateKeyEx).
 LONG RegSetValueEx(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType, const BYTE* lpData, DWORD cbData);
 LONG RegDeleteValue(HKEY hKey, LPCSTR lpValueName);
 // A key with sub-keys is refused with ERROR_ACCESS_DENIED, as on Windows; so is a predefined root.

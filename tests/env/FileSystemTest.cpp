@@ -74,7 +74,9 @@ TEST(FileSystemPathTest, ChangeExtensionReplacesOnlyTheFileNamesExtension) {
       {"C:\\dir.x\\file", "rtf", "C:\\dir.x\\file.rtf"},
       {".profile", "bak", ".profile.bak"},
       {"a.b.c", "d", "a.b.d"},
-      {"a.txt", "", "a"},
+      {"a.txt", "", "a."},
+      {"a.", "", "a."},
+      {"a", "", "a"},
   };
   for (const Case& c : cases) EXPECT_STREQ(c.expected, CFileSystem::ChangeExtension(c.path, c.extension)) << c.path;
 }

@@ -255,10 +255,12 @@ TEST_F(SettingsEnv, AccessOperationsOnMissingOrBadValues) {
   std::filesystem::create_directories(host + "/unreadable.reg");
   winplat::ResetRegistryForTests((host + "/unreadable.reg").c_str());
   EXPECT_FALSE(settings.SetInt("Neu", "iWert", 3));
+  EXPECT_FALSE(settings.SetString("", "sWert", "x"));  // the key path keeps its backslash
   const auto boxes = winplat::GetMessageBoxLog();
-  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Fehler beim Anlegen des Registry-Schlüssels 'iWert' in 'software\\Orvan\\Tragon2005\\Neu'");
   EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
+  EXPECT_EQ(boxes[1].text, "Fehler beim Anlegen des Registry-Schlüssels 'sWert' in 'software\\Orvan\\Tragon2005\\'");
 }
 
 TEST_F(SettingsEnv, ExpandRegistryPlaceholder) {
@@ -284,6 +286,7 @@ TEST_F(SettingsEnv, ExpandRegistryPlaceholder) {
       {"[$HLM\\SOFTWARE\\Orvan\\Plugins\\Missing]\\tool.exe", "\\tool.exe"},  // a missing value leaves the rest
       {"x[$HCU\\Software\\Orvan\\User\\Dir]y", "xC:\\Uy"},
       {"[$Software\\Orvan\\User\\Dir]", "C:\\U"},                             // current user without prefix
+      {"[$hlm\\SOFTWARE\\Orvan\\Plugins\\Path]", ""},  // the prefixes are exact: a current-user key "hlm\..."
       {"[$Software\\Orvan\\User\\Dir][$Software\\Orvan\\User\\Dir]", "C:\\U[$Software\\Orvan\\User\\Dir]"},
       {"no placeholder", "no placeholder"},
       {"[$HLM\\open", "[$HLM\\open"},                                         // not closed: unchanged

@@ -306,6 +306,15 @@ TEST_F(RegistryTest, EnumeratesSubKeysAndValues) {
   EXPECT_STREQ("First", name);
   EXPECT_EQ(static_cast<DWORD>(REG_DWORD), type);
   EXPECT_EQ(4u, dataSize);
+
+  // A value name longer than the name buffer: ERROR_MORE_DATA and no name, never bytes the call did not write.
+  ASSERT_TRUE(registry.DeleteValue("First"));
+  ASSERT_TRUE(registry.SetDWordValue(std::string(3000, 'n').c_str(), 2));
+  name = "previous";
+  dataSize = sizeof(data);
+  EXPECT_FALSE(registry.GetValueAt(0, name, type, data, dataSize));
+  EXPECT_EQ(ERROR_MORE_DATA, registry.GetErrorCode());
+  EXPECT_TRUE(name.IsEmpty()) << name.GetLength();
 }
 
 TEST(RegistryExceptionTest, MessageIsCutToTheBuffer) {

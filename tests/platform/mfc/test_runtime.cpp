@@ -243,6 +243,16 @@ TEST(CArchive, CorruptInputIsRefused) {
     EXPECT_EQ(CauseOf<CArchiveException>([&] { (void)ar.ReadObject(RUNTIME_CLASS(CTestNode)); }), c.cause)
         << c.bytes.size();
   }
+  // A class that is not serializable is never made from its stored name, whatever object is asked for.
+  {
+    CMemFile file;
+    file.Write("\xFF\xFF\xFF\xFF\x0B\x00" "CTestCircle", 17);
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CObject* pOb = nullptr;
+    EXPECT_EQ(CauseOf<CArchiveException>([&] { ar >> pOb; }), CArchiveException::badClass);
+    delete pOb;
+  }
   // A string whose length claims more than the archive holds.
   CMemFile file;
   file.Write("\xFF\xFF\xFF\xF0\xFF\xFF\x7F" "abc", 10);

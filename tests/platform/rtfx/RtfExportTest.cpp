@@ -177,20 +177,41 @@ TEST_F(RtfExport, StoredTextsAreBoundedAndPersist) {
 }
 
 TEST_F(RtfExport, TemplateSuppliesTheHeaderTables) {
+  auto exportDocument = [this] {
+    EXPECT_TRUE(RTFX_StartDocument(env.WinPath("t.rtf").c_str(), 0, 1, 1, "nologo\0", 8));
+    EXPECT_TRUE(RTFX_AppendRtf("\\pard\\cf3 a = 1\\par"));
+    EXPECT_TRUE(RTFX_Finish(0));
+    const std::string rtf = rtfxtest::ReadHostFile(env.HostPath("t.rtf"));
+    EXPECT_TRUE(rtfxtest::BracesBalanced(rtf));
+    return rtf;
+  };
+  auto templateWithColour = [](const char* colour) {
+    return std::string("{\\rtf1\\ansi{\\colortbl ;\\red0\\green0\\blue0;") + colour + ";}\\pard x\\par}";
+  };
+  // Nothing stored: the settings' default, "Standard Vorlage.rtf" in the data folder, which is the
+  // installation root until the common application data holds "orvan".
+  rtfxtest::WriteHostFile(env.HostPath("Standard Vorlage.rtf"), templateWithColour("\\red1\\green2\\blue3"));
+  EXPECT_TRUE(Contains(exportDocument(), "\\red0\\green0\\blue0;\\red1\\green2\\blue3;}"));
+  std::filesystem::create_directories(env.HostPath("common/orvan"));
+  rtfxtest::WriteHostFile(env.HostPath("common/orvan/Standard Vorlage.rtf"),
+                          templateWithColour("\\red4\\green5\\blue6"));
+  EXPECT_TRUE(Contains(exportDocument(), "\\red0\\green0\\blue0;\\red4\\green5\\blue6;}"));
+
+  // A stored template.
   rtfxtest::WriteHostFile(env.HostPath("Vorlage.rtf"),
                           "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Liberation Sans;}}"
                           "{\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red7\\green13\\blue255;}"
                           "{\\stylesheet{\\s0 Normal;}{\\s1 \\{Titel\\};}}\\pard Vorlage\\par}");
   ASSERT_TRUE(RTFX_StoredText("sets/Vorlage", env.WinPath("Vorlage.rtf").c_str(), 0));
-  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("t.rtf").c_str(), 0, 1, 1, "nologo\0", 8));
-  ASSERT_TRUE(RTFX_AppendRtf("\\pard\\cf3 a = 1\\par"));
-  ASSERT_TRUE(RTFX_Finish(0));
-  const std::string rtf = rtfxtest::ReadHostFile(env.HostPath("t.rtf"));
+  const std::string rtf = exportDocument();
   EXPECT_TRUE(Contains(rtf, "{\\fonttbl{\\f0\\fnil Liberation Sans;}}"));
   EXPECT_TRUE(Contains(rtf, "\\red7\\green13\\blue255;}"));
   EXPECT_TRUE(Contains(rtf, "{\\s1 \\{Titel\\};}}"));
   EXPECT_FALSE(Contains(rtf, "Vorlage\\par"));  // only the tables are taken
-  EXPECT_TRUE(rtfxtest::BracesBalanced(rtf));
+
+  // A stored empty text names no template: the built-in tables.
+  ASSERT_TRUE(RTFX_StoredText("sets/Vorlage", "", 0));
+  EXPECT_TRUE(Contains(exportDocument(), "{\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}"));
 }
 
 }  // namespace

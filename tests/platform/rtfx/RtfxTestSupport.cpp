@@ -4,7 +4,21 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/win/windows.h"
+#include "platform/win/winplat_folders.h"
+#include "platform/win/winplat_modules.h"
+
 namespace rtfxtest {
+
+TempEnv::TempEnv() : m_dir("rtfxtest"), m_registry(m_dir.Host("registry.reg")) {
+  winplat::SetMainModulePathForTests(WinPath("bin\\tragon2005.exe").c_str());
+  winplat::SetSpecialFolderForTests(CSIDL_COMMON_APPDATA, WinPath("common").c_str());
+}
+
+TempEnv::~TempEnv() {
+  winplat::SetMainModulePathForTests(nullptr);
+  winplat::SetSpecialFolderForTests(CSIDL_COMMON_APPDATA, nullptr);
+}
 
 bool HostFileExists(const std::string& hostPath) { return std::filesystem::exists(hostPath); }
 

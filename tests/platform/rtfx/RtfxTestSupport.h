@@ -11,10 +11,15 @@
 
 namespace rtfxtest {
 
-// A private folder (mkdtemp) with its own registry file; removed with everything in it at the end.
+// A private folder (mkdtemp) with its own registry file; removed with everything in it at the end. The
+// host program is "bin\tragon2005.exe" below it (so the folder is the installation root) and the common
+// application data is its "common" folder (neither is created).
 class TempEnv {
  public:
-  TempEnv() : m_dir("rtfxtest"), m_registry(m_dir.Host("registry.reg")) {}
+  TempEnv();
+  ~TempEnv();
+  TempEnv(const TempEnv&) = delete;
+  TempEnv& operator=(const TempEnv&) = delete;
   const std::string& HostDir() const { return m_dir.Host(); }
   // Windows path of a name in the folder.
   std::string WinPath(const std::string& name) const { return m_dir.Win(name); }

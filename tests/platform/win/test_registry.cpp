@@ -315,6 +315,32 @@ TEST_F(WinRegistry, LinesWithNamesNoFunctionCanUseAreSkipped) {
   RegCloseKey(key);
 }
 
+// The file holds one key or value per line: a name with a line end would split its line and the rest would read
+// back as keys and values of its own choosing.
+TEST_F(WinRegistry, NamesWithLineEndsAreRefusedAndTheFileKeepsItsLines) {
+  HKEY key = Create("Software\\Orvan");
+  DWORD v = 1;
+  for (const char* name : {"a\n[HKEY_LOCAL_MACHINE\\Injected]\n\"b", "x\r", "\ny"})
+    EXPECT_EQ(RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_INVALID_PARAMETER);
+  HKEY sub = nullptr;
+  for (const char* path : {"k]\n[HKEY_LOCAL_MACHINE\\Injected", "ok\\line\rend"})
+    EXPECT_EQ(RegCreateKeyEx(key, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
+              ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(sub, nullptr);
+  ASSERT_EQ(RegSetValueEx(key, "Kept", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
+  RegCloseKey(key);
+  Reopen();
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Injected", 0, KEY_READ, &sub), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Orvan\\ok", 0, KEY_READ, &sub), ERROR_FILE_NOT_FOUND);
+  key = OpenKey("Software\\Orvan");
+  DWORD values = 0;
+  ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                            nullptr, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(values, 1u);
+  RegCloseKey(key);
+}
+
 TEST_F(WinRegistry, AFailedWriteIsReportedAndUndone) {
   Use(dir_.Host("cfg"));  // a folder where the file should be: cannot be written over
   std::filesystem::create_directories(dir_.Host("cfg"));

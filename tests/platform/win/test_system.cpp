@@ -199,6 +199,10 @@ TEST(WinMessages, SystemTextsAndInserts) {
       {5, "Access is denied.\r\n"},
       {87, "The parameter is incorrect.\r\n"},
       {193, "%1 is not a valid Win32 application.\r\n"},
+      // Codes the registry functions return.
+      {998, "Invalid access to memory location.\r\n"},
+      {1021, "Cannot create a stable subkey under a volatile parent key.\r\n"},
+      {1064, "An exception occurred in the service when handling the control request.\r\n"},
   };
   char buf[256];
   for (const Case& c : cases) {
