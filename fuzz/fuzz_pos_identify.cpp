@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <set>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "framework/PosConverter.h"
 #include "framework/PosIdentify.h"

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/qxdom/qxdom.h"
