@@ -153,6 +153,12 @@ bool ParseLeadingDouble(std::string_view text, double& value) {
 }
 
 bool ParseLeadingInt(std::string_view text, int& value) {
+  // Only a decimal number counts: "inf..." and "nan..." are words here, not numbers.
+  size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
   double d = 0.0;
   if (!ParseLeadingDouble(text, d)) return false;
   if (std::isnan(d))

@@ -21,7 +21,8 @@ std::string FormatInt(int value);
 std::string FormatDouble(double value);  // shortest text that reads back as the same value
 // The leading number of text (leading white space skipped); false when text does not begin with one.
 bool ParseLeadingDouble(std::string_view text, double& value);
-// ParseLeadingDouble truncated to an int and clamped to its range (NaN gives 0).
+// ParseLeadingDouble of a decimal number truncated to an int and clamped to its range; false for a text
+// that does not begin with digits (after white space, sign and a point), so "inf" and "nan" are no ints.
 bool ParseLeadingInt(std::string_view text, int& value);
 
 std::string Base64Encode(std::string_view bytes);

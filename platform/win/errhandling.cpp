@@ -91,6 +91,10 @@ bool AppendInsert(std::string& out, int number, const std::string& conversion, D
   if (!args) return false;
   std::string conv = conversion.empty() ? "s" : conversion;
   char type = conv.back();
+  // The length modifiers of Windows: 'l' is 32 bits (long there), "ls"/"hs" are texts of this layer's
+  // 8-bit kind. The arguments are taken as int, unsigned or text, so printf sees only those.
+  std::erase(conv, 'l');
+  if (type == 's' || type == 'c') std::erase(conv, 'h');
   std::string fmt = "%" + conv;
   char buf[512];
   if (flags & FORMAT_MESSAGE_ARGUMENT_ARRAY) {

@@ -12,7 +12,7 @@ namespace {
 struct Boxes {
   std::mutex mutex;
   std::deque<int> answers;
-  std::vector<winplat::MessageBoxRecord> log;
+  std::deque<winplat::MessageBoxRecord> log;  // the most recent boxes only
   bool echo = true;
 };
 
@@ -59,6 +59,8 @@ int DefaultMessageBoxAnswer(UINT type) {
   return kButtons[kind][def];
 }
 
+constexpr size_t kMaxLoggedBoxes = 1000;
+
 int ShowMessageBox(HWND, const char* text, const char* caption, UINT type) {
   MessageBoxRecord rec;
   rec.text = text ? text : "";
@@ -76,6 +78,7 @@ int ShowMessageBox(HWND, const char* text, const char* caption, UINT type) {
       rec.answer = DefaultMessageBoxAnswer(type);
       print = b.echo;
     }
+    if (b.log.size() >= kMaxLoggedBoxes) b.log.pop_front();
     b.log.push_back(rec);
   }
   if (print) {
@@ -101,7 +104,7 @@ void ClearMessageBoxAnswers() {
 std::vector<MessageBoxRecord> GetMessageBoxLog() {
   Boxes& b = TheBoxes();
   std::lock_guard<std::mutex> lock(b.mutex);
-  return b.log;
+  return std::vector<MessageBoxRecord>(b.log.begin(), b.log.end());
 }
 
 void ClearMessageBoxLog() {

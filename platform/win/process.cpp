@@ -110,16 +110,20 @@ DWORD ResolveProgram(const std::string& name, std::string& found) {
     std::string host = winplat::ToHostPath(win.c_str(), &err);
     return !host.empty() && tryHost(host);
   };
+  // A bare name is looked up in the host program's folder first, as Windows does: a file of that name in
+  // the current folder (a project folder, say) does not take the place of the suite's own program.
+  if (!hasFolder && !base.empty()) {
+    char module[4096];
+    DWORD n = GetModuleFileName(nullptr, module, sizeof module);
+    if (n > 0 && n < sizeof module) {
+      std::string folder = module;
+      folder = folder.substr(0, folder.find_last_of('\\'));
+      if (tryWin(folder + "\\" + name) || (exe && tryWin(folder + "\\" + base))) return 0;
+    }
+  }
   if (tryWin(name)) return 0;
   if (exe && !base.empty() && tryWin(base)) return 0;
   if (hasFolder || base.empty()) return best;
-  char module[4096];
-  DWORD n = GetModuleFileName(nullptr, module, sizeof module);
-  if (n > 0 && n < sizeof module) {
-    std::string folder = module;
-    folder = folder.substr(0, folder.find_last_of('\\'));
-    if (tryWin(folder + "\\" + base)) return 0;
-  }
   const char* path = std::getenv("PATH");
   std::string hostBase = winplat::Cp1252ToUtf8(base);
   for (std::string rest = path ? path : ""; !rest.empty();) {

@@ -51,9 +51,9 @@ typedef struct _PROCESS_INFORMATION {
 } PROCESS_INFORMATION, *PPROCESS_INFORMATION, *LPPROCESS_INFORMATION;
 
 // Starts a program from an argument vector (never through a shell). The command line is split with the
-// Windows rules (winplat::SplitCommandLine). The program is lpApplicationName, else the first argument:
-// looked up as given (relative to the current folder); when it ends in ".exe" also without it; a bare name
-// (no folder) also, without ".exe", in the host program's folder and then on PATH. Not found:
+// Windows rules (winplat::SplitCommandLine). The program is lpApplicationName, else the first argument, each
+// name tried as written and, when it ends in ".exe", without it: a bare name (no folder) in the host
+// program's folder first, then in the current folder, then on PATH; a name with a folder only there. Not found:
 // ERROR_FILE_NOT_FOUND; not executable: ERROR_ACCESS_DENIED. Arguments are passed as UTF-8; paths inside them
 // are not mapped. lpCurrentDirectory is honoured; lpEnvironment (an ANSI block "A=1\0B=2\0\0") replaces the
 // environment; STARTF_USESTDHANDLES with file handles of this layer redirects the standard streams. Window

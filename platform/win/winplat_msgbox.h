@@ -24,7 +24,7 @@ int DefaultMessageBoxAnswer(UINT type);
 
 void PushMessageBoxAnswer(int answer);
 void ClearMessageBoxAnswers();
-std::vector<MessageBoxRecord> GetMessageBoxLog();
+std::vector<MessageBoxRecord> GetMessageBoxLog();  // the last 1000 boxes, oldest first
 void ClearMessageBoxLog();
 void SetMessageBoxEcho(bool on);  // default on
 

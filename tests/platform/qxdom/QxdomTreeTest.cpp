@@ -126,6 +126,8 @@ TEST_F(QxdomTree, ReadingValuesOfEveryKind) {
       {"-2.9", -2, -2.9},       {"1e3", 1000, 1000.0}, {"+5", 5, 5.0},       {"abc", 0, 0.0},
       {"", 0, 0.0},             {"1,5", 1, 1.0},       {"99999999999", INT_MAX, 99999999999.0},
       {"-99999999999", INT_MIN, -99999999999.0},       {"1e999", INT_MAX, HUGE_VAL},
+      // Words that begin like an infinity are no integers (the double reads them as strtod does).
+      {"info", 0, HUGE_VAL},    {"-Infinity", 0, -HUGE_VAL}, {".5e1", 5, 5.0},     {"-.", 0, 0.0},
   };
   for (const auto& c : cases) {
     QXDOM_SetString(e, "v", c.text);
@@ -143,6 +145,8 @@ TEST_F(QxdomTree, ReadingValuesOfEveryKind) {
   EXPECT_EQ(QXDOM_GetIntWithDefault(e, "v", 4, 1), 4);
   EXPECT_EQ(QXDOM_GetIntWithDefault(e, "v", 4, 0), 0);
   EXPECT_EQ(QXDOM_GetDoubleWithDefault(e, "v", 1.0, 1), 1.0);
+  QXDOM_SetString(e, "v", "inf");
+  EXPECT_EQ(QXDOM_GetIntWithDefault(e, "v", 4, 1), 4);
   QXDOM_SetInt(e, "v", 0);
   EXPECT_EQ(QXDOM_GetIntWithDefault(e, "v", 4, 1), 0);
 

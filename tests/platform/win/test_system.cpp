@@ -89,6 +89,17 @@ TEST(WinMessageBoxes, ScriptedAnswersAndDefaultButtonsAreRecorded) {
   EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
 }
 
+TEST(WinMessageBoxes, TheLogKeepsOnlyTheMostRecentBoxes) {
+  winplat::SetMessageBoxEcho(false);
+  winplat::ClearMessageBoxLog();
+  for (int i = 0; i < 1500; ++i) MessageBox(nullptr, std::to_string(i).c_str(), "Quvo", MB_OK);
+  auto log = winplat::GetMessageBoxLog();
+  ASSERT_EQ(log.size(), 1000u);
+  EXPECT_EQ(log.front().text, "500");
+  EXPECT_EQ(log.back().text, "1499");
+  winplat::ClearMessageBoxLog();
+}
+
 TEST(WinClock, FakeClockDrivesTimeTicksAndSleep) {
   winplat::SetClockForTests(1078061130250LL);  // 2004-02-29 13:25:30.250 UTC
   SYSTEMTIME st;
@@ -219,6 +230,11 @@ TEST(WinMessages, SystemTextsAndInserts) {
   DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, "%1 hat %2!d! Fehler%%%n", 0, 0,
                           buf, sizeof buf, reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(args)));
   EXPECT_EQ(std::string(buf, n), "x.qxx hat 42 Fehler%\r\n");
+  // 'l' means 32 bits, as on Windows; "ls" takes the narrow text.
+  const DWORD_PTR wide[] = {static_cast<DWORD>(-5), 0xFFFFFFFFu, reinterpret_cast<DWORD_PTR>("P1")};
+  n = FormatMessage(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY, "%1!ld! %2!lx! %3!ls!", 0, 0, buf,
+                    sizeof buf, reinterpret_cast<va_list*>(const_cast<DWORD_PTR*>(wide)));
+  EXPECT_EQ(std::string(buf, n), "-5 ffffffff P1");
   LPSTR allocated = nullptr;
   n = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                     5, 0, reinterpret_cast<LPSTR>(&allocated), 0, nullptr);
