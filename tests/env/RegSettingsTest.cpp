@@ -213,6 +213,27 @@ TEST_F(SettingsEnv, ChangedSettingsPersistAcrossStoreLoads) {
   EXPECT_EQ(text, "150");  // integer settings are stored as text
 }
 
+TEST_F(SettingsEnv, ASettingChangedByAnotherProcessIsReadHere) {
+  pid_t pid = fork();
+  ASSERT_NE(pid, -1);
+  if (pid == 0) {
+    bool ok;
+    {
+      CRegSettings settings;
+      ok = settings.SetInt("Quvo", "iZoom", 175) != FALSE;
+    }
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  CRegSettings settings;
+  long zoom = 0;
+  EXPECT_TRUE(settings.GetInt("Quvo", "iZoom", zoom, 100));
+  EXPECT_EQ(zoom, 175);
+}
+
 TEST_F(SettingsEnv, AccessOperationsOnMissingOrBadValues) {
   CRegSettings settings;
   {
