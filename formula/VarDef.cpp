@@ -1,6 +1,7 @@
 #include "formula/VarDef.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "env/RegSettings.h"
 #include "env/Registry.h"
@@ -33,14 +34,52 @@ BOOL IsImportWarningOn() {
   return on != 0;
 }
 
+// Variables and table sums define a name in a scope of their own; other kinds and null slots have none.
+COrvanParser* OwnScope(CVarDef::CVarDefEntry* entry) {
+  switch (entry ? entry->m_nType : -1) {
+    case CVarDef::TYPE_VARIABLE: return &static_cast<CVarDef::CVarDefVariable*>(entry)->m_parser;
+    case CVarDef::TYPE_TABLESUM: return &static_cast<CVarDef::CVarDefTableSum*>(entry)->m_parser;
+    default: return nullptr;
+  }
+}
+
+// The name a variable or table sum defines, with its stored value (a table sum's last sum).
+struct DefinedName {
+  const CString& desc;
+  const CString& name;
+  const CString& unit;
+  BOOL exported;
+  double value;
+};
+
+std::optional<DefinedName> GetDefinedName(const CVarDef::CVarDefEntry& entry) {
+  if (entry.m_nType == CVarDef::TYPE_VARIABLE) {
+    const auto& variable = static_cast<const CVarDef::CVarDefVariable&>(entry);
+    return DefinedName{variable.m_sDesc, variable.m_sVarName, variable.m_sUnit, variable.m_bExported,
+                       variable.m_val.GetStoredValue()};
+  }
+  if (entry.m_nType == CVarDef::TYPE_TABLESUM) {
+    const auto& sum = static_cast<const CVarDef::CVarDefTableSum&>(entry);
+    return DefinedName{sum.m_sDesc, sum.m_sVarName, sum.m_sUnit, sum.m_bExported, sum.m_dValue};
+  }
+  return std::nullopt;
+}
+
+// Defines a variable's or table sum's name with value in its own scope, chained to scope, and in the running
+// scope. Its own scope is the scope of the entries after it.
+template <class Named>
+COrvanParser* DefineName(Named& entry, double value, COrvanParser* scope, COrvanParser& running) {
+  entry.m_parser.SetParent(scope);
+  entry.m_parser.SetVariable(entry.m_sVarName, entry.m_sDesc, entry.m_sUnit, value);
+  running.SetVariable(entry.m_sVarName, entry.m_sDesc, entry.m_sUnit, value);
+  return &entry.m_parser;
+}
+
 }  // namespace
 
 CVarDef::CVarDef() : m_bPageBreak(FALSE), m_bOutput(TRUE), m_bWarningShown(FALSE), m_pSubData(nullptr) {}
 
-CVarDef::~CVarDef() {
-  for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) delete m_entries[i];
-  m_entries.RemoveAll();
-}
+CVarDef::~CVarDef() { DeleteEntries(); }
 
 CVarDef::CVarDefEntry* CVarDef::CreateEntry(int type) {
   switch (type) {
@@ -130,22 +169,11 @@ void CVarDef::LinkScopes() {
   for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
     CVarDefEntry* entry = m_entries[i];
     if (!entry) continue;
-    switch (entry->m_nType) {
-      case TYPE_VARIABLE: {
-        auto* variable = static_cast<CVarDefVariable*>(entry);
-        variable->m_val.SetScope(scope);
-        variable->m_parser.SetParent(scope);
-        scope = &variable->m_parser;
-        break;
-      }
-      case TYPE_FORMULA: static_cast<CVarDefFormula*>(entry)->m_val.SetScope(scope); break;
-      case TYPE_TABLESUM: {
-        auto* sum = static_cast<CVarDefTableSum*>(entry);
-        sum->m_parser.SetParent(scope);
-        scope = &sum->m_parser;
-        break;
-      }
-      default: break;
+    if (entry->m_nType == TYPE_VARIABLE) static_cast<CVarDefVariable*>(entry)->m_val.SetScope(scope);
+    else if (entry->m_nType == TYPE_FORMULA) static_cast<CVarDefFormula*>(entry)->m_val.SetScope(scope);
+    if (COrvanParser* own = OwnScope(entry)) {
+      own->SetParent(scope);
+      scope = own;
     }
   }
 }
@@ -239,33 +267,14 @@ void CVarDef::WriteExports(HQXELEM element) const {
   for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
     const CVarDefEntry* entry = m_entries[i];
     if (!entry) continue;
-    const CString* desc = nullptr;
-    const CString* name = nullptr;
-    const CString* unit = nullptr;
-    double value = 0.0;
-    if (entry->m_nType == TYPE_VARIABLE) {
-      const auto* variable = static_cast<const CVarDefVariable*>(entry);
-      if (!variable->m_bExported) continue;
-      desc = &variable->m_sDesc;
-      name = &variable->m_sVarName;
-      unit = &variable->m_sUnit;
-      value = variable->m_val.GetStoredValue();
-    } else if (entry->m_nType == TYPE_TABLESUM) {
-      const auto* sum = static_cast<const CVarDefTableSum*>(entry);
-      if (!sum->m_bExported) continue;
-      desc = &sum->m_sDesc;
-      name = &sum->m_sVarName;
-      unit = &sum->m_sUnit;
-      value = sum->m_dValue;
-    } else {
-      continue;
-    }
+    const std::optional<DefinedName> defined = GetDefinedName(*entry);
+    if (!defined || !defined->exported) continue;
     HQXELEM child = QXDOM_AddChildElement(element, "value");
     if (!child) continue;
-    QXDOM_SetString(child, "desc", *desc);
-    QXDOM_SetString(child, "varName", *name);
-    QXDOM_SetDouble(child, "val", value);
-    QXDOM_SetString(child, "unit", *unit);
+    QXDOM_SetString(child, "desc", defined->desc);
+    QXDOM_SetString(child, "varName", defined->name);
+    QXDOM_SetDouble(child, "val", defined->value);
+    QXDOM_SetString(child, "unit", defined->unit);
   }
 }
 
@@ -290,10 +299,7 @@ double CVarDef::EvaluateValue(CDouble& value, COrvanParser* scope) {
 
 void CVarDef::Evaluate() {
   for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
-    CVarDefEntry* entry = m_entries[i];
-    if (!entry) continue;
-    if (entry->m_nType == TYPE_VARIABLE) static_cast<CVarDefVariable*>(entry)->m_parser.RemoveAll();
-    else if (entry->m_nType == TYPE_TABLESUM) static_cast<CVarDefTableSum*>(entry)->m_parser.RemoveAll();
+    if (COrvanParser* own = OwnScope(m_entries[i])) own->RemoveAll();
   }
   m_parser.RemoveAll();
   m_parser.SetParent(GlobalParser);
@@ -316,11 +322,8 @@ void CVarDef::Evaluate() {
     switch (entry->m_nType) {
       case TYPE_VARIABLE: {
         auto* variable = static_cast<CVarDefVariable*>(entry);
-        variable->m_parser.SetParent(scope);
         const double value = EvaluateValue(variable->m_val, scope);
-        variable->m_parser.SetVariable(variable->m_sVarName, variable->m_sDesc, variable->m_sUnit, value);
-        m_running.SetVariable(variable->m_sVarName, variable->m_sDesc, variable->m_sUnit, value);
-        scope = &variable->m_parser;
+        scope = DefineName(*variable, value, scope, m_running);
         sum += value;
         break;
       }
@@ -333,10 +336,7 @@ void CVarDef::Evaluate() {
       case TYPE_TABLESUM: {
         auto* tableSum = static_cast<CVarDefTableSum*>(entry);
         tableSum->m_dValue = sum;
-        tableSum->m_parser.SetParent(scope);
-        tableSum->m_parser.SetVariable(tableSum->m_sVarName, tableSum->m_sDesc, tableSum->m_sUnit, sum);
-        m_running.SetVariable(tableSum->m_sVarName, tableSum->m_sDesc, tableSum->m_sUnit, sum);
-        scope = &tableSum->m_parser;
+        scope = DefineName(*tableSum, sum, scope, m_running);
         break;
       }
       default:  // heading, text, picture, sketch
@@ -388,20 +388,12 @@ void CVarDef::GetVariables(CStringArray& names, CStringArray& descs, CStringArra
   for (INT_PTR i = 0; i < m_entries.GetSize(); ++i) {
     const CVarDefEntry* entry = m_entries[i];
     if (!entry) continue;
-    if (entry->m_nType == TYPE_VARIABLE) {
-      const auto* variable = static_cast<const CVarDefVariable*>(entry);
-      if (onlyExported && !variable->m_bExported) continue;
-      names.Add(variable->m_sVarName);
-      descs.Add(variable->m_sDesc);
-      units.Add(variable->m_sUnit);
-      values.Add(variable->m_val.GetStoredValue());
-    } else if (entry->m_nType == TYPE_TABLESUM) {
-      const auto* sum = static_cast<const CVarDefTableSum*>(entry);
-      if (onlyExported && !sum->m_bExported) continue;
-      names.Add(sum->m_sVarName);
-      descs.Add(sum->m_sDesc);
-      units.Add(sum->m_sUnit);
-      values.Add(sum->m_dValue);
+    if (const std::optional<DefinedName> defined = GetDefinedName(*entry)) {
+      if (onlyExported && !defined->exported) continue;
+      names.Add(defined->name);
+      descs.Add(defined->desc);
+      units.Add(defined->unit);
+      values.Add(defined->value);
     } else if (entry->m_nType == TYPE_IMPVAL) {
       const CImportData::ImpVal& impVal = static_cast<const CVarDefImpVal*>(entry)->m_impVal;
       names.Add(ImportFullName(impVal));

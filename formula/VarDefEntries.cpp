@@ -1,23 +1,38 @@
 #include "formula/VarDefEntries.h"
 
-namespace {
+// ---------------------------------------------------------------------------------------------------------
+// Stored attributes
 
-void ReadBytes(HQXELEM element, LPCSTR name, CByteArray& buffer) {
-  buffer.RemoveAll();
+namespace vardef_field {
+
+void Read(HQXELEM element, LPCSTR name, CString& value) { value = QXDOM_GetString(element, name); }
+void Read(HQXELEM element, LPCSTR name, CDouble& value) { value.ReadData(element, name); }
+void Read(HQXELEM element, LPCSTR name, double& value) { value = QXDOM_GetDouble(element, name); }
+void Read(HQXELEM element, LPCSTR name, BOOL& value) { value = QXDOM_GetInt(element, name) != 0; }
+
+void Read(HQXELEM element, LPCSTR name, CByteArray& value) {
+  value.RemoveAll();
   const DWORD length = QXDOM_GetBinDataLength(element, name);
   if (length == 0) return;
-  buffer.SetSize(static_cast<INT_PTR>(length));
-  const DWORD copied = QXDOM_GetBinDataEx(element, name, buffer.GetData(), length);
-  buffer.SetSize(static_cast<INT_PTR>(copied));
+  value.SetSize(static_cast<INT_PTR>(length));
+  const DWORD copied = QXDOM_GetBinDataEx(element, name, value.GetData(), length);
+  value.SetSize(static_cast<INT_PTR>(copied));
 }
 
-void WriteBytes(HQXELEM element, LPCSTR name, const CByteArray& buffer) {
+void Write(HQXELEM element, LPCSTR name, const CString& value) { QXDOM_SetString(element, name, value); }
+void Write(HQXELEM element, LPCSTR name, CDouble& value) { value.WriteData(element, name); }
+void Write(HQXELEM element, LPCSTR name, double value) { QXDOM_SetDouble(element, name, value); }
+void Write(HQXELEM element, LPCSTR name, BOOL value) { QXDOM_SetInt(element, name, value ? 1 : 0); }
+
+void Write(HQXELEM element, LPCSTR name, const CByteArray& value) {
   static const BYTE kNone = 0;
-  const DWORD length = static_cast<DWORD>(buffer.GetSize());
-  QXDOM_SetBinData(element, name, length, length ? buffer.GetData() : &kNone, 1);
+  const DWORD length = static_cast<DWORD>(value.GetSize());
+  QXDOM_SetBinData(element, name, length, length ? value.GetData() : &kNone, 1);
 }
 
-}  // namespace
+void Copy(CByteArray& to, const CByteArray& from) { to.Copy(from); }
+
+}  // namespace vardef_field
 
 // ---------------------------------------------------------------------------------------------------------
 // CVarDefEntry
@@ -48,164 +63,70 @@ void CVarDef::CVarDefEntry::WriteData(HQXELEM element) {
 const CString* CVarDef::CVarDefEntry::GetImportNote() const { return nullptr; }
 
 // ---------------------------------------------------------------------------------------------------------
-// Type 0: variable
+// The kinds' stored attributes, in stored order
 
-CVarDef::CVarDefVariable::CVarDefVariable() : CVarDefEntry(TYPE_VARIABLE), m_bExported(FALSE) {}
-
-void CVarDef::CVarDefVariable::CopyFrom(const CVarDefEntry& other) {
-  if (other.m_nType != m_nType) return;
-  const auto& o = static_cast<const CVarDefVariable&>(other);
-  m_sDesc = o.m_sDesc;
-  m_sVarName = o.m_sVarName;
-  m_val = o.m_val;
-  m_sUnit = o.m_sUnit;
-  m_bExported = o.m_bExported;
+std::span<const CVarDefField<CVarDef::CVarDefVariable>> CVarDef::CVarDefVariable::Fields() {
+  static constexpr CVarDefField<CVarDefVariable> kFields[] = {
+      {"desc", &CVarDefVariable::m_sDesc},
+      {"varName", &CVarDefVariable::m_sVarName},
+      {"val", &CVarDefVariable::m_val},
+      {"unit", &CVarDefVariable::m_sUnit},
+      {"bExported", &CVarDefVariable::m_bExported},
+  };
+  return kFields;
 }
 
-void CVarDef::CVarDefVariable::ReadData(HQXELEM element) {
-  CVarDefEntry::ReadData(element);
-  m_sDesc = QXDOM_GetString(element, "desc");
-  m_sVarName = QXDOM_GetString(element, "varName");
-  m_val.ReadData(element, "val");
-  m_sUnit = QXDOM_GetString(element, "unit");
-  m_bExported = QXDOM_GetInt(element, "bExported") != 0;
+std::span<const CVarDefField<CVarDef::CVarDefHeader>> CVarDef::CVarDefHeader::Fields() {
+  static constexpr CVarDefField<CVarDefHeader> kFields[] = {{"title", &CVarDefHeader::m_sTitle}};
+  return kFields;
 }
 
-void CVarDef::CVarDefVariable::WriteData(HQXELEM element) {
-  CVarDefEntry::WriteData(element);
-  QXDOM_SetString(element, "desc", m_sDesc);
-  QXDOM_SetString(element, "varName", m_sVarName);
-  m_val.WriteData(element, "val");
-  QXDOM_SetString(element, "unit", m_sUnit);
-  QXDOM_SetInt(element, "bExported", m_bExported ? 1 : 0);
+std::span<const CVarDefField<CVarDef::CVarDefFormula>> CVarDef::CVarDefFormula::Fields() {
+  static constexpr CVarDefField<CVarDefFormula> kFields[] = {
+      {"desc", &CVarDefFormula::m_sDesc},
+      {"val", &CVarDefFormula::m_val},
+      {"unit", &CVarDefFormula::m_sUnit},
+  };
+  return kFields;
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Type 1: heading
-
-CVarDef::CVarDefHeader::CVarDefHeader() : CVarDefEntry(TYPE_HEADER) {}
-
-void CVarDef::CVarDefHeader::CopyFrom(const CVarDefEntry& other) {
-  if (other.m_nType != m_nType) return;
-  m_sTitle = static_cast<const CVarDefHeader&>(other).m_sTitle;
+std::span<const CVarDefField<CVarDef::CVarDefText>> CVarDef::CVarDefText::Fields() {
+  static constexpr CVarDefField<CVarDefText> kFields[] = {{"text", &CVarDefText::m_sText}};
+  return kFields;
 }
 
-void CVarDef::CVarDefHeader::ReadData(HQXELEM element) {
-  CVarDefEntry::ReadData(element);
-  m_sTitle = QXDOM_GetString(element, "title");
+std::span<const CVarDefField<CVarDef::CVarDefPicture>> CVarDef::CVarDefPicture::Fields() {
+  static constexpr CVarDefField<CVarDefPicture> kFields[] = {
+      {"fileBuffer", &CVarDefPicture::m_fileBuffer},
+      {"fileName", &CVarDefPicture::m_sFileName},
+      {"dWidth", &CVarDefPicture::m_dWidth},
+      {"dHeight", &CVarDefPicture::m_dHeight},
+  };
+  return kFields;
 }
 
-void CVarDef::CVarDefHeader::WriteData(HQXELEM element) {
-  CVarDefEntry::WriteData(element);
-  QXDOM_SetString(element, "title", m_sTitle);
+std::span<const CVarDefField<CVarDef::CVarDefSkizze>> CVarDef::CVarDefSkizze::Fields() {
+  static constexpr CVarDefField<CVarDefSkizze> kFields[] = {
+      {"fileBuffer", &CVarDefSkizze::m_fileBuffer},
+      {"dWidth", &CVarDefSkizze::m_dWidth},
+      {"dHeight", &CVarDefSkizze::m_dHeight},
+  };
+  return kFields;
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Type 2: formula line
-
-CVarDef::CVarDefFormula::CVarDefFormula() : CVarDefEntry(TYPE_FORMULA) {}
-
-void CVarDef::CVarDefFormula::CopyFrom(const CVarDefEntry& other) {
-  if (other.m_nType != m_nType) return;
-  const auto& o = static_cast<const CVarDefFormula&>(other);
-  m_sDesc = o.m_sDesc;
-  m_val = o.m_val;
-  m_sUnit = o.m_sUnit;
-}
-
-void CVarDef::CVarDefFormula::ReadData(HQXELEM element) {
-  CVarDefEntry::ReadData(element);
-  m_sDesc = QXDOM_GetString(element, "desc");
-  m_val.ReadData(element, "val");
-  m_sUnit = QXDOM_GetString(element, "unit");
-}
-
-void CVarDef::CVarDefFormula::WriteData(HQXELEM element) {
-  CVarDefEntry::WriteData(element);
-  QXDOM_SetString(element, "desc", m_sDesc);
-  m_val.WriteData(element, "val");
-  QXDOM_SetString(element, "unit", m_sUnit);
+std::span<const CVarDefField<CVarDef::CVarDefTableSum>> CVarDef::CVarDefTableSum::Fields() {
+  static constexpr CVarDefField<CVarDefTableSum> kFields[] = {
+      {"desc", &CVarDefTableSum::m_sDesc},
+      {"varName", &CVarDefTableSum::m_sVarName},
+      {"unit", &CVarDefTableSum::m_sUnit},
+      {"val", &CVarDefTableSum::m_dValue, false},  // the sum of the last evaluation
+      {"bExported", &CVarDefTableSum::m_bExported},
+  };
+  return kFields;
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Type 3: text
-
-CVarDef::CVarDefText::CVarDefText() : CVarDefEntry(TYPE_TEXT) {}
-
-void CVarDef::CVarDefText::CopyFrom(const CVarDefEntry& other) {
-  if (other.m_nType != m_nType) return;
-  m_sText = static_cast<const CVarDefText&>(other).m_sText;
-}
-
-void CVarDef::CVarDefText::ReadData(HQXELEM element) {
-  CVarDefEntry::ReadData(element);
-  m_sText = QXDOM_GetString(element, "text");
-}
-
-void CVarDef::CVarDefText::WriteData(HQXELEM element) {
-  CVarDefEntry::WriteData(element);
-  QXDOM_SetString(element, "text", m_sText);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Type 4: picture
-
-CVarDef::CVarDefPicture::CVarDefPicture() : CVarDefEntry(TYPE_PICTURE), m_dWidth(0.0), m_dHeight(0.0) {}
-
-void CVarDef::CVarDefPicture::CopyFrom(const CVarDefEntry& other) {
-  if (other.m_nType != m_nType) return;
-  const auto& o = static_cast<const CVarDefPicture&>(other);
-  m_sFileName = o.m_sFileName;
-  m_fileBuffer.Copy(o.m_fileBuffer);
-  m_dWidth = o.m_dWidth;
-  m_dHeight = o.m_dHeight;
-}
-
-void CVarDef::CVarDefPicture::ReadData(HQXELEM element) {
-  CVarDefEntry::ReadData(element);
-  ReadBytes(element, "fileBuffer", m_fileBuffer);
-  m_sFileName = QXDOM_GetString(element, "fileName");
-  m_dWidth = QXDOM_GetDouble(element, "dWidth");
-  m_dHeight = QXDOM_GetDouble(element, "dHeight");
-}
-
-void CVarDef::CVarDefPicture::WriteData(HQXELEM element) {
-  CVarDefEntry::WriteData(element);
-  WriteBytes(element, "fileBuffer", m_fileBuffer);
-  QXDOM_SetString(element, "fileName", m_sFileName);
-  QXDOM_SetDouble(element, "dWidth", m_dWidth);
-  QXDOM_SetDouble(element, "dHeight", m_dHeight);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Type 5: sketch
-
-CVarDef::CVarDefSkizze::CVarDefSkizze() : CVarDefEntry(TYPE_SKIZZE), m_dWidth(0.0), m_dHeight(0.0) {}
-
-void CVarDef::CVarDefSkizze::CopyFrom(const CVarDefEntry& other) {
-  if (other.m_nType != m_nType) return;
-  const auto& o = static_cast<const CVarDefSkizze&>(other);
-  m_fileBuffer.Copy(o.m_fileBuffer);
-  m_dWidth = o.m_dWidth;
-  m_dHeight = o.m_dHeight;
-}
-
-void CVarDef::CVarDefSkizze::ReadData(HQXELEM element) {
-  CVarDefEntry::ReadData(element);
-  ReadBytes(element, "fileBuffer", m_fileBuffer);
-  m_dWidth = QXDOM_GetDouble(element, "dWidth");
-  m_dHeight = QXDOM_GetDouble(element, "dHeight");
-}
-
-void CVarDef::CVarDefSkizze::WriteData(HQXELEM element) {
-  CVarDefEntry::WriteData(element);
-  WriteBytes(element, "fileBuffer", m_fileBuffer);
-  QXDOM_SetDouble(element, "dWidth", m_dWidth);
-  QXDOM_SetDouble(element, "dHeight", m_dHeight);
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Type 6: imported value
+// Type 6: imported value (the record reads and writes itself)
 
 CVarDef::CVarDefImpVal::CVarDefImpVal() : CVarDefEntry(TYPE_IMPVAL) {}
 
@@ -226,35 +147,3 @@ void CVarDef::CVarDefImpVal::WriteData(HQXELEM element) {
 }
 
 const CString* CVarDef::CVarDefImpVal::GetImportNote() const { return &m_impVal.message; }
-
-// ---------------------------------------------------------------------------------------------------------
-// Type 7: table sum
-
-CVarDef::CVarDefTableSum::CVarDefTableSum() : CVarDefEntry(TYPE_TABLESUM), m_bExported(FALSE), m_dValue(0.0) {}
-
-void CVarDef::CVarDefTableSum::CopyFrom(const CVarDefEntry& other) {
-  if (other.m_nType != m_nType) return;
-  const auto& o = static_cast<const CVarDefTableSum&>(other);
-  m_sDesc = o.m_sDesc;
-  m_sVarName = o.m_sVarName;
-  m_sUnit = o.m_sUnit;
-  m_bExported = o.m_bExported;
-}
-
-void CVarDef::CVarDefTableSum::ReadData(HQXELEM element) {
-  CVarDefEntry::ReadData(element);
-  m_sDesc = QXDOM_GetString(element, "desc");
-  m_sVarName = QXDOM_GetString(element, "varName");
-  m_sUnit = QXDOM_GetString(element, "unit");
-  m_dValue = QXDOM_GetDouble(element, "val");
-  m_bExported = QXDOM_GetInt(element, "bExported") != 0;
-}
-
-void CVarDef::CVarDefTableSum::WriteData(HQXELEM element) {
-  CVarDefEntry::WriteData(element);
-  QXDOM_SetString(element, "desc", m_sDesc);
-  QXDOM_SetString(element, "varName", m_sVarName);
-  QXDOM_SetString(element, "unit", m_sUnit);
-  QXDOM_SetDouble(element, "val", m_dValue);
-  QXDOM_SetInt(element, "bExported", m_bExported ? 1 : 0);
-}

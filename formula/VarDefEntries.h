@@ -1,6 +1,9 @@
 // The eight entry kinds of the variable definitions.
 #pragma once
 
+#include <span>
+#include <variant>
+
 #include "formula/VarDef.h"
 
 // Largest number of decimals read from a stored entry.
@@ -32,82 +35,130 @@ class CVarDef::CVarDefEntry {
   int m_nTextHeight;  // points; 0 = default size
 };
 
-// Type 0: a named value (constant or formula) defined in its own scope.
-class CVarDef::CVarDefVariable : public CVarDef::CVarDefEntry {
+// One stored attribute of an entry kind and the member that holds it. The member's type gives the stored
+// form: a string, a CDouble (value and formula child), a double, a flag (int 0/1) or byte data.
+template <class Kind>
+struct CVarDefField {
+  using Member = std::variant<CString Kind::*, CDouble Kind::*, double Kind::*, BOOL Kind::*, CByteArray Kind::*>;
+
+  LPCSTR name;
+  Member member;
+  bool copied = true;  // taken over by CopyFrom
+};
+
+namespace vardef_field {
+
+void Read(HQXELEM element, LPCSTR name, CString& value);
+void Read(HQXELEM element, LPCSTR name, CDouble& value);
+void Read(HQXELEM element, LPCSTR name, double& value);
+void Read(HQXELEM element, LPCSTR name, BOOL& value);
+// The old contents are freed; a stored length of 0 leaves the buffer empty.
+void Read(HQXELEM element, LPCSTR name, CByteArray& value);
+
+void Write(HQXELEM element, LPCSTR name, const CString& value);
+void Write(HQXELEM element, LPCSTR name, CDouble& value);  // a formula is evaluated while written
+void Write(HQXELEM element, LPCSTR name, double value);
+void Write(HQXELEM element, LPCSTR name, BOOL value);
+void Write(HQXELEM element, LPCSTR name, const CByteArray& value);
+
+template <class T>
+void Copy(T& to, const T& from) {
+  to = from;
+}
+void Copy(CByteArray& to, const CByteArray& from);  // a new copy of the bytes
+
+}  // namespace vardef_field
+
+// An entry kind whose own fields are the attributes Kind::Fields() lists in stored order; copying, reading
+// and writing follow that list.
+template <class Kind, int Type>
+class CVarDefFieldEntry : public CVarDef::CVarDefEntry {
  public:
-  CVarDefVariable();
-  void CopyFrom(const CVarDefEntry& other) override;
-  void ReadData(HQXELEM element) override;
-  void WriteData(HQXELEM element) override;
+  CVarDefFieldEntry() : CVarDefEntry(Type) {}
+
+  void CopyFrom(const CVarDefEntry& other) override {
+    if (other.m_nType != m_nType) return;
+    const Kind& from = static_cast<const Kind&>(other);
+    for (const CVarDefField<Kind>& field : Kind::Fields()) {
+      if (field.copied) std::visit([&](auto member) { vardef_field::Copy(Self().*member, from.*member); }, field.member);
+    }
+  }
+
+  void ReadData(HQXELEM element) override {
+    CVarDefEntry::ReadData(element);
+    for (const CVarDefField<Kind>& field : Kind::Fields())
+      std::visit([&](auto member) { vardef_field::Read(element, field.name, Self().*member); }, field.member);
+  }
+
+  void WriteData(HQXELEM element) override {
+    CVarDefEntry::WriteData(element);
+    for (const CVarDefField<Kind>& field : Kind::Fields())
+      std::visit([&](auto member) { vardef_field::Write(element, field.name, Self().*member); }, field.member);
+  }
+
+ private:
+  Kind& Self() { return static_cast<Kind&>(*this); }
+};
+
+// Type 0: a named value (constant or formula) defined in its own scope.
+// Stored: "desc", "varName", "val", "unit", "bExported".
+class CVarDef::CVarDefVariable : public CVarDefFieldEntry<CVarDef::CVarDefVariable, CVarDef::TYPE_VARIABLE> {
+ public:
+  static std::span<const CVarDefField<CVarDefVariable>> Fields();
 
   CString m_sDesc;
   CString m_sVarName;
   CString m_sUnit;
   CDouble m_val;
   COrvanParser m_parser;  // holds this variable only; chained to the scope before it
-  BOOL m_bExported;
+  BOOL m_bExported = FALSE;
 };
 
-// Type 1: a heading.
-class CVarDef::CVarDefHeader : public CVarDef::CVarDefEntry {
+// Type 1: a heading. Stored: "title".
+class CVarDef::CVarDefHeader : public CVarDefFieldEntry<CVarDef::CVarDefHeader, CVarDef::TYPE_HEADER> {
  public:
-  CVarDefHeader();
-  void CopyFrom(const CVarDefEntry& other) override;
-  void ReadData(HQXELEM element) override;
-  void WriteData(HQXELEM element) override;
+  static std::span<const CVarDefField<CVarDefHeader>> Fields();
 
   CString m_sTitle;
 };
 
-// Type 2: a free formula line (adds to the running sum, defines no name).
-class CVarDef::CVarDefFormula : public CVarDef::CVarDefEntry {
+// Type 2: a free formula line (adds to the running sum, defines no name). Stored: "desc", "val", "unit".
+class CVarDef::CVarDefFormula : public CVarDefFieldEntry<CVarDef::CVarDefFormula, CVarDef::TYPE_FORMULA> {
  public:
-  CVarDefFormula();
-  void CopyFrom(const CVarDefEntry& other) override;
-  void ReadData(HQXELEM element) override;
-  void WriteData(HQXELEM element) override;
+  static std::span<const CVarDefField<CVarDefFormula>> Fields();
 
   CString m_sDesc;
   CString m_sUnit;
   CDouble m_val;
 };
 
-// Type 3: a text line.
-class CVarDef::CVarDefText : public CVarDef::CVarDefEntry {
+// Type 3: a text line. Stored: "text".
+class CVarDef::CVarDefText : public CVarDefFieldEntry<CVarDef::CVarDefText, CVarDef::TYPE_TEXT> {
  public:
-  CVarDefText();
-  void CopyFrom(const CVarDefEntry& other) override;
-  void ReadData(HQXELEM element) override;
-  void WriteData(HQXELEM element) override;
+  static std::span<const CVarDefField<CVarDefText>> Fields();
 
   CString m_sText;
 };
 
-// Type 4: a picture file kept as bytes.
-class CVarDef::CVarDefPicture : public CVarDef::CVarDefEntry {
+// Type 4: a picture file kept as bytes. Stored: "fileBuffer", "fileName", "dWidth", "dHeight".
+class CVarDef::CVarDefPicture : public CVarDefFieldEntry<CVarDef::CVarDefPicture, CVarDef::TYPE_PICTURE> {
  public:
-  CVarDefPicture();
-  void CopyFrom(const CVarDefEntry& other) override;
-  void ReadData(HQXELEM element) override;
-  void WriteData(HQXELEM element) override;
+  static std::span<const CVarDefField<CVarDefPicture>> Fields();
 
   CString m_sFileName;
   CByteArray m_fileBuffer;
-  double m_dWidth;
-  double m_dHeight;
+  double m_dWidth = 0.0;
+  double m_dHeight = 0.0;
 };
 
-// Type 5: a sketch (enhanced metafile bytes).
-class CVarDef::CVarDefSkizze : public CVarDef::CVarDefEntry {
+// Type 5: a sketch (enhanced metafile bytes). Stored: "fileBuffer", "dWidth", "dHeight".
+class CVarDef::CVarDefSkizze : public CVarDefFieldEntry<CVarDef::CVarDefSkizze, CVarDef::TYPE_SKIZZE> {
  public:
-  CVarDefSkizze();
-  void CopyFrom(const CVarDefEntry& other) override;
-  void ReadData(HQXELEM element) override;
-  void WriteData(HQXELEM element) override;
+  static std::span<const CVarDefField<CVarDefSkizze>> Fields();
 
   CByteArray m_fileBuffer;
-  double m_dWidth;
-  double m_dHeight;
+  double m_dWidth = 0.0;
+  double m_dHeight = 0.0;
 };
 
 // Type 6: a value imported from another position; refreshed right after it is read.
@@ -123,17 +174,15 @@ class CVarDef::CVarDefImpVal : public CVarDef::CVarDefEntry {
 };
 
 // Type 7: the running sum of the rows above, defined under a name in its own scope.
-class CVarDef::CVarDefTableSum : public CVarDef::CVarDefEntry {
+// Stored: "desc", "varName", "unit", "val" (the sum; not copied), "bExported".
+class CVarDef::CVarDefTableSum : public CVarDefFieldEntry<CVarDef::CVarDefTableSum, CVarDef::TYPE_TABLESUM> {
  public:
-  CVarDefTableSum();
-  void CopyFrom(const CVarDefEntry& other) override;
-  void ReadData(HQXELEM element) override;
-  void WriteData(HQXELEM element) override;
+  static std::span<const CVarDefField<CVarDefTableSum>> Fields();
 
   CString m_sDesc;
   CString m_sVarName;
   CString m_sUnit;
-  BOOL m_bExported;
-  double m_dValue;
+  BOOL m_bExported = FALSE;
+  double m_dValue = 0.0;
   COrvanParser m_parser;
 };

@@ -4,18 +4,13 @@
 #include <limits>
 #include <set>
 
-#include "env/Registry.h"
 #include "formula/BuiltinFunctions.h"
 #include "formula/OrvanParser.h"
 #include "tests/formula/FormulaTestSupport.h"
 
 namespace {
 
-struct FunctionCase {
-  const char* text;
-  double expected;
-  friend void PrintTo(const FunctionCase& c, std::ostream* os) { *os << SafeLabel(c.text); }
-};
+using FunctionCase = FormulaCase<double>;
 
 class BuiltinValues : public testing::TestWithParam<FunctionCase> {};
 
@@ -64,11 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Infinities, BuiltinValues,
                          testing::Values(FunctionCase{"log(0)", -kInf}, FunctionCase{"exp(1000)", kInf},
                                          FunctionCase{"cot(0)", kInf}, FunctionCase{"artanh(1)", kInf}));
 
-struct DomainCase {
-  const char* text;
-  const char* warning;
-  friend void PrintTo(const DomainCase& c, std::ostream* os) { *os << SafeLabel(c.text); }
-};
+using DomainCase = FormulaCase<const char*>;  // the expected warning of code 4
 
 class BuiltinDomainErrors : public testing::TestWithParam<DomainCase> {};
 
@@ -77,7 +68,7 @@ TEST_P(BuiltinDomainErrors, FailWithCodeFour) {
   EvalOutcome r = Eval(scope, GetParam().text);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.value, kUntouched);
-  EXPECT_EQ(r.warnings, (WarningList{{4, GetParam().warning}}));
+  EXPECT_EQ(r.warnings, (WarningList{{4, GetParam().expected}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,11 +124,7 @@ TEST_F(AngleUnitTest, IsReadOncePerStartUp) {
   COrvanParser scope;
   EXPECT_NEAR(Eval(scope, "asin(1)").value, 90, 1e-12);
   // A later change of the stored value takes effect only after the next start-up.
-  CRegistry reg;
-  ASSERT_TRUE(reg.Connect(HKEY_CURRENT_USER, nullptr));
-  ASSERT_TRUE(reg.Open("Software\\Orvan\\tragon2005", KEY_ALL_ACCESS));
-  ASSERT_TRUE(reg.SetStringValue("angleUnit", "2"));
-  reg.Close();
+  SetSuiteSetting("angleUnit", "2");
   EXPECT_NEAR(Eval(scope, "asin(1)").value, 90, 1e-12);
   SetAngleUnitAndRestart("2");
   EXPECT_NEAR(Eval(scope, "asin(1)").value, 100, 1e-12);

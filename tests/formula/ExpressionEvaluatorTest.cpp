@@ -8,19 +8,25 @@
 
 namespace {
 
-struct ValueCase {
-  const char* text;
-  double expected;
-  friend void PrintTo(const ValueCase& c, std::ostream* os) { *os << SafeLabel(c.text); }
+using ValueCase = FormulaCase<double>;
+using ErrorCase = FormulaCase<WarningList>;
+
+// The language tables evaluate in a scope holding a = 2, b = 1 and c = 3.
+template <class Case>
+class LanguageTable : public testing::TestWithParam<Case> {
+ protected:
+  LanguageTable() {
+    scope.SetVariable("a", "", "", 2.0);
+    scope.SetVariable("b", "", "", 1.0);
+    scope.SetVariable("c", "", "", 3.0);
+  }
+  COrvanParser scope;
 };
 
-class LanguageValues : public testing::TestWithParam<ValueCase> {};
+using LanguageValues = LanguageTable<ValueCase>;
+using LanguageErrors = LanguageTable<ErrorCase>;
 
 TEST_P(LanguageValues, EvaluatesThroughAScope) {
-  COrvanParser scope;
-  scope.SetVariable("a", "", "", 2.0);
-  scope.SetVariable("b", "", "", 1.0);
-  scope.SetVariable("c", "", "", 3.0);
   EvalOutcome r = Eval(scope, GetParam().text);
   EXPECT_TRUE(r.ok);
   EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().second;
@@ -51,22 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ValueCase{"a = 5; a * 3", 15}, ValueCase{"a *= 4; a", 8}, ValueCase{"a /= 4", 0.5},
                     ValueCase{"a = b = 7; a + b", 14}, ValueCase{"pi = 3; pi", 3}));
 
-struct ErrorCase {
-  const char* text;
-  WarningList warnings;
-  friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << SafeLabel(c.text); }
-};
-
-class LanguageErrors : public testing::TestWithParam<ErrorCase> {};
-
 TEST_P(LanguageErrors, FailWithExactWarnings) {
-  COrvanParser scope;
-  scope.SetVariable("a", "", "", 2.0);
-  scope.SetVariable("b", "", "", 1.0);
   EvalOutcome r = Eval(scope, GetParam().text);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.value, kUntouched);
-  EXPECT_EQ(r.warnings, GetParam().warnings);
+  EXPECT_EQ(r.warnings, GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,48 +1,57 @@
 // Every test process gets its own registry file in a private temporary folder and a started engine.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <string>
+#include <exception>
+#include <optional>
 
+#include "env/RegSettings.h"
 #include "env/Registry.h"
 #include "formula/FormulaEngine.h"
 #include "tests/formula/FormulaTestSupport.h"
+#include "tests/support/RegistryFile.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 class FormulaEnvironment : public testing::Environment {
  public:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quvo-formula-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) FAIL() << "no temporary folder";
-    m_folder = pattern;
-    setenv("QUVO_REGISTRY_FILE", (m_folder / "registry.reg").c_str(), 1);
+    try {
+      m_folder.emplace("quvo-formula");
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+    m_registry.emplace(m_folder->Host("registry.reg"));
     FormulaEngineStartup();
   }
   void TearDown() override {
     FormulaEngineShutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(m_folder, ec);
+    m_registry.reset();
+    m_folder.reset();
   }
 
  private:
-  std::filesystem::path m_folder;
+  std::optional<quvotest::TempDir> m_folder;
+  std::optional<quvotest::RegistryFile> m_registry;
 };
 
 testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new FormulaEnvironment);
 
 }  // namespace
 
-void SetAngleUnitAndRestart(const char* unitText) {
+void SetSuiteSetting(const char* name, const char* text) {
   CRegistry reg;
   ASSERT_TRUE(reg.Connect(HKEY_CURRENT_USER, nullptr));
-  ASSERT_TRUE(reg.CreateKey("Software\\Orvan\\tragon2005"));
-  if (unitText)
-    ASSERT_TRUE(reg.SetStringValue("angleUnit", unitText));
+  ASSERT_TRUE(reg.CreateKey(kSettingsBaseKey));
+  if (text)
+    ASSERT_TRUE(reg.SetStringValue(name, text));
   else
-    reg.DeleteValue("angleUnit");
+    reg.DeleteValue(name);
   reg.Close();
+}
+
+void SetAngleUnitAndRestart(const char* unitText) {
+  SetSuiteSetting("angleUnit", unitText);
   FormulaEngineShutdown();
   FormulaEngineStartup();
 }

@@ -1,6 +1,7 @@
 // Helpers of the formula tests: evaluation outcomes and the registry of the test process.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,17 @@ inline std::string SafeLabel(const std::string& text) {
   return out;
 }
 
-// Writes HKEY_CURRENT_USER\Software\Orvan\tragon2005 "angleUnit" (null deletes it) into the test process's
-// own registry file and restarts the formula engine so the unit is read again.
+// A row of a parameterized formula table: the text and what it gives. Test names show the text.
+template <class Expected>
+struct FormulaCase {
+  const char* text;
+  Expected expected;
+  friend void PrintTo(const FormulaCase& c, std::ostream* os) { *os << SafeLabel(c.text); }
+};
+
+// Writes the string value `name` of the suite's settings key under HKEY_CURRENT_USER (null deletes it) into
+// the test process's own registry file.
+void SetSuiteSetting(const char* name, const char* text);
+
+// Sets "angleUnit" (null deletes it) and restarts the formula engine so the unit is read again.
 void SetAngleUnitAndRestart(const char* unitText);

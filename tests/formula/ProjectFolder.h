@@ -4,29 +4,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "platform/qxdom/qxdom.h"
+#include "tests/support/TempDir.h"
 
 class ProjectFolderTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quvo-vardef-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
-    m_project = m_root / "proj";
     std::filesystem::create_directory(m_project);
     m_previous = std::filesystem::current_path();
     std::filesystem::current_path(m_project);
   }
-  void TearDown() override {
-    std::filesystem::current_path(m_previous);
-    std::error_code ec;
-    std::filesystem::remove_all(m_root, ec);
-  }
+  void TearDown() override { std::filesystem::current_path(m_previous); }
 
   // Saves a new document, filled by fill(root), under a Windows path (relative: in the project folder).
   static void MakePosition(const std::string& path, const std::function<void(HQXELEM root)>& fill) {
@@ -52,7 +44,8 @@ class ProjectFolderTest : public testing::Test {
     return folder;
   }
 
-  std::filesystem::path m_root;     // private temporary folder
-  std::filesystem::path m_project;  // m_root/proj, the current directory
+  quvotest::TempDir m_dir{"quvo-vardef"};
+  const std::filesystem::path m_root{m_dir.Host()};       // private temporary folder
+  const std::filesystem::path m_project{m_root / "proj"};  // the current directory
   std::filesystem::path m_previous;
 };

@@ -2,15 +2,8 @@
 // (unrtf, when it is installed).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,89 +11,13 @@
 #include "formula/VarDefDocumentPart.h"
 #include "platform/win/codepage.h"
 #include "platform/win/pathmap.h"
-
-extern char** environ;
+#include "tests/support/ImageHeaders.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Unrtf.h"
 
 namespace {
 
-std::string FindUnrtf() {
-  const char* path = getenv("PATH");
-  const std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  for (;;) {
-    const size_t end = dirs.find(':', start);
-    const std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    const std::string candidate = (dir.empty() ? "." : dir) + "/unrtf";
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (end == std::string::npos) return {};
-    start = end + 1;
-  }
-}
-
-// Runs unrtf (argument vector, no shell) in the given mode; its standard output is returned.
-std::string RunUnrtf(const std::string& program, const std::string& mode, const std::string& rtfFile,
-                     const std::string& outFile) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {program, "--nopict", mode, rtfFile};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  EXPECT_EQ(rc, 0) << "unrtf did not start";
-  if (rc != 0) return {};
-  int status = 0;
-  EXPECT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "unrtf failed on " << rtfFile;
-  std::ifstream in(outFile, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A PNG of w x h pixels as far as the export library reads it (signature, IHDR, IEND).
-std::string SmallPng(unsigned w, unsigned h) {
-  auto be32 = [](std::string& s, unsigned v) {
-    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
-  };
-  std::string s("\x89PNG\r\n\x1a\n", 8);
-  be32(s, 13);
-  s += "IHDR";
-  be32(s, w);
-  be32(s, h);
-  s += std::string("\x08\x02\x00\x00\x00", 5);
-  be32(s, 0);
-  be32(s, 0);
-  s += "IEND";
-  be32(s, 0);
-  return s;
-}
-
-// An enhanced-metafile header record with a frame of w x h hundredths of a millimetre.
-std::string SmallEmf(int w, int h) {
-  auto le32 = [](std::string& s, int v) {
-    const unsigned u = static_cast<unsigned>(v);
-    for (int shift = 0; shift < 32; shift += 8) s += static_cast<char>((u >> shift) & 0xFF);
-  };
-  std::string s;
-  le32(s, 1);
-  le32(s, 108);
-  for (int v : {0, 0, 100, 100, 0, 0, w, h}) le32(s, v);
-  le32(s, 0x464D4520);
-  s.resize(108, '\0');
-  return s;
-}
+using quvotest::ReadHostFile;
 
 void SetBytes(CByteArray& array, const std::string& bytes) {
   array.SetSize(static_cast<INT_PTR>(bytes.size()));
@@ -154,10 +71,10 @@ void FillEveryKind(CVarDef& list) {
   text->m_sText = "Nachweis erf\xfcllt";
   auto* picture = Add<CVarDef::CVarDefPicture>(list, CVarDef::TYPE_PICTURE);
   picture->m_sFileName = "C:\\bilder.alt\\foto.png";
-  SetBytes(picture->m_fileBuffer, SmallPng(40, 20));
+  SetBytes(picture->m_fileBuffer, quvotest::MakePngHeader(40, 20));
   picture->m_dWidth = 4;
   auto* sketch = Add<CVarDef::CVarDefSkizze>(list, CVarDef::TYPE_SKIZZE);
-  SetBytes(sketch->m_fileBuffer, SmallEmf(3000, 2000));
+  SetBytes(sketch->m_fileBuffer, quvotest::MakeEmfHeader(3000, 2000));
   sketch->m_dWidth = 3;
   sketch->m_dHeight = 2;
   Add<CVarDef::CVarDefPicture>(list, CVarDef::TYPE_PICTURE);  // no contents: skipped
@@ -176,33 +93,31 @@ class CFakeDocumentPart : public IVarDefDocumentPart {
   std::string text;
 };
 
-// A private folder that is the temporary folder while a test runs.
+// A private folder whose "tmp" is the temporary folder while a test runs.
 class VarDefRtfTest : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quvo-vardefrtf-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_root = pattern;
-    m_tmp = m_root / "tmp";
     std::filesystem::create_directory(m_tmp);
     const char* previous = getenv("TMPDIR");
     m_hadTmpDir = previous != nullptr;
     if (previous) m_previousTmpDir = previous;
     setenv("TMPDIR", m_tmp.c_str(), 1);
-    m_unrtf = FindUnrtf();
+    m_unrtf = quvotest::FindUnrtf();
   }
   void TearDown() override {
     if (m_hadTmpDir) setenv("TMPDIR", m_previousTmpDir.c_str(), 1);
     else unsetenv("TMPDIR");
-    std::error_code ec;
-    std::filesystem::remove_all(m_root, ec);
   }
 
   std::string WinPath(const std::string& name) const { return winplat::ToWindowsPath((m_root / name).string()); }
   bool TempFolderEmpty() const { return std::filesystem::is_empty(m_tmp); }
-  std::string TextOf(const std::string& name) {
-    return RunUnrtf(m_unrtf, "--text", (m_root / name).string(), (m_root / (name + ".txt")).string());
+  // What unrtf shows of a file of the folder in the given mode ("--text", "--html").
+  std::string RunUnrtf(const std::string& mode, const std::string& name) const {
+    const std::string out = (m_root / (name + (mode == "--html" ? ".html" : ".txt"))).string();
+    EXPECT_EQ(quvotest::RunUnrtf(m_unrtf, mode, (m_root / name).string(), out), 0) << "unrtf failed on " << name;
+    return ReadHostFile(out);
   }
+  std::string TextOf(const std::string& name) const { return RunUnrtf("--text", name); }
 
   // Every expected line (code page 1252 or, by unrtf version, UTF-8) is in the text, in this order.
   static void ExpectInOrder(const std::string& text, const std::vector<std::string>& expected) {
@@ -218,7 +133,9 @@ class VarDefRtfTest : public testing::Test {
     }
   }
 
-  std::filesystem::path m_root, m_tmp;
+  quvotest::TempDir m_dir{"quvo-vardefrtf"};
+  const std::filesystem::path m_root{m_dir.Host()};
+  const std::filesystem::path m_tmp{m_root / "tmp"};
   std::string m_unrtf;
   bool m_hadTmpDir = false;
   std::string m_previousTmpDir;
@@ -230,7 +147,7 @@ TEST_F(VarDefRtfTest, PrintableFormHoldsEveryKindInListOrder) {
   ASSERT_TRUE(list.WriteRtf(WinPath("out.rtf").c_str(), FALSE));
   EXPECT_TRUE(TempFolderEmpty()) << "temporary picture files are left";
 
-  const std::string rtf = ReadFile(m_root / "out.rtf");
+  const std::string rtf = ReadHostFile(m_root / "out.rtf");
   EXPECT_NE(rtf.find("\\fs24 \\i \\b \\ql Spannweite"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("\\pngblip"), std::string::npos);
   EXPECT_NE(rtf.find("\\emfblip"), std::string::npos);
@@ -254,7 +171,7 @@ TEST_F(VarDefRtfTest, PrintableFormHoldsEveryKindInListOrder) {
                                        "A = 2.00 m\xb2",
                                    });
   // The page break: unrtf's HTML output marks it with a rule after the last row.
-  const std::string html = RunUnrtf(m_unrtf, "--html", (m_root / "out.rtf").string(), (m_root / "out.html").string());
+  const std::string html = RunUnrtf("--html", "out.rtf");
   const size_t rule = html.rfind("<hr>");
   ASSERT_NE(rule, std::string::npos) << html;
   EXPECT_LT(html.find("A = 2.00"), rule);
@@ -283,7 +200,7 @@ TEST_F(VarDefRtfTest, PrintableFormGathersRowsOfOneSortInOneTable) {
       else list.Add(CVarDef::CreateEntry(kind));
     }
     ASSERT_TRUE(list.WriteRtf(WinPath("t.rtf").c_str(), FALSE));
-    const std::string rtf = ReadFile(m_root / "t.rtf");
+    const std::string rtf = ReadHostFile(m_root / "t.rtf");
     // A table's rows all carry its first column's right edge: 6 cm (3402 twips) or 10 cm (5669 twips).
     size_t tables = 0;
     size_t previousEdge = 0;
@@ -338,7 +255,7 @@ TEST_F(VarDefRtfTest, ConversionFormBecomesTheDocumentText) {
   EXPECT_EQ(rows, 6u);
 
   if (m_unrtf.empty()) GTEST_SKIP() << "unrtf is not installed";
-  std::ofstream(m_root / "doc.rtf", std::ios::binary) << rtf;
+  m_dir.Write("doc.rtf", rtf);
   ExpectInOrder(TextOf("doc.rtf"), {"Lastannahmen", "Spannweite", "l = 4.50 m", "q = l*2 = 9.000 kN/m",
                                     "Moment {max} a\\b", "q*l^2/8 = 22.8 kNm", "s = 36.28 kN",
                                     "Pos1 - St\xfctzen - N", "N == 12.50 kN", "Nachweis erf\xfcllt",

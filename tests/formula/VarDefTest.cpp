@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "env/Registry.h"
 #include "formula/VarDef.h"
 #include "formula/VarDefFinder.h"
 #include "platform/win/winplat_msgbox.h"
@@ -587,16 +586,7 @@ class UpdateAndEvaluateTest : public ProjectFolderTest {
     SetWarningSetting(nullptr);
     ProjectFolderTest::TearDown();
   }
-  static void SetWarningSetting(const char* text) {
-    CRegistry reg;
-    ASSERT_TRUE(reg.Connect(HKEY_CURRENT_USER, nullptr));
-    ASSERT_TRUE(reg.CreateKey("software\\Orvan\\Tragon2005"));
-    if (text)
-      ASSERT_TRUE(reg.SetStringValue("bLTWarning", text));
-    else
-      reg.DeleteValue("bLTWarning");
-    reg.Close();
-  }
+  static void SetWarningSetting(const char* text) { SetSuiteSetting("bLTWarning", text); }
 
   CVarDef list;
   TableSum* sum = nullptr;

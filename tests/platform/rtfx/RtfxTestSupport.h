@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ImageHeaders.h"
 #include "tests/support/RegistryFile.h"
 #include "tests/support/TempDir.h"
 
@@ -37,10 +38,8 @@ bool HostFileExists(const std::string& hostPath);
 // Names in a host folder, sorted.
 std::vector<std::string> ListHostDir(const std::string& hostDir);
 
-// A minimal PNG (signature and IHDR; no image data) of the given size, with an optional pHYs chunk.
-std::string MakePngHeader(unsigned width, unsigned height, unsigned pixelsPerMetre = 0);
-// An enhanced-metafile header whose frame is w x h hundredths of a millimetre.
-std::string MakeEmfHeader(int w, int h);
+using quvotest::MakeEmfHeader;
+using quvotest::MakePngHeader;
 
 // Braces of an RTF text balanced (escapes skipped) and never below zero.
 bool BracesBalanced(const std::string& rtf);

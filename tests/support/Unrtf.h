@@ -1,0 +1,16 @@
+// A real RTF reader for the tests of written RTF: unrtf, when it is installed.
+#pragma once
+
+#include <string>
+
+namespace quvotest {
+
+// The unrtf program on PATH; empty when it is not installed.
+std::string FindUnrtf();
+
+// Runs program (an argument vector, no shell) as `program --nopict mode rtfFile`, its standard output into
+// outFile and its error output dropped. Its exit code; -1 when it did not start or did not exit normally.
+int RunUnrtf(const std::string& program, const std::string& mode, const std::string& rtfFile,
+             const std::string& outFile);
+
+}  // namespace quvotest
