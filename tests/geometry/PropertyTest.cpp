@@ -9,6 +9,7 @@
 #include "geometry/Kreisbogen.h"
 #include "geometry/Matrix.h"
 #include "geometry/NumHelpers.h"
+#include "geometry/Polygon.h"
 #include "geometry/Vieleck.h"
 #include "tests/geometry/GeometryTestSupport.h"
 
@@ -230,6 +231,61 @@ TEST(Properties, ValidPolygonsStayValidAfterRigidMotions) {
     CTebPunkt far;
     plane.ToGlobal(CTebPunkt(1000, 0, 0), far);
     ASSERT_EQ(w.Contains(motion.Transform(far)), 0);
+  }
+}
+
+// Arc segments of random bulges in random planes: the arc runs from vertex to vertex, its midpoint lies at
+// the sagitta |w|·h on the side the bulge's sign gives, its length is radius times the included angle
+// 4·arctan|w|, and its chords end on the circle.
+TEST(Properties, ArcSegmentsFollowTheirBulge) {
+  Random rnd(31337);
+  for (int i = 0; i < 1000; ++i) {
+    const CTebEbene plane = rnd.Plane(30);
+    const CTebPunkt a(rnd.Uniform(-5, 5), rnd.Uniform(-5, 5), 0);
+    const CTebPunkt b(rnd.Uniform(-5, 5), rnd.Uniform(-5, 5), 0);
+    const double h = a.DistTo(b) / 2;
+    if (h < 0.05) continue;
+    double w = rnd.Uniform(-4, 4);
+    if (std::fabs(w) < 0.01) w = 0.01;
+    CTebPolygon chain(plane);
+    chain.vertices.Add(CTebDPunkt(a, w));
+    chain.vertices.Add(CTebDPunkt(b, 0));
+    ASSERT_EQ(chain.SegmentType(0), kGeoTypeKreisbogen);
+
+    CTebPunkt ga;
+    CTebPunkt gb;
+    plane.ToGlobal(a, ga);
+    plane.ToGlobal(b, gb);
+    CTebPunkt p;
+    ASSERT_EQ(chain.PointAtFraction(0, 0, p), 1);
+    ASSERT_TRUE(PunktNear(p, ga, 1e-8)) << i;
+    ASSERT_EQ(chain.PointAtFraction(0, 1, p), 1);
+    ASSERT_TRUE(PunktNear(p, gb, 1e-8)) << i;
+
+    ASSERT_EQ(chain.PointAtFraction(0, 0.5, p), 1);
+    CTebPunkt mid;
+    ASSERT_EQ(plane.ToLocal(p, mid), 1);
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double mx = mid.x - (a.x + b.x) / 2;
+    const double my = mid.y - (a.y + b.y) / 2;
+    ASSERT_NEAR(std::hypot(mx, my), std::fabs(w) * h, 1e-8 * (1 + std::fabs(w) * h)) << i;
+    ASSERT_NEAR(mid.z, 0, 1e-9);
+    // Positive bulge: the midpoint to the right of the chord's direction (negative cross product).
+    ASSERT_EQ(dx * my - dy * mx < 0, w > 0) << i;
+
+    const double radius = h * (1 + w * w) / (2 * std::fabs(w));
+    const double length = radius * 4 * std::atan(std::fabs(w));
+    ASSERT_NEAR(chain.SegmentLength(0), length, 1e-9 * length) << i;
+
+    CTebKreisbogen arc;
+    ASSERT_EQ(chain.ArcOfSegment(0, arc), 1);
+    CTebPunktArray outline;
+    const int added = chain.Tessellate(outline, 72);
+    ASSERT_GE(added, 2);
+    ASSERT_TRUE(PunktNear(outline[0], ga, 1e-8)) << i;
+    ASSERT_TRUE(PunktNear(outline[added - 1], gb, 1e-8)) << i;
+    for (const CTebPunkt& q : outline) ASSERT_NEAR(q.DistTo(arc.origin), radius, 1e-8 * (1 + radius)) << i;
   }
 }
 
