@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "geometry/Kreisbogen.h"
@@ -82,7 +83,8 @@ TEST(Kreisbogen, TessellationAndChords) {
     int n;
     int points;
   };
-  const Case cases[] = {{36, 10}, {-4, 5}, {4, 2}, {0, 0}, {1, 2}};
+  // A count that saturates (INT_MIN segments asked for) gives nothing rather than 2^31 points.
+  const Case cases[] = {{36, 10}, {-4, 5}, {4, 2}, {0, 0}, {1, 2}, {INT_MIN, 0}};
   for (const Case& c : cases) {
     CTebPunktArray pts;
     pts.Add(CTebPunkt(9, 9, 9));
