@@ -1,8 +1,7 @@
 // Load transfers and combination generation. A position with n load transfers from n source positions (and
 // from one source shared by all) is refreshed: the cost must grow linearly with n and each source file is
 // opened once per refresh (counter "opens"). Generation hands 10 actions with 30 load cases to the
-// load-combination library. When the library knows no design code yet, a scripted one stands in (label
-// "scripted library").
+// load-combination library of platform/pexa ("DIN 1055-100").
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -17,24 +16,10 @@
 #include "loads/LoadsOwner.h"
 #include "platform/pexa/pexa.h"
 #include "platform/win/winplat_msgbox.h"
-#include "tests/loads/ScriptedPexa.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The library behind the PEXA_ functions: the real one when it knows the design codes, else the scripted one.
-const char* InstallLibrary() {
-  static const char* label = [] {
-    const int session = PEXA_StartSession();
-    const bool real = PEXA_SetNorm(session, "DIN 1055-100") && PEXA_GetNumOfLastGruppen(session) > 0;
-    PEXA_CloseSession(session);
-    if (real) return "library";
-    pexa::SetLibraryForTests(std::make_unique<loadstest::ScriptedPexa>());
-    return "scripted library";
-  }();
-  return label;
-}
 
 // A project folder as the current directory for the life of the process.
 const fs::path& ProjectFolder() {
@@ -53,7 +38,8 @@ const fs::path& ProjectFolder() {
   return folder;
 }
 
-// A beam position with permanent, live, snow and wind reactions at its support "A".
+// A beam position with permanent, imposed, snow and wind reactions at its support "A" (categories of the
+// shared numbering: imposed A, B 0, snow up to 1000 m 7, wind 6).
 void WriteBeam(const std::string& name, double scale) {
   HQXDOC doc = QXDOM_CreateDoc("source");
   HQXELEM root = QXDOM_GetRootElement(doc);
@@ -66,7 +52,7 @@ void WriteBeam(const std::string& name, double scale) {
   HQXELEM cases = QXDOM_AddChildElement(lk, "lastfaelle");
   HQXELEM actions = QXDOM_AddChildElement(lk, "einwirkungen");
   const char* names[4] = {"1: Eigengewicht", "2: Nutzlast", "3: Schnee", "4: Wind"};
-  const int groups[4] = {0, 1, 1, 1}, categories[4] = {0, 1, 6, 7};
+  const int groups[4] = {0, 1, 1, 1}, categories[4] = {0, 0, 7, 6};
   const double max[4] = {12, 8, 5, 2}, min[4] = {12, -3, 0, -2};
   HQXELEM support = QXDOM_AddChildElement(QXDOM_AddChildElement(root, "exports"), "folder");
   QXDOM_SetString(support, "desc", "A");
@@ -119,10 +105,9 @@ class Owner : public ILoadsOwner {
 };
 
 // Arg 0: transfers; arg 1: sources (1: all transfers read the same source).
-void BM_RefreshTransfers(benchmark::State& state) {
+void RefreshTransfers(benchmark::State& state) {
   FormulaEngineStartup();
   winplat::SetMessageBoxEcho(false);
-  state.SetLabel(InstallLibrary());
   ProjectFolder();
   const int transfers = static_cast<int>(state.range(0));
   const int sources = static_cast<int>(state.range(1));
@@ -147,13 +132,18 @@ void BM_RefreshTransfers(benchmark::State& state) {
   }
   FormulaEngineShutdown();
 }
+// n transfers from n sources: the fitted complexity must be linear.
+void BM_RefreshTransfers(benchmark::State& state) { RefreshTransfers(state); }
 BENCHMARK(BM_RefreshTransfers)
-    ->Args({10, 10})->Args({25, 25})->Args({50, 50})->Args({100, 100})->Args({50, 1})
-    ->Unit(benchmark::kMillisecond);
+    ->Args({10, 10})->Args({25, 25})->Args({50, 50})->Args({100, 100})->Args({200, 200})
+    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// n transfers from one source: the source is opened once.
+void BM_RefreshTransfersFromOneSource(benchmark::State& state) { RefreshTransfers(state); }
+BENCHMARK(BM_RefreshTransfersFromOneSource)->Args({50, 1})->Unit(benchmark::kMillisecond);
 
 // Arg 0: mode (3: load cases as given; 2: pseudo load cases per action).
 void BM_GenerateCombinations(benchmark::State& state) {
-  state.SetLabel(InstallLibrary());
   CLKData lk;
   lk.SetNorm(0);
   lk.modus = static_cast<int>(state.range(0));
@@ -173,6 +163,8 @@ void BM_GenerateCombinations(benchmark::State& state) {
     for (CLKData::LK_EinwType& action : lk.einwirkungen) action.indexGruppeHHHH = action.indexGruppe;
   }
   state.counters["combinations"] = static_cast<double>(lk.results.size());
+  // The library keeps at most 10000 combinations per generation (platform/pexa/pexa.h).
+  if (lk.results.size() >= 10000) state.SetLabel("stopped at the library's limit of 10000 combinations");
 }
 BENCHMARK(BM_GenerateCombinations)->Arg(3)->Arg(2)->Unit(benchmark::kMicrosecond);
 

@@ -8,7 +8,7 @@
 namespace loadstest {
 namespace {
 
-class LKDataTest : public LoadsTest {};
+class LKDataTest : public ScriptedLoadsTest {};
 
 CLKData::LK_EinwType Action(int einw, int position, int hhhh, int category) {
   CLKData::LK_EinwType a;
@@ -88,7 +88,7 @@ TEST_F(LKDataTest, GroupListHidesGroupsBySwitchesAndMode) {
 TEST_F(LKDataTest, TitlesShowTheCategoryExceptForCategoryZeroAndModeOne) {
   CLKData lk;
   lk.SetNorm(0);
-  lk.einwirkungen = {Action(1, 0, 0, 0), Action(2, 1, 1, 6), Action(3, 1, 1, 0), Action(4, 9, 1, 1)};
+  lk.einwirkungen = {Action(1, 0, 0, 0), Action(2, 1, 1, 7), Action(3, 1, 1, 0), Action(4, 9, 1, 1)};
   CStringArray titles;
   lk.BuildTitles(titles);
   ASSERT_EQ(titles.GetSize(), 4);
@@ -135,9 +135,9 @@ TEST_F(LKDataTest, DefaultFactorsComeFromTheVariableGroupAndTheirSituations) {
   lk.LoadDefaultFactors();
   const auto& s = lk.sicherheitsbeiwerte;
   ASSERT_EQ(s.kombinationsbeiwerte.size(), 12u);
-  EXPECT_STREQ(s.kombinationsbeiwerte[6].name, "Schnee");
-  EXPECT_DOUBLE_EQ(s.kombinationsbeiwerte[6].psi0, 0.2);  // group 1
-  EXPECT_DOUBLE_EQ(s.kombinationsbeiwerte[6].psi1, 0.06);
+  EXPECT_STREQ(s.kombinationsbeiwerte[7].name, "Schnee");
+  EXPECT_DOUBLE_EQ(s.kombinationsbeiwerte[7].psi0, 0.2);  // group 1
+  EXPECT_DOUBLE_EQ(s.kombinationsbeiwerte[7].psi1, 0.07);
   EXPECT_DOUBLE_EQ(m_pexa->variables["GInfFactor"], 0.9);
   // The scripted library answers (kind + situation / 100, the same + 1000).
   struct Expect {

@@ -7,7 +7,7 @@
 namespace loadstest {
 namespace {
 
-class GenerateTest : public LoadsTest {
+class GenerateTest : public ScriptedLoadsTest {
  protected:
   static CLKData::LK_EinwType Action(int einw, int position, int category, const char* cases) {
     CLKData::LK_EinwType a;

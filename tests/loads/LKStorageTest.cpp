@@ -10,10 +10,10 @@
 namespace loadstest {
 namespace {
 
-class LKStorageTest : public LoadsTest {
+class LKStorageTest : public ScriptedLoadsTest {
  protected:
   void SetUp() override {
-    LoadsTest::SetUp();
+    ScriptedLoadsTest::SetUp();
     m_doc = QXDOM_CreateDoc("t");
     m_input = QXDOM_AddChildElement(QXDOM_GetRootElement(m_doc), "input");
   }
@@ -47,7 +47,7 @@ TEST_F(LKStorageTest, WritesAndReadsBack) {
   permanent.einw = 1;
   snow.einw = 2;
   snow.indexGruppe = snow.indexGruppeHHHH = 1;
-  snow.indexKategorie = 6;
+  snow.indexKategorie = 7;
   snow.alternativgruppe = -1;
   snow.indexLuda = 3;
   none.einw = 0;
@@ -85,7 +85,7 @@ TEST_F(LKStorageTest, WritesAndReadsBack) {
   EXPECT_DOUBLE_EQ(back.schneeHoehe, 0.4);
   ASSERT_EQ(back.lastfaelle.size(), 2u);  // load cases without a number or an action are not written
   ASSERT_EQ(back.einwirkungen.size(), 2u);
-  EXPECT_EQ(back.einwirkungen[1].indexKategorie, 6);
+  EXPECT_EQ(back.einwirkungen[1].indexKategorie, 7);
   EXPECT_EQ(back.einwirkungen[1].indexLuda, 3);
   ASSERT_EQ(back.results.size(), 2u);
   EXPECT_STREQ(back.results[0].desc, "Grund");

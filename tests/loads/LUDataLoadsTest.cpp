@@ -72,7 +72,7 @@ TEST_F(TransferLoadsTest, ModeZeroPutsTheEnvelopeOnAPermanentAndAVariableAction)
   EXPECT_EQ(OwnActions(), (std::vector<std::vector<int>>{{1, 0, 0, 0, 0}, {2, 1, 0, 0, 0}}));
   EXPECT_EQ(Loads(), (std::vector<std::pair<int, double>>{{1, 10.0}, {2, 5.0}}));
   EXPECT_STREQ(m_transfer.loads[0].desc, "extremal");
-  EXPECT_STREQ(m_owner.lk.einwirkungen[0].desc, "1: Eigengewicht");
+  EXPECT_STREQ(m_owner.lk.einwirkungen[0].desc, "1: Ständige Einwirkung");  // the category of the library
   EXPECT_EQ(m_owner.lk.einwirkungen[0].indexLuda, 1);
 }
 

@@ -55,10 +55,15 @@ TEST_F(TransferTest, BeamSupportBecomesPointLoadsAndOwnActionsOfAColumn) {
   const CLUDataObj& t = column.transfers.GetAt(0);
   EXPECT_TRUE(Messages().empty());
   EXPECT_STREQ(t.progModul, "drelb2");
-  EXPECT_EQ(Actions(column.lk), (std::vector<std::string>{"1 1: Eigengewicht (0/0/0)", "2 2: Wohnräume (1/1/0)",
-                                                          "3 3: Schnee (1/6/0)", "4 4: Wind (1/7/0)"}));
-  EXPECT_EQ(column.lk.einwirkungen[2].indexKLED, 3);
-  EXPECT_TRUE(column.lk.einwirkungen[2].einwNichtAufteilen);
+  // The own actions take the group and category of the source actions, their names from the library.
+  EXPECT_EQ(Actions(column.lk),
+            (std::vector<std::string>{"1 1: Ständige Einwirkung (0/0/0)", "2 2: Nutzlasten Kategorie A, B (1/0/0)",
+                                      "3 3: Schneelasten bis NN +1000 m (1/7/0)", "4 4: Windlasten (1/6/0)"}));
+  EXPECT_EQ(column.lk.einwirkungen[1].indexKLED, 2);  // medium duration
+  EXPECT_EQ(column.lk.einwirkungen[2].indexKLED, 3);  // short duration
+  EXPECT_FALSE(column.lk.einwirkungen[2].einwNichtAufteilen);
+  EXPECT_EQ(column.lk.einwirkungen[3].indexKLED, 3);
+  EXPECT_TRUE(column.lk.einwirkungen[3].einwNichtAufteilen);  // wind is not split
   EXPECT_EQ(column.lk.einwirkungen[3].indexLuda, 1);
   EXPECT_EQ(Loads(t), (std::vector<LoadRow>{{1, 10, 2, 12}, {2, 10, 2, 8}, {3, 10, 2, 5}, {4, 10, 2, 2}}));
   EXPECT_STREQ(t.loads[1].desc, "infolge Einw. 2: Nutzlast");
@@ -82,8 +87,10 @@ TEST_F(TransferTest, MaximaAndNegativeMinimaBecomeAlternativePairs) {
   column.AddTransfer("Beam", "A", 2);
   column.transfers.RefreshAll();
   EXPECT_EQ(Actions(column.lk),
-            (std::vector<std::string>{"1 1: Eigengewicht (0/0/0)", "2 2: Wohnräume (1/1/1)", "3 3: Wohnräume (1/1/1)",
-                                      "4 4: Schnee (1/6/0)", "5 5: Wind (1/7/2)", "6 6: Wind (1/7/2)"}));
+            (std::vector<std::string>{"1 1: Ständige Einwirkung (0/0/0)", "2 2: Nutzlasten Kategorie A, B (1/0/1)",
+                                      "3 3: Nutzlasten Kategorie A, B (1/0/1)",
+                                      "4 4: Schneelasten bis NN +1000 m (1/7/0)", "5 5: Windlasten (1/6/2)",
+                                      "6 6: Windlasten (1/6/2)"}));
   EXPECT_EQ(Loads(column.transfers.GetAt(0)), (std::vector<LoadRow>{{1, 10, 2, 12}, {2, 10, 2, 8}, {3, 10, 2, -3},
                                                                      {4, 10, 2, 5}, {5, 10, 2, 2}, {6, 10, 2, -2}}));
 }
@@ -92,9 +99,9 @@ TEST_F(TransferTest, RoofSupportBecomesLineLoadsOfABeamInItsDesignCode) {
   SourceSpec roof;
   roof.prog = "VELM";
   roof.module = "D1";
-  roof.lknorm = 3;  // snow is category 8 there
+  roof.lknorm = 3;  // snow up to 1000 m is category 11 there
   roof.quer = 2.5;
-  roof.actions = {{1, 0, 0, 0, "1: Dach"}, {2, 1, 8, 0, "2: Schnee"}};
+  roof.actions = {{1, 0, 0, 0, "1: Dach"}, {2, 1, 11, 0, "2: Schnee"}};
   roof.loadCases = {{1, 1}, {2, 2}};
   roof.reactions = {{"1: Dach", 3.0, 3.0, "kN/m"}, {"2: Schnee", 4.0, 0.0, "kN/m"}};
   WriteSource("Roof", roof);
@@ -103,7 +110,8 @@ TEST_F(TransferTest, RoofSupportBecomesLineLoadsOfABeamInItsDesignCode) {
   CLUDataObj& t = beam.AddTransfer("Roof", "A", 1);
   t.xl = 6.0;
   beam.transfers.RefreshAll();
-  EXPECT_EQ(Actions(beam.lk), (std::vector<std::string>{"1 1: Eigengewicht (0/0/0)", "2 2: Schnee (1/6/0)"}));
+  EXPECT_EQ(Actions(beam.lk), (std::vector<std::string>{"1 1: Ständige Einwirkung (0/0/0)",
+                                                        "2 2: Schneelasten bis NN +1000 m (1/7/0)"}));
   EXPECT_EQ(Loads(t), (std::vector<LoadRow>{{1, 13, 2, 3}, {2, 13, 2, 4}}));
   EXPECT_DOUBLE_EQ(t.loads[0].length.GetValue(), 6.0);
   EXPECT_DOUBLE_EQ(t.e, 2.5);
@@ -141,8 +149,8 @@ TEST_F(TransferTest, SupportsMatchIgnoringCaseAndTheFactorScales) {
 
 TEST_F(TransferTest, ActionsOfTheSourceAreReCodedIntoTheOwnDesignCode) {
   for (const auto& [sourceCode, ownCode, sourceCategory, ownCategory] :
-       std::vector<std::tuple<int, int, int, int>>{{0, 3, 6, 8}, {3, 0, 11, 7}, {3, 4, 8, 6}, {4, 5, 6, 6},
-                                                   {3, 3, 11, 11}, {1, 3, 0, 0}}) {
+       std::vector<std::tuple<int, int, int, int>>{{0, 3, 7, 11}, {3, 0, 11, 7}, {3, 4, 10, 8}, {4, 5, 7, 7},
+                                                   {3, 3, 11, 11}, {1, 3, 2, 2}, {0, 2, 7, 7}, {5, 3, 8, 10}}) {
     SourceSpec spec = BeamSource();
     spec.lknorm = sourceCode;
     spec.actions[2].indexKategorie = sourceCategory;

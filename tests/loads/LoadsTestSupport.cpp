@@ -55,9 +55,9 @@ CLUDataObj& FakeOwner::AddTransfer(const char* position, const char* support, in
 SourceSpec BeamSource() {
   SourceSpec spec;
   spec.actions = {{1, 0, 0, 0, "1: Eigengewicht"},
-                  {2, 1, 1, 0, "2: Nutzlast"},
-                  {3, 1, 6, 0, "3: Schnee"},
-                  {4, 1, 7, 0, "4: Wind"}};
+                  {2, 1, 0, 0, "2: Nutzlast"},
+                  {3, 1, 7, 0, "3: Schnee"},
+                  {4, 1, 6, 0, "4: Wind"}};
   spec.loadCases = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
   spec.reactions = {{"1: Eigengewicht", 12.0, 12.0}, {"2: Nutzlast", 8.0, -3.0}, {"3: Schnee", 5.0, 0.0},
                     {"4: Wind", 2.0, -2.0}};

@@ -1,5 +1,5 @@
-// Fixtures of the loads tests: a project folder that is the current directory, the scripted load-combination
-// library, a position data stand-in that owns the load-combination data and the transfers, and writers of
+// Fixtures of the loads tests: a project folder that is the current directory, the load-combination library
+// (the real one of platform/pexa, or a scripted one that records its calls), a position data stand-in that owns the load-combination data and the transfers, and writers of
 // source position files as load transfers read them.
 #pragma once
 
@@ -76,7 +76,8 @@ struct SourceSpec {
   double quer = -1.0;  // "input\quer" "e" when not negative
 };
 
-// The four actions of the usual beam: permanent, live load (variable, category 1), snow (6), wind (7).
+// The four actions of the usual beam in the shared category numbering of "DIN 1055-100", "EC_NAD" and
+// "EC_NAF": permanent, imposed load (variable, category 0: A, B), snow (7: up to 1000 m), wind (6).
 SourceSpec BeamSource();
 
 // Writes "<name>.qxx" in the current folder.
@@ -87,19 +88,26 @@ HQXELEM ActionsParentFor(HQXELEM root, const CString& programId);
 // Messages shown since the test began (texts in code page 1252).
 std::vector<std::string> Messages();
 
-// A project folder as the current directory and the scripted library.
+// A project folder as the current directory and the load-combination library of platform/pexa.
 class LoadsTest : public testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directory(m_project);
     std::filesystem::current_path(m_project);
     winplat::SetMessageBoxEcho(false);
+    winplat::ClearMessageBoxLog();
   }
 
-  ScopedScriptedPexa m_pexa;
   quvotest::TempDir m_dir{"quvo-loads"};
   const std::filesystem::path m_root{m_dir.Host()};
   const std::filesystem::path m_project{m_root / "proj"};
+};
+
+// The same with the scripted library in place of the real one: for tests of what the Parts hand to the
+// library and of how they take its answers.
+class ScriptedLoadsTest : public LoadsTest {
+ protected:
+  ScopedScriptedPexa m_pexa;
 };
 
 }  // namespace loadstest

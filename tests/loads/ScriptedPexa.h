@@ -1,6 +1,6 @@
-// A scripted load-combination library for tests and benchmarks: a few groups and categories per design code,
-// factors that tell where they came from, protocols written as small files, and generation that makes one
-// combination per load case. Every call is recorded.
+// A scripted load-combination library for tests: a few groups and categories per design code (numbered as the
+// library of platform/pexa numbers them), factors that tell where they came from, protocols written as small
+// files, and generation that makes one combination per load case. Every call is recorded.
 #pragma once
 
 #include <cstdio>
@@ -23,17 +23,17 @@ struct ScriptedGroup {
 
 class ScriptedPexa : public pexa::ILibrary {
  public:
-  // Categories of variable actions: codes 0, 4, 5 share one numbering (snow 6, wind 7), code 3 another
-  // (snow 8, wind 11).
+  // Categories of variable actions: codes 0, 4, 5 share one numbering (wind 6, snow 7), code 3 another
+  // (wind 8, snow 11), as in the library of platform/pexa.
   static std::vector<std::string> DinCategories() {
-    return {"Allgemein", "Wohnräume", "Büros", "Versammlung", "Verkauf", "Lager", "Schnee", "Wind", "Temperatur",
+    return {"Allgemein", "Wohnräume", "Büros", "Versammlung", "Verkauf", "Lager", "Wind", "Schnee", "Temperatur",
             "Baugrund", "Sonstige", "Kran"};
   }
   static std::vector<std::string> EcCategories() {
     std::vector<std::string> c;
     for (int i = 0; i < 17; ++i) c.push_back("EC-Kat " + std::to_string(i));
-    c[8] = "Schnee";
-    c[11] = "Wind";
+    c[8] = "Wind";
+    c[11] = "Schnee";
     return c;
   }
   static std::vector<ScriptedGroup> GroupsOf(const std::string& code) {
