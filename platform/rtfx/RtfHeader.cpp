@@ -69,8 +69,9 @@ long ValueOf(const Words& words, const std::string& word) {
   return 0;
 }
 
-// Replaces "<<Name>>", "<<Titel>>", "<<Version>>", "<<Customer>>" and "<<Customer0>>" to "<<Customer4>>".
-std::string FillPlaceholders(std::string_view text, const DocumentOptions& o, const TableMaps& itemMaps) {
+// Replaces "<<Name>>", "<<Titel>>", "<<Version>>", "<<Customer>>" and "<<Customer0>>" to "<<Customer4>>" in
+// a run of plain text.
+std::string FillTextPlaceholders(std::string_view text, const DocumentOptions& o, const TableMaps& itemMaps) {
   auto fragment = [&](const std::string& rtf) { return "{" + RenumberControlWords(rtf, itemMaps) + "}"; };
   std::string out;
   size_t copied = 0;
@@ -105,6 +106,24 @@ std::string FillPlaceholders(std::string_view text, const DocumentOptions& o, co
     at = close + 1;
   }
   out.append(text.substr(copied));
+  return out;
+}
+
+// The placeholders of the text runs of an RTF fragment; control words and "\bin" data stay as they are.
+std::string FillPlaceholders(std::string_view rtf, const DocumentOptions& o, const TableMaps& itemMaps) {
+  std::string out;
+  out.reserve(rtf.size() + 16);
+  size_t copied = 0;
+  RtfLexer lexer(rtf);
+  for (RtfToken t = lexer.Next(); t.type != RtfToken::kEnd; t = lexer.Next()) {
+    if (t.type != RtfToken::kText) continue;
+    const std::string_view run = rtf.substr(t.begin, t.end - t.begin);
+    if (run.find("<<") == std::string_view::npos) continue;
+    out.append(rtf.substr(copied, t.begin - copied));
+    out += FillTextPlaceholders(run, o, itemMaps);
+    copied = t.end;
+  }
+  out.append(rtf.substr(copied));
   return out;
 }
 

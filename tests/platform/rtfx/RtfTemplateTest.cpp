@@ -222,6 +222,8 @@ TEST_F(RtfTemplate, BrokenTemplatesGiveWellFormedOutput) {
       "{\\rtf1{\\header}}}}}\\'zz\\",
       "{\\rtf1{\\fonttbl{\\f0 \xe4rial;}}{\\header\\pard \xfc<<Name>><<>><<<<Titel>>>>\\par}}",
       "{\\rtf1{\\fonttbl}{\\colortbl}{\\stylesheet}{\\header{\\*\\x}}}",
+      // Binary data is not text: a placeholder and braces in it stay as they are.
+      "{\\rtf1{\\header\\pard A{\\*\\x\\bin10 <<Name>>}{}\\par}}",
   };
   for (const std::string& tmpl : cases) {
     SCOPED_TRACE(tmpl.substr(0, 60));
