@@ -208,8 +208,8 @@ class CLUDataList {
   // How many source files the last refresh opened.
   int GetSourcesOpened() const { return m_sourcesOpened; }
   // The failures of the last refresh: the messages its transfers showed (each once), in order; empty when
-  // every transfer was made. The position data reports them without showing them again (Part 0.6 with
-  // DECISIONS.md: the transfer shows its message once and reading goes on).
+  // every transfer was made. The position data reports them without showing them again: the transfer
+  // shows its message once and reading goes on.
   const std::vector<CString>& GetRefreshFailures() const { return m_failures; }
 
   // Transfer i (from 0): its source and support, xa, xl and whether any of its loads has a value in x, y, z.

@@ -83,7 +83,7 @@ std::vector<double> StoredGammas(const CLKData::LK_SicherheitsbeiwerteType& s) {
 //   EQU set A (Table A1.2(A)): gamma_G,inf 0.90, gamma_G,sup 1.10, gamma_Q 1.50, in the persistent and the
 //   transient situation, 1.00 in the accidental one (Table A1.3);
 //   GEO set C (Table A1.2(C)): gamma_G 1.00, gamma_Q 1.30; accidental 1.00 (Table A1.3);
-//   accidental action gamma_A 1.00 (Table A1.3); gamma_e0g fixed 1.2, 1.1, 1.0 (Part 6.103).
+//   accidental action gamma_A 1.00 (Table A1.3); gamma_e0g fixed 1.2, 1.1, 1.0 (the module's own values).
 const Gammas kEnGammas = {1.00, 1.35, 0.00, 1.50, 1.10, 0.90, 1.00, 0.90, 0.90, 1.00, 1.10, 1.10, 1.00,
                           1.50, 1.50, 1.00, 1.00, 1.00, 1.00, 1.30, 1.30, 1.00, 1.2,  1.1,  1.0};
 
