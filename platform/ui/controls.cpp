@@ -834,7 +834,7 @@ struct ComboData : ListData {
 
 static UINT ComboType(Window* w) { return w->style & 3; }
 
-static void ComboSyncEdit(HWND h, ComboData* d) {
+static void ComboSyncEdit(HWND, ComboData* d) {
   if (d->edit && W(d->edit) && d->cur >= 0 && d->cur < static_cast<int>(d->items.size()))
     SetWindowText(d->edit, d->items[static_cast<size_t>(d->cur)].text.c_str());
 }

@@ -143,10 +143,15 @@ void ResetGdiRenderState() {}
 
 using namespace uiimpl;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The font library keeps its configuration caches until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 namespace uiplat {
 std::string ResolveFace(const std::string& face) {
   std::string f = winplat::ToUpperCp1252(face);
-  if (f.find("TIMES") != std::string::npos || f.find("SERIF") != std::string::npos && f.find("SANS") == std::string::npos ||
+  if (f.find("TIMES") != std::string::npos || (f.find("SERIF") != std::string::npos && f.find("SANS") == std::string::npos) ||
       f == "SYMBOL" || f.find("GEORGIA") != std::string::npos || f.find("ROMAN") != std::string::npos)
     return "Liberation Serif";
   if (f.find("COURIER") != std::string::npos || f.find("MONO") != std::string::npos || f == "FIXEDSYS" ||
