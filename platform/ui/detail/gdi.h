@@ -1,0 +1,69 @@
+// Internal GDI objects and device contexts of the window layer.
+#pragma once
+
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/detail/state.h"
+
+namespace uiimpl {
+
+struct GdiObj {
+  DWORD type = 0;  // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_REGION
+  bool stock = false;
+  LOGPEN pen{};
+  LOGBRUSH brush{};
+  LOGFONT font{};
+  int width = 0, height = 0;
+  cairo_surface_t* surface = nullptr;  // bitmaps
+  HDC selectedIn = nullptr;
+  RECT region{};
+  ~GdiObj() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+};
+
+struct DCState {
+  HGDIOBJ pen = nullptr, brush = nullptr, font = nullptr, bitmap = nullptr;
+  COLORREF text = 0, bk = RGB(255, 255, 255), dcBrush = RGB(255, 255, 255), dcPen = 0;
+  int bkMode = OPAQUE, rop2 = R2_COPYPEN, mapMode = MM_TEXT;
+  UINT align = 0;
+  POINT wOrg{0, 0}, vOrg{0, 0};
+  SIZE wExt{1, 1}, vExt{1, 1};
+  bool hasClip = false;
+  RECT clip{};  // in surface coordinates
+  POINT cur{0, 0};
+};
+
+struct DC {
+  HWND window = nullptr;
+  bool memory = false;
+  bool fromRender = false;   // owned by a rendering session
+  POINT origin{0, 0};        // surface position of the device origin
+  RECT bounds{-100000, -100000, 100000, 100000};  // surface clip of the drawing area
+  cairo_t* cr = nullptr;
+  std::vector<uiplat::Primitive>* record = nullptr;
+  DCState st;
+  std::vector<DCState> saved;
+  ~DC() {
+    if (cr) cairo_destroy(cr);
+  }
+};
+
+GdiObj* Obj(HGDIOBJ h);
+DC* Dc(HDC h);
+HDC NewDC(std::unique_ptr<DC> dc);
+// Text through the Liberation faces: the width of a text and the metrics of a font in device pixels.
+struct FontMetrics {
+  int height, ascent, descent, internalLeading, aveCharWidth, maxCharWidth;
+};
+FontMetrics MetricsOf(const LOGFONT& lf, double scale);
+double TextWidthOf(const LOGFONT& lf, double scale, const std::string& cp1252);
+LOGFONT DefaultGuiFont();
+cairo_surface_t* BitmapSurface(HBITMAP bmp);
+HBITMAP BitmapFromSurface(cairo_surface_t* s);
+
+}  // namespace uiimpl
