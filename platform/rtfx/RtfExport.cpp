@@ -1,10 +1,12 @@
-// The process-wide export of the RTF export library (ordinals 22, 26, 1, 3, 18, 7, 11, 12, 14, 9, 2).
+// The process-wide export of the RTF export library (ordinals 22, 26, 1, 3, 18, 7, 11, 12, 14, 9, 2) and
+// its extras: the template, the body tables, pictures with their result.
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/rtfx/detail/RtfDocument.h"
+#include "platform/rtfx/detail/RtfHeader.h"
 #include "platform/rtfx/detail/RtfPicture.h"
 #include "platform/rtfx/detail/StoredTexts.h"
 #include "platform/rtfx/rtfx.h"
@@ -20,6 +22,7 @@ struct ExportState {
   std::mutex mutex;
   std::string pendingPath;  // named by ordinal 26
   std::string path;         // of the open document
+  std::unique_ptr<rtfx::HeaderTables> bodyTables;  // given for the next document
   std::unique_ptr<rtfx::CRtfDocument> doc;
 };
 
@@ -48,7 +51,7 @@ bool IsFolder(const std::string& path) {
 
 // The template the suite's settings use while no "Vorlage" is stored: "Standard Vorlage.rtf" in the data
 // folder, which is the common application data + "\orvan" when that folder exists, else the installation
-// root (the parent of the host program's folder). Body and header then agree on the table numbers.
+// root (the parent of the host program's folder).
 std::string DefaultTemplatePath() {
   std::string dataFolder;
   char common[MAX_PATH + 1] = {0};
@@ -67,17 +70,70 @@ std::string DefaultTemplatePath() {
   return dataFolder + "\\Standard Vorlage.rtf";
 }
 
-// Header tables of the template named by the stored text "Vorlage" (by default the settings' template),
-// when it can be read. A stored empty text names no template.
-rtfx::HeaderTables TemplateTables() {
-  std::string templatePath, rtf;
-  if (!rtfx::ReadStoredText("Vorlage", templatePath)) templatePath = DefaultTemplatePath();
-  if (templatePath.empty()) return {};
-  if (!winplat::ReadWholeFile(templatePath.c_str(), rtf, kMaxReadBytes)) return {};
-  return rtfx::ReadHeaderTables(rtf);
+// Reads a template; false when it cannot be read or is no RTF document.
+bool ReadTemplate(const std::string& templatePath, rtfx::TemplateDocument& tmpl) {
+  std::string rtf;
+  if (templatePath.empty() || !winplat::ReadWholeFile(templatePath.c_str(), rtf, kMaxReadBytes)) return false;
+  return rtfx::ParseTemplate(rtf, tmpl);
+}
+
+std::string PictureMessage(rtfx::PictureResult result, const std::string& file, const std::string& format) {
+  switch (result) {
+    case rtfx::PictureResult::kEmbedded: return {};
+    case rtfx::PictureResult::kNoDocument: return "Das Bild \"" + file + "\" kann nicht ausgegeben werden: kein Dokument geöffnet.";
+    case rtfx::PictureResult::kFileNotRead: return "Die Bilddatei \"" + file + "\" kann nicht gelesen werden.";
+    case rtfx::PictureResult::kNotEmbeddable:
+      return "Das Bild \"" + file + "\" kann nicht eingebettet werden (Format: " + format + ").";
+  }
+  return {};
 }
 
 }  // namespace
+
+namespace rtfx {
+
+std::string TemplatePath() {
+  std::string path;
+  if (!ReadStoredText("Vorlage", path)) path = DefaultTemplatePath();
+  return path;
+}
+
+bool ReadTemplateTables(const std::string& templatePath, HeaderTables& tables) {
+  TemplateDocument tmpl;
+  const bool read = ReadTemplate(templatePath, tmpl);
+  tables = ComposeHeader(DocumentOptions(), read ? &tmpl : nullptr, nullptr).tables;
+  return read;
+}
+
+BOOL SetBodyTables(const HeaderTables& tables) {
+  ExportState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.doc) return FALSE;
+  s.bodyTables = std::make_unique<HeaderTables>(tables);
+  return TRUE;
+}
+
+PictureResult AppendPicture(LPCSTR file, double width, double height, std::string* message) {
+  ExportState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  const std::string name = file ? file : "";
+  std::string bytes, pict;
+  PictureResult result = PictureResult::kEmbedded;
+  if (!s.doc || name.empty()) {
+    result = PictureResult::kNoDocument;
+  } else if (!winplat::ReadWholeFile(file, bytes, kMaxReadBytes)) {
+    result = PictureResult::kFileNotRead;
+  } else if ((pict = MakePictGroup(bytes, width, height)).empty()) {
+    result = PictureResult::kNotEmbeddable;
+  } else {
+    s.doc->AppendPictGroup(pict);
+  }
+  if (message)
+    *message = PictureMessage(result, name, result == PictureResult::kNotEmbeddable ? UnsupportedFormatName(bytes) : "");
+  return result;
+}
+
+}  // namespace rtfx
 
 BOOL RTFX_BeginExport() {
   ExportState& s = State();
@@ -85,6 +141,7 @@ BOOL RTFX_BeginExport() {
   s.doc.reset();
   s.path.clear();
   s.pendingPath.clear();
+  s.bodyTables.reset();
   return TRUE;
 }
 
@@ -109,9 +166,13 @@ BOOL RTFX_StartDocument(LPCSTR path, int /*nReserved1*/, int /*nReserved2*/, int
     rtfx::ReadStoredText("Customer" + std::to_string(i), line);
     opts.customerLines.push_back(line);
   }
-  s.doc = std::make_unique<rtfx::CRtfDocument>(opts, TemplateTables());
+  rtfx::TemplateDocument tmpl;
+  const bool haveTemplate = ReadTemplate(rtfx::TemplatePath(), tmpl);
+  s.doc = std::make_unique<rtfx::CRtfDocument>(
+      rtfx::ComposeHeader(opts, haveTemplate ? &tmpl : nullptr, s.bodyTables.get()));
   s.path = std::move(target);
   s.pendingPath.clear();
+  s.bodyTables.reset();
   return TRUE;
 }
 
@@ -162,15 +223,7 @@ BOOL RTFX_EndTable() {
 }
 
 BOOL RTFX_AppendPicture(LPCSTR file, int /*nReserved*/, double dWidth, double dHeight) {
-  ExportState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (!s.doc || file == nullptr) return FALSE;
-  std::string bytes;
-  if (!winplat::ReadWholeFile(file, bytes, kMaxReadBytes)) return FALSE;
-  const std::string pict = rtfx::MakePictGroup(bytes, dWidth, dHeight);
-  if (pict.empty()) return FALSE;
-  s.doc->AppendPictGroup(pict);
-  return TRUE;
+  return rtfx::AppendPicture(file, dWidth, dHeight) == rtfx::PictureResult::kEmbedded ? TRUE : FALSE;
 }
 
 BOOL RTFX_Finish(int /*nReserved*/) {

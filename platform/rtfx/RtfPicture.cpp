@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/rtfx/detail/RtfText.h"
 
@@ -19,6 +20,7 @@ int32_t Le32(std::string_view b, size_t at) {
   return int32_t(uint32_t(uint8_t(b[at])) | (uint32_t(uint8_t(b[at + 1])) << 8) |
                  (uint32_t(uint8_t(b[at + 2])) << 16) | (uint32_t(uint8_t(b[at + 3])) << 24));
 }
+uint16_t Le16(std::string_view b, size_t at) { return uint16_t(uint8_t(b[at]) | (uint16_t(uint8_t(b[at + 1])) << 8)); }
 
 const long kMaxPixels = 1L << 24;  // sizes beyond this are treated as unreadable
 
@@ -104,6 +106,98 @@ PictureInfo ReadJpeg(std::string_view b) {
   return info;
 }
 
+// A device-independent bitmap at `at`: a core (12 bytes) or info header (40 bytes and more), its colour
+// table and masks, then its pixels at pixelsAt (0: right behind the colour table).
+PictureInfo ReadDib(std::string_view b, size_t at, size_t pixelsAt) {
+  PictureInfo info;
+  if (b.size() < at + 16) return info;
+  const uint32_t headerSize = uint32_t(Le32(b, at));
+  int64_t w = 0, h = 0;
+  uint32_t bpp = 0, planes = 0, compression = 0, colors = 0;
+  double dpiX = 96.0, dpiY = 96.0;
+  size_t entrySize = 4, masks = 0;
+  if (headerSize == 12) {
+    w = Le16(b, at + 4);
+    h = Le16(b, at + 6);
+    planes = Le16(b, at + 8);
+    bpp = Le16(b, at + 10);
+    entrySize = 3;
+  } else if (headerSize >= 40 && headerSize <= 124 && b.size() >= at + 40) {
+    w = Le32(b, at + 4);
+    h = Le32(b, at + 8);
+    planes = Le16(b, at + 12);
+    bpp = Le16(b, at + 14);
+    compression = uint32_t(Le32(b, at + 16));
+    const int32_t ppmX = Le32(b, at + 24), ppmY = Le32(b, at + 28);
+    if (ppmX >= 400 && ppmY >= 400 && ppmX <= 400000 && ppmY <= 400000) {  // about 10 to 10000 dpi
+      dpiX = ppmX * 0.0254;
+      dpiY = ppmY * 0.0254;
+    }
+    colors = uint32_t(Le32(b, at + 32));
+    if (headerSize == 40 && compression == 3) masks = 12;
+    if (headerSize == 40 && compression == 6) masks = 16;
+  } else {
+    return info;
+  }
+  if (h < 0) h = -h;
+  if (planes != 1 || w <= 0 || h <= 0 || w > kMaxPixels || h > kMaxPixels) return info;
+  const bool depthFits = bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+  const bool codingFits = compression == 0 || (compression == 1 && bpp == 8) || (compression == 2 && bpp == 4) ||
+                          ((compression == 3 || compression == 6) && (bpp == 16 || bpp == 32));
+  if (!depthFits || !codingFits) return info;
+  if (colors == 0 && bpp <= 8) colors = 1u << bpp;
+  if (colors > 256) return info;
+  const size_t headersEnd = at + headerSize + masks + colors * entrySize;
+  if (pixelsAt == 0) pixelsAt = headersEnd;
+  if (headersEnd > pixelsAt || pixelsAt >= b.size()) return info;
+  if (compression == 0 || compression == 3 || compression == 6) {
+    const uint64_t rowBytes = (uint64_t(w) * bpp + 31) / 32 * 4;
+    if (rowBytes * uint64_t(h) > b.size() - pixelsAt) return info;  // pixels missing
+  }
+  info.kind = PictureInfo::kDib;
+  info.picW = long(w);
+  info.picH = long(h);
+  info.goalW = PixelsToTwips(info.picW, dpiX);
+  info.goalH = PixelsToTwips(info.picH, dpiY);
+  info.dataStart = at;
+  info.gapStart = headersEnd;
+  info.gapEnd = pixelsAt;
+  return info;
+}
+
+PictureInfo ReadBmp(std::string_view b) {
+  if (b.size() >= 18 && b.substr(0, 2) == "BM") {
+    const uint32_t pixelsAt = uint32_t(Le32(b, 10));
+    if (pixelsAt < 14 || pixelsAt >= b.size()) return {};
+    return ReadDib(b, 14, pixelsAt);
+  }
+  // Bitmap data without a file header: an info header of one of the usual sizes.
+  if (b.size() < 40) return {};
+  const int32_t headerSize = Le32(b, 0);
+  if (headerSize != 40 && headerSize != 108 && headerSize != 124) return {};
+  return ReadDib(b, 0, 0);
+}
+
+// A placeable Windows metafile: its 22-byte header gives the frame in units of `inch` per inch.
+PictureInfo ReadWmf(std::string_view b) {
+  PictureInfo info;
+  if (b.size() < 22 + 18 || uint32_t(Le32(b, 0)) != 0x9AC6CDD7u) return info;
+  const int32_t left = int16_t(Le16(b, 6)), top = int16_t(Le16(b, 8));
+  const int32_t right = int16_t(Le16(b, 10)), bottom = int16_t(Le16(b, 12));
+  const uint16_t inch = Le16(b, 14);
+  const uint16_t type = Le16(b, 22), headerWords = Le16(b, 24);
+  const int64_t w = std::llabs(int64_t(right) - left), h = std::llabs(int64_t(bottom) - top);
+  if (inch == 0 || w == 0 || h == 0 || (type != 1 && type != 2) || headerWords != 9) return info;
+  info.kind = PictureInfo::kWmf;
+  info.picW = std::lround(double(w) * 2540.0 / inch);
+  info.picH = std::lround(double(h) * 2540.0 / inch);
+  info.goalW = std::lround(double(w) * 1440.0 / inch);
+  info.goalH = std::lround(double(h) * 1440.0 / inch);
+  if (info.picW < 1 || info.picH < 1) return {};
+  info.dataStart = 22;
+  return info;
+}
+
 bool Usable(double cm) { return std::isfinite(cm) && cm > 0.0 && cm < 1000.0; }
 
 }  // namespace
@@ -112,6 +206,8 @@ PictureInfo ReadPictureInfo(std::string_view bytes) {
   PictureInfo info = ReadPng(bytes);
   if (info.kind == PictureInfo::kNone) info = ReadEmf(bytes);
   if (info.kind == PictureInfo::kNone) info = ReadJpeg(bytes);
+  if (info.kind == PictureInfo::kNone) info = ReadBmp(bytes);
+  if (info.kind == PictureInfo::kNone) info = ReadWmf(bytes);
   return info;
 }
 
@@ -134,14 +230,50 @@ std::string MakePictGroup(std::string_view bytes, double widthCm, double heightC
   if (goalH < 1) goalH = 1;
   const char* blip = info.kind == PictureInfo::kPng   ? "\\pngblip"
                      : info.kind == PictureInfo::kEmf ? "\\emfblip"
+                     : info.kind == PictureInfo::kDib ? "\\dibitmap0"
+                     : info.kind == PictureInfo::kWmf ? "\\wmetafile8"
                                                       : "\\jpegblip";
   std::string out = "{\\pict";
   out += blip;
   out += "\\picw" + std::to_string(info.picW) + "\\pich" + std::to_string(info.picH);
   out += "\\picwgoal" + std::to_string(goalW) + "\\pichgoal" + std::to_string(goalH) + "\n";
-  out += HexLines(bytes);
+  if (info.gapEnd > info.gapStart) {
+    std::string data(bytes.substr(info.dataStart, info.gapStart - info.dataStart));
+    data.append(bytes.substr(info.gapEnd));
+    out += HexLines(data);
+  } else {
+    out += HexLines(bytes.substr(info.dataStart));
+  }
   out += "}";
   return out;
+}
+
+std::string UnsupportedFormatName(std::string_view b) {
+  struct Signature {
+    std::string_view head;
+    const char* name;
+  } static const kSignatures[] = {
+      {"GIF87a", "GIF"},
+      {"GIF89a", "GIF"},
+      {std::string_view("II*\0", 4), "TIFF"},
+      {std::string_view("MM\0*", 4), "TIFF"},
+      {std::string_view("\0\0\1\0", 4), "ICO"},
+      {"%PDF", "PDF"},
+      {"%!PS", "PostScript"},
+      {"<?xml", "SVG/XML"},
+      {"<svg", "SVG"},
+      {"\x89PNG", "PNG (nicht lesbar)"},
+      {"\xff\xd8", "JPEG (nicht lesbar)"},
+      {"BM", "BMP (nicht lesbar oder Kodierung nicht unterstützt)"},
+      {std::string_view("\xd7\xcd\xc6\x9a", 4), "WMF (nicht lesbar)"},
+      {std::string_view("\1\0\x09\0", 4), "WMF ohne Platzierungskopf"},
+      {std::string_view("\2\0\x09\0", 4), "WMF ohne Platzierungskopf"},
+      {std::string_view("\1\0\0\0", 4), "EMF (nicht lesbar)"},
+  };
+  if (b.size() >= 12 && b.substr(0, 4) == "RIFF" && b.substr(8, 4) == "WEBP") return "WebP";
+  for (const Signature& s : kSignatures)
+    if (b.substr(0, s.head.size()) == s.head) return s.name;
+  return "unbekannt";
 }
 
 }  // namespace rtfx

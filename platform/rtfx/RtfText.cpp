@@ -74,13 +74,17 @@ std::string SanitizeFragment(std::string_view rtf) {
         long param = 0;
         if (k > j) winplat::ReadLeadingLong(rtf.substr(j, k - j), param);
         if (k < n && rtf[k] == ' ') ++k;  // the delimiting blank belongs to the word
+        if (word == "bin" && param > 0) {
+          // Raw binary data follows: copied unchanged. A count beyond the text would make a reader take
+          // what follows the fragment as data: it becomes the count of the bytes there are.
+          const size_t len = std::min(static_cast<size_t>(param), n - k);
+          out += "\\bin" + std::to_string(len) + " ";
+          out.append(rtf.substr(k, len));
+          i = k + len;
+          continue;
+        }
         out.append(rtf.substr(i, k - i));
         i = k;
-        if (word == "bin" && param > 0) {  // raw binary data follows: copy it unchanged
-          const size_t len = std::min(static_cast<size_t>(param), n - i);
-          out.append(rtf.substr(i, len));
-          i += len;
-        }
         continue;
       }
       if (next == '\'') {

@@ -6,11 +6,26 @@
 // in memory and written by Finish through a private temporary file in the target folder that is
 // renamed over the path, so a failed or abandoned export leaves no partial file.
 //
-// Output: RTF 1.x, code page 1252 (\ansi\ansicpg1252), every byte above 127 as \'hh. Colour 1 is
-// black and colour 2 pure blue unless the template supplies its own font, colour and style tables,
-// which then form the header so that bodies renumbered to the template stay right. The template is
-// the stored text "Vorlage" or, while none is stored, the settings' default: "Standard Vorlage.rtf"
-// in the data folder (common application data + "\orvan" when it exists, else the installation root).
+// Output: RTF 1.x, code page 1252 (\ansi\ansicpg1252), every byte above 127 as \'hh.
+//
+// The header comes from the template document: the stored text "Vorlage" or, while none is stored, the
+// settings' default "Standard Vorlage.rtf" in the data folder (common application data + "\orvan" when it
+// exists, else the installation root); see rtfx::TemplatePath. Of the template the library takes its font,
+// colour and style tables, its page setup (paper size, margins, header and footer distance) and the page
+// header and footer of its first section, never its body. In the page header and footer these
+// placeholders are replaced: "<<Name>>", "<<Titel>>", "<<Version>>" (the options of ordinal 1, as RTF),
+// "<<Customer0>>" to "<<Customer4>>" (the stored customer lines, plain text) and "<<Customer>>" (the
+// customer lines that are not empty, one per line). A template without a page header gets the built-in
+// one (the customer lines, then name, title and version), one without a footer the built-in footer (the
+// page number). Page numbers start at the first page given to ordinal 1.
+//
+// Numbers in the texts of the items (18, 7 and the cells) follow the library's own tables: colour 1 is
+// black and colour 2 pure blue in every header, whatever the template's colour table holds (the
+// template's other colours follow them); fonts and styles are the template's (without a template: font 0
+// Arial, 1 Times New Roman, 2 Courier New, 3 Symbol). Items take the template's style 0 and its style
+// "heading 1" (or "Überschrift 1") for texts and headings. The body of ordinal 3 is numbered by the
+// header's tables (rtfx::ReadTemplateTables); a body with tables of its own gives them first with
+// rtfx::SetBodyTables.
 // Texts passed to 18, 7 and 3 are RTF: they are inserted as RTF with their braces balanced, so no
 // item can close the document's groups. Stored texts are plain text and escaped.
 #pragma once
@@ -62,10 +77,12 @@ BOOL RTFX_BeginTableBody(int nReserved);
 // change when no table is open.
 BOOL RTFX_EndTable();
 
-// 9: embeds a picture file (PNG, enhanced metafile or JPEG, told by its contents), read during
-// the call. dWidth/dHeight: display size in centimetres; when one is not positive it follows the
-// other by the aspect ratio, when both are not positive the picture's own size is used.
-// An open table is ended first.
+// 9: embeds a picture file, told by its contents: PNG, JPEG, enhanced metafile, placeable Windows
+// metafile (\wmetafile8), bitmap with or without its file header (\dibitmap0; uncompressed, run-length
+// coded or with bit masks). The file is read during the call. dWidth/dHeight: display size in
+// centimetres; when one is not positive it follows the other by the aspect ratio, when both are not
+// positive the picture's own size is used. An open table is ended first. FALSE when the file cannot be
+// read or embedded; rtfx::AppendPicture tells which, with a message.
 BOOL RTFX_AppendPicture(LPCSTR file, int nReserved, double dWidth, double dHeight);
 
 // 2: ends the document and writes the file. FALSE when no document is open or the file cannot
@@ -89,6 +106,52 @@ namespace rtfx {
 void SetStoredTextsKey(const char* key);
 // The key named last; empty while none is.
 std::string StoredTextsKey();
+
+// The three header tables of an RTF text, each its whole group: "{\fonttbl ...}", "{\colortbl ...}",
+// "{\stylesheet ...}"; a group may also be given without its opening brace, as a table writer returns it
+// ("\colortbl ;...;}"). An empty member: no such table.
+struct HeaderTables {
+  std::string fonts;
+  std::string colors;
+  std::string styles;
+};
+
+// The template the next StartDocument reads: the stored text "Vorlage", else the settings' default; empty
+// when a stored empty text names none.
+std::string TemplatePath();
+
+// The tables that a header written under the template carries when no body tables are given: the
+// template's fonts and styles, and its colours behind colour 1 black and colour 2 pure blue (a template
+// colour equal to one of these is that one). False when the file cannot be read or is no RTF document; the
+// tables are then the built-in ones, as a header without a template has them.
+bool ReadTemplateTables(const std::string& templatePath, HeaderTables& tables);
+
+// Gives the tables by which the body passed to ordinal 3 is numbered, for the next StartDocument of this
+// export: call it after 22 (which drops them) and before 1; FALSE while a document is open. The header
+// then carries these tables as they are, every entry under its number. What the library's own parts need
+// and the tables lack is added behind them, and those parts are renumbered to it: the entries of the
+// template used by its page header, footer and styles (matched by font name and style name ignoring case,
+// by colour value), and black and pure blue for the colours 1 and 2 of the items.
+// The printable output of a document uses it so:
+//   ReadTemplateTables(TemplatePath(), t); merge the document's tables into t (t's entries keep their
+//   numbers, entries t lacks, such as the Symbol font or the formula colour, get numbers behind) and
+//   renumber the body to the merged tables; RTFX_BeginExport(); SetBodyTables(merged);
+//   RTFX_SetOutputFile(path); RTFX_StartDocument("", 0, 1, page, options); RTFX_AppendRtf(body);
+//   RTFX_Finish(0).
+// Merging into the template file's own tables works the same. When the template cannot be read, it gives
+// the document's own tables and leaves the body's numbers as they are.
+BOOL SetBodyTables(const HeaderTables& tables);
+
+// What became of a picture given to AppendPicture.
+enum class PictureResult {
+  kEmbedded,
+  kNoDocument,    // no document open, or no file name
+  kFileNotRead,   // the file cannot be read
+  kNotEmbeddable  // a format that RTF cannot hold, or a picture whose size cannot be read
+};
+
+// Ordinal 9 with its result: message receives a German text the caller can show (empty when embedded).
+PictureResult AppendPicture(LPCSTR file, double width, double height, std::string* message = nullptr);
 
 // Plain text as RTF: "\", "{", "}" escaped, bytes above 127 as \'hh, a tab as "\tab ", each line end (CR LF,
 // CR or LF) as "\line "; other control characters, the zero byte too, are dropped.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "document/FormulaRecord.h"
 #include "document/RtfScan.h"
 #include "tests/document/EngineTestSupport.h"
 
@@ -43,6 +44,7 @@ TEST(RtfToPlainText, DropsControlWordsAndBracketedParts) {
 }
 
 TEST(RtfToPlainText, LettersOfSymbolRunsBecomeGreekNames) {
+  InitFormulaTables();  // the names come with the formula tables
   // The fragment stands at offset 100: "\f1" switches to Symbol behind offset 103, "\f0" back behind 108.
   const std::vector<int> switches = {0, -103, 108, 500};
   EXPECT_EQ(Plain("\\f1 a\\f0  = 2", 100, switches), "alpha = 2");

@@ -11,7 +11,10 @@
 #include "formula/VarDefDocumentPart.h"
 #include "platform/win/codepage.h"
 #include "platform/win/pathmap.h"
+#include "platform/win/shlobj.h"
 #include "platform/win/winplat_files.h"
+#include "platform/win/winplat_folders.h"
+#include "platform/win/winplat_modules.h"
 #include "tests/support/ImageHeaders.h"
 #include "tests/support/SaveFailures.h"
 #include "tests/support/TempDir.h"
@@ -269,6 +272,30 @@ TEST_F(VarDefRtfTest, ConversionFormBecomesTheDocumentText) {
                                     "Moment {max} a\\b", "q*l^2/8 = 22.8 kNm", "s = 36.28 kN",
                                     "Pos1 - St\xfctzen - N", "N == 12.50 kN", "Nachweis erf\xfcllt",
                                     "A = 2.00 m\xb2"});
+}
+
+// The conversion's cells carry colour 2 (the formula colour after the conversion) and colour 1: both hold
+// under a template whose colour table differs, and the formula colour is in the table once.
+TEST_F(VarDefRtfTest, ConversionKeepsColoursOneAndTwoUnderAnyTemplate) {
+  // The template the library finds: "Standard Vorlage.rtf" in the installation root.
+  winplat::SetMainModulePathForTests(WinPath("bin\\tragon2005.exe").c_str());
+  winplat::SetSpecialFolderForTests(CSIDL_COMMON_APPDATA, WinPath("common").c_str());
+  m_dir.Write("Standard Vorlage.rtf",
+              "{\\rtf1{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue0;\\red0\\green0\\blue255;}"
+              "{\\header\\pard\\cf1 Kopf\\par}\\pard x\\par}");
+  CVarDef list;
+  AddVariable(list, "Spannweite", "l", "4.5", "m");
+  CFakeDocumentPart part;
+  ASSERT_TRUE(list.ConvertToDocument(&part));
+  const std::string& rtf = part.text;
+  const size_t table = rtf.find("{\\colortbl");
+  ASSERT_NE(table, std::string::npos) << rtf;
+  EXPECT_EQ(rtf.substr(table, rtf.find('}', table) - table + 1),
+            "{\\colortbl ;\\red0\\green0\\blue0;\\red7\\green13\\blue255;\\red255\\green0\\blue0;"
+            "\\red0\\green128\\blue0;}");
+  EXPECT_EQ(rtf.find("\\red7\\green13\\blue255"), rtf.rfind("\\red7\\green13\\blue255"));
+  EXPECT_NE(rtf.find("\\ql\\cf2 l = 4.50\\cf1  m"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cf3 Kopf"), std::string::npos) << rtf;  // the template's red, renumbered
 }
 
 // Both forms are saved through the host-file boundary: the open failure hook reaches them.

@@ -5,32 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rtfx/detail/RtfHeader.h"
+
 namespace rtfx {
-
-// Header tables taken from a template document; empty members mean the built-in table.
-struct HeaderTables {
-  std::string fonts;   // whole "{\fonttbl ...}" group
-  std::string colors;  // whole "{\colortbl ...}" group
-  std::string styles;  // whole "{\stylesheet ...}" group
-};
-
-// The "{\fonttbl", "{\colortbl" and "{\stylesheet" groups of an RTF text (each empty when absent
-// or not closed).
-HeaderTables ReadHeaderTables(std::string_view rtf);
-
-struct DocumentOptions {
-  int firstPage = 1;
-  bool noLogo = false;
-  std::string name, title, version;       // RTF fragments
-  std::vector<std::string> customerLines;  // plain texts
-};
-
-// Parses the NUL-separated options list of ordinal 1, reading at most cb bytes.
-DocumentOptions ParseOptions(const char* options, int cb);
 
 class CRtfDocument {
  public:
-  CRtfDocument(const DocumentOptions& options, const HeaderTables& tables);
+  explicit CRtfDocument(DocumentHeader header);
 
   void AppendRtf(std::string_view rtf);
   void AppendText(std::string_view rtf);
@@ -47,7 +28,12 @@ class CRtfDocument {
  private:
   void WriteRowStart();
   void WriteCell(std::string_view rtf);
+  // A fragment of an item, safe and in the header's numbers.
+  std::string Item(std::string_view rtf) const;
 
+  ItemFormats m_formats;
+  TableMaps m_itemMaps;
+  bool m_renumberItems = false;
   std::string m_rtf;
   int m_columns = 0;              // 0: no table open
   std::vector<long> m_rightEdges;  // twips

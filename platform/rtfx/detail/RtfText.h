@@ -10,7 +10,8 @@ namespace rtfx {
 
 // An RTF fragment made safe for insertion: braces balanced (a "}" without its "{" is dropped,
 // groups left open are closed at the end), bytes above 127 outside \bin data written as \'hh, a
-// lone backslash at the end dropped. Well-formed RTF keeps its meaning.
+// \bin count beyond the text cut to the bytes there are, a lone backslash at the end dropped.
+// Well-formed RTF keeps its meaning.
 std::string SanitizeFragment(std::string_view rtf);
 
 // Hex digits of bytes, in lines of 128 characters.

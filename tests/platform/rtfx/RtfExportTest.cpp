@@ -226,13 +226,15 @@ TEST_F(RtfExport, TemplateSuppliesTheHeaderTables) {
     return std::string("{\\rtf1\\ansi{\\colortbl ;\\red0\\green0\\blue0;") + colour + ";}\\pard x\\par}";
   };
   // Nothing stored: the settings' default, "Standard Vorlage.rtf" in the data folder, which is the
-  // installation root until the common application data holds "orvan".
+  // installation root until the common application data holds "orvan". Colours 1 and 2 stay black and
+  // pure blue; the template's own colour follows them.
   rtfxtest::WriteHostFile(env.HostPath("Standard Vorlage.rtf"), templateWithColour("\\red1\\green2\\blue3"));
-  EXPECT_TRUE(Contains(exportDocument(), "\\red0\\green0\\blue0;\\red1\\green2\\blue3;}"));
+  EXPECT_TRUE(Contains(exportDocument(), "\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red1\\green2\\blue3;}"));
   std::filesystem::create_directories(env.HostPath("common/orvan"));
   rtfxtest::WriteHostFile(env.HostPath("common/orvan/Standard Vorlage.rtf"),
                           templateWithColour("\\red4\\green5\\blue6"));
-  EXPECT_TRUE(Contains(exportDocument(), "\\red0\\green0\\blue0;\\red4\\green5\\blue6;}"));
+  EXPECT_TRUE(Contains(exportDocument(), "\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red4\\green5\\blue6;}"));
+  EXPECT_EQ(rtfx::TemplatePath(), env.WinPath("common\\orvan\\Standard Vorlage.rtf"));
 
   // A stored template.
   rtfxtest::WriteHostFile(env.HostPath("Vorlage.rtf"),
@@ -249,6 +251,85 @@ TEST_F(RtfExport, TemplateSuppliesTheHeaderTables) {
   // A stored empty text names no template: the built-in tables.
   ASSERT_TRUE(RTFX_StoredText("sets/Vorlage", "", 0));
   EXPECT_TRUE(Contains(exportDocument(), "{\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}"));
+}
+
+// Bitmaps and placeable metafiles are embedded; a format that cannot be is reported with a message, and
+// the document goes on.
+TEST_F(RtfExport, PicturesAreEmbeddedOrReported) {
+  rtfxtest::WriteHostFile(env.HostPath("temp.bmp"), rtfxtest::MakeBmp(30, 20, 2));
+  rtfxtest::WriteHostFile(env.HostPath("temp.dib"), rtfxtest::MakeDib1Bit(64, 2));
+  rtfxtest::WriteHostFile(env.HostPath("temp.wmf"), rtfxtest::MakeWmf(0, 0, 1440, 720, 1440));
+  rtfxtest::WriteHostFile(env.HostPath("temp.gif"), "GIF89a\x10\x00\x10\x00");
+  std::string message = "old";
+  EXPECT_EQ(rtfx::AppendPicture(env.WinPath("temp.bmp").c_str(), 1, 1, &message), rtfx::PictureResult::kNoDocument);
+  EXPECT_FALSE(message.empty());
+
+  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("p.rtf").c_str(), 0, 1, 1, "nologo\0", 8));
+  struct Case {
+    const char* file;
+    rtfx::PictureResult result;
+    const char* inMessage;
+  } cases[] = {
+      {"temp.bmp", rtfx::PictureResult::kEmbedded, ""},
+      {"temp.dib", rtfx::PictureResult::kEmbedded, ""},
+      {"temp.wmf", rtfx::PictureResult::kEmbedded, ""},
+      {"temp.gif", rtfx::PictureResult::kNotEmbeddable, "kann nicht eingebettet werden (Format: GIF)"},
+      {"missing.png", rtfx::PictureResult::kFileNotRead, "kann nicht gelesen werden"},
+  };
+  for (const Case& c : cases) {
+    message = "old";
+    EXPECT_EQ(rtfx::AppendPicture(env.WinPath(c.file).c_str(), 2, 0, &message), c.result) << c.file;
+    EXPECT_EQ(message.empty(), c.result == rtfx::PictureResult::kEmbedded) << c.file;
+    EXPECT_TRUE(Contains(message, c.inMessage)) << message;
+    if (c.result != rtfx::PictureResult::kEmbedded) {
+      EXPECT_TRUE(Contains(message, env.WinPath(c.file))) << message;
+    }
+  }
+  EXPECT_FALSE(RTFX_AppendPicture(env.WinPath("temp.gif").c_str(), 0, 1, 1));
+  EXPECT_TRUE(RTFX_AppendPicture(env.WinPath("temp.wmf").c_str(), 0, 0, 0));
+  ASSERT_TRUE(RTFX_AppendText("danach"));
+  ASSERT_TRUE(RTFX_Finish(0));
+  const std::string rtf = rtfxtest::ReadHostFile(env.HostPath("p.rtf"));
+  EXPECT_TRUE(Contains(rtf, "{\\pict\\dibitmap0\\picw30\\pich20\\picwgoal1134\\pichgoal756\n28000000"));
+  EXPECT_TRUE(Contains(rtf, "{\\pict\\dibitmap0\\picw64\\pich2\\picwgoal1134\\pichgoal35\n28000000"));
+  EXPECT_TRUE(Contains(rtf, "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1134\\pichgoal567\n010009000003"));
+  EXPECT_TRUE(Contains(rtf, "{\\pict\\wmetafile8\\picw2540\\pich1270\\picwgoal1440\\pichgoal720\n"));
+  EXPECT_FALSE(Contains(rtf, "47494638"));  // no GIF bytes
+  EXPECT_TRUE(Contains(rtf, "danach\\par"));
+  EXPECT_TRUE(rtfxtest::BracesBalanced(rtf));
+}
+
+// Tables written back to back stay apart for readers that join rows not separated by a paragraph end.
+TEST_F(RtfExport, TablesBackToBackStayApart) {
+  const double widths[2] = {6, 10};
+  auto row = [&](const char* a, const char* b) {
+    RTFX_AppendText(a);
+    RTFX_AppendText(b);
+  };
+  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("t.rtf").c_str(), 0, 1, 1, "nologo\0", 8));
+  // One table of three rows, the first a header row.
+  RTFX_StartTable(2, widths);
+  row("Kopf", "Kopf");
+  RTFX_BeginTableBody(0);
+  row("a", "1");
+  row("b", "2");
+  // Each row its own table, of the same widths (as the variable-list conversion writes them).
+  for (const char* name : {"c", "d", "e"}) {
+    RTFX_StartTable(2, widths);
+    RTFX_BeginTableBody(0);
+    row(name, "3");
+    RTFX_EndTable();
+  }
+  // A table ended by raw RTF, then one more.
+  RTFX_StartTable(2, widths);
+  row("f", "4");
+  RTFX_AppendRtf("\\pard x");
+  RTFX_StartTable(2, widths);
+  row("g", "5");
+  ASSERT_TRUE(RTFX_Finish(0));
+  const std::string rtf = rtfxtest::ReadHostFile(env.HostPath("t.rtf"));
+  EXPECT_EQ(rtfxtest::CountTables(rtf), 6) << rtf;
+  EXPECT_TRUE(Contains(rtf, "\\trhdr"));
 }
 
 }  // namespace

@@ -50,8 +50,10 @@ TEST(RtfText, SanitizeFragmentKeepsRtfAndBalancesBraces) {
 TEST(RtfText, SanitizeFragmentCopiesBinDataUnchanged) {
   const std::string bin = std::string("{\\pict\\bin4 ") + std::string("}\xff{\0", 4) + "}";
   EXPECT_EQ(rtfx::SanitizeFragment(bin), bin);
-  // A \bin count beyond the text only copies what is there, then closes the group.
-  EXPECT_EQ(rtfx::SanitizeFragment("{\\bin99 ab"), "{\\bin99 ab}");
+  // A \bin count beyond the text becomes the count of the bytes there, so that a reader does not take
+  // what follows the fragment as data; the group is closed.
+  EXPECT_EQ(rtfx::SanitizeFragment("{\\bin99 ab"), "{\\bin2 ab}");
+  EXPECT_EQ(rtfx::SanitizeFragment("{\\bin99 "), "{\\bin0 }");
 }
 
 TEST(RtfText, TwipsAndHex) {
@@ -75,6 +77,14 @@ TEST(RtfPicture, ReadsSizesFromTheFileHeader) {
       {rtfxtest::MakeEmfHeader(10000, 5000), PictureInfo::kEmf, 10000, 5000, 5670, 2835},  // 10 x 5 cm
       {std::string("\xff\xd8\xff\xc0\x00\x11\x08\x00\x20\x00\x40\x03", 12) + std::string(16, '\0'),
        PictureInfo::kJpeg, 64, 32, 960, 480},
+      {rtfxtest::MakeBmp(30, 20), PictureInfo::kDib, 30, 20, 450, 300},
+      {rtfxtest::MakeBmp(30, 20, 6, 11811), PictureInfo::kDib, 30, 20, 144, 96},  // 300 dpi
+      {rtfxtest::MakeDib1Bit(64, 2), PictureInfo::kDib, 64, 2, 960, 30},
+      {rtfxtest::MakeWmf(0, 0, 1440, 720, 1440), PictureInfo::kWmf, 2540, 1270, 1440, 720},  // 1 x 0.5 inch
+      {rtfxtest::MakeWmf(100, 500, -900, 0, 576), PictureInfo::kWmf, 4410, 2205, 2500, 1250},
+      {rtfxtest::MakeBmp(30, 20).substr(0, 200), PictureInfo::kNone, 0, 0, 0, 0},   // pixels missing
+      {rtfxtest::MakeWmf(0, 0, 100, 100, 0), PictureInfo::kNone, 0, 0, 0, 0},         // no units per inch
+      {rtfxtest::MakeWmf(0, 0, 100, 100, 96).substr(22), PictureInfo::kNone, 0, 0, 0, 0},  // no placeable header
       {"GIF89a........................................", PictureInfo::kNone, 0, 0, 0, 0},
       {rtfxtest::MakePngHeader(0, 10), PictureInfo::kNone, 0, 0, 0, 0},
       {rtfxtest::MakePngHeader(96, 48).substr(0, 20), PictureInfo::kNone, 0, 0, 0, 0},
@@ -111,8 +121,37 @@ TEST(RtfPicture, DisplaySizeFollowsTheGivenCentimetres) {
     EXPECT_TRUE(rtfxtest::BracesBalanced(group));
   }
   EXPECT_TRUE(rtfx::MakePictGroup("not a picture", 1, 1).empty());
+
+  // A bitmap is embedded without its file header and without the gap before its pixels; a metafile
+  // without its placeable header.
+  const std::string bmp = rtfxtest::MakeBmp(2, 1, 3);
+  const std::string dib = rtfx::MakePictGroup(bmp, 0, 0);
+  EXPECT_EQ(dib, "{\\pict\\dibitmap0\\picw2\\pich1\\picwgoal30\\pichgoal15\n" +
+                     rtfx::HexLines(bmp.substr(14, 40) + bmp.substr(14 + 40 + 3)) + "}");
+  const std::string wmf = rtfxtest::MakeWmf(0, 0, 2000, 1000, 1000);
+  EXPECT_EQ(rtfx::MakePictGroup(wmf, 0, 0),
+            "{\\pict\\wmetafile8\\picw5080\\pich2540\\picwgoal2880\\pichgoal1440\n" + rtfx::HexLines(wmf.substr(22)) + "}");
   EXPECT_NE(rtfx::MakePictGroup(rtfxtest::MakeEmfHeader(2000, 1000), 0, 0).find("\\emfblip\\picw2000\\pich1000"),
             std::string::npos);
+}
+
+TEST(RtfPicture, FormatsThatCannotBeEmbeddedAreNamed) {
+  const struct {
+    std::string bytes;
+    const char* name;
+  } cases[] = {
+      {"GIF89a\x10\x00\x10\x00", "GIF"},
+      {std::string("II*\0\x08\0\0\0", 8), "TIFF"},
+      {std::string("RIFF\0\0\0\0WEBPVP8 ", 16), "WebP"},
+      {rtfxtest::MakeWmf(0, 0, 100, 100, 96).substr(22), "WMF ohne Platzierungskopf"},
+      {rtfxtest::MakeBmp(30, 20).substr(0, 200), "BMP (nicht lesbar oder Kodierung nicht unterst\xfctzt)"},
+      {"irgendwas", "unbekannt"},
+      {"", "unbekannt"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(rtfx::MakePictGroup(c.bytes, 1, 1).empty()) << c.name;
+    EXPECT_EQ(rtfx::UnsupportedFormatName(c.bytes), c.name);
+  }
 }
 
 }  // namespace

@@ -45,7 +45,29 @@ std::vector<std::string> ListHostDir(const std::string& hostDir);
 using quvotest::MakeEmfHeader;
 using quvotest::MakePngHeader;
 
-// Braces of an RTF text balanced (escapes skipped) and never below zero.
+// Braces of an RTF text balanced (escapes and \bin data skipped) and never below zero; false also when
+// \bin data would run past the end.
 bool BracesBalanced(const std::string& rtf);
+
+// The first group of an RTF text that opens with the control word (e.g. "\header", "\colortbl"), whole;
+// empty when there is none.
+std::string GroupOf(const std::string& rtf, const std::string& word);
+
+// The text a reader shows of an RTF fragment: "\'hh" and escaped characters decoded, "\par" and "\line"
+// as line ends, "\tab" as a tab, other control words and "{\*...}" groups left out.
+std::string PlainText(const std::string& rtf);
+
+// The tables an RTF reader that joins rows not separated by a paragraph end (as LibreOffice does) sees:
+// the number of runs of "\trowd" ... "\row" with no "\par" outside a row between them.
+int CountTables(const std::string& rtf);
+
+// A bitmap file: 24 bits per pixel (bottom-up), `gap` unused bytes between the headers and the pixels,
+// the resolution in pixels per metre (0: none).
+std::string MakeBmp(int width, int height, int gap = 0, int pixelsPerMetre = 0);
+// Bitmap data without the file header: an info header, a colour table of two entries and 1-bit pixels.
+std::string MakeDib1Bit(int width, int height);
+// A placeable Windows metafile whose frame is (right - left) x (bottom - top) units of `inch` per inch,
+// with a metafile header and an end record.
+std::string MakeWmf(int left, int top, int right, int bottom, int inch);
 
 }  // namespace rtfxtest

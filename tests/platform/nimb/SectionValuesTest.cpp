@@ -1,0 +1,298 @@
+// The section engine: catalogue values of the shipped rolled sections, exact values of simple shapes, the
+// thin-walled model, the outline and the shape record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "NimbTestSupport.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Catalogue values (cm-based) of the producers' section tables for EN 10365 I, H and UPN sections and
+// EN 10056-1 angles (A cm2, Iy and Iz cm4, Wel,y, Wel,z and Wpl,y cm3, It cm4; 0: not compared).
+struct Catalogue {
+  const char* folder;
+  const char* name;
+  double A, Iy, Iz, Wy, Wz, Wply, It;
+};
+constexpr Catalogue kCatalogue[] = {
+    {"IPE", "IPE 100", 10.3, 171, 15.9, 34.2, 5.79, 39.4, 1.20},
+    {"IPE", "IPE 200", 28.5, 1943, 142, 194, 28.5, 221, 6.98},
+    {"IPE", "IPE 300", 53.8, 8356, 604, 557, 80.5, 628, 20.1},
+    {"IPE", "IPE 600", 156, 92080, 3387, 3069, 308, 3512, 165},
+    {"HEA", "HEA 100", 21.2, 349, 134, 72.8, 26.8, 83.0, 5.26},
+    {"HEA", "HEA 200", 53.8, 3692, 1336, 389, 134, 430, 21.0},
+    {"HEA", "HEA 300", 112.5, 18260, 6310, 1260, 421, 1383, 85.2},
+    {"HEB", "HEB 200", 78.1, 5696, 2003, 570, 200, 643, 59.3},
+    {"HEB", "HEB 300", 149.1, 25170, 8563, 1678, 571, 1869, 185},
+    {"HEB", "HEB 500", 238.6, 107200, 12620, 4287, 842, 4815, 538},
+    {"HEM", "HEM 200", 131.3, 10640, 3651, 967, 354, 1135, 260},
+    {"HEM", "HEM 300", 303.1, 59200, 19400, 3482, 1252, 4078, 1408},
+    {"UPN", "UPN 200", 32.2, 1910, 148, 191, 27.0, 228, 0},
+    {"UPN", "UPN 300", 58.8, 8030, 495, 535, 67.8, 632, 0},
+    {"L", "L 100x10", 19.2, 177, 177, 24.6, 24.6, 0, 0},
+};
+
+TEST(SectionValues, ShippedRolledSectionsMeetTheCatalogue) {
+  const int db = NIMB_DB_Open(NIMB_SHIPPED_DB, 0);
+  ASSERT_GE(db, 0);
+  for (const Catalogue& c : kCatalogue) {
+    SCOPED_TRACE(c.name);
+    Section s;
+    ASSERT_EQ(NIMB_DB_GetProject(db, (std::string("\\") + c.folder + "\\" + c.name).c_str(), *s), 0);
+    const NIMBdefSection v = Values(*s);
+    auto near = [](double got, double want, double rel) {
+      if (want != 0) {
+        EXPECT_NEAR(got / want, 1.0, rel) << got << " / " << want;
+      }
+    };
+    near(v.A, c.A, 0.005);
+    near(v.Iy, c.Iy, 0.005);
+    near(v.Iz, c.Iz, 0.005);
+    near(v.Wy, c.Wy, 0.005);
+    near(v.Wz, c.Wz, 0.005);
+    near(v.Wply, c.Wply, 0.005);
+    near(v.It, c.It, 0.02);
+  }
+  NIMB_DB_Close(db);
+}
+
+TEST(SectionValues, RectangleIsExact) {
+  Section s;
+  ASSERT_EQ(NIMB_PRO_AddWLine(*s, Wall(1, -3, 1, 5, 2)), 0);  // 2 wide, 8 high, centroid (1, 1)
+  const NIMBdefSection v = Values(*s);
+  EXPECT_NEAR(v.A, 16, 1e-12);
+  EXPECT_NEAR(v.yc, 1, 1e-12);
+  EXPECT_NEAR(v.zc, 1, 1e-12);
+  EXPECT_NEAR(v.Iy, 2 * 512 / 12.0, 1e-9);
+  EXPECT_NEAR(v.Iz, 8 * 8 / 12.0, 1e-9);
+  EXPECT_NEAR(v.Wply, 2 * 64 / 4.0, 1e-6);
+  EXPECT_NEAR(v.Wplz, 8 * 4 / 4.0, 1e-6);
+  EXPECT_NEAR(v.perimeter, 20, 1e-12);
+  EXPECT_NEAR(v.It, 8 * 8 / 3.0, 1e-12);  // thin-walled: l t^3 / 3
+}
+
+// A quarter-circle fillet adds (1 - pi/4) r^2 and its exact moments: four of them at the web of an I.
+TEST(SectionValues, RootRadiiAddTheFilletsExactly) {
+  const double h = 30, b = 15, tw = 0.71, tf = 1.07, r = 1.5;
+  Section s;
+  ASSERT_EQ(nimb::AddRolledI(*s, h, b, tw, tf, r), 0);
+  const NIMBdefSection v = Values(*s);
+  const double fillet = (1 - kPi / 4) * r * r;
+  EXPECT_NEAR(v.A, 2 * b * tf + (h - 2 * tf) * tw + 4 * fillet, 1e-9);
+  // Centroid of one fillet from the flange face: r (10 - 3 pi) / (12 - 3 pi); its second moment about the
+  // flange face: r^4 (1 - 5 pi / 16).
+  const double e = r * (10 - 3 * kPi) / (12 - 3 * kPi);
+  const double ownAtCorner = std::pow(r, 4) * (1 - 5 * kPi / 16);
+  const double zc = h / 2 - tf;  // the corner's distance from the centroid
+  const double filletIy = ownAtCorner - fillet * e * e + fillet * (zc - e) * (zc - e);
+  const double plain = b * h * h * h / 12 - (b - tw) * std::pow(h - 2 * tf, 3) / 12;
+  EXPECT_NEAR(v.Iy, plain + 4 * filletIy, 1e-7);
+}
+
+// The same I section from walls cut differently: full-height web through the flanges, flanges on their
+// outer faces.
+TEST(SectionValues, OverlappingWallsCountOnce) {
+  Section a, b;
+  ASSERT_EQ(nimb::AddRolledI(*a, 20, 10, 0.6, 1, 0), 0);
+  NIMB_PRO_AddWLine(*b, Wall(0, -10, 0, 10, 0.6));
+  NIMB_PRO_AddWLine(*b, Wall(-5, 10, 5, 10, 1, 2));
+  NIMB_PRO_AddWLine(*b, Wall(-5, -10, 5, -10, 1, 1));
+  const NIMBdefSection va = Values(*a), vb = Values(*b);
+  EXPECT_NEAR(vb.A, va.A, 1e-9);
+  EXPECT_NEAR(vb.Iy, va.Iy, 1e-7);
+  EXPECT_NEAR(vb.Iz, va.Iz, 1e-9);
+  EXPECT_NEAR(vb.Wply, va.Wply, 1e-7);
+  EXPECT_EQ(Outline(*b).size(), Outline(*a).size());
+}
+
+// Shear centre of a thin channel (constant thickness): e = 3 b^2 tf / (6 b tf + h tw) from the web's
+// centre line, away from the flanges; warping constant tf b^3 h^2 (3 b tf + 2 h tw) / (12 (6 b tf + h tw)).
+TEST(SectionValues, ChannelShearCentreAndWarpingFollowThinWalledTheory) {
+  const double h = 20, b = 8, t = 0.1;
+  Section s;
+  NIMB_PRO_AddWLine(*s, Wall(0, -h / 2, 0, h / 2, t));
+  NIMB_PRO_AddWLine(*s, Wall(0, h / 2, b, h / 2, t));
+  NIMB_PRO_AddWLine(*s, Wall(0, -h / 2, b, -h / 2, t));
+  NIMBdefGqs g;
+  ASSERT_EQ(NIMB_PRO_GetResultGqs(*s, &g), 0);
+  EXPECT_NEAR(g.ym, -3 * b * b * t / (6 * b * t + h * t), 1e-9);
+  EXPECT_NEAR(g.zm, 0, 1e-9);
+  EXPECT_NEAR(g.Aww / (t * b * b * b * h * h * (3 * b * t + 2 * h * t) / (12 * (6 * b * t + h * t))), 1, 1e-9);
+  EXPECT_NEAR(g.Ito, (h + 2 * b) * t * t * t / 3, 1e-12);
+  EXPECT_NEAR(g.Itg, 0, 1e-12);
+}
+
+// A square tube: Bredt's torsion constant 4 Am^2 / (perimeter / t); the thin walls' own share beside it.
+TEST(SectionValues, ClosedCellGetsBredtsTorsionConstant) {
+  const double a = 10, t = 0.2;
+  Section s;
+  NIMB_PRO_AddWLine(*s, Wall(0, 0, a, 0, t));
+  NIMB_PRO_AddWLine(*s, Wall(a, 0, a, a, t));
+  NIMB_PRO_AddWLine(*s, Wall(a, a, 0, a, t));
+  NIMB_PRO_AddWLine(*s, Wall(0, a, 0, 0, t));
+  NIMBdefGqs g;
+  NIMBdefTqs tqs;
+  ASSERT_EQ(NIMB_PRO_GetResultGqs(*s, &g), 0);
+  ASSERT_EQ(NIMB_PRO_GetResultTqs(*s, 0, &tqs), 0);
+  EXPECT_NEAR(g.Itg, 4 * a * a * a * a / (4 * a / t), 1e-9);
+  EXPECT_EQ(tqs.nCells, 1);
+  // Walls ending on the corners leave a t/2 notch at each outer corner.
+  EXPECT_NEAR(g.A, (a + t) * (a + t) - (a - t) * (a - t) - t * t, 1e-9);
+  EXPECT_EQ(Outline(*s).size(), 13u + 5u);  // outer and inner loop, each closed on its first point
+}
+
+TEST(SectionValues, OutlineMarksRootsAndToesAsArcs) {
+  struct Case {
+    const char* what;
+    int (*make)(int);
+    int clockwise, counterclockwise;
+  };
+  const Case cases[] = {
+      {"I", [](int h) { return nimb::AddRolledI(h, 20, 10, 0.6, 1, 1.2); }, 4, 0},
+      {"channel", [](int h) { return nimb::AddChannel(h, 20, 7.5, 0.85, 1.15, 1.15, 0.6, 0.08, 3.75); }, 2, 2},
+      {"angle", [](int h) { return nimb::AddAngle(h, 10, 10, 1, 1.2, 0.6); }, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Section s;
+    ASSERT_EQ(c.make(*s), 0);
+    const std::vector<NIMBdefDrawPt> pts = Outline(*s);
+    ASSERT_GE(pts.size(), 3u);
+    int cw = 0, ccw = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+      if (pts[i].type == 2 || pts[i].type == -2) {
+        ASSERT_TRUE(i > 0 && i + 1 < pts.size());
+        // Both ends lie on the circle about the centre.
+        const double r1 = std::hypot(pts[i - 1].x - pts[i].x, pts[i - 1].y - pts[i].y);
+        const double r2 = std::hypot(pts[i + 1].x - pts[i].x, pts[i + 1].y - pts[i].y);
+        EXPECT_NEAR(r1, r2, 1e-9);
+        (pts[i].type > 0 ? ccw : cw)++;
+      }
+    }
+    EXPECT_EQ(cw, c.clockwise);
+    EXPECT_EQ(ccw, c.counterclockwise);
+    EXPECT_EQ(pts.front().type, 0);
+    EXPECT_NEAR(pts.front().x, pts.back().x, 1e-12);
+    EXPECT_NEAR(pts.front().y, pts.back().y, 1e-12);
+  }
+}
+
+TEST(SectionValues, ShapeRecordNamesTheShapeAndItsDimensions) {
+  Section i, u, l, plate;
+  nimb::AddRolledI(*i, 30, 15, 0.71, 1.07, 1.5);
+  nimb::AddChannel(*u, 20, 7.5, 0.85, 1.15, 1.15, 0.6, 0.08, 3.75);
+  nimb::AddAngle(*l, 10, 8, 1, 1.2, 0.6);
+  NIMB_PRO_AddWLine(*plate, Wall(0, 0, 10, 0, 1));
+  NIMBdefSqs q;
+  ASSERT_EQ(NIMB_PRO_GetResultSqs(*i, &q), 0);
+  EXPECT_EQ(q.kind, 0);
+  EXPECT_EQ(q.Ptyp, 0);
+  EXPECT_NEAR(q.hs, 30 - 2 * 1.07, 1e-12);
+  EXPECT_NEAR(q.h, 30, 1e-12);
+  EXPECT_NEAR(q.ts, 0.71, 1e-12);
+  EXPECT_NEAR(q.bo, 15, 1e-12);
+  EXPECT_NEAR(q.tu, 1.07, 1e-12);
+  EXPECT_NEAR(q.r, 1.5, 0);
+  EXPECT_NEAR(q.pWebTopZ, 15 - 1.07, 1e-12);
+  ASSERT_EQ(NIMB_PRO_GetResultSqs(*u, &q), 0);
+  EXPECT_EQ(q.Ptyp, 1);
+  EXPECT_NEAR(q.bo, 7.5, 1e-12);
+  EXPECT_NEAR(q.slope, 0.08, 1e-12);
+  EXPECT_NEAR(q.r2, 0.6, 0);
+  ASSERT_EQ(NIMB_PRO_GetResultSqs(*l, &q), 0);
+  EXPECT_EQ(q.Ptyp, 5);
+  EXPECT_NEAR(q.hs, 9, 1e-12);
+  EXPECT_NEAR(q.bo, 8, 1e-12);
+  EXPECT_NEAR(q.r, 1.2, 0);
+  EXPECT_NEAR(q.r2, 0.6, 0);
+  EXPECT_EQ(NIMB_PRO_GetResultSqs(*plate, &q), -1);
+  EXPECT_EQ(q.Ptyp, -1);
+  // A welded I (group set) keeps its shape with another kind and the plain thin-walled torsion constant.
+  NIMB_PRO_SetWLineGroup(*i, 0, 1);
+  ASSERT_EQ(NIMB_PRO_GetResultSqs(*i, &q), 0);
+  EXPECT_EQ(q.kind, 1);
+  NIMBdefGqs g;
+  NIMB_PRO_GetResultGqs(*i, &g);
+  EXPECT_NEAR(g.Ito, (2 * 15 * std::pow(1.07, 3) + (30 - 1.07) * std::pow(0.71, 3)) / 3, 1e-9);
+}
+
+// Parts, the part record's centroid (which callers move the section onto) and the element radii.
+TEST(SectionValues, PartsAndElementsOfTheThinWalledModel) {
+  Section s;
+  NIMBdefWLine web = Wall(0, -9.5, 0, 9.5, 0.6);
+  web.r0 = web.r1 = web.r2 = web.r3 = 1.2;
+  NIMB_PRO_AddWLine(*s, web);
+  NIMB_PRO_AddWLine(*s, Wall(-5, 9.5, 5, 9.5, 1));
+  NIMB_PRO_AddWLine(*s, Wall(-5, -9.5, 5, -9.5, 1));
+  NIMB_PRO_Move(*s, 3, -2);
+  ASSERT_EQ(NIMB_PRO_GetnTqs(*s), 1);
+  ASSERT_EQ(NIMB_PRO_GetnTqe(*s, 0), 3);
+  double tqs[24];
+  ASSERT_EQ(NIMB_PRO_GetResultTqs(*s, 0, tqs), 0);
+  EXPECT_NEAR(tqs[4], 3, 1e-9);
+  EXPECT_NEAR(tqs[5], -2, 1e-9);
+  EXPECT_NEAR(tqs[2], -2 - 10, 1e-9);
+  double tqe[24];
+  ASSERT_EQ(NIMB_PRO_GetResultTqe(*s, 0, 0, tqe), 0);
+  EXPECT_EQ(tqe[20], 1.2);
+  EXPECT_EQ(tqe[23], 1.2);
+  double ext[24];
+  ASSERT_EQ(NIMBEXT_GetSectionValues(*s, ext), 0);
+  EXPECT_NEAR(ext[4], 3, 1e-9);
+  EXPECT_NEAR(ext[5], -2, 1e-9);
+
+  // Two plates apart are two parts; touching end to end they are one.
+  Section two;
+  NIMB_PRO_AddWLine(*two, Wall(0, 0, 10, 0, 1));
+  NIMB_PRO_AddWLine(*two, Wall(0, 5, 10, 5, 1));
+  EXPECT_EQ(NIMB_PRO_GetnTqs(*two), 2);
+  NIMB_PRO_AddWLine(*two, Wall(10, 0, 10, 5, 1));
+  EXPECT_EQ(NIMB_PRO_GetnTqs(*two), 1);
+}
+
+TEST(SectionValues, AnglePrincipalAxesAndThinWalledModel) {
+  Section s;
+  ASSERT_EQ(nimb::AddAngle(*s, 10, 10, 1, 0, 0), 0);
+  const NIMBdefSection v = Values(*s);
+  NIMBdefGqs g;
+  NIMB_PRO_GetResultGqs(*s, &g);
+  // Legs of 10 x 1: A = 19, centroid (10*1*5 + 9*1*0.5... ) symmetric on the diagonal.
+  EXPECT_NEAR(v.A, 19, 1e-12);
+  EXPECT_NEAR(v.yc, v.zc, 1e-12);
+  EXPECT_NEAR(v.phi, kPi / 4, 1e-12);
+  EXPECT_NEAR(v.I1 + v.I2, v.Iy + v.Iz, 1e-9);
+  EXPECT_NEAR(g.ym, 0.5, 1e-12);  // the legs' centre lines meet here
+  EXPECT_NEAR(g.zm, 0.5, 1e-12);
+  EXPECT_NEAR(g.Ito, 2 * 9.5 / 3, 1e-12);
+  EXPECT_NEAR(g.Aww, 0, 1e-9);
+}
+
+// A wall shorter than a quarter of its thickness has a centre line of one point: no edge, no cell.
+TEST(SectionValues, StubWallHasNoThinWalledEdge) {
+  Section s;
+  NIMB_PRO_AddWLine(*s, Wall(0, 0, 0.1, 0, 1));
+  NIMBdefTqs t;
+  ASSERT_EQ(NIMB_PRO_GetResultTqs(*s, 0, &t), 0);
+  EXPECT_EQ(t.nCells, 0);
+  EXPECT_NEAR(Values(*s).A, 0.1, 1e-12);
+  EXPECT_EQ(Values(*s).It, 0);
+}
+
+TEST(SectionValues, ThinWalledFlagSumsTheWallsOwnAreas) {
+  Section s;
+  NIMB_PRO_Init(*s, 1);
+  NIMB_PRO_AddWLine(*s, Wall(0, -10, 0, 10, 1));
+  NIMB_PRO_AddWLine(*s, Wall(-5, 10, 5, 10, 1));
+  EXPECT_NEAR(Values(*s).A, 30, 1e-12);  // the overlap counted twice
+  NIMB_PRO_Init(*s, 0);
+  EXPECT_EQ(NIMB_PRO_GetnWLine(*s), 0);
+  NIMB_PRO_AddWLine(*s, Wall(0, -10, 0, 10, 1));
+  NIMB_PRO_AddWLine(*s, Wall(-5, 10, 5, 10, 1));
+  EXPECT_NEAR(Values(*s).A, 29.5, 1e-12);
+}
+
+}  // namespace
