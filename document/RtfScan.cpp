@@ -1,6 +1,7 @@
 #include "document/RtfScan.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstdint>
@@ -112,33 +113,67 @@ void RemoveAll(std::string& text, std::string_view what) {
   text.swap(out);
 }
 
+// The characters that end a stretch of ordinary text in PlainText.
+constexpr std::array<bool, 256> kPlainStops = [] {
+  std::array<bool, 256> stops{};
+  stops['\\'] = stops['['] = stops['l'] = true;
+  return stops;
+}();
+
 // Buffers PlainText reuses from one call to the next.
 struct PlainScratch {
   std::string work;
-  std::string mask;
 };
 
 // RtfToPlainText on a fragment; switches[0..count) is the switch list (count 0: none).
 void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out,
                PlainScratch& scratch) {
   std::string_view source = fragment;
+  // A letter is named when the switch before it starts a Symbol run; the final switch is never that one.
   bool anySymbolRun = false;
-  for (size_t k = 0; k < count && !anySymbolRun; ++k) anySymbolRun = switches[k] < 0;
+  for (size_t k = 0; k + 1 < count && !anySymbolRun; ++k) anySymbolRun = switches[k] < 0;
   if (anySymbolRun && fragment.size() < kMaxSymbolFragment) {
-    std::string& mask = scratch.mask;
+    // The names of the letters that BlankRtfControls leaves in Symbol runs, its mask made on the way.
     std::string& work = scratch.work;
-    Blank(fragment, mask);
     work.clear();
+    enum { kText, kControl, kBracket } state = kText;
+    bool controlInBracket = false;
+    bool skipEscaped = false;  // the second backslash of an escaped pair
+    const size_t n = fragment.size();
     size_t k = 0;
-    for (size_t i = 0; i < fragment.size(); ++i) {
+    for (size_t i = 0; i < n; ++i) {
+      const char c = fragment[i];
+      char masked = c;
+      if (skipEscaped) {
+        skipEscaped = false;
+        if (state == kBracket) masked = ' ';
+      } else if (state == kControl) {
+        masked = ' ';
+        if (c == ' ' || c == '\n' || c == '{') state = controlInBracket ? kBracket : kText;
+      } else if (c == '\\') {
+        if (i + 1 < n && fragment[i + 1] == '\\') {
+          if (state == kBracket) masked = ' ';
+          skipEscaped = true;
+        } else {
+          masked = ' ';
+          controlInBracket = state == kBracket;
+          state = kControl;
+        }
+      } else if (state == kBracket) {
+        masked = ' ';
+        if (c == ']') state = kText;
+      } else if (c == '[') {
+        masked = ' ';
+        state = kBracket;
+      }
       const long long position = static_cast<long long>(offset) + static_cast<long long>(i);
       while (k < count && Abs(switches[k]) < position) ++k;
       const char* name = "";
-      if (k > 0 && k < count && switches[k - 1] < 0) name = GetGreekLetterName(static_cast<unsigned char>(mask[i]));
+      if (k > 0 && k < count && switches[k - 1] < 0) name = GetGreekLetterName(static_cast<unsigned char>(masked));
       if (*name)
         work += name;
       else
-        work += fragment[i];
+        work += c;
     }
     source = work;
   }
@@ -183,7 +218,7 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
     }
     *next++ = c;
     // Ordinary text up to the next character that means something.
-    while (i + 1 < n && data[i + 1] != '\\' && data[i + 1] != '[' && data[i + 1] != 'l') *next++ = data[++i];
+    while (i + 1 < n && !kPlainStops[static_cast<unsigned char>(data[i + 1])]) *next++ = data[++i];
   }
   out.resize(static_cast<size_t>(next - begin));
   RemoveAll(out, "/*");
@@ -195,22 +230,11 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
   PlainText(fragment, offset, switches, count, out, scratch);
 }
 
-// The offset of the next byte c at or behind i, n when there is none; eight bytes at a time.
+// The offset of the next byte c at or behind i, n when there is none.
 size_t NextByte(const char* data, size_t i, size_t n, char c) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kLow = 0x7f7f7f7f7f7f7f7full;
-    const uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
-    for (; i + 8 <= n; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, data + i, 8);
-      const uint64_t t = word ^ pattern;
-      // The high bit of every byte that equals c, and only of those.
-      const uint64_t found = ~(((t & kLow) + kLow) | t | kLow);
-      if (found) return i + static_cast<size_t>(std::countr_zero(found) >> 3);
-    }
-  }
-  while (i < n && data[i] != c) ++i;
-  return i;
+  if (i >= n) return n;
+  const void* hit = std::memchr(data + i, c, n - i);
+  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : n;
 }
 
 // The offsets of every "/*S+*/" and every "/*S-*/" (each found as a search from behind the previous one
