@@ -37,8 +37,11 @@ int TrailingRun(std::string_view text, const BYTE* table) {
 }
 
 // Where the result text stands in a formula's RTF: its first occurrence outside control words and
-// bracketed parts at or behind the last "=" there; -1 when there is none.
-int FindResultPosition(const CString& rtf, const CString& result) {
+// bracketed parts at or behind the last "=" there; -1 when there is none. An error mark of a previous
+// calculation may stand inside the result's plain text ("0[(...)]1" reads "01"): then the part in front of
+// the mark is the result, and length tells its length.
+int FindResultPosition(const CString& rtf, const CString& result, int& length) {
+  length = result.GetLength();
   if (result.IsEmpty()) return -1;
   const std::string_view s = View(rtf);
   const std::string_view wanted = View(result);
@@ -53,12 +56,23 @@ int FindResultPosition(const CString& rtf, const CString& result) {
     if (offset < lastEquals) continue;
     if (s.substr(static_cast<size_t>(offset), wanted.size()) == wanted) return offset;
   }
+  for (const int offset : plain) {
+    if (offset < lastEquals) continue;
+    size_t k = 0;
+    const size_t at = static_cast<size_t>(offset);
+    while (k < wanted.size() && at + k < s.size() && s[at + k] == wanted[k]) ++k;
+    if (k > 0 && s.substr(at + k, 2) == "[(") {
+      length = static_cast<int>(k);
+      return offset;
+    }
+  }
   return -1;
 }
 
 void SetResultPlace(CFormula& formula, const CString& text) {
-  formula.resultPos = FindResultPosition(formula.rtfText, text);
-  formula.resultLength = text.GetLength();
+  int length = 0;
+  formula.resultPos = FindResultPosition(formula.rtfText, text, length);
+  formula.resultLength = length;
 }
 
 // Kind 3 from an expression and a result text (both already validated).

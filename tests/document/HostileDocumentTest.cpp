@@ -67,3 +67,14 @@ TEST_F(HostileDocument, ManyFormulaRuns) {
 }
 
 }  // namespace
+
+// An error mark of an earlier calculation with digits behind it splits the result's plain text ("0[(...)]1"
+// reads "01"): the part in front of the mark is the result, and the text settles after one calculation.
+TEST_F(HostileDocument, ResultSplitByAnOldMarkSettles) {
+  const std::string first =
+      RunPass(Doc("\\cf1 b =@Fail(1) 0\\ulwave = #.[(  \\\\)]1\\cf0"), m_session.Handle()).text;
+  EXPECT_EQ(Body(first), "\\cf1\\ulwave b =@Fail(1) 0 = 0[(kaputt \\} \\'5bx\\'5d)]1\\ulnone \\cf0");
+  const std::string second = RunPass(first, m_session.Handle()).text;
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(RunPass(second, m_session.Handle()).text, second);
+}
