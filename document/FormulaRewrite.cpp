@@ -28,12 +28,32 @@ bool HasControlWord(std::string_view text, std::string_view word) {
   return false;
 }
 
+// Removes every unescaped occurrence of the control word that a blank, a backslash, a brace, a line end or
+// the end of the text follows. Followed by another character the word stays: the plain text reads that
+// character as part of the word, and without the word it would become text of the formula.
+void RemoveDelimitedWord(CString& text, std::string_view word) {
+  const std::string& s = text.str();
+  std::string out;
+  size_t from = 0;
+  for (size_t pos = s.find(word); pos != std::string::npos; pos = s.find(word, pos + 1)) {
+    if (pos < from || IsEscaped(s, pos)) continue;
+    const size_t behind = pos + word.size();
+    const char next = behind < s.size() ? s[behind] : ' ';
+    if (next != ' ' && next != '\\' && next != '{' && next != '}' && next != '\r' && next != '\n') continue;
+    out.append(s, from, pos - from);
+    from = behind;
+  }
+  if (from == 0) return;
+  out.append(s, from, std::string::npos);
+  text = CString(std::string_view(out));
+}
+
 void RemoveUnderlineWords(CString& text) {
   rtfengine::ReplaceControlWord(text, "\\ulwave \\", "\\");
-  rtfengine::ReplaceControlWord(text, "\\ulwave", "");
+  RemoveDelimitedWord(text, "\\ulwave");
   rtfengine::ReplaceControlWord(text, "\\ulnone \\", "\\");
   rtfengine::ReplaceControlWord(text, "\\ulnone ", "");
-  rtfengine::ReplaceControlWord(text, "\\ulnone", "");
+  RemoveDelimitedWord(text, "\\ulnone");
 }
 
 // Deletes the first "[(" of the text through the next ")]"; false when there is none.

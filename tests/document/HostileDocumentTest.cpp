@@ -78,3 +78,11 @@ TEST_F(HostileDocument, ResultSplitByAnOldMarkSettles) {
   EXPECT_EQ(second, first);
   EXPECT_EQ(RunPass(second, m_session.Handle()).text, second);
 }
+
+// An underline word that a character other than a delimiter follows swallows that character in the plain
+// text; it stays, so the character does not turn into formula text on the next calculation.
+TEST_F(HostileDocument, UnderlineWordGluedToTextStays) {
+  const enginetest::Pass pass = Calculate(Doc("\\cf1 h=,\\ulnone.\\cf0"));
+  EXPECT_EQ(Body(pass.text), "\\cf1 h=0.00\\ulnone.\\cf0");
+  EXPECT_EQ(Body(Calculate(Doc("\\cf1 h=,\\ulwave: = 2\\cf0")).text), "\\cf1 h=,\\ulwave: = 0\\cf0");
+}
