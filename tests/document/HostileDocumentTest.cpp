@@ -68,12 +68,12 @@ TEST_F(HostileDocument, ManyFormulaRuns) {
 
 }  // namespace
 
-// An error mark of an earlier calculation with digits behind it splits the result's plain text ("0[(...)]1"
-// reads "01"): the part in front of the mark is the result, and the text settles after one calculation.
+// An error mark of an earlier calculation with digits behind it stands inside the result's plain text
+// ("0[(...)]1" reads "01"): the result reaches over it, and the text settles after one calculation.
 TEST_F(HostileDocument, ResultSplitByAnOldMarkSettles) {
   const std::string first =
       RunPass(Doc("\\cf1 b =@Fail(1) 0\\ulwave = #.[(  \\\\)]1\\cf0"), m_session.Handle()).text;
-  EXPECT_EQ(Body(first), "\\cf1\\ulwave b =@Fail(1) 0= 0[(kaputt \\} \\'5bx\\'5d)]1\\ulnone \\cf0");
+  EXPECT_EQ(Body(first), "\\cf1\\ulwave b =@Fail(1) 0= 0[(kaputt \\} \\'5bx\\'5d)]\\ulnone \\cf0");
   const std::string second = RunPass(first, m_session.Handle()).text;
   EXPECT_EQ(second, first);
   EXPECT_EQ(RunPass(second, m_session.Handle()).text, second);
@@ -100,6 +100,8 @@ TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
       {"\\cf1\r\nh=#\\ulwave 5\\cf0", "\\cf1\r\nh=0.50\\cf0"},
       {"\\cf1 h = 1\\ulwave 2 = 0\\cf0", "\\cf1 h = 12 = 12\\cf0"},
       {"\\cf1\\ulwave h = 2\\ulnone \\cf0", "\\cf1 h = 2\\cf0"},
+      // The first ".#" is the result, not the later one; "0.00 .#" then reads as a faulty expression.
+      {"\\cf1 b=.\\ # .#\\cf0", "\\cf1\\ulwave b=0.00 .#\\ulnone \\cf0"},
   };
   for (const auto& c : cases) {
     const std::string first = RunPass(Doc(c.before), m_session.Handle()).text;
