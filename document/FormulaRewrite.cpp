@@ -28,38 +28,65 @@ bool HasControlWord(std::string_view text, std::string_view word) {
   return false;
 }
 
-// Whether a control word ends right before pos (a backslash, letters, then digits or a signed number).
-bool ControlWordEndsAt(std::string_view s, size_t pos) {
-  size_t j = pos;
-  while (j > 0 && (IsDigit(s[j - 1]) || s[j - 1] == '-')) --j;
-  const size_t digits = j;
-  while (j > 0 && ((s[j - 1] >= 'a' && s[j - 1] <= 'z') || (s[j - 1] >= 'A' && s[j - 1] <= 'Z'))) --j;
-  return j < digits && j > 0 && s[j - 1] == '\\' && !IsEscaped(s, j - 1);
-}
-
-bool EndsControlWord(char c) { return c == ' ' || c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n'; }
-
-// Removes every unescaped occurrence of the control word with its blank: the word and the blank that ends
-// it are no text, so the plain text stays as it was. The blank stays where it ends a control word in front
-// and ordinary text follows. A word that another character follows stays: the plain text reads that
-// character as part of the word, and without the word it would become text of the formula.
+// Removes the control word wherever that leaves the plain text as it was. The plain text drops a control
+// word up to and including the blank or line feed that ends it (a "{" ends it too and stays): a word
+// inside such a run goes alone; a word that begins one goes with its blank or line feed, or alone before
+// "{", a backslash or the end; a word that other characters follow stays, since they belong to its run.
 void RemoveUnderlineWord(CString& text, std::string_view word) {
   const std::string& s = text.str();
+  const size_t n = s.size();
   std::string out;
   size_t from = 0;
   bool removed = false;
-  for (size_t pos = s.find(word); pos != std::string::npos; pos = s.find(word, pos + 1)) {
-    if (pos < from || IsEscaped(s, pos)) continue;
-    size_t behind = pos + word.size();
-    if (behind < s.size() && !EndsControlWord(s[behind])) continue;
-    out.append(s, from, pos - from);
-    if (behind < s.size() && s[behind] == ' ') {
-      ++behind;
-      const bool textFollows = behind < s.size() && !EndsControlWord(s[behind]);
-      if (textFollows && ControlWordEndsAt(out, out.size())) out += ' ';
+  enum { kText, kControl, kBracket } state = kText;
+  bool controlInBracket = false;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = s[i];
+    if (c == '\\' && s.compare(i, word.size(), word) == 0) {
+      const size_t behind = i + word.size();
+      const char next = behind < n ? s[behind] : '{';
+      size_t end = 0;  // where the removed part ends, 0: the word stays
+      const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
+      if (state == kControl) {
+        if (!letter) end = behind;  // not the beginning of a longer word
+      } else if (next == ' ' || next == '\n') {
+        end = behind + 1;
+      } else if (next == '{' || next == '\\') {
+        end = behind;
+      }
+      if (end > 0) {
+        out.append(s, from, i - from);
+        from = end;
+        removed = true;
+        if (state != kControl) controlInBracket = state == kBracket;
+        state = kControl;
+        if (end > behind) state = controlInBracket ? kBracket : kText;
+        i = end - 1;
+        continue;
+      }
     }
-    from = behind;
-    removed = true;
+    if (state == kControl) {
+      if (c == ' ' || c == '\n') {
+        state = controlInBracket ? kBracket : kText;
+        continue;
+      }
+      if (c != '{') continue;
+      state = controlInBracket ? kBracket : kText;
+    }
+    if (c == '\\') {
+      if (i + 1 < n && s[i + 1] == '\\') {
+        ++i;
+        continue;
+      }
+      controlInBracket = state == kBracket;
+      state = kControl;
+      continue;
+    }
+    if (state == kBracket) {
+      if (c == ']') state = kText;
+      continue;
+    }
+    if (c == '[') state = kBracket;
   }
   if (!removed) return;
   out.append(s, from, std::string::npos);
