@@ -28,6 +28,38 @@ bool HasControlWord(std::string_view text, std::string_view word) {
   return false;
 }
 
+// Whether the plain text reads the character at pos as part of a control run (see RemoveUnderlineWord).
+bool InControlRun(std::string_view s, size_t pos) {
+  enum { kText, kControl, kBracket } state = kText;
+  bool controlInBracket = false;
+  for (size_t i = 0; i < pos && i < s.size(); ++i) {
+    const char c = s[i];
+    if (state == kControl) {
+      if (c == ' ' || c == '\n') {
+        state = controlInBracket ? kBracket : kText;
+        continue;
+      }
+      if (c != '{') continue;
+      state = controlInBracket ? kBracket : kText;
+    }
+    if (c == '\\') {
+      if (i + 1 < s.size() && s[i + 1] == '\\') {
+        ++i;
+        continue;
+      }
+      controlInBracket = state == kBracket;
+      state = kControl;
+      continue;
+    }
+    if (state == kBracket) {
+      if (c == ']') state = kText;
+      continue;
+    }
+    if (c == '[') state = kBracket;
+  }
+  return state == kControl;
+}
+
 // Removes the control word wherever that leaves the plain text as it was. The plain text drops a control
 // word up to and including the blank or line feed that ends it (a "{" ends it too and stays): a word
 // inside such a run goes alone; a word that begins one goes with its blank or line feed, or alone before
@@ -197,7 +229,9 @@ void RewriteFormulaRtf(CFormula& formula, const CString& result, const COrvanPar
       CString& last = parts.hasResult ? parts.behind : parts.before;
       const std::string_view s = View(last);
       const bool dangling = !s.empty() && s.back() == '\\' && !IsEscaped(s, s.size() - 1);
-      last.Insert(last.GetLength() - (dangling ? 1 : 0), "\\ulnone ");
+      // Inside a control run the word goes in without its blank, as its removal takes it out again.
+      const int at = last.GetLength() - (dangling ? 1 : 0);
+      last.Insert(at, InControlRun(View(last), static_cast<size_t>(at)) ? "\\ulnone" : "\\ulnone ");
     }
     shown += "[(";
     shown += rtfengine::EscapeMarkText(formula.error.text);

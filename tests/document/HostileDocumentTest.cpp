@@ -111,3 +111,12 @@ TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
     EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.before;
   }
 }
+
+// The underline's end goes before a dangling backslash at the end of the text, inside the control run of "\#":
+// there it goes without its blank, and the next calculation takes out exactly what it put in.
+TEST_F(HostileDocument, UnderlineEndInsideAControlRunSettles) {
+  const std::string first = RunPass(std::string(kHeader) + "\\cf1\r\nA=#r\\#\\", m_session.Handle()).text;
+  const std::string second = RunPass(first, m_session.Handle()).text;
+  EXPECT_EQ(second.substr(kHeader.size()), "\\cf1\\ulwave\r\nA=0.00r\\#\\ulnone\\");
+  EXPECT_EQ(RunPass(second, m_session.Handle()).text, second);
+}
