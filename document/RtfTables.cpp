@@ -49,7 +49,9 @@ size_t CRtfTableMap::NextOf(std::string_view text, size_t position, char c) {
   return next.found;
 }
 
-CString CRtfTableMap::FreeKey(const CString& key) {
+CString CRtfTableMap::FreeKey(const CString& fullKey) {
+  // The key map reads keys as C strings: a key ends at a zero byte.
+  const CString key(std::string_view(fullKey.str()).substr(0, fullKey.str().find('\0')));
   int& underscores = m_underscores[key.str()];
   CString candidate = key;
   if (underscores > 0) candidate += CString('_', underscores);

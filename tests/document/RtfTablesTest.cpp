@@ -111,6 +111,12 @@ TEST(RtfTables, MissingOrBrokenTablesStayBounded) {
   EXPECT_EQ(end, static_cast<int>(unbalanced.size()));
   EXPECT_TRUE(quvotest::Throws<CInvalidArgException>([&] { fonts.GetText(2); }));
 
+  // Names with a zero byte: the keys end there, and equal keys still get their underscores.
+  const std::string zero("{\\fonttbl{\\f0 A\0b;}{\\f1 A\0c;}}", 30);
+  fonts.Read(zero, "\\fonttbl", start, end);
+  ASSERT_EQ(fonts.GetSize(), 2);
+  EXPECT_EQ(fonts.GetKey(1).str(), fonts.GetKey(0).str() + "_");
+
   // A table of 100,000 equal fonts keeps the first thousand and still finds its end.
   std::string many = "{\\fonttbl";
   for (int i = 0; i < 100000; ++i) many += "{\\f0 Arial;}";
