@@ -179,8 +179,12 @@ void InsertUnderline(CString& text) {
     at = 3;
     while (at < s.size() && IsDigit(s[at])) ++at;
   }
+  // A letter behind the colour word continues its control run: the underline goes at the run's end, still
+  // inside it, so that the plain text stays as it was.
   const bool letterFollows = at < s.size() && ((s[at] >= 'a' && s[at] <= 'z') || (s[at] >= 'A' && s[at] <= 'Z'));
-  text.Insert(static_cast<int>(at), at > 0 && letterFollows ? "\\ulwave " : "\\ulwave");
+  if (at > 0 && letterFollows)
+    while (at < s.size() && s[at] != ' ' && s[at] != '\n' && s[at] != '{') ++at;
+  text.Insert(static_cast<int>(at), "\\ulwave");
 }
 
 }  // namespace

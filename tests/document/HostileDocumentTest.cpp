@@ -101,6 +101,8 @@ TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
       {"\\cf1 h = 1\\ulwave 2 = 0\\cf0", "\\cf1 h = 12 = 12\\cf0"},
       {"\\cf1\\ulwave h = 2\\ulnone \\cf0", "\\cf1 h = 2\\cf0"},
       {"\\cf1  h=# .\\cf0", "\\cf1\\ulwave  h=0.00 .\\ulnone \\cf0"},  // the blank of the text stays text
+      // A letter behind the colour word belongs to its control run: the underline goes at the run's end.
+      {"\\cf1 b=3\\cf1l b=#\\cf0", "\\cf1 b=3\\cf1l\\ulwave b=0.00[(b wird \\'fcberschrieben mit 0.00)]\\ulnone \\cf0"},
       // The first ".#" is the result, not the later one; "0.00 .#" then reads as a faulty expression.
       {"\\cf1 b=.\\ # .#\\cf0", "\\cf1\\ulwave b=0.00 .#\\ulnone \\cf0"},
   };
