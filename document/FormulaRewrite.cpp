@@ -1,0 +1,317 @@
+#include "document/FormulaRewrite.h"
+
+#include <climits>
+#include <string>
+#include <string_view>
+
+#include "document/detail/RtfText.h"
+#include "env/Settings.h"
+#include "env/SettingsKeys.h"
+
+using rtfengine::IsDigit;
+using rtfengine::IsEscaped;
+using rtfengine::View;
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+bool EndsWithWord(std::string_view text, std::string_view word) {
+  return text.size() >= word.size() && text.substr(text.size() - word.size()) == word &&
+         !IsEscaped(text, text.size() - word.size());
+}
+
+// Whether the text holds the control word unescaped.
+bool HasControlWord(std::string_view text, std::string_view word) {
+  for (size_t pos = text.find(word); pos != std::string_view::npos; pos = text.find(word, pos + 1))
+    if (!IsEscaped(text, pos)) return true;
+  return false;
+}
+
+// Whether the plain text reads the character at pos as part of a control run (see RemoveUnderlineWord).
+bool InControlRun(std::string_view s, size_t pos) {
+  enum { kText, kControl, kBracket } state = kText;
+  bool controlInBracket = false;
+  for (size_t i = 0; i < pos && i < s.size(); ++i) {
+    const char c = s[i];
+    if (state == kControl) {
+      if (c == ' ' || c == '\n') {
+        state = controlInBracket ? kBracket : kText;
+        continue;
+      }
+      if (c != '{') continue;
+      state = controlInBracket ? kBracket : kText;
+    }
+    if (c == '\\') {
+      if (i + 1 < s.size() && s[i + 1] == '\\') {
+        ++i;
+        continue;
+      }
+      controlInBracket = state == kBracket;
+      state = kControl;
+      continue;
+    }
+    if (state == kBracket) {
+      if (c == ']') state = kText;
+      continue;
+    }
+    if (c == '[') state = kBracket;
+  }
+  return state == kControl;
+}
+
+// Removes the control word wherever that leaves the plain text as it was. The plain text drops a control
+// word up to and including the blank or line feed that ends it (a "{" ends it too and stays): a word
+// inside such a run goes alone; a word that begins one goes with its blank or line feed, or alone before
+// "{", a backslash or the end; a word that other characters follow stays, since they belong to its run.
+void RemoveUnderlineWord(CString& text, std::string_view word) {
+  const std::string& s = text.str();
+  const size_t n = s.size();
+  std::string out;
+  size_t from = 0;
+  bool removed = false;
+  enum { kText, kControl, kBracket } state = kText;
+  bool controlInBracket = false;
+  for (size_t i = 0; i < n; ++i) {
+    const char c = s[i];
+    if (c == '\\' && s.compare(i, word.size(), word) == 0) {
+      const size_t behind = i + word.size();
+      const char next = behind < n ? s[behind] : '{';
+      size_t end = 0;  // where the removed part ends, 0: the word stays
+      const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
+      if (state == kControl) {
+        if (!letter) end = behind;  // not the beginning of a longer word
+      } else if (next == ' ' || next == '\n') {
+        end = behind + 1;
+      } else if (next == '{' || next == '\\') {
+        end = behind;
+      }
+      if (end > 0) {
+        out.append(s, from, i - from);
+        from = end;
+        removed = true;
+        if (state != kControl) controlInBracket = state == kBracket;
+        state = kControl;
+        if (end > behind) state = controlInBracket ? kBracket : kText;
+        i = end - 1;
+        continue;
+      }
+    }
+    if (state == kControl) {
+      if (c == ' ' || c == '\n') {
+        state = controlInBracket ? kBracket : kText;
+        continue;
+      }
+      if (c != '{') continue;
+      state = controlInBracket ? kBracket : kText;
+    }
+    if (c == '\\') {
+      if (i + 1 < n && s[i + 1] == '\\') {
+        ++i;
+        continue;
+      }
+      controlInBracket = state == kBracket;
+      state = kControl;
+      continue;
+    }
+    if (state == kBracket) {
+      if (c == ']') state = kText;
+      continue;
+    }
+    if (c == '[') state = kBracket;
+  }
+  if (!removed) return;
+  out.append(s, from, std::string::npos);
+  text = CString(std::string_view(out));
+}
+
+void RemoveUnderlineWords(CString& text) {
+  RemoveUnderlineWord(text, "\\ulwave");
+  RemoveUnderlineWord(text, "\\ulnone");
+}
+
+// Deletes the first "[(" of the text through the next ")]"; false when there is none.
+bool DeleteMessage(CString& text, int from) {
+  const int mark = text.Find("[(", from);
+  if (mark < 0) return false;
+  const int close = text.Find(")]", mark + 2);
+  if (close < 0) return false;
+  text.Delete(mark, close + 2 - mark);
+  return true;
+}
+
+// The text of a formula in the parts before and behind its result (without a result: all in `before`).
+struct FormulaParts {
+  CString before;
+  CString behind;
+  bool hasResult = false;
+};
+
+// Removes the wavy underline and the error message of the previous calculation. The parts are worked on as
+// the text with a placeholder in the result's place: no word is found across the result.
+void RemoveOldMarks(FormulaParts& parts) {
+  CString& first = parts.before;
+  CString& last = parts.hasResult ? parts.behind : parts.before;
+  // The text begins with the result when `before` is empty, and ends with it when `behind` is.
+  if (!(parts.hasResult && first.IsEmpty()) && StartsWith(View(first), "\\ulwave ")) first.Delete(0, 8);
+  if (!(parts.hasResult && last.IsEmpty()) && EndsWithWord(View(last), "\\ulnone ")) last.Truncate(last.GetLength() - 8);
+  RemoveUnderlineWords(parts.before);
+  if (parts.hasResult) RemoveUnderlineWords(parts.behind);
+
+  // The message stands right behind the result; without one there, the first one of the text goes.
+  if (parts.hasResult && StartsWith(View(parts.behind), "[(")) {
+    DeleteMessage(parts.behind, 0);
+    return;
+  }
+  if (!DeleteMessage(parts.before, 0) && parts.hasResult) DeleteMessage(parts.behind, 0);
+}
+
+// Underlines the text wavy. The underline starts inside the formula's piece, behind the colour word that
+// begins a formula run, so that the next calculation finds it there and removes it.
+void InsertUnderline(CString& text) {
+  const std::string_view s = View(text);
+  if (s.empty() || s[0] != '\\') {
+    text.Insert(0, "\\ulwave ");
+    return;
+  }
+  size_t at = 0;
+  if (StartsWith(s, "\\cf") && s.size() > 3 && IsDigit(s[3])) {
+    at = 3;
+    while (at < s.size() && IsDigit(s[at])) ++at;
+  }
+  // A letter behind the colour word continues its control run: the underline goes at the run's end, still
+  // inside it, so that the plain text stays as it was.
+  const bool letterFollows = at < s.size() && ((s[at] >= 'a' && s[at] <= 'z') || (s[at] >= 'A' && s[at] <= 'Z'));
+  if (at > 0 && letterFollows)
+    while (at < s.size() && s[at] != ' ' && s[at] != '\n' && s[at] != '{') ++at;
+  text.Insert(static_cast<int>(at), "\\ulwave");
+}
+
+}  // namespace
+
+FormulaMarkSettings FormulaMarkSettings::Read() {
+  FormulaMarkSettings settings;
+  settings.genErrors = ReadSettingInt(kQuvoSettingsSubKey, "bGenErrors", 1) != 0;
+  settings.variableOverwritten = ReadSettingInt(kQuvoSettingsSubKey, "bVariableOverwritten", 1) != 0;
+  settings.unknownVar = ReadSettingInt(kQuvoSettingsSubKey, "bUnknownVar", 1) != 0;
+  return settings;
+}
+
+BOOL FormulaMarkSettings::ShowsCode(int code) const {
+  if (!genErrors) return FALSE;
+  if (code == 1 && !variableOverwritten) return FALSE;
+  if (code == 32 && !unknownVar) return FALSE;
+  return TRUE;
+}
+
+void RewriteFormulaRtf(CFormula& formula, const CString& result, const COrvanParser& scope,
+                       const FormulaMarkSettings& settings) {
+  FormulaParts parts;
+  const CString& text = formula.rtfText;
+  if (formula.resultPos >= 0 && formula.resultPos <= text.GetLength()) {
+    parts.hasResult = true;
+    parts.before = text.Left(formula.resultPos);
+    parts.behind = text.Mid(formula.resultPos + (formula.resultLength > 0 ? formula.resultLength : 0));
+  } else {
+    parts.before = text;
+  }
+  RemoveOldMarks(parts);
+
+  if (formula.error.text.IsEmpty() && scope.GetWarningCount() > 0) formula.error = scope.GetWarnings()[0];
+  CString shown = result;
+  if (!formula.error.text.IsEmpty() && settings.ShowsCode(formula.error.code)) {
+    if (!HasControlWord(View(parts.before), "\\ulwave") && !HasControlWord(View(parts.behind), "\\ulwave")) {
+      if (parts.hasResult && parts.before.IsEmpty())
+        parts.before = "\\ulwave ";  // the text begins with the result
+      else
+        InsertUnderline(parts.before);
+    }
+    if (parts.hasResult && parts.behind.IsEmpty()) {
+      parts.behind = "\\ulnone ";  // the text ends with the result
+    } else {
+      // The underline ends before a backslash that ends the text unpaired, which would escape it.
+      CString& last = parts.hasResult ? parts.behind : parts.before;
+      const std::string_view s = View(last);
+      const bool dangling = !s.empty() && s.back() == '\\' && !IsEscaped(s, s.size() - 1);
+      // Inside a control run the word goes in without its blank, as its removal takes it out again.
+      const int at = last.GetLength() - (dangling ? 1 : 0);
+      last.Insert(at, InControlRun(View(last), static_cast<size_t>(at)) ? "\\ulnone" : "\\ulnone ");
+    }
+    shown += "[(";
+    shown += rtfengine::EscapeMarkText(formula.error.text);
+    shown += ")]";
+  }
+  formula.rtfText = parts.hasResult ? parts.before + shown + parts.behind : parts.before;
+}
+
+void RebuildFormulaText(CRtfChunkBuffer& buffer, const CFormulaList& list) {
+  if (buffer.GetBlockCount() != 1) return;
+  const std::string_view text = rtfengine::DocumentText(buffer);
+  const size_t n = text.size();
+  size_t total = n;
+  for (const CFormula& formula : list) total += static_cast<size_t>(formula.rtfText.GetLength());
+  std::string out;
+  out.reserve(total + 1);
+  size_t position = 0;
+  for (const CFormula& formula : list) {
+    if (formula.start < 0 || formula.end < formula.start || static_cast<size_t>(formula.end) > n ||
+        static_cast<size_t>(formula.start) < position)
+      continue;
+    out.append(text.substr(position, static_cast<size_t>(formula.start) - position));
+    out.append(View(formula.rtfText));
+    position = static_cast<size_t>(formula.end);
+  }
+  out.append(text.substr(position));
+  out += '\0';
+  if (out.size() > static_cast<size_t>(INT_MAX)) return;
+  buffer.Clear();
+  buffer.AppendCopy(out.data(), static_cast<int>(out.size()));
+}
+
+void CollectHiddenCommands(const CString& text, CStringArray& commands) {
+  commands.RemoveAll();
+  const std::string_view s = View(text);
+  const size_t n = s.size();
+  // The next occurrence of a character at or behind a position; positions only grow.
+  struct Next {
+    char c;
+    size_t found = 0;
+    bool valid = false;
+    size_t From(std::string_view s, size_t position) {
+      if (!valid || found < position) {
+        found = position < s.size() ? s.find(c, position) : std::string_view::npos;
+        if (found == std::string_view::npos) found = s.size();
+        valid = true;
+      }
+      return found;
+    }
+  } open{'('}, close{')'}, quote{'"'};
+
+  size_t position = 0;
+  for (;;) {
+    const size_t command = s.find("$C_", position);
+    if (command == std::string_view::npos) return;
+    const size_t name = command + 3;
+    const size_t paren = open.From(s, name);
+    if (paren >= n || paren - name >= 32) {
+      position = name;
+      continue;
+    }
+    CString entry(s.substr(name, paren - name));
+    size_t at = paren + 1;
+    for (;;) {
+      const size_t end = close.From(s, at);
+      if (end >= n) return;  // without ")" the command is dropped, and no later one can close
+      const size_t first = quote.From(s, at);
+      if (end < first) {
+        position = end + 1;
+        break;
+      }
+      const size_t second = quote.From(s, first + 1);
+      entry += '|';
+      entry += CString(s.substr(first + 1, second - first - 1));
+      at = second < n ? second + 1 : n;
+    }
+    commands.Add(entry);
+  }
+}

@@ -1,0 +1,124 @@
+// Documents that break the rules: the pass ends, writes only inside the text and calculates the same again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/document/EngineTestSupport.h"
+
+using enginetest::Body;
+using enginetest::Doc;
+using enginetest::kHeader;
+using enginetest::RunPass;
+using enginetest::ScriptSession;
+
+namespace {
+
+class HostileDocument : public testing::Test {
+ protected:
+  // Calculates twice; the second pass must change nothing.
+  enginetest::Pass Calculate(const std::string& document) {
+    enginetest::Pass first = RunPass(document, m_session.Handle());
+    EXPECT_EQ(RunPass(first.text, m_session.Handle()).text, first.text);
+    return first;
+  }
+
+  ScriptSession m_session;
+};
+
+TEST_F(HostileDocument, BrokenHeadersAndBraces) {
+  const struct {
+    const char* what;
+    std::string document;
+    std::string after;
+  } cases[] = {
+      {"unbalanced braces", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1{{ Symbol;}{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 A = 5,00",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1{{ Symbol;}{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 A = 5.00"},
+      // Without ";" the only colour is entry 0: "\cf0" runs are formulas.
+      {"a colour table without \";\"", "{\\rtf1{\\colortbl\\red7\\green13\\blue255}\\cf0 A = 5,00\\cf1 B = 2,0",
+       "{\\rtf1{\\colortbl\\red7\\green13\\blue255}\\cf0 A = 5.00\\cf1 B = 2,0"},
+      {"a font table without end", "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}{\\fonttbl{\\f0 A;\\cf1 x = 1,0",
+       "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}{\\fonttbl{\\f0 A;\\cf1 x = 1.0"},
+      {"\"\\cf\" at the end", std::string(kHeader) + "\\cf1 A = 5,00\\cf", std::string(kHeader) + "\\cf1 A = 5.00\\cf"},
+      {"only a colour word", std::string(kHeader) + "\\cf1", std::string(kHeader) + "\\cf1"},
+      {"a lone backslash at the end", std::string(kHeader) + "\\cf1 A = q\\", std::string(kHeader) + "\\cf1\\ulwave A = q\\ulnone \\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Calculate(c.document).text, c.after) << c.what;
+}
+
+TEST_F(HostileDocument, LongFormulas) {
+  // 255 characters of plain text are a formula, 256 are not; a formula of 1 MB stays as it is.
+  const std::string blanks(247, ' ');
+  EXPECT_EQ(Body(Calculate(Doc("\\cf1 x = 1,00" + blanks + "\\cf0")).text), "\\cf1 x = 1.00" + blanks + "\\cf0");
+  EXPECT_EQ(Body(Calculate(Doc("\\cf1 x = 1,00 " + blanks + "\\cf0")).text), "\\cf1 x = 1,00 " + blanks + "\\cf0");
+  const std::string huge = "x = " + std::string(1 << 20, '1') + " = 0";
+  const enginetest::Pass pass = Calculate(Doc("\\cf1 " + huge + "\\cf0"));
+  EXPECT_EQ(Body(pass.text), "\\cf1 " + huge + "\\cf0");
+  EXPECT_TRUE(pass.variables.empty());
+}
+
+TEST_F(HostileDocument, ManyFormulaRuns) {
+  std::string body;
+  for (int i = 0; i < 100000; ++i) body += "\\cf1 x" + std::to_string(i) + " = " + std::to_string(i) + ",0\\cf0 ";
+  const enginetest::Pass pass = Calculate(Doc(body));
+  EXPECT_EQ(pass.formulas.GetSize(), 100000);
+  EXPECT_EQ(pass.variables.size(), 100000u);
+  EXPECT_EQ(pass.variables.at("x99999"), 99999);
+  EXPECT_NE(pass.text.find("\\cf1 x99999 = 99999.0\\cf0 "), std::string::npos);
+}
+
+}  // namespace
+
+// An error mark of an earlier calculation with digits behind it stands inside the result's plain text
+// ("0[(...)]1" reads "01"): the result reaches over it, and the text settles after one calculation.
+TEST_F(HostileDocument, ResultSplitByAnOldMarkSettles) {
+  const std::string first =
+      RunPass(Doc("\\cf1 b =@Fail(1) 0\\ulwave = #.[(  \\\\)]1\\cf0"), m_session.Handle()).text;
+  EXPECT_EQ(Body(first), "\\cf1\\ulwave b =@Fail(1) 0= 0[(kaputt \\} \\'5bx\\'5d)]\\ulnone \\cf0");
+  const std::string second = RunPass(first, m_session.Handle()).text;
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(RunPass(second, m_session.Handle()).text, second);
+}
+
+// An underline word that a character other than a delimiter follows swallows that character in the plain
+// text; it stays, so the character does not turn into formula text on the next calculation.
+TEST_F(HostileDocument, UnderlineWordGluedToTextStays) {
+  const enginetest::Pass pass = Calculate(Doc("\\cf1 h=,\\ulnone.\\cf0"));
+  EXPECT_EQ(Body(pass.text), "\\cf1 h=0.00\\ulnone.\\cf0");
+  EXPECT_EQ(Body(Calculate(Doc("\\cf1 h=,\\ulwave: = 2\\cf0")).text), "\\cf1 h=,\\ulwave: = 0\\cf0");
+}
+
+// An underline word with its blank is no text: removing it leaves the plain text as it was (a blank left
+// behind would split the result "##" into "#" and "#"), and a result that control words split is found
+// whole. A result text the evaluator cannot read turns into a number once; the text then settles.
+TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
+  const struct {
+    const char* before;
+    const char* settled;
+  } cases[] = {
+      {"\\cf1 b=.#\\ulwave #\\cf0", "\\cf1 b=0.00\\cf0"},
+      {"\\cf1 b=##\\ulwave #\\cf0", "\\cf1 b=0.00\\cf0"},
+      {"\\cf1\r\nh=#\\ulwave 5\\cf0", "\\cf1\r\nh=0.50\\cf0"},
+      {"\\cf1 h = 1\\ulwave 2 = 0\\cf0", "\\cf1 h = 12 = 12\\cf0"},
+      {"\\cf1\\ulwave h = 2\\ulnone \\cf0", "\\cf1 h = 2\\cf0"},
+      {"\\cf1  h=# .\\cf0", "\\cf1\\ulwave  h=0.00 .\\ulnone \\cf0"},  // the blank of the text stays text
+      // A letter behind the colour word belongs to its control run: the underline goes at the run's end.
+      {"\\cf1 b=3\\cf1l b=#\\cf0", "\\cf1 b=3\\cf1l\\ulwave b=0.00[(b wird \\'fcberschrieben mit 0.00)]\\ulnone \\cf0"},
+      // The first ".#" is the result, not the later one; "0.00 .#" then reads as a faulty expression.
+      {"\\cf1 b=.\\ # .#\\cf0", "\\cf1\\ulwave b=0.00 .#\\ulnone \\cf0"},
+  };
+  for (const auto& c : cases) {
+    const std::string first = RunPass(Doc(c.before), m_session.Handle()).text;
+    const std::string second = RunPass(first, m_session.Handle()).text;
+    EXPECT_EQ(Body(second), c.settled) << c.before;
+    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.before;
+  }
+}
+
+// The underline's end goes before a dangling backslash at the end of the text, inside the control run of "\#":
+// there it goes without its blank, and the next calculation takes out exactly what it put in.
+TEST_F(HostileDocument, UnderlineEndInsideAControlRunSettles) {
+  const std::string first = RunPass(std::string(kHeader) + "\\cf1\r\nA=#r\\#\\", m_session.Handle()).text;
+  const std::string second = RunPass(first, m_session.Handle()).text;
+  EXPECT_EQ(second.substr(kHeader.size()), "\\cf1\\ulwave\r\nA=0.00r\\#\\ulnone\\");
+  EXPECT_EQ(RunPass(second, m_session.Handle()).text, second);
+}
