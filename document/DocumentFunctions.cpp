@@ -1,0 +1,270 @@
+#include "document/DocumentFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "document/detail/FormulaPass.h"
+#include "document/detail/RtfText.h"
+#include "formula/Double.h"
+#include "platform/qxscript/qxscript.h"
+#include "platform/vanq/vanq.h"
+#include "platform/win/winplat_numbers.h"
+
+using rtfengine::FormulaNumberText;
+using rtfengine::View;
+using rtfengine::WholePart;
+
+namespace {
+
+// The sum functions, in the order they are applied; each is followed by its count as "<name>(%ld)".
+constexpr const char* kSumNames[] = {"SUMME", "Summe", "summe"};
+
+CString Translate(LPCTSTR text) { return VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "RichEditCtrl", text); }
+
+// The count of a sum written "<name>(n)" at the start of the text, 0 when it is not written so.
+long SumCount(std::string_view at, std::string_view name) {
+  if (at.size() <= name.size() || at.substr(0, name.size()) != name || at[name.size()] != '(') return 0;
+  long count = 0;
+  return winplat::ReadLeadingLong(at.substr(name.size() + 1), count) > 0 ? count : 0;
+}
+
+// Writes a mark in place of the last bracketed part of the formula's RTF text (appends it when there is
+// none); a result position behind it moves along.
+void WriteMark(CFormula& formula, const CString& mark) {
+  CString& text = formula.rtfText;
+  const int open = text.ReverseFind('[');
+  const int close = open >= 0 ? text.Find(']', open) : -1;
+  const int at = open >= 0 && close >= 0 ? open : text.GetLength();
+  const int removed = open >= 0 && close >= 0 ? close - open + 1 : 0;
+  text.Delete(at, removed);
+  text.Insert(at, mark);
+  if (formula.resultPos < 0) return;
+  const int resultLength = formula.resultLength > 0 ? formula.resultLength : 0;
+  if (at + removed <= formula.resultPos) {
+    formula.resultPos += mark.GetLength() - removed;
+  } else if (at < formula.resultPos + resultLength) {
+    formula.resultPos = -1;  // the old result is gone with the bracketed part
+    formula.resultLength = 0;
+  }
+}
+
+struct Call {
+  CString name;                  // as written between "@" and "("
+  std::vector<CString> texts;    // the arguments' values as number texts
+  std::vector<double> values;
+};
+
+CString CheckFunction(CFormula& formula, const Call& call, bool maximum) {
+  if (call.values.empty()) return CString();
+  const double x = call.values[0];
+  const double limit = call.values.size() > 1 ? call.values[1] : 1.0;
+  const double tolerance = 0.5 * std::pow(10.0, -formula.digits);
+  const bool kept = maximum ? x < limit + tolerance : x > limit - tolerance;
+  CString mark;
+  if (kept)
+    mark.Format(maximum ? "[<%.*lf]" : "[>%.*lf]", formula.digits, limit);
+  else
+    mark.Format(Translate(maximum ? "[<%.*lf Nicht erfüllt!]" : "[>%.*lf Nicht erfüllt!]"), formula.digits, limit);
+  WriteMark(formula, mark);
+  return call.texts[0];
+}
+
+// druckeas (n; d): the area of N bars of diameter d mm in cm²; druckeasb (n; d; s): of N-legged stirrups at
+// spacing s cm, per metre.
+CString ReinforcementFunction(CFormula& formula, const Call& call, bool stirrups) {
+  const size_t needed = stirrups ? 3 : 2;
+  if (call.values.size() < needed) return CString();
+  const long bars = WholePart(call.values[0] + 0.5);
+  const double d = call.values[1];
+  const double radius = d / 10 * 0.5;
+  double area = radius * radius * 3.1415927 * static_cast<double>(bars);
+  const long diameter = WholePart(d / 10 * 10);
+  const bool fonts = formula.symbolFont != -1 && formula.arialFont != -1;
+  const long symbolFont = formula.symbolFont;
+  const long arialFont = formula.arialFont;
+  CString mark;
+  if (stirrups) {
+    const double spacing = call.values[2];
+    area = area * 100 / spacing;
+    if (fonts)
+      mark.Format(Translate("[%ld-schnittig, \\f%ld %c\\f%ld  %ld alle %.1lf cm]"), bars, symbolFont, 198, arialFont,
+                  diameter, spacing);
+    else
+      mark.Format(Translate("[%ld-schnittig, $SYMBOL_D$ %ld alle %.1lf cm]"), bars, diameter, spacing);
+  } else {
+    if (fonts)
+      mark.Format(Translate("[gewählt: %ld \\f%ld %c\\f%ld  %ld]"), bars, symbolFont, 198, arialFont, diameter);
+    else
+      mark.Format(Translate("[gewählt: %ld $SYMBOL_D$ %ld]"), bars, diameter);
+  }
+  WriteMark(formula, mark);
+  return FormulaNumberText(area);
+}
+
+CString ExtremeFunction(const Call& call, bool maximum) {
+  if (call.values.empty()) return CString();
+  double extreme = maximum ? -1e10 : 1e10;
+  for (const double value : call.values)
+    if (maximum ? value > extreme : value < extreme) extreme = value;
+  return FormulaNumberText(extreme);
+}
+
+CString UserFunction(CFormula& formula, const Call& call, int session) {
+  CString text = call.name;
+  for (size_t k = 0; k < call.texts.size(); ++k) text.AppendFormat("%c %s", k == 0 ? '(' : ',', call.texts[k].GetString());
+  if (!call.texts.empty()) text += ')';
+  const double value = QXSCRIPT_Execute(session, text);
+  const CString error = QXSCRIPT_GetLastError(session, nullptr, nullptr);
+  // The first error of a formula stays when a later call succeeds or fails too.
+  if (!error.IsEmpty() && formula.error.text.IsEmpty()) formula.error = COrvanParser::CParserWarning(0, error);
+  const CString strResult = QXSCRIPT_GetStrResult(session);
+  if (!strResult.IsEmpty()) WriteMark(formula, "[" + rtfengine::EscapeMarkText(strResult) + "]");
+  return FormulaNumberText(value);
+}
+
+// Replaces the first "@" call of the expression; false when there is none.
+bool ReplaceCall(CFormula& formula, int session, COrvanParser& scope) {
+  CString& expression = formula.expression;
+  const int at = expression.Find('@');
+  if (at < 0) return false;
+  const std::string_view s = View(expression);
+  const size_t n = s.size();
+  Call call;
+  std::vector<std::string_view> arguments;
+  size_t callEnd = n;
+  const size_t open = s.find('(', static_cast<size_t>(at));
+  if (open == std::string_view::npos) {
+    call.name = CString(s.substr(static_cast<size_t>(at) + 1));
+  } else {
+    call.name = CString(s.substr(static_cast<size_t>(at) + 1, open - static_cast<size_t>(at) - 1));
+    int depth = 1;
+    size_t argumentStart = open + 1;
+    size_t i = open + 1;
+    for (; i < n; ++i) {
+      const char c = s[i];
+      if (c == '(') {
+        ++depth;
+      } else if (c == ')') {
+        if (--depth == 0) break;
+      } else if (c == ';' && depth == 1) {
+        arguments.push_back(s.substr(argumentStart, i - argumentStart));
+        argumentStart = i + 1;
+      }
+    }
+    const std::string_view lastArgument = s.substr(argumentStart, i - argumentStart);
+    if (!arguments.empty() || !lastArgument.empty()) arguments.push_back(lastArgument);
+    callEnd = i < n ? i + 1 : n;
+  }
+
+  for (const std::string_view argument : arguments) {
+    CDouble value(0.0, &scope);
+    value.SetText(CString(argument));
+    const double v = value.GetValue();
+    call.values.push_back(v);
+    call.texts.push_back(FormulaNumberText(v));
+  }
+
+  CString lower = call.name;
+  lower.MakeLower();
+  CString replacement;
+  if (lower == "checkmax")
+    replacement = CheckFunction(formula, call, true);
+  else if (lower == "checkmin")
+    replacement = CheckFunction(formula, call, false);
+  else if (lower == "druckeas")
+    replacement = ReinforcementFunction(formula, call, false);
+  else if (lower == "druckeasb")
+    replacement = ReinforcementFunction(formula, call, true);
+  else if (lower == "max")
+    replacement = ExtremeFunction(call, true);
+  else if (lower == "min")
+    replacement = ExtremeFunction(call, false);
+  else
+    replacement = UserFunction(formula, call, session);
+
+  expression = CString(s.substr(0, static_cast<size_t>(at))) + replacement + CString(s.substr(callEnd));
+  return true;
+}
+
+}  // namespace
+
+namespace rtfengine {
+
+CSumSource::CSumSource(const CFormulaList& list)
+    : m_list(list),
+      m_values(static_cast<size_t>(list.GetSize())),
+      m_known(static_cast<size_t>(list.GetSize())),
+      m_nearest(static_cast<size_t>(list.GetSize())),
+      m_rangeFirst(static_cast<size_t>(list.GetSize())) {
+  int nearest = -1;
+  int first = -1;
+  for (INT_PTR j = 0; j < list.GetSize(); ++j) {
+    const int index = static_cast<int>(j);
+    if (list[j].inSumRange) {
+      if (nearest != index - 1 || first < 0) first = index;
+      nearest = index;
+    }
+    m_nearest[static_cast<size_t>(j)] = nearest;
+    m_rangeFirst[static_cast<size_t>(j)] = list[j].inSumRange ? first : -1;
+  }
+}
+
+double CSumSource::ResultValue(int j) {
+  const size_t index = static_cast<size_t>(j);
+  if (!m_known[index]) {
+    CString text = m_list[j].result;
+    text.Replace(',', '.');
+    double value = 0.0;
+    if (!ReadLeadingNumber(text, value)) value = 0.0;
+    m_values[index] = value;
+    m_known[index] = 1;
+  }
+  return m_values[index];
+}
+
+double CSumSource::Sum(long long from, long long to) {
+  if (from < 0) from = 0;
+  double sum = 0.0;
+  for (long long j = from; j <= to; ++j) sum += ResultValue(static_cast<int>(j));
+  return sum;
+}
+
+double CSumSource::RangeSum(int i) {
+  const int nearest = m_nearest[static_cast<size_t>(i)];
+  if (nearest < 0) return 0.0;
+  return Sum(m_rangeFirst[static_cast<size_t>(nearest)], std::min(nearest, i - 1));
+}
+
+void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser& scope, CSumSource& sums) {
+  CFormula& formula = list[i];
+  for (const char* name : kSumNames) {
+    CString& expression = formula.expression;
+    const int pos = expression.Find(name);
+    if (pos < 0) continue;
+    const std::string_view s = View(expression);
+    const long count = SumCount(s.substr(static_cast<size_t>(pos)), name);
+    double sum = 0.0;
+    size_t replacedEnd = 0;
+    if (count != 0) {
+      // A negative count names no record.
+      if (count > 0) sum = sums.Sum(static_cast<long long>(i) - count, static_cast<long long>(i) - 1);
+      const size_t close = s.find(')', static_cast<size_t>(pos) + 5);
+      replacedEnd = close == std::string_view::npos ? s.size() : close + 1;
+    } else {
+      sum = sums.RangeSum(i);
+      replacedEnd = static_cast<size_t>(pos) + 5;
+    }
+    expression = CString(s.substr(0, static_cast<size_t>(pos))) + FormulaNumberText(sum) + CString(s.substr(replacedEnd));
+  }
+  while (ReplaceCall(formula, session, scope)) {
+  }
+}
+
+}  // namespace rtfengine
+
+void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser& scope) {
+  rtfengine::CSumSource sums(list);
+  rtfengine::ApplyDocumentFunctions(list, i, session, scope, sums);
+}

@@ -1,0 +1,13 @@
+// The functions replaced inside a formula's expression before it is evaluated: the column sums SUMME,
+// Summe and summe, and the calls beginning with "@" (checkmax, checkmin, druckeas, druckeasb, max, min and
+// the user functions of the document's scripts).
+#pragma once
+
+#include "document/FormulaRecord.h"
+#include "formula/OrvanParser.h"
+
+// Rewrites the expression of record i: every sum and call is replaced by its number. The check and
+// reinforcement functions and the user functions' text results write a bracketed mark into the record's
+// RTF text (in place of its last bracketed part); a failing user function sets the record's error unless
+// it already has one.
+void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser& scope);

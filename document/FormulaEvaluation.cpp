@@ -1,0 +1,317 @@
+#include "document/FormulaEvaluation.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "document/DocumentFunctions.h"
+#include "document/FormulaRewrite.h"
+#include "document/QuvoSubData.h"
+#include "document/RtfScan.h"
+#include "document/detail/FormulaPass.h"
+#include "document/detail/RtfText.h"
+#include "formula/Double.h"
+#include "platform/win/winplat_numbers.h"
+
+using rtfengine::View;
+
+namespace {
+
+const BYTE* Table(FormulaCharClass charClass) {
+  InitFormulaTables();
+  return GetFormulaCharTable(charClass);
+}
+
+bool Member(const BYTE* table, char c) { return table[static_cast<unsigned char>(c)] != 0; }
+
+int LeadingRun(std::string_view text, const BYTE* table) {
+  size_t i = 0;
+  while (i < text.size() && Member(table, text[i])) ++i;
+  return static_cast<int>(i);
+}
+
+int TrailingRun(std::string_view text, const BYTE* table) {
+  size_t i = text.size();
+  while (i > 0 && Member(table, text[i - 1])) --i;
+  return static_cast<int>(text.size() - i);
+}
+
+// Where the result text stands in a formula's RTF: its first occurrence outside control words and
+// bracketed parts at or behind the last "=" there; -1 when there is none.
+int FindResultPosition(const CString& rtf, const CString& result) {
+  if (result.IsEmpty()) return -1;
+  const std::string_view s = View(rtf);
+  const std::string_view wanted = View(result);
+  std::vector<int> plain;
+  int lastEquals = -1;
+  rtfengine::WalkPlainText(s, [&](size_t offset, char c) {
+    plain.push_back(static_cast<int>(offset));
+    if (c == '=') lastEquals = static_cast<int>(offset);
+  });
+  if (lastEquals < 0) return -1;
+  for (const int offset : plain) {
+    if (offset < lastEquals) continue;
+    if (s.substr(static_cast<size_t>(offset), wanted.size()) == wanted) return offset;
+  }
+  return -1;
+}
+
+void SetResultPlace(CFormula& formula, const CString& text) {
+  formula.resultPos = FindResultPosition(formula.rtfText, text);
+  formula.resultLength = text.GetLength();
+}
+
+// Kind 3 from an expression and a result text (both already validated).
+void SetCheck(CFormula& formula, const CString& expression, const CString& result) {
+  formula.kind = CFormula::KIND_CHECK;
+  formula.name.Empty();
+  formula.expression = expression;
+  formula.result = result;
+  CString digits = result;
+  formula.digits = GetResultDigits(digits);
+  SetResultPlace(formula, formula.result);
+}
+
+CString Fixed(int digits, double value) {
+  CString text;
+  text.Format("%.*lf", digits, value);
+  return text;
+}
+
+int Evaluate(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTSTR prefix,
+             const FormulaMarkSettings& settings, rtfengine::CSumSource& sums) {
+  CFormula& formula = list[i];
+  formula.error = COrvanParser::CParserWarning();
+  rtfengine::ApplyDocumentFunctions(list, i, session, scope, sums);
+  CString key = formula.name;
+  if (prefix) key.Format("%s\\%s", prefix, formula.name.GetString());
+
+  switch (formula.kind) {
+    case CFormula::KIND_DEFINITION: {
+      CDouble value(0.0, &scope);
+      value.SetText(formula.expression);
+      scope.SetVariable(key, formula.name, formula.unit, value.GetValue());
+      formula.result = Fixed(formula.digits, value.GetValue());
+      break;
+    }
+    case CFormula::KIND_CHECK:
+    case CFormula::KIND_FULL: {
+      CDouble value(0.0, &scope);
+      value.SetText(formula.expression);
+      const double v = value.GetValue();
+      formula.result = Fixed(formula.digits, v);
+      if (formula.kind == CFormula::KIND_FULL) scope.SetVariable(key, formula.name, formula.unit, v);
+      break;
+    }
+    default:
+      return 1;
+  }
+  RewriteFormulaRtf(formula, formula.result, scope, settings);
+  return 1;
+}
+
+void RunPass(CRtfChunkBuffer& buffer, COLORREF color, CFormulaList& list, int session, COrvanParser* parent,
+             COrvanParser* scope, LPCTSTR prefix) {
+  ScanFormulas(buffer, list, color);
+  std::unique_ptr<COrvanParser> own;
+  if (!scope) {
+    own = std::make_unique<COrvanParser>();
+    scope = own.get();
+  }
+  if (parent) scope->SetParent(parent);
+  const FormulaMarkSettings settings = FormulaMarkSettings::Read();
+  rtfengine::CSumSource sums(list);
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+    ParseFormula(list[i]);
+    Evaluate(list, static_cast<int>(i), session, *scope, prefix, settings, sums);
+  }
+  RebuildFormulaText(buffer, list);
+}
+
+void PassHandler(CRtfChunkBuffer& text, COLORREF formulaColor, int session, COrvanParser& scope) {
+  CFormulaList list;
+  RunFormulaPass(text, formulaColor, list, session, nullptr, &scope, nullptr);
+}
+
+}  // namespace
+
+void ExtractClassRun(CString& text, const BYTE* table, BOOL fromEnd) {
+  std::string_view s = View(text);
+  if (!fromEnd) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    text = CString(s.substr(0, static_cast<size_t>(LeadingRun(s, table))));
+  } else {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    text = CString(s.substr(s.size() - static_cast<size_t>(TrailingRun(s, table))));
+  }
+}
+
+BOOL IsFormulaName(CString& text) {
+  text.Trim();
+  CString upper = text;
+  upper.MakeUpper();
+  if (upper.Find("SUMME") >= 0) return FALSE;
+  const std::string_view s = View(text);
+  const int leading = LeadingRun(s, Table(FORMULA_EXPRESSION_CHARS));
+  const int trailing = TrailingRun(s, Table(FORMULA_NAME_CHARS));
+  if (trailing == 0 || trailing < leading) return FALSE;
+  const std::string_view name = s.substr(s.size() - static_cast<size_t>(trailing));
+  if (rtfengine::IsDigit(name.front())) return FALSE;
+  text = CString(name);
+  return TRUE;
+}
+
+BOOL IsFormulaExpression(CString& text) {
+  text.Trim();
+  const std::string_view s = View(text);
+  text = CString(s.substr(0, static_cast<size_t>(LeadingRun(s, Table(FORMULA_EXPRESSION_CHARS)))));
+  return !text.IsEmpty();
+}
+
+BOOL IsFormulaResult(CString& text) {
+  text.Trim();
+  const std::string_view s = View(text);
+  const int expression = LeadingRun(s, Table(FORMULA_EXPRESSION_CHARS));
+  const int result = LeadingRun(s, Table(FORMULA_RESULT_CHARS));
+  if (result == 0 || result < expression) return FALSE;
+  text = CString(s.substr(0, static_cast<size_t>(result)));
+  return TRUE;
+}
+
+BOOL IsFormulaNumber(CString& text) {
+  if (text.Find('=') >= 0) return FALSE;
+  CString run = text;
+  ExtractClassRun(run, Table(FORMULA_NUMBER_CHARS), FALSE);
+  if (run.IsEmpty()) return FALSE;
+  text = run;
+  return TRUE;
+}
+
+int GetResultDigits(CString& text) {
+  text.Replace(',', '.');
+  const std::string_view s = View(text);
+  double value = 0.0;
+  if (winplat::ReadLeadingDouble(s, value) > 0) {
+    const size_t point = s.find('.');
+    if (point == std::string_view::npos) return 0;
+    int count = 0;
+    for (size_t i = point + 1; i < s.size() && rtfengine::IsDigit(s[i]); ++i) ++count;
+    return count;
+  }
+  const size_t pattern = s.find("#.");
+  if (pattern == std::string_view::npos) return 2;
+  int count = 0;
+  for (size_t i = pattern + 2; i < s.size() && s[i] == '#'; ++i) ++count;
+  return count;
+}
+
+int ParseFormula(CFormula& formula) {
+  formula.kind = CFormula::KIND_NONE;
+  formula.resultPos = -1;
+  const CString& plain = formula.plainText;
+  if (plain.GetLength() > kMaxFormulaText) return formula.kind;
+
+  const int g = plain.Find('=');
+  if (g < 0) {
+    CString run = plain;
+    ExtractClassRun(run, Table(FORMULA_NUMBER_CHARS), FALSE);
+    if (!run.IsEmpty()) {
+      formula.kind = CFormula::KIND_NUMBER;
+      formula.result = run;
+    }
+    return formula.kind;
+  }
+  const int h = plain.Find('=', g + 1);
+  if (h >= 0 && plain.Find('=', h + 1) >= 0) return formula.kind;
+
+  if (h < 0) {
+    const CString left = plain.Left(g);
+    const CString right = plain.Mid(g + 1);
+    CString name = left;
+    CString value = right;
+    if (IsFormulaName(name) && IsFormulaResult(value)) {
+      formula.kind = CFormula::KIND_DEFINITION;
+      formula.name = name;
+      formula.expression = value;
+      CString digits = value;
+      formula.digits = GetResultDigits(digits);
+      SetResultPlace(formula, formula.expression);
+      return formula.kind;
+    }
+    name = left;
+    CString expression = right;
+    if (IsFormulaName(name) && IsFormulaExpression(expression)) {
+      formula.kind = CFormula::KIND_DEFINITION;
+      formula.name = name;
+      formula.expression = expression;
+      CString digits = expression;
+      formula.digits = GetResultDigits(digits);
+      formula.resultPos = -1;
+      formula.resultLength = 0;
+      return formula.kind;
+    }
+    expression = left;
+    value = right;
+    if (IsFormulaExpression(expression) && IsFormulaResult(value)) SetCheck(formula, expression, value);
+    return formula.kind;
+  }
+
+  if (h == g + 1) {
+    CString expression = plain.Left(g);
+    CString value = plain.Mid(h + 1);
+    if (IsFormulaExpression(expression) && IsFormulaResult(value)) {
+      SetCheck(formula, expression, value);
+      return formula.kind;
+    }
+  }
+  CString name = plain.Left(g);
+  CString expression = plain.Mid(g + 1, h - g - 1);
+  CString value = plain.Mid(h + 1);
+  if (IsFormulaName(name) && IsFormulaExpression(expression) && IsFormulaResult(value)) {
+    SetCheck(formula, expression, value);
+    formula.kind = CFormula::KIND_FULL;
+    formula.name = name;
+  }
+  return formula.kind;
+}
+
+int EvaluateFormula(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTSTR prefix) {
+  rtfengine::CSumSource sums(list);
+  return Evaluate(list, i, session, scope, prefix, FormulaMarkSettings::Read(), sums);
+}
+
+void RunFormulaPass(CRtfChunkBuffer& buffer, COLORREF color, CFormulaList& list, int session, COrvanParser* parent,
+                    COrvanParser* scope, LPCTSTR prefix) {
+  list.RemoveAll();
+  if (buffer.GetBlockCount() != 1) return;
+  RunPass(buffer, color, list, session, parent, scope, prefix);
+}
+
+void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part) {
+  if (!part.m_pOwner || buffer.GetBlockCount() != 1) return;
+  COrvanParser& scope = part.m_pOwner->GetModuleScope();
+  scope.RemoveAll();
+  part.RefreshImports(TRUE);
+  part.ExecuteDocumentHook(HOOK_START_CALCULATION);
+  CFormulaList list;
+  RunFormulaPass(buffer, color, list, part.m_hSession, nullptr, &scope, nullptr);
+  part.ExecuteDocumentHook(HOOK_END_CALCULATION);
+
+  for (INT_PTR i = 0; i < part.m_exportValues.GetSize();) {
+    CQuvoSubData::CVariableDef& exportValue = part.m_exportValues[i];
+    CDouble value(0.0, &scope);
+    value.SetText(exportValue.varName);
+    exportValue.val = value.GetValue();
+    if (scope.GetWarningCount() > 0)
+      part.m_exportValues.RemoveAt(i);
+    else
+      ++i;
+  }
+}
+
+void DocumentEngineStartup() {
+  InitFormulaTables();
+  SetFormulaPassHandler(PassHandler);
+}
+
+void DocumentEngineShutdown() { SetFormulaPassHandler(nullptr); }

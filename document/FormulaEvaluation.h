@@ -1,0 +1,60 @@
+// Classifying a formula piece (name = expression = result and its shorter forms), evaluating it in a
+// variable scope, the formula pass over a document text and the calculation of a document part.
+#pragma once
+
+#include "document/FormulaRecord.h"
+#include "document/RtfChunkBuffer.h"
+#include "formula/OrvanParser.h"
+#include "platform/mfc/CString.h"
+#include "platform/win/windef.h"
+
+class CQuvoSubData;
+
+// The longest formula text (plain text and each of its parts) the parser handles; longer ones are no
+// formula.
+inline constexpr int kMaxFormulaText = 255;
+
+// Without fromEnd: leading blanks are skipped and the text becomes its longest leading run of members of
+// the table; with fromEnd: trailing blanks are dropped and the text becomes its longest trailing run.
+void ExtractClassRun(CString& text, const BYTE* table, BOOL fromEnd);
+
+// Validators: each trims the text and, when it accepts, leaves the validated part in it.
+// A name: the trailing run of name characters, not beginning with a digit, at least as long as the leading
+// run of expression characters; no text containing "SUMME" in any case.
+BOOL IsFormulaName(CString& text);
+// An expression: the leading run of expression characters, not empty.
+BOOL IsFormulaExpression(CString& text);
+// A result: the leading run of result characters, not empty and at least as long as the leading run of
+// expression characters.
+BOOL IsFormulaResult(CString& text);
+// A number: a text without "=" whose leading run of number characters is not empty.
+BOOL IsFormulaNumber(CString& text);
+
+// The decimals a result text asks for: the digits behind the first "." of a number ("," read as "."), the
+// "#" behind "#." of a pattern, else 2. Every "," of the text becomes ".".
+int GetResultDigits(CString& text);
+
+// Classifies a record by its plain text and fills name, expression, result, digits and the result's place
+// in the RTF text (found outside control words and bracketed parts, behind the last "="). Returns the kind.
+int ParseFormula(CFormula& formula);
+
+// Evaluates record i (its document functions first) in the scope, defines its variable ("prefix\name"
+// with a prefix) and rewrites its RTF text (kinds 2 to 4). Returns 1.
+int EvaluateFormula(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTSTR prefix);
+
+// The formula pass: scans the formulas of the formula colour, parses and evaluates them in text order in
+// the scope (a scope of its own without one; the parent, when given, becomes the scope's parent) and puts
+// the text together again. Nothing unless the buffer holds exactly one block.
+void RunFormulaPass(CRtfChunkBuffer& buffer, COLORREF color, CFormulaList& list, int session, COrvanParser* parent,
+                    COrvanParser* scope, LPCTSTR prefix);
+
+// Calculates a document part's text (the part must have an owner): the owner's module scope emptied, the
+// imported values defined, OnStartCalculation, the formula pass in the module scope, OnEndCalculation, then
+// every export value evaluated again; one whose evaluation leaves a warning is removed. Nothing unless the
+// buffer holds exactly one block.
+void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part);
+
+// Fills the formula tables and registers the formula pass of the document part (SetFormulaPassHandler);
+// shut-down unregisters it.
+void DocumentEngineStartup();
+void DocumentEngineShutdown();

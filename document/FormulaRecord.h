@@ -1,0 +1,73 @@
+// One formula piece of a calculation document's RTF text, and the process-wide tables the formula engine
+// reads: the Greek letter names of the Symbol font and the four character classes of formula texts.
+//
+// The rich-text control of the editor names the record CQuvoRichEditCtrl::CFormula: it declares
+// `using CFormula = ::CFormula;` (and likewise the RTF table classes of document/RtfTables.h).
+#pragma once
+
+#include "formula/OrvanParser.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CString.h"
+#include "platform/win/windef.h"
+
+class CFormula {
+ public:
+  // What ParseFormula found.
+  enum Kind : int {
+    KIND_NONE = 0,        // not a formula
+    KIND_NUMBER = 1,      // a coloured number without "="
+    KIND_DEFINITION = 2,  // name = expression
+    KIND_CHECK = 3,       // expression = result
+    KIND_FULL = 4,        // name = expression = result
+  };
+
+  CFormula() {}  // members as initialised below, without zero-filling the record first
+  CFormula(const CFormula&) = default;
+  CFormula(CFormula&&) noexcept = default;
+  CFormula& operator=(const CFormula&) = default;
+  CFormula& operator=(CFormula&&) noexcept = default;
+  virtual ~CFormula() = default;
+
+  // The unit becomes the plain text between the last "[" and the last "]" of the RTF text (the "[" first).
+  void ReadUnit();
+
+  int kind = KIND_NONE;
+  CString rtfText;                    // the RTF of the piece, rewritten by the evaluation
+  int start = -1;                     // offset of the piece in the document's RTF text
+  int end = -1;                       // offset just behind it
+  int resultPos = -1;                 // offset of the result inside rtfText, -1 when none
+  int resultLength = -1;              // length of the old result text there
+  CArray<int, int> symbolSwitches;    // the document's Symbol-font switches around the piece
+  CString plainText;                  // plain text of the piece
+  CString name;                       // variable name
+  CString expression;                 // expression text
+  CString result;                     // result text
+  CString spare;                      // kept empty
+  CString unit;                       // plain text of the last bracketed part
+  int digits = 2;                     // decimals of the result
+  int arialFont = -1;                 // position of the first font named Arial, -1 when none
+  int symbolFont = -1;                // position of the first font named Symbol, -1 when none
+  COrvanParser::CParserWarning error; // code and German text of the formula's error
+  BOOL inSumRange = FALSE;            // the piece starts inside a summation range
+};
+
+using CFormulaList = CArray<CFormula, const CFormula&>;
+
+// Character classes of formula texts (tables of 256 entries, 1 = member).
+enum FormulaCharClass : int {
+  FORMULA_NAME_CHARS = 0,        // digits, letters, "_"
+  FORMULA_EXPRESSION_CHARS = 1,  // blank ! & ( ) * + , - . / digits ; < > @ letters ^ _ |
+  FORMULA_RESULT_CHARS = 2,      // # , - . digits
+  FORMULA_NUMBER_CHARS = 3,      // , - . digits
+};
+
+// Fills the Greek letter names and the character-class tables on its first call; later calls do nothing.
+// Every user of the tables calls it first.
+void InitFormulaTables();
+
+// The table of a character class (InitFormulaTables must have run).
+const BYTE* GetFormulaCharTable(FormulaCharClass charClass);
+
+// The Greek letter name of a character written in the Symbol font ("alpha" for "a"), "" for any other code
+// (InitFormulaTables must have run).
+LPCTSTR GetGreekLetterName(unsigned char code);

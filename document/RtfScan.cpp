@@ -1,0 +1,534 @@
+#include "document/RtfScan.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/RtfTables.h"
+#include "document/detail/RtfText.h"
+#include "platform/win/winplat_numbers.h"
+
+using rtfengine::IsDigit;
+using rtfengine::View;
+
+namespace {
+
+constexpr size_t kNpos = std::string_view::npos;
+
+// Symbol letters are read only in fragments shorter than this.
+constexpr size_t kMaxSymbolFragment = 10000;
+
+int Abs(int value) { return value < 0 ? -value : value; }
+
+// The component behind `word` in a colour-table piece, 0 when it is missing.
+uint32_t ColorComponent(std::string_view piece, std::string_view word) {
+  const size_t found = piece.find(word);
+  if (found == kNpos) return 0;
+  long value = 0;
+  if (winplat::ReadLeadingLong(piece.substr(found + word.size()), value) == 0) return 0;
+  return static_cast<uint32_t>(value);
+}
+
+COLORREF PieceColor(std::string_view piece) {
+  const uint32_t red = ColorComponent(piece, "\\red");
+  const uint32_t green = ColorComponent(piece, "\\green");
+  const uint32_t blue = ColorComponent(piece, "\\blue");
+  return static_cast<COLORREF>(blue << 16 | green << 8 | red);
+}
+
+void ReadColors(std::string_view text, std::vector<COLORREF>& colors) {
+  colors.clear();
+  const size_t keyword = text.find("\\colortbl");
+  if (keyword == kNpos) return;
+  const size_t close = text.find('}', keyword);
+  const std::string_view table = text.substr(keyword, close == kNpos ? kNpos : close - keyword + 1);
+  std::string_view rest = table.substr(9);
+  for (size_t semicolon; (semicolon = rest.find(';')) != kNpos; rest.remove_prefix(semicolon + 1))
+    colors.push_back(PieceColor(rest.substr(0, semicolon)));
+  // A final piece without ";" stops one character before the end.
+  if (rest.size() > 1) colors.push_back(PieceColor(rest.substr(0, rest.size() - 1)));
+}
+
+// The position of the colour in the colour table, the last equal entry; -1 when absent.
+int ColorPosition(std::string_view text, COLORREF color) {
+  std::vector<COLORREF> colors;
+  ReadColors(text, colors);
+  for (size_t i = colors.size(); i-- > 0;)
+    if (colors[i] == color) return static_cast<int>(i);
+  return -1;
+}
+
+// The mask of BlankRtfControls.
+void Blank(std::string_view text, std::string& out) {
+  out.assign(text);
+  enum { kText, kControl, kBracket } state = kText;
+  bool controlInBracket = false;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (state == kControl) {
+      out[i] = ' ';
+      if (c == ' ' || c == '\n' || c == '{') state = controlInBracket ? kBracket : kText;
+      continue;
+    }
+    if (c == '\\') {
+      if (i + 1 < n && text[i + 1] == '\\') {
+        if (state == kBracket) out[i] = out[i + 1] = ' ';
+        ++i;
+        continue;
+      }
+      out[i] = ' ';
+      controlInBracket = state == kBracket;
+      state = kControl;
+      continue;
+    }
+    if (state == kBracket) {
+      out[i] = ' ';
+      if (c == ']') state = kText;
+      continue;
+    }
+    if (c == '[') {
+      out[i] = ' ';
+      state = kBracket;
+    }
+  }
+}
+
+void RemoveAll(std::string& text, std::string_view what) {
+  size_t pos = text.find(what);
+  if (pos == std::string::npos) return;
+  std::string out;
+  size_t from = 0;
+  for (; pos != std::string::npos; pos = text.find(what, from)) {
+    out.append(text, from, pos - from);
+    from = pos + what.size();
+  }
+  out.append(text, from, std::string::npos);
+  text.swap(out);
+}
+
+// The characters that end a stretch of ordinary text in PlainText.
+constexpr std::array<bool, 256> kPlainStops = [] {
+  std::array<bool, 256> stops{};
+  stops['\\'] = stops['['] = stops['l'] = true;
+  return stops;
+}();
+
+// Buffers PlainText reuses from one call to the next.
+struct PlainScratch {
+  std::string work;
+};
+
+// RtfToPlainText on a fragment; switches[0..count) is the switch list (count 0: none).
+void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out,
+               PlainScratch& scratch) {
+  std::string_view source = fragment;
+  // A letter is named when the switch before it starts a Symbol run; the final switch is never that one.
+  bool anySymbolRun = false;
+  for (size_t k = 0; k + 1 < count && !anySymbolRun; ++k) anySymbolRun = switches[k] < 0;
+  if (anySymbolRun && fragment.size() < kMaxSymbolFragment) {
+    // The names of the letters that BlankRtfControls leaves in Symbol runs, its mask made on the way.
+    std::string& work = scratch.work;
+    work.clear();
+    enum { kText, kControl, kBracket } state = kText;
+    bool controlInBracket = false;
+    bool skipEscaped = false;  // the second backslash of an escaped pair
+    const size_t n = fragment.size();
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const char c = fragment[i];
+      char masked = c;
+      if (skipEscaped) {
+        skipEscaped = false;
+        if (state == kBracket) masked = ' ';
+      } else if (state == kControl) {
+        masked = ' ';
+        if (c == ' ' || c == '\n' || c == '{') state = controlInBracket ? kBracket : kText;
+      } else if (c == '\\') {
+        if (i + 1 < n && fragment[i + 1] == '\\') {
+          if (state == kBracket) masked = ' ';
+          skipEscaped = true;
+        } else {
+          masked = ' ';
+          controlInBracket = state == kBracket;
+          state = kControl;
+        }
+      } else if (state == kBracket) {
+        masked = ' ';
+        if (c == ']') state = kText;
+      } else if (c == '[') {
+        masked = ' ';
+        state = kBracket;
+      }
+      const long long position = static_cast<long long>(offset) + static_cast<long long>(i);
+      while (k < count && Abs(switches[k]) < position) ++k;
+      const char* name = "";
+      if (k > 0 && k < count && switches[k - 1] < 0) name = GetGreekLetterName(static_cast<unsigned char>(masked));
+      if (*name)
+        work += name;
+      else
+        work += c;
+    }
+    source = work;
+  }
+
+  // Control words and bracketed parts as WalkPlainText reads them; every "\cell " is read as "\cel" and two
+  // blanks, so that a cell boundary leaves one blank.
+  const char* const data = source.data();
+  const size_t n = source.size();
+  out.resize(n);
+  char* const begin = out.data();
+  char* next = begin;
+  enum { kText, kControl, kBracket } state = kText;
+  bool controlInBracket = false;
+  for (size_t i = 0; i < n; ++i) {
+    char c = data[i];
+    if (c == 'l' && i >= 4 && i + 1 < n && data[i + 1] == ' ' && std::memcmp(data + i - 4, "\\cel", 4) == 0) c = ' ';
+    if (state == kControl) {
+      if (c == ' ' || c == '\n') {
+        state = controlInBracket ? kBracket : kText;
+        continue;
+      }
+      if (c != '{') continue;
+      state = controlInBracket ? kBracket : kText;
+    }
+    if (c == '\\') {
+      if (i + 1 < n && data[i + 1] == '\\') {
+        if (state == kText) *next++ = '\\';
+        ++i;
+        continue;
+      }
+      controlInBracket = state == kBracket;
+      state = kControl;
+      continue;
+    }
+    if (state == kBracket) {
+      if (c == ']') state = kText;
+      continue;
+    }
+    if (c == '[') {
+      state = kBracket;
+      continue;
+    }
+    *next++ = c;
+    // Ordinary text up to the next character that means something.
+    while (i + 1 < n && !kPlainStops[static_cast<unsigned char>(data[i + 1])]) *next++ = data[++i];
+  }
+  out.resize(static_cast<size_t>(next - begin));
+  RemoveAll(out, "/*");
+  RemoveAll(out, "*/");
+}
+
+void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out) {
+  PlainScratch scratch;
+  PlainText(fragment, offset, switches, count, out, scratch);
+}
+
+// The offset of the next byte c at or behind i, n when there is none.
+size_t NextByte(const char* data, size_t i, size_t n, char c) {
+  if (i >= n) return n;
+  const void* hit = std::memchr(data + i, c, n - i);
+  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : n;
+}
+
+// The offsets of every "/*S+*/" and every "/*S-*/" (each found as a search from behind the previous one
+// of its kind would find it).
+void FindSumMarkers(std::string_view text, std::vector<int>& plus, std::vector<int>& minus) {
+  const char* data = text.data();
+  const size_t n = text.size();
+  size_t plusFrom = 0;
+  size_t minusFrom = 0;
+  for (size_t p = NextByte(data, 0, n, '/'); p + 6 <= n; p = NextByte(data, p + 1, n, '/')) {
+    if (data[p + 1] != '*' || data[p + 2] != 'S' || data[p + 4] != '*' || data[p + 5] != '/') continue;
+    if (data[p + 3] == '+' && p >= plusFrom) {
+      plus.push_back(static_cast<int>(p));
+      plusFrom = p + 6;
+    } else if (data[p + 3] == '-' && p >= minusFrom) {
+      minus.push_back(static_cast<int>(p));
+      minusFrom = p + 6;
+    }
+  }
+}
+
+// The colour words "\cf" of the text and the Symbol-font switches, found in one pass over its backslashes.
+struct ControlScan {
+  std::vector<int> colorWords;     // offsets of every unescaped "\cf"
+  std::vector<char> isFormulaRun;  // whether the word there is "\cf" followed by the formula colour's digits
+  std::vector<int> switches;       // the Symbol-font switches
+  std::vector<int> paragraphs;     // offsets of every unescaped "\par" followed by CR LF
+  std::vector<int> rows;           // offsets of every unescaped "\row"
+};
+
+void ScanControls(std::string_view text, const std::string& formulaDigits, size_t fontTableEnd,
+                  const std::vector<char>& symbolFonts, ControlScan& scan) {
+  const size_t n = text.size();
+  const char* data = text.data();
+  const bool anySymbol = std::find(symbolFonts.begin(), symbolFonts.end(), 1) != symbolFonts.end();
+  bool currentSymbol = !symbolFonts.empty() && symbolFonts[0];
+  scan.switches.push_back(0);
+  size_t i = 0;
+  while (i < n) {
+    const size_t p = NextByte(data, i, n, '\\');
+    if (p + 1 >= n) break;
+    const char next = data[p + 1];
+    if (next == '\\') {
+      i = p + 2;
+      continue;
+    }
+    i = p + 1;
+    if (next == 'p') {
+      if (n - p >= 6 && std::memcmp(data + p, "\\par\r\n", 6) == 0) scan.paragraphs.push_back(static_cast<int>(p));
+    } else if (next == 'r') {
+      if (n - p >= 4 && std::memcmp(data + p, "\\row", 4) == 0) scan.rows.push_back(static_cast<int>(p));
+    } else if (next == 'c') {
+      if (p + 2 < n && data[p + 2] == 'f') {
+        scan.colorWords.push_back(static_cast<int>(p));
+        const size_t digits = p + 3;
+        bool match = !formulaDigits.empty() && n - digits >= formulaDigits.size() &&
+                     std::memcmp(data + digits, formulaDigits.data(), formulaDigits.size()) == 0;
+        if (match) {
+          const size_t behind = digits + formulaDigits.size();
+          match = behind >= n || !IsDigit(data[behind]);
+        }
+        scan.isFormulaRun.push_back(match ? 1 : 0);
+        i = p + 3;
+      }
+    } else if (next == 'f' && anySymbol && p >= fontTableEnd && p + 2 < n && IsDigit(data[p + 2])) {
+      size_t q = p + 2;
+      long long number = 0;
+      while (q < n && IsDigit(data[q])) {
+        if (number <= INT_MAX) number = number * 10 + (data[q] - '0');
+        ++q;
+      }
+      i = q;
+      if (number >= static_cast<long long>(symbolFonts.size())) continue;
+      const bool symbol = symbolFonts[static_cast<size_t>(number)] != 0;
+      if (symbol && !currentSymbol) scan.switches.push_back(-static_cast<int>(q));
+      if (!symbol && currentSymbol) scan.switches.push_back(static_cast<int>(q));
+      currentSymbol = symbol;
+    }
+  }
+  scan.switches.push_back(static_cast<int>(n) - 1);
+}
+
+// The switches from the last one whose absolute value is not greater than start up to the first one whose
+// absolute value is greater than end; false when either is missing. The list ascends by absolute value
+// except possibly its final entry; pieces come in text order, so the cursor only moves forward.
+class SwitchCursor {
+ public:
+  explicit SwitchCursor(const std::vector<int>& switches) : m_switches(switches), m_ascending(switches.size() - 1) {}
+
+  bool Range(int start, int end, size_t& first, size_t& last) {
+    const std::vector<int>& s = m_switches;
+    while (m_notGreater + 1 < m_ascending && Abs(s[m_notGreater + 1]) <= start) ++m_notGreater;
+    while (m_greater < m_ascending && Abs(s[m_greater]) <= end) ++m_greater;
+    first = Abs(s[m_ascending]) <= start ? m_ascending : m_notGreater;
+    if (m_greater < m_ascending)
+      last = m_greater;
+    else if (Abs(s[m_ascending]) > end)
+      last = m_ascending;
+    else
+      return false;
+    return first <= last;
+  }
+
+ private:
+  const std::vector<int>& m_switches;
+  const size_t m_ascending;  // entries before the final one
+  size_t m_notGreater = 0;   // the last ascending entry not greater than the start so far
+  size_t m_greater = 0;      // the first ascending entry greater than the end so far
+};
+
+// The unit of a piece: the plain text between its last "[" and its last "]". The error mark that a
+// calculation writes behind a result ("[(" message ")]") is not a unit and is passed over.
+void PieceUnit(std::string_view piece, std::string& unit, PlainScratch& scratch) {
+  unit.clear();
+  std::string withoutMark;
+  const size_t markStart = piece.find("[(");
+  if (markStart != kNpos) {
+    const size_t markEnd = piece.find(")]", markStart + 2);
+    if (markEnd != kNpos) {
+      withoutMark.assign(piece.substr(0, markStart));
+      withoutMark.append(piece.substr(markEnd + 2));
+      piece = withoutMark;
+    }
+  }
+  const size_t open = piece.rfind('[');
+  const size_t close = piece.rfind(']');
+  if (open == kNpos || close == kNpos || close < open) return;
+  PlainText(piece.substr(open + 1, close - open - 1), 0, nullptr, 0, unit, scratch);
+}
+
+// Whether the k-th "/*S+*/" lies before start and the k-th "/*S-*/" after it, for some k.
+bool InSumRange(const std::vector<int>& plus, const std::vector<int>& minus, int start) {
+  // Both lists ascend: of the ranges opened before start, the last closes latest.
+  const size_t opened = static_cast<size_t>(std::lower_bound(plus.begin(), plus.end(), start) - plus.begin());
+  return opened > 0 && minus[opened - 1] > start;
+}
+
+}  // namespace
+
+void ReadRtfColorTable(const CRtfChunkBuffer& buffer, CArray<COLORREF, COLORREF>& colors) {
+  std::vector<COLORREF> list;
+  ReadColors(rtfengine::DocumentText(buffer), list);
+  colors.RemoveAll();
+  colors.SetSize(static_cast<INT_PTR>(list.size()));
+  for (size_t i = 0; i < list.size(); ++i) colors[static_cast<INT_PTR>(i)] = list[i];
+}
+
+int FindColorIndex(const CRtfChunkBuffer& buffer, COLORREF color) {
+  const int position = ColorPosition(rtfengine::DocumentText(buffer), color);
+  return position < 0 ? 1 : position;
+}
+
+void RtfToPlainText(CString& text, const CString& fragment, int offset, const CArray<int, int>* switches) {
+  std::string out;
+  const bool withSwitches = switches && switches->GetSize() > 0;
+  PlainText(View(fragment), offset, withSwitches ? switches->GetData() : nullptr,
+            withSwitches ? static_cast<size_t>(switches->GetSize()) : 0, out);
+  text = CString(std::string_view(out));
+}
+
+void BlankRtfControls(CString& text, const CString& rtf) {
+  std::string out;
+  Blank(View(rtf), out);
+  text = CString(std::string_view(out));
+}
+
+void ScanFormulas(const CRtfChunkBuffer& buffer, CFormulaList& list, COLORREF color) {
+  InitFormulaTables();
+  list.RemoveAll();
+  const std::string_view text = rtfengine::DocumentText(buffer);
+  const int n = static_cast<int>(text.size());
+
+  const int formulaColor = ColorPosition(text, color);
+  if (formulaColor < 0) return;
+
+  CRtfFontTable fonts;
+  int fontStart = -1;
+  int fontEnd = -1;
+  fonts.Read(text, "\\fonttbl", fontStart, fontEnd);
+  std::vector<char> symbolFonts(static_cast<size_t>(fonts.GetSize()));
+  int symbolFont = -1;
+  int arialFont = -1;
+  for (int i = 0; i < fonts.GetSize(); ++i) {
+    CString name = fonts.GetKey(i);
+    name.Remove('_');
+    name.MakeLower();
+    symbolFonts[static_cast<size_t>(i)] = name == "symbol";
+    if (symbolFont < 0 && name == "symbol") symbolFont = i;
+    if (arialFont < 0 && name == "arial") arialFont = i;
+  }
+
+  ControlScan scan;
+  ScanControls(text, std::to_string(formulaColor), static_cast<size_t>(fontEnd < 0 ? 0 : fontEnd), symbolFonts,
+               scan);
+
+  std::vector<int> plus;
+  std::vector<int> minus;
+  FindSumMarkers(text, plus, minus);
+  if (plus.size() != minus.size()) plus.clear(), minus.clear();
+
+  const std::vector<int>& words = scan.colorWords;
+  INT_PTR runs = 0;
+  for (const char isRun : scan.isFormulaRun) runs += isRun;
+  list.SetSize(0, runs > 0 ? runs : 1);  // room for a piece per run
+  std::string plain;
+  std::string unit;
+  PlainScratch scratch;
+  SwitchCursor switchCursor(scan.switches);
+  size_t paragraph = 0;  // cursors into the paragraph and row ends
+  size_t row = 0;
+  for (size_t w = 0; w < words.size(); ++w) {
+    if (!scan.isFormulaRun[w]) continue;
+    const int runStart = words[w];
+    const int runEnd = w + 1 < words.size() ? words[w + 1] : n;
+
+    // Cuts the run at paragraph ends ("\par" CR LF), otherwise at row ends ("\row").
+    int pieceStart = runStart;
+    while (pieceStart < runEnd) {
+      while (paragraph < scan.paragraphs.size() && scan.paragraphs[paragraph] < pieceStart) ++paragraph;
+      while (row < scan.rows.size() && scan.rows[row] < pieceStart) ++row;
+      int pieceEnd = runEnd;
+      int nextStart = runEnd;
+      if (paragraph < scan.paragraphs.size() && scan.paragraphs[paragraph] < runEnd) {
+        pieceEnd = scan.paragraphs[paragraph];
+        nextStart = pieceEnd + 6;
+      } else if (row < scan.rows.size() && scan.rows[row] < runEnd) {
+        pieceEnd = scan.rows[row];
+        nextStart = pieceEnd + 4;
+      }
+
+      const std::string_view piece = text.substr(static_cast<size_t>(pieceStart),
+                                                 static_cast<size_t>(pieceEnd - pieceStart));
+      size_t first = 0;
+      size_t last = 0;
+      const bool withSwitches = switchCursor.Range(pieceStart, pieceEnd, first, last);
+      PlainText(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
+                withSwitches ? last - first + 1 : 0, plain, scratch);
+      if (!plain.empty()) {
+        const INT_PTR index = list.GetSize();
+        list.SetSize(index + 1);
+        CFormula& formula = list[index];
+        formula.rtfText = CString(piece);
+        formula.start = pieceStart;
+        formula.end = pieceEnd;
+        if (withSwitches) {
+          formula.symbolSwitches.SetSize(static_cast<INT_PTR>(last - first + 1));
+          std::copy(scan.switches.begin() + static_cast<std::ptrdiff_t>(first),
+                    scan.switches.begin() + static_cast<std::ptrdiff_t>(last + 1), formula.symbolSwitches.GetData());
+        }
+        formula.plainText = CString(std::string_view(plain));
+        PieceUnit(piece, unit, scratch);
+        formula.unit = CString(std::string_view(unit));
+        formula.inSumRange = InSumRange(plus, minus, pieceStart);
+        formula.arialFont = arialFont;
+        formula.symbolFont = symbolFont;
+      }
+      pieceStart = nextStart;
+    }
+  }
+}
+
+void ReplaceDocumentFonts(CRtfChunkBuffer& buffer) {
+  if (buffer.GetBlockCount() != 1) return;
+  const std::string_view text = rtfengine::DocumentText(buffer);
+  CRtfFontTable fonts;
+  int start = -1;
+  int end = -1;
+  fonts.Read(text, "\\fonttbl", start, end);
+  if (start < 0 || end < 0 || static_cast<size_t>(end) >= text.size() || text[static_cast<size_t>(end)] != '}')
+    return;
+
+  for (int i = 0; i < fonts.GetSize(); ++i) {
+    CString name = fonts.GetKey(i);
+    name.Remove('_');
+    if (name.CompareNoCase("symbol") == 0) continue;
+    // The name as the entry writes it: the key without the underscores that made it unique.
+    CString entry = fonts.GetText(i);
+    CString written = fonts.GetKey(i);
+    while (!written.IsEmpty() && written[written.GetLength() - 1] == '_' && entry.Find(written) < 0)
+      written.Truncate(written.GetLength() - 1);
+    const size_t at = written.IsEmpty() ? kNpos : View(entry).rfind(View(written));
+    if (at == kNpos) continue;
+    entry.Delete(static_cast<int>(at), written.GetLength());
+    entry.Insert(static_cast<int>(at), "gill sans MT");
+    fonts.SetText(i, entry);
+  }
+  const CString table = fonts.WriteTable();
+
+  std::string out;
+  out.reserve(text.size() + static_cast<size_t>(table.GetLength()));
+  out.append(text.substr(0, static_cast<size_t>(start)));
+  out.append(View(table));
+  out.append(text.substr(static_cast<size_t>(end) + 1));
+  out += '\0';
+  buffer.Clear();
+  buffer.AppendCopy(out.data(), static_cast<int>(out.size()));
+}

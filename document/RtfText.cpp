@@ -1,0 +1,66 @@
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+#include "document/detail/RtfText.h"
+#include "platform/rtfx/rtfx.h"
+
+namespace rtfengine {
+
+std::string_view DocumentText(const CRtfChunkBuffer& buffer) {
+  if (buffer.GetBlockCount() < 1) return {};
+  const char* block = buffer.GetBlock(0);
+  size_t size = static_cast<size_t>(buffer.GetBlockSize(0));
+  if (size > 0 && block[size - 1] == '\0') --size;
+  return std::string_view(block, size);
+}
+
+int ReplaceControlWord(CString& text, std::string_view word, std::string_view replacement) {
+  const std::string& s = text.str();
+  std::string out;
+  int count = 0;
+  size_t from = 0;
+  for (size_t pos = s.find(word); pos != std::string::npos; pos = s.find(word, pos + 1)) {
+    if (pos < from || IsEscaped(s, pos)) continue;
+    out.append(s, from, pos - from);
+    out += replacement;
+    from = pos + word.size();
+    ++count;
+  }
+  if (count == 0) return 0;
+  out.append(s, from, std::string::npos);
+  text = CString(std::string_view(out));
+  return count;
+}
+
+CString EscapeMarkText(const CString& text) {
+  const std::string escaped = rtfx::EscapePlainText(View(text));
+  std::string out;
+  out.reserve(escaped.size());
+  for (const char c : escaped) {
+    switch (c) {
+      case '[': out += "\\'5b"; break;
+      case ']': out += "\\'5d"; break;
+      case '*': out += "\\'2a"; break;
+      case '$': out += "\\'24"; break;
+      default: out += c;
+    }
+  }
+  return CString(std::string_view(out));
+}
+
+CString FormulaNumberText(double value) {
+  char buffer[400];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+  if (ec != std::errc()) return CString("0");
+  return CString(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+long WholePart(double value) {
+  if (std::isnan(value)) return 0;
+  if (value >= static_cast<double>(LONG_MAX)) return LONG_MAX;
+  if (value <= static_cast<double>(LONG_MIN)) return LONG_MIN;
+  return static_cast<long>(value);
+}
+
+}  // namespace rtfengine

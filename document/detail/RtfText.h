@@ -1,0 +1,86 @@
+// Text helpers of the formula engine shared by its files: the reading of RTF characters by the plain-text
+// rules, escapes, number texts and the document text of a buffer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "document/RtfChunkBuffer.h"
+#include "platform/mfc/CString.h"
+
+namespace rtfengine {
+
+inline std::string_view View(const CString& text) { return std::string_view(text.str()); }
+
+// The document text of a buffer: block 0 without its terminating NUL (empty without a block).
+std::string_view DocumentText(const CRtfChunkBuffer& buffer);
+
+// Whether the backslash at `pos` is escaped, that is preceded by an odd number of backslashes.
+inline bool IsEscaped(std::string_view text, size_t pos) {
+  size_t count = 0;
+  while (pos > count && text[pos - count - 1] == '\\') ++count;
+  return (count & 1) != 0;
+}
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Walks an RTF fragment by the plain-text rules and calls keep(offset, character) for every character the
+// plain text keeps. A backslash not followed by a second one starts a control word, which is dropped up to
+// and including the first blank or line feed; a "{" ends a control word and is then read as an ordinary
+// character. Outside control words "[" starts a bracketed part that is dropped up to and including its "]".
+// An escaped backslash ("\\") is kept as one backslash.
+template <class Keep>
+void WalkPlainText(std::string_view text, Keep&& keep) {
+  enum { kText, kControl, kBracket } state = kText;
+  bool controlInBracket = false;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (state == kControl) {
+      if (c == ' ' || c == '\n') {
+        state = controlInBracket ? kBracket : kText;
+        continue;
+      }
+      if (c != '{') continue;
+      state = controlInBracket ? kBracket : kText;
+    }
+    if (c == '\\') {
+      if (i + 1 < n && text[i + 1] == '\\') {
+        if (state == kText) keep(i, '\\');
+        ++i;
+        continue;
+      }
+      controlInBracket = state == kBracket;
+      state = kControl;
+      continue;
+    }
+    if (state == kBracket) {
+      if (c == ']') state = kText;
+      continue;
+    }
+    if (c == '[') {
+      state = kBracket;
+      continue;
+    }
+    keep(i, c);
+  }
+}
+
+// Replaces every occurrence of the control word `word` (beginning with a backslash) whose backslash is not
+// escaped; returns the count.
+int ReplaceControlWord(CString& text, std::string_view word, std::string_view replacement);
+
+// A text put into the RTF inside a mark (a message, a script's text result): RTF-escaped, and the characters
+// that the engine reads in a formula's text ("[", "]", "*", "$") written as hexadecimal escapes, so that the
+// mark cannot end early, open a summation range or hold a placeholder.
+CString EscapeMarkText(const CString& text);
+
+// A number as it goes back into a formula: positional notation without exponent, the shortest text that
+// reads back to the same double.
+CString FormulaNumberText(double value);
+
+// The whole part of a value as a long (clamped to the range of long; 0 for NaN).
+long WholePart(double value);
+
+}  // namespace rtfengine

@@ -1,0 +1,107 @@
+// Arbitrary bytes as the RTF text of a document part, calculated as calcFunc calculates it
+// (CalculateSubDocument with an owner, the document's script with user functions and hooks, export values).
+// An odd first byte puts a header with a Symbol font and the formula colour in front of the rest. The
+// calculated text calculated again must stay byte for byte the same; only where the first calculation
+// rewrote a result text that the evaluator could not read ("A = #.##", "A = 5#") into a number may the
+// second calculation differ (the error of that text is gone), and then a third must change nothing.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "document/FormulaEvaluation.h"
+#include "document/QuvoSubData.h"
+#include "formula/FormulaEngine.h"
+#include "formula/OrvanParser.h"
+#include "formula/VarDef.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/qxscript/qxscript.h"
+#include "platform/win/winplat.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+constexpr COLORREF kColor = RGB(7, 13, 255);
+
+const char kHeader[] =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+    "{\\f1\\froman\\fprq2\\fcharset2 Symbol;}}\r\n{\\colortbl ;\\red7\\green13\\blue255;}\r\n\\pard\\f0\\fs20 ";
+
+// User functions with every kind of result: numbers, text results (one full of RTF and engine characters),
+// script errors; hooks that run a little code.
+const char kScript[] =
+    "Dim calls\r\n"
+    "Sub OnStartCalculation(name, folder)\r\n  calls = 0\r\nEnd Sub\r\n"
+    "Sub OnEndCalculation(name, folder)\r\n  calls = calls + 1\r\nEnd Sub\r\n"
+    "Function Twice(x)\r\n  Twice = 2 * x\r\nEnd Function\r\n"
+    "Function Ok(x)\r\n  SetStrResult \"ok\"\r\n  Ok = x\r\nEnd Function\r\n"
+    "Function Text(x)\r\n  SetStrResult \"}{\\[)](/*S+*/$$RESULT$$\\cf1 =\" & x\r\n  Text = x\r\nEnd Function\r\n"
+    "Function Fail(x)\r\n  Err.Raise 5, \"F\", \"a)] } \\cf1 /*S-*/ = \" & x\r\nEnd Function\r\n";
+
+class Owner : public IQuvoSubDataOwner {
+ public:
+  CVarDef& GetVarDef() override { return varDef; }
+  COrvanParser& GetModuleScope() override { return scope; }
+  CString GetPositionFileName() const override { return "C:\\proj\\Pos \"1\".qxx"; }
+
+  CVarDef varDef;
+  COrvanParser scope;
+};
+
+Owner* g_owner = nullptr;
+CQuvoSubData* g_part = nullptr;
+
+std::string Calculate(const std::string& text) {
+  CRtfChunkBuffer& buffer = g_part->m_rtfText;
+  buffer.Clear();
+  buffer.AppendCopy(text.data(), static_cast<int>(text.size()) + 1);
+  g_part->m_exportValues.RemoveAll();
+  for (const char* name : {"x", "A", ""}) {
+    CQuvoSubData::CVariableDef value;
+    value.varName = name;
+    g_part->m_exportValues.Add(value);
+  }
+  CalculateSubDocument(buffer, kColor, *g_part);
+  FUZZ_CHECK(buffer.GetBlockCount() == 1);
+  const int size = buffer.GetBlockSize(0);
+  FUZZ_CHECK(size >= 1 && buffer.GetBlock(0)[size - 1] == '\0');
+  return std::string(buffer.GetBlock(0), static_cast<size_t>(size - 1));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  if (!std::getenv("QUVO_REGISTRY_FILE")) {
+    const std::string registry = fuzzsupport::PrivateFolder() + "/registry.reg";
+    setenv("QUVO_REGISTRY_FILE", registry.c_str(), 1);
+  }
+  winplat::ResetRegistryForTests(nullptr);
+  winplat::SetMessageBoxEcho(false);
+  qxscript::SetStepLimit(20000);
+  FormulaEngineStartup();
+  DocumentEngineStartup();
+  g_owner = new Owner;
+  g_part = new CQuvoSubData;
+  g_part->m_pOwner = g_owner;
+  g_part->m_sScript = kScript;
+  g_part->LoadMacros(TRUE);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  std::string text;
+  if (data[0] & 1) text = kHeader;
+  text.append(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  const std::string once = Calculate(text);
+  const std::string twice = Calculate(once);
+  if (twice != once) {
+    const std::string thrice = Calculate(twice);
+    if (thrice != twice) std::fprintf(stderr, "second: %s\nthird:  %s\n", twice.c_str(), thrice.c_str());
+    FUZZ_CHECK(thrice == twice);
+  }
+  FUZZ_CHECK(g_part->m_exportValues.GetSize() <= 2);
+  winplat::ClearMessageBoxLog();
+  return 0;
+}

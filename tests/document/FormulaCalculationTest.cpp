@@ -1,0 +1,244 @@
+// The formula pass on whole documents: the text before and after, the variables it defines, the marks; every
+// calculated document calculated again stays byte for byte the same.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <map>
+#include <string>
+
+#include "tests/document/DocumentTestSupport.h"
+#include "tests/document/EngineTestSupport.h"
+
+using enginetest::Body;
+using enginetest::Doc;
+using enginetest::kHeader;
+using enginetest::kHeaderWithoutSymbol;
+using enginetest::RunPass;
+using enginetest::ScriptSession;
+
+namespace {
+
+// Paragraphs of RTF.
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string text;
+  for (const char* line : lines) {
+    if (!text.empty()) text += "\\par\r\n";
+    text += line;
+  }
+  return text;
+}
+
+struct Case {
+  const char* what;
+  std::string before;
+  std::string after;
+  std::map<std::string, double> variables;
+  const char* header = nullptr;  // kHeader when null
+};
+
+class FormulaCalculation : public testing::Test {
+ protected:
+  // Calculates the body twice: the first pass gives `after` and the variables, the second changes nothing.
+  void Check(const Case& c) {
+    const std::string_view header = c.header ? std::string_view(c.header) : kHeader;
+    const enginetest::Pass first = RunPass(Doc(c.before, header), m_session.Handle());
+    EXPECT_EQ(Body(first.text, header), c.after) << c.what;
+    EXPECT_EQ(first.variables, c.variables) << c.what;
+    const enginetest::Pass second = RunPass(first.text, m_session.Handle());
+    EXPECT_EQ(second.text, first.text) << c.what << ": calculated again";
+    EXPECT_EQ(second.variables, first.variables) << c.what << ": calculated again";
+  }
+
+  ScriptSession m_session;
+};
+
+TEST_F(FormulaCalculation, FormulaKinds) {
+  const Case cases[] = {
+      {"a number stays", R"(\cf1 A = 5\cf0)", R"(\cf1 A = 5\cf0)", {{"A", 5}}},
+      {"decimal comma", R"(\cf1 A = 5,00\cf0)", R"(\cf1 A = 5.00\cf0)", {{"A", 5}}},
+      {"name = expression writes no result",
+       Lines({R"(\cf1 b = 3)", "h = 0,5", R"(A = b * h\cf0)"}),
+       Lines({R"(\cf1 b = 3)", "h = 0.5", R"(A = b * h\cf0)"}),
+       {{"A", 1.5}, {"b", 3}, {"h", 0.5}}},
+      {"expression = result, name = expression = result, ==",
+       Lines({R"(\cf1 b = 3)", "h = 5", "b*h = 0.0", "A = b * h = #.###", R"(A == #.##\cf0)"}),
+       Lines({R"(\cf1 b = 3)", "h = 5", "b*h = 15.0", "A = b * h = 15.000", R"(A == 15.00\cf0)"}),
+       {{"A", 15}, {"b", 3}, {"h", 5}}},
+      {"a left side with SUMME is an expression (its Summe is the empty range's sum)",
+       R"(\cf1 Summe1 = 3\cf0)", R"(\cf1 Summe1 = 1\cf0)", {}},
+      {"a left side beginning with a digit is an expression",
+       R"(\cf1 1a = 3\cf0)", R"(\cf1\ulwave 1a = 1[(Unerwartete Zeichen: a)]\ulnone \cf0)", {}},
+      {"a word and a name are an expression",
+       R"(\cf1 M x = 3\cf0)", R"(\cf1\ulwave M x = 0[('M' nicht definiert)]\ulnone \cf0)", {}},
+      {"a unit outside brackets leaves no result position",
+       R"(\cf1 A = 5 kN\cf0)", R"(\cf1\ulwave A = 5 kN\ulnone \cf0)", {{"A", 5}}},
+      {"three equals signs make no formula", R"(\cf1 a = b = c = 1\cf0)", R"(\cf1 a = b = c = 1\cf0)", {}},
+      {"a minus sign alone is a number", R"(\cf1 -\cf0)", R"(\cf1 -\cf0)", {}},
+      {"the result replaces only its own text", R"(\cf1 x = 3 =\b1 1\b0\cf0)", R"(\cf1 x = 3 =\b1 3\b0\cf0)", {{"x", 3}}},
+      {"the document's own placeholder text stays", R"(\cf1 x = 2 = 0 [$$RESULT$$]\cf0)",
+       R"(\cf1 x = 2 = 2 [$$RESULT$$]\cf0)", {{"x", 2}}},
+      {"results of plain text are untouched", R"(A = 5,00 \cf1 B = 2,50\cf0  C = 1,0)", R"(A = 5,00 \cf1 B = 2.50\cf0  C = 1,0)",
+       {{"B", 2.5}}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(FormulaCalculation, UnitsAndGreekNames) {
+  const Case cases[] = {
+      {"unit from the last bracket pair", R"(\cf1 x = 5 [kN]\cf0)", R"(\cf1 x = 5 [kN]\cf0)", {{"x", 5}}},
+      {"Greek names from Symbol runs",
+       Lines({R"(\cf1\f1 a\f0  = 2)", R"(y = \f1 a\f0 *3 = 0\cf0)"}),
+       Lines({R"(\cf1\f1 a\f0  = 2)", R"(y = \f1 a\f0 *3 = 6\cf0)"}),
+       {{"alpha", 2}, {"y", 6}}},
+      {"a letter outside a Symbol run stays", R"(\cf1 a = 2\cf0)", R"(\cf1 a = 2\cf0)", {{"a", 2}}},
+  };
+  for (const Case& c : cases) Check(c);
+  const enginetest::Pass pass = RunPass(Doc(R"(\cf1 x = 5 [kN/m\super 2\nosupersub ]\cf0)"), m_session.Handle());
+  EXPECT_EQ(pass.units.at("x"), "kN/m2");
+}
+
+TEST_F(FormulaCalculation, Sums) {
+  const Case cases[] = {
+      {"SUMME with a count; negative indices are passed over; 5,5 reads as 5.5",
+       Lines({R"(\cf1 1)", "2", "5,5", "s = SUMME(3) = 0.00", R"(t = SUMME(5) = 0.00\cf0)"}),
+       Lines({R"(\cf1 1)", "2", "5,5", "s = SUMME(3) = 8.50", R"(t = SUMME(5) = 17.00\cf0)"}),
+       {{"s", 8.5}, {"t", 17}}},
+      {"Summe and summe", Lines({R"(\cf1 a = 2)", R"(s = Summe(1) + summe(1) = 0\cf0)"}),
+       Lines({R"(\cf1 a = 2)", R"(s = Summe(1) + summe(1) = 4\cf0)"}), {{"a", 2}, {"s", 4}}},
+      {"a second SUMME stays unreplaced", Lines({R"(\cf1 a = 2)", R"(s = SUMME(1) + SUMME(1) = 0\cf0)"}),
+       Lines({R"(\cf1 a = 2)", R"(\ulwave s = SUMME(1) + SUMME(1) = 2[('SUMME' nicht implementiert.)]\ulnone \cf0)"}),
+       {{"a", 2}, {"s", 2}}},
+      {"SUMMEN loses its first five letters", Lines({R"(\cf1 u = SUMMEN = 0.0\cf0)"}),
+       Lines({R"(\cf1\ulwave u = SUMMEN = 0.0[(Unerwartete Zeichen: N)]\ulnone \cf0)"}), {{"u", 0}}},
+      {"SUMME without a count adds the marked range above it",
+       Lines({R"(/*S+*/\cf1 a = 1)", R"(b = 2\cf0)", R"(/*S-*/\cf1 c = SUMME = 0.00\cf0)"}),
+       Lines({R"(/*S+*/\cf1 a = 1)", R"(b = 2\cf0)", R"(/*S-*/\cf1 c = SUMME = 3.00\cf0)"}),
+       {{"a", 1}, {"b", 2}, {"c", 3}}},
+      {"a sum inside its own range does not add its previous result",
+       Lines({R"(/*S+*/\cf1 d = 10)", R"(e = SUMME = 0.00\cf0 /*S-*/)"}),
+       Lines({R"(/*S+*/\cf1 d = 10)", R"(e = SUMME = 10.00\cf0 /*S-*/)"}), {{"d", 10}, {"e", 10}}},
+      {"a sum without a range is 0", R"(\cf1 s = SUMME = 0.00\cf0)", R"(\cf1 s = SUMME = 0.00\cf0)", {{"s", 0}}},
+      {"sums are written without exponent into the formula",
+       Lines({R"(\cf1 a = 1/10000000 = #.#######)", R"(s = SUMME(1) = #.#######\cf0)"}),
+       Lines({R"(\cf1 a = 1/10000000 = 0.0000001)", R"(s = SUMME(1) = 0.0000001\cf0)"}),
+       {{"a", 1e-7}, {"s", 1e-7}}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(FormulaCalculation, ChecksAndReinforcement) {
+  const Case cases[] = {
+      {"checkmax passes below limit + half a unit of the last decimal",
+       Lines({R"(\cf1 n = @checkmax(1.004) = 0.00)", R"(m = @checkmax(1.006) = 0.00 [kN]\cf0)"}),
+       Lines({R"(\cf1 n = @checkmax(1.004) = 1.00[<1.00])", "m = @checkmax(1.006) = 1.01 [<1.00 Nicht erf\xfcllt!]\\cf0"}),
+       {{"n", 1.004}, {"m", 1.006}}},
+      {"checkmin with one argument checks against 1",
+       Lines({R"(\cf1 k = @checkmin(0.996) = 0.00)", R"(l = @checkmin(0.994) = 0.00\cf0)"}),
+       Lines({R"(\cf1 k = @checkmin(0.996) = 1.00[>1.00])", "l = @checkmin(0.994) = 0.99[>1.00 Nicht erf\xfcllt!]\\cf0"}),
+       {{"k", 0.996}, {"l", 0.994}}},
+      {"check with a limit", R"(\cf1 c = @checkmax(4;5) = 0.0\cf0)", R"(\cf1 c = @checkmax(4;5) = 4.0[<5.0]\cf0)", {{"c", 4}}},
+      {"druckeas and druckeasb with the Symbol font",
+       Lines({R"(\cf1 as = @druckeas(3;12) = 0.00 [cm2])", R"(asb = @druckeasb(2;10;15) = 0.00\cf0)"}),
+       Lines({"\\cf1 as = @druckeas(3;12) = 3.39 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12]",
+              "asb = @druckeasb(2;10;15) = 10.47[2-schnittig, \\f1 \xc6\\f0  10 alle 15.0 cm]\\cf0"}),
+       {{"as", 3.392920116}, {"asb", 10.471975666666667}}},
+      {"druckeas and druckeasb without a Symbol font",
+       Lines({R"(\cf1 as = @druckeas(3;12) = 0.00 [cm2])", R"(asb = @druckeasb(2;10;15) = 0.00\cf0)"}),
+       Lines({"\\cf1 as = @druckeas(3;12) = 3.39 [gew\xe4hlt: 3 $SYMBOL_D$ 12]",
+              R"(asb = @druckeasb(2;10;15) = 10.47[2-schnittig, $SYMBOL_D$ 10 alle 15.0 cm])" "\\cf0"}),
+       {{"as", 3.392920116}, {"asb", 10.471975666666667}}, kHeaderWithoutSymbol.data()},
+      {"max, min, and max() that loses the call",
+       Lines({R"(\cf1 mx = @max(1;5;3) = 0)", "mn = @min(4;2) = 0", R"(z = 7@max() = 0\cf0)"}),
+       Lines({R"(\cf1 mx = @max(1;5;3) = 5)", "mn = @min(4;2) = 2", R"(z = 7@max() = 7\cf0)"}),
+       {{"mx", 5}, {"mn", 2}, {"z", 7}}},
+      {"call arguments and results are written without exponent",
+       R"(\cf1 x = @max(123456789;1) = 0\cf0)", R"(\cf1 x = @max(123456789;1) = 123456789\cf0)", {{"x", 123456789}}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(FormulaCalculation, UserFunctions) {
+  const Case cases[] = {
+      {"a user function's value", R"(\cf1 u = @Twice(2) = 0\cf0)", R"(\cf1 u = @Twice(2) = 4\cf0)", {{"u", 4}}},
+      {"a text result becomes a mark in place of the last bracket",
+       R"(\cf1 o = @Ok(3) = 0 [m]\cf0)", R"(\cf1 o = @Ok(3) = 3 [ok]\cf0)", {{"o", 3}}},
+      {"no text result, no mark", R"(\cf1 q = @Quiet(2) = 0 [m]\cf0)", R"(\cf1 q = @Quiet(2) = 2 [m]\cf0)", {{"q", 2}}},
+      {"a text result is escaped", R"(\cf1 b = @Braces(1) = 0\cf0)",
+       R"(\cf1 b = @Braces(1) = 1[a\}b\{\'5bc\'5d\'2a\'24]\cf0)", {{"b", 1}}},
+      {"a failing function marks the formula with the escaped script error",
+       R"(\cf1 f = @Fail(1) = 0\cf0)", R"(\cf1\ulwave f = @Fail(1) = 0[(kaputt \} \'5bx\'5d)]\ulnone \cf0)", {{"f", 0}}},
+      {"the first error stays when a later call succeeds",
+       R"(\cf1 g = @Fail(1) + @Twice(1) = 0\cf0)",
+       R"(\cf1\ulwave g = @Fail(1) + @Twice(1) = 2[(kaputt \} \'5bx\'5d)]\ulnone \cf0)", {{"g", 2}}},
+      {"an unknown function", R"(\cf1 h = @Nope(1) = 0\cf0)",
+       R"(\cf1\ulwave h = @Nope(1) = 0[(Unbekannte Funktion oder Prozedur: 'Nope')]\ulnone \cf0)", {{"h", 0}}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(FormulaCalculation, ErrorMarks) {
+  const Case cases[] = {
+      {"an undefined name", R"(\cf1 e = zz + 1 = 0.00 [m]\cf0)",
+       R"(\cf1\ulwave e = zz + 1 = 1.00[('zz' nicht definiert)] [m]\ulnone \cf0)", {{"e", 1}}},
+      {"a later paragraph of a run is underlined inside its piece",
+       Lines({R"(\cf1 a = 1)", R"(e = zz = 0\cf0)"}),
+       Lines({R"(\cf1 a = 1)", R"(\ulwave e = zz = 0[('zz' nicht definiert)]\ulnone \cf0)"}), {{"a", 1}, {"e", 0}}},
+      {"an overwritten variable", Lines({R"(\cf1 a = 1)", R"(a = 2\cf0)"}),
+       Lines({R"(\cf1 a = 1)", "\\ulwave a = 2[(a wird \\'fcberschrieben mit 2.00)]\\ulnone \\cf0"}), {{"a", 2}}},
+      {"name = expression shows its error by the underline only", R"(\cf1 e = zz * 2\cf0)",
+       R"(\cf1\ulwave e = zz * 2\ulnone \cf0)", {{"e", 0}}},
+      {"the engineer's wavy underline goes", R"(\cf1\ulwave A = 5\ulnone\cf0)", R"(\cf1 A = 5\cf0)", {{"A", 5}}},
+      {"a mark of a previous calculation goes when the error is gone",
+       Lines({R"(\cf1 zz = 2)", R"(\ulwave e = zz + 1 = 1.00[('zz' nicht definiert)] [m]\ulnone \cf0)"}),
+       Lines({R"(\cf1 zz = 2)", R"(e = zz + 1 = 3.00 [m]\cf0)"}), {{"e", 3}, {"zz", 2}}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+TEST_F(FormulaCalculation, MarkSettings) {
+  const std::string body = Lines({R"(\cf1 e = zz + 1 = 0.00)", R"(f = 1/0 = 0.00\cf0)"});
+  const struct {
+    const char* genErrors;
+    const char* unknownVar;
+    std::string after;
+  } cases[] = {
+      {"1", "1", Lines({R"(\cf1\ulwave e = zz + 1 = 1.00[('zz' nicht definiert)]\ulnone )",
+                        R"(\ulwave f = 1/0 = 1.00[(Division durch Null.)]\ulnone \cf0)"})},
+      {"0", "1", Lines({R"(\cf1 e = zz + 1 = 1.00)", R"(f = 1/0 = 1.00\cf0)"})},
+      {"1", "0", Lines({R"(\cf1 e = zz + 1 = 1.00)", R"(\ulwave f = 1/0 = 1.00[(Division durch Null.)]\ulnone \cf0)"})},
+  };
+  for (const auto& c : cases) {
+    SetQuvoSetting("bGenErrors", c.genErrors);
+    SetQuvoSetting("bUnknownVar", c.unknownVar);
+    EXPECT_EQ(Body(RunPass(Doc(body), m_session.Handle()).text), c.after) << c.genErrors << c.unknownVar;
+  }
+  SetQuvoSetting("bGenErrors", "1");
+  SetQuvoSetting("bUnknownVar", "1");
+  SetQuvoSetting("bVariableOverwritten", "0");
+  EXPECT_EQ(Body(RunPass(Doc(Lines({R"(\cf1 a = 1)", R"(a = 2\cf0)"})), m_session.Handle()).text),
+            Lines({R"(\cf1 a = 1)", R"(a = 2\cf0)"}));
+  SetQuvoSetting("bGenErrors", nullptr);
+  SetQuvoSetting("bUnknownVar", nullptr);
+  SetQuvoSetting("bVariableOverwritten", nullptr);
+}
+
+TEST_F(FormulaCalculation, MarksDoNotPileUp) {
+  // Errors, checks and text results calculated five times give the text of the first calculation.
+  const std::string document = Doc(Lines({R"(\cf1 e = zz + 1 = 0.00)", R"(n = @checkmax(zz) = 0.00)",
+                                          R"(b = @Braces(1) + @Fail(2) = 0)", R"(x = 2\cf0)"}));
+  const std::string once = RunPass(document, m_session.Handle()).text;
+  std::string text = once;
+  for (int i = 0; i < 4; ++i) text = RunPass(text, m_session.Handle()).text;
+  EXPECT_EQ(text, once);
+}
+
+TEST_F(FormulaCalculation, NoFormulaRunsWithoutTheFormulaColor) {
+  // Colour 1 is red: its runs are ordinary text and stay as they are.
+  const std::string document =
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 A = 5,00\\cf0\\par\r\n}";
+  const enginetest::Pass pass = RunPass(document, m_session.Handle());
+  EXPECT_EQ(pass.text, document);
+  EXPECT_TRUE(pass.variables.empty());
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// Documents that break the rules: the pass ends, writes only inside the text and calculates the same again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/document/EngineTestSupport.h"
+
+using enginetest::Body;
+using enginetest::Doc;
+using enginetest::kHeader;
+using enginetest::RunPass;
+using enginetest::ScriptSession;
+
+namespace {
+
+class HostileDocument : public testing::Test {
+ protected:
+  // Calculates twice; the second pass must change nothing.
+  enginetest::Pass Calculate(const std::string& document) {
+    enginetest::Pass first = RunPass(document, m_session.Handle());
+    EXPECT_EQ(RunPass(first.text, m_session.Handle()).text, first.text);
+    return first;
+  }
+
+  ScriptSession m_session;
+};
+
+TEST_F(HostileDocument, BrokenHeadersAndBraces) {
+  const struct {
+    const char* what;
+    std::string document;
+    std::string after;
+  } cases[] = {
+      {"unbalanced braces", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1{{ Symbol;}{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 A = 5,00",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1{{ Symbol;}{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 A = 5.00"},
+      // Without ";" the only colour is entry 0: "\cf0" runs are formulas.
+      {"a colour table without \";\"", "{\\rtf1{\\colortbl\\red7\\green13\\blue255}\\cf0 A = 5,00\\cf1 B = 2,0",
+       "{\\rtf1{\\colortbl\\red7\\green13\\blue255}\\cf0 A = 5.00\\cf1 B = 2,0"},
+      {"a font table without end", "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}{\\fonttbl{\\f0 A;\\cf1 x = 1,0",
+       "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}{\\fonttbl{\\f0 A;\\cf1 x = 1.0"},
+      {"\"\\cf\" at the end", std::string(kHeader) + "\\cf1 A = 5,00\\cf", std::string(kHeader) + "\\cf1 A = 5.00\\cf"},
+      {"only a colour word", std::string(kHeader) + "\\cf1", std::string(kHeader) + "\\cf1"},
+      {"a lone backslash at the end", std::string(kHeader) + "\\cf1 A = q\\", std::string(kHeader) + "\\cf1\\ulwave A = q\\ulnone \\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Calculate(c.document).text, c.after) << c.what;
+}
+
+TEST_F(HostileDocument, LongFormulas) {
+  // 255 characters of plain text are a formula, 256 are not; a formula of 1 MB stays as it is.
+  const std::string blanks(247, ' ');
+  EXPECT_EQ(Body(Calculate(Doc("\\cf1 x = 1,00" + blanks + "\\cf0")).text), "\\cf1 x = 1.00" + blanks + "\\cf0");
+  EXPECT_EQ(Body(Calculate(Doc("\\cf1 x = 1,00 " + blanks + "\\cf0")).text), "\\cf1 x = 1,00 " + blanks + "\\cf0");
+  const std::string huge = "x = " + std::string(1 << 20, '1') + " = 0";
+  const enginetest::Pass pass = Calculate(Doc("\\cf1 " + huge + "\\cf0"));
+  EXPECT_EQ(Body(pass.text), "\\cf1 " + huge + "\\cf0");
+  EXPECT_TRUE(pass.variables.empty());
+}
+
+TEST_F(HostileDocument, ManyFormulaRuns) {
+  std::string body;
+  for (int i = 0; i < 100000; ++i) body += "\\cf1 x" + std::to_string(i) + " = " + std::to_string(i) + ",0\\cf0 ";
+  const enginetest::Pass pass = Calculate(Doc(body));
+  EXPECT_EQ(pass.formulas.GetSize(), 100000);
+  EXPECT_EQ(pass.variables.size(), 100000u);
+  EXPECT_EQ(pass.variables.at("x99999"), 99999);
+  EXPECT_NE(pass.text.find("\\cf1 x99999 = 99999.0\\cf0 "), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// Plain text of RTF fragments and the scan of the formula runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/FormulaRecord.h"
+#include "document/RtfScan.h"
+#include "tests/document/EngineTestSupport.h"
+
+using enginetest::Doc;
+using enginetest::Fill;
+using enginetest::kColor;
+
+namespace {
+
+std::string Plain(const std::string& fragment, int offset = 0, const std::vector<int>& switches = {}) {
+  CArray<int, int> list;
+  for (const int s : switches) list.Add(s);
+  CString text;
+  RtfToPlainText(text, CString(fragment.c_str()), offset, switches.empty() ? nullptr : &list);
+  return text.str();
+}
+
+TEST(RtfToPlainText, DropsControlWordsAndBracketedParts) {
+  const struct {
+    const char* rtf;
+    const char* plain;
+  } cases[] = {
+      {"x = 5 [kN]", "x = 5 "},
+      {"\\b A\\b0  = 1", "A = 1"},
+      {"a\\cell b", "a b"},                   // a cell boundary leaves one blank
+      {"/*S+*/x/*hidden*/", "S+xhidden"},     // the markers go, the hidden text stays
+      {"a\\\\b", "a\\b"},                     // an escaped backslash starts no control word
+      {"a\\\\f1 b", "a\\f1 b"},
+      {"{\\i x}", "{x}"},                      // braces are text
+      {"\\{x", "{x"},                          // "{" ends a control word and is text
+      {"a\\'fcb c", "ac"},                     // the rest of a word behind \'hh goes with it
+      {"line\\line\nnext", "linenext"},        // a line feed ends a control word
+      {"a [b] c [d", "a  c "},                 // an unclosed bracket runs to the end
+      {"\\", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Plain(c.rtf), c.plain) << c.rtf;
+}
+
+TEST(RtfToPlainText, LettersOfSymbolRunsBecomeGreekNames) {
+  InitFormulaTables();  // the names come with the formula tables
+  // The fragment stands at offset 100: "\f1" switches to Symbol behind offset 103, "\f0" back behind 108.
+  const std::vector<int> switches = {0, -103, 108, 500};
+  EXPECT_EQ(Plain("\\f1 a\\f0  = 2", 100, switches), "alpha = 2");
+  EXPECT_EQ(Plain("\\f1 J\\f0 Vj", 100, switches), "THETAVj");  // "V" and "j" stand behind the run
+  EXPECT_EQ(Plain("{\\f1 a}", 99, {0, -103, 108}), "{alpha}");
+  EXPECT_EQ(Plain("\\f1 a\\f0  = 2", 100), "a = 2");  // no switches: no names
+  // Control words and bracketed parts inside the run keep their letters.
+  EXPECT_EQ(Plain("\\f1 b[mu]\\f0 ", 100, {0, -103, 200}), "beta");
+  // Fragments of 10000 characters and more are read without names.
+  EXPECT_EQ(Plain("\\f1 a" + std::string(9996, ' '), 100, switches).substr(0, 1), "a");
+}
+
+TEST(BlankRtfControls, BlanksControlWordsAndBracketedParts) {
+  CString masked;
+  BlankRtfControls(masked, "x\\b1 y[kN]z\\\\w\\i{v");
+  EXPECT_EQ(masked, "x    y    z\\\\w   v");
+}
+
+struct Piece {
+  std::string rtf;
+  std::string plain;
+  std::string unit;
+  int inSumRange;
+};
+
+bool operator==(const Piece& a, const Piece& b) {
+  return a.rtf == b.rtf && a.plain == b.plain && a.unit == b.unit && a.inSumRange == b.inSumRange;
+}
+
+void PrintTo(const Piece& p, std::ostream* os) {
+  *os << "{" << p.rtf << " | " << p.plain << " | " << p.unit << " | " << p.inSumRange << "}";
+}
+
+std::vector<Piece> Scan(const std::string& document, COLORREF color = kColor) {
+  CRtfChunkBuffer buffer;
+  Fill(buffer, document);
+  CFormulaList list;
+  ScanFormulas(buffer, list, color);
+  std::vector<Piece> pieces;
+  for (const CFormula& f : list) {
+    EXPECT_EQ(document.substr(static_cast<size_t>(f.start), static_cast<size_t>(f.end - f.start)), f.rtfText.str());
+    EXPECT_EQ(f.kind, 0);
+    pieces.push_back({f.rtfText.str(), f.plainText.str(), f.unit.str(), f.inSumRange});
+  }
+  return pieces;
+}
+
+TEST(ScanFormulas, CutsRunsIntoPiecesAtParagraphsAndRows) {
+  const struct {
+    const char* body;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"Text \\cf1 A = 5\\cf0  more", {{"\\cf1 A = 5", "A = 5", "", 0}}},
+      {"\\cf1 x = 1\\par\r\ny = 2\\cf0 ", {{"\\cf1 x = 1", "x = 1", "", 0}, {"y = 2", "y = 2", "", 0}}},
+      {"\\cf1 a = 1\\cell b\\row\r\nc\\cf0 ", {{"\\cf1 a = 1\\cell b", "a = 1 b", "", 0}, {"\r\nc", "\r\nc", "", 0}}},
+      {"\\cf1 x = 5 [kN]\\cf0 ", {{"\\cf1 x = 5 [kN]", "x = 5 ", "kN", 0}}},
+      {"\\cf1 x = 5 [cm\\super 2\\nosupersub ]\\cf0 ", {{"\\cf1 x = 5 [cm\\super 2\\nosupersub ]", "x = 5 ", "cm2", 0}}},
+      // The error mark of a previous calculation is no unit.
+      {"\\cf1 x = y = 0.00[(nicht definiert)]\\cf0 ", {{"\\cf1 x = y = 0.00[(nicht definiert)]", "x = y = 0.00", "", 0}}},
+      {"\\cf1\\par\r\n\\cf0 x", {}},  // pieces without plain text are dropped
+      {"/*S+*/\\cf1 a = 1\\cf0 /*S-*/\\cf1 b = 2\\cf0 ", {{"\\cf1 a = 1", "a = 1", "", 1}, {"\\cf1 b = 2", "b = 2", "", 0}}},
+      // Without its "/*S-*/", a range disables every range.
+      {"/*S+*/\\cf1 a = 1\\cf0 /*S-*//*S+*/\\cf1 b = 2\\cf0 ", {{"\\cf1 a = 1", "a = 1", "", 0}, {"\\cf1 b = 2", "b = 2", "", 0}}},
+      {"\\cf1 a = 1", {{"\\cf1 a = 1", "a = 1", "", 0}, {"}\r\n", "}\r\n", "", 0}}},  // a run to the end
+  };
+  for (const auto& c : cases) EXPECT_EQ(Scan(Doc(c.body)), c.pieces) << c.body;
+}
+
+TEST(ScanFormulas, SymbolRunsGiveGreekNames) {
+  CRtfChunkBuffer buffer;
+  // The scan is flat: a group's closing brace does not end its Symbol run, a font word does.
+  Fill(buffer, Doc("\\cf1\\f1 a\\f0  = 2\\par\r\n{\\f1 b}\\f0  = 3\\par\r\nc = 4\\cf0 "));
+  CFormulaList list;
+  ScanFormulas(buffer, list, kColor);
+  ASSERT_EQ(list.GetSize(), 3);
+  EXPECT_EQ(list[0].plainText, "alpha = 2");
+  EXPECT_EQ(list[1].plainText, "{beta} = 3");
+  EXPECT_EQ(list[2].plainText, "c = 4");
+  EXPECT_EQ(list[0].arialFont, 0);
+  EXPECT_EQ(list[0].symbolFont, 1);
+  ASSERT_GE(list[0].symbolSwitches.GetSize(), 2);
+  EXPECT_LT(list[0].symbolSwitches[1], 0);  // the Symbol run starting in the piece
+
+  Fill(buffer, Doc("\\cf1\\f1 a\\f0  = 2\\cf0 ", enginetest::kHeaderWithoutSymbol));
+  ScanFormulas(buffer, list, kColor);
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list[0].plainText, "a = 2");
+  EXPECT_EQ(list[0].symbolFont, -1);
+}
+
+TEST(ScanFormulas, AnEscapedFontWordIsText) {
+  // "\\f1" is a backslash followed by the text "f1": no Symbol run starts there.
+  EXPECT_EQ(Scan(Doc("\\cf1 x\\\\f1 a = 2\\cf0 ")), (std::vector<Piece>{{"\\cf1 x\\\\f1 a = 2", "x\\f1 a = 2", "", 0}}));
+}
+
+TEST(ScanFormulas, NoRunsWithoutTheFormulaColor) {
+  // Colour 1 is red here: its runs are ordinary coloured text.
+  const std::string document =
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 A = 5,00\\cf0\\par\r\n}";
+  EXPECT_TRUE(Scan(document).empty());
+  EXPECT_TRUE(Scan("no header \\cf1 A = 1\\cf0").empty());
+}
+
+TEST(ScanFormulas, ColorWordsMatchWholeNumbersOnly) {
+  const std::string document = Doc("\\cf10 A = 1\\cf0 \\cf12 B = 2\\cf0 \\\\cf1 C = 3 \\cf1 D = 4\\cf0 \\cf");
+  EXPECT_EQ(Scan(document), (std::vector<Piece>{{"\\cf1 D = 4", "D = 4", "", 0}}));
+  // "\cf" at the very end of the text.
+  CRtfChunkBuffer buffer;
+  Fill(buffer, std::string(enginetest::kHeader) + "\\cf1 a = 1\\cf");
+  CFormulaList list;
+  ScanFormulas(buffer, list, kColor);
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list[0].plainText, "a = 1");
+  Fill(buffer, std::string(enginetest::kHeader) + "\\cf1");
+  ScanFormulas(buffer, list, kColor);
+  EXPECT_EQ(list.GetSize(), 0);
+}
+
+}  // namespace
