@@ -6,14 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "env/PointTypes.h"
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CString.h"
 
 // A 2D point of two doubles.
-struct DoublePoint {
-  double x = 0.0;
-  double y = 0.0;
-};
+using DoublePoint = XY;
 // A pair of two 32-bit floats.
 typedef std::pair<float, float> FloatPair;
 
