@@ -6,7 +6,7 @@
 
 #include "env/RegSettings.h"
 #include "env/Settings.h"
-#include "framework/NormNames.h"
+#include "databases/ReferenceTables.h"
 #include "framework/ProgDB.h"
 #include "geometry/EngineeringHelpers.h"
 #include "platform/vanq/vanq.h"

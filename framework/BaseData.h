@@ -18,8 +18,6 @@
 #include "platform/mfc/CString.h"
 #include "platform/qxdom/qxdom.h"
 
-class CPlotvane2D;
-class CPlotvane3D;
 class CWnd;
 #include "framework/PlauCtrlV2.h"
 
@@ -192,7 +190,7 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
   CString m_strMessage;
   CString m_strPosDesc;
   BOOL m_bLKData;
-  CMap<HQXDOC, HQXDOC, int, int> m_startTabs;
+  CMap<void*, void*, int, int> m_startTabs;  // document handle -> tab
   CString m_strProgName;
   CString m_strModuleName;
   double m_dVersion;
@@ -211,9 +209,9 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
   int m_nPage;
   CString m_strFreeText;
   BYTE m_bDickeLinie;
-  CList<CPlotvane2D*, CPlotvane2D*> m_plots2D;
-  CList<CPlotvane3D*, CPlotvane3D*> m_plots3D;
-  CList<void*, void*> m_otherList;
+  CPtrList m_plots2D;  // CPlotvane2D* of a module's drawings
+  CPtrList m_plots3D;  // CPlotvane3D*
+  CPtrList m_otherList;
   BYTE m_bOtherFlag;
   int m_nOtherIndex;
   std::vector<Annotation> m_annotations;

@@ -7,6 +7,7 @@
 #include "env/Settings.h"
 #include "env/TranslatedText.h"
 #include "framework/BaseData.h"
+#include "framework/DocumentOutput.h"
 #include "framework/ProgDB.h"
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/vanq/vanq.h"

@@ -6,6 +6,7 @@
 
 #include "env/TranslatedText.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/win/winuser.h"
 #include "platform/vanq/vanq.h"
 #include "platform/win/libloaderapi.h"
 
