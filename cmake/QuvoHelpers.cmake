@@ -1,9 +1,16 @@
-# quvo_library(<target> DEPS <libs...>): a static library of every .cpp in the calling folder. The folder and
-# the libraries it depends on are recorded for the layering check (cmake/CheckLayering.cmake).
+# quvo_library(<target> [STATIC] DEPS <libs...>): a library of every .cpp in the calling folder. Libraries are
+# shared, so that the host program, the module it loads and every other library share one copy of each
+# layer's state (the document store, the handle tables, the registry); STATIC for helpers that link static
+# libraries themselves (the test support with GoogleTest). The folder and the libraries it depends on are
+# recorded for the layering check (cmake/CheckLayering.cmake).
 function(quvo_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  add_library(${target} STATIC ${_srcs})
+  if(ARG_STATIC)
+    add_library(${target} STATIC ${_srcs})
+  else()
+    add_library(${target} SHARED ${_srcs})
+  endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
