@@ -1,5 +1,6 @@
 #include "geometry/Kreisbogen.h"
 
+#include <climits>
 #include <cmath>
 
 #include "geometry/NumHelpers.h"
@@ -153,7 +154,7 @@ int CTebKreisbogen::HasTessellatableSweep() const { return std::isfinite(sweep) 
 int CTebKreisbogen::Tessellate(CTebPunktArray& out, int n) const {
   if (IsDegenerate() || !HasTessellatableSweep()) return 0;
   const int k = ArcSegmentCount(sweep, n);
-  if (k <= 0) return 0;
+  if (k <= 0 || k == INT_MAX) return 0;  // a saturated count would overflow k + 1
   for (int i = 0; i <= k; ++i) out.Add(PointAtAngle(i * sweep / k));
   return k + 1;
 }
@@ -161,7 +162,7 @@ int CTebKreisbogen::Tessellate(CTebPunktArray& out, int n) const {
 int CTebKreisbogen::Chords(CTebGeradeArray& out, int n) const {
   if (IsDegenerate() || !HasTessellatableSweep()) return 0;
   const int k = ArcSegmentCount(sweep, n);
-  if (k <= 0) return 0;
+  if (k <= 0 || k == INT_MAX) return 0;
   const double step = sweep / k;
   for (int i = 0; i < k; ++i) out.Add(CTebGerade(PointAtAngle(i * step), PointAtAngle((i + 1) * step)));
   return k;

@@ -29,14 +29,22 @@ class CLUSourceDocuments {
 
   // The open document of a source position; null when it is refused or cannot be read.
   HQXDOC Open(const CString& position);
+  // Closes the document of a source position that no later transfer of the refresh reads.
+  void Close(const CString& position);
   // Shows the message unless the same text was shown before.
   void ShowOnce(const CString& text);
+  // The messages shown, in order.
+  const std::vector<CString>& GetShown() const { return m_shownInOrder; }
   // How many files were opened.
   int GetOpenCount() const { return m_opened; }
+  // How many source documents are open through such objects in the whole process right now (0 after every
+  // refresh and calculation: the sources are closed again).
+  static int GetDocumentsOpenNow();
 
  private:
   std::map<std::string, HQXDOC> m_documents;  // by lower-case name; null for a source that failed
   std::set<std::string> m_shown;
+  std::vector<CString> m_shownInOrder;
   int m_opened = 0;
 };
 
@@ -199,6 +207,10 @@ class CLUDataList {
   void Add(const CLUDataObj& transfer);
   // How many source files the last refresh opened.
   int GetSourcesOpened() const { return m_sourcesOpened; }
+  // The failures of the last refresh: the messages its transfers showed (each once), in order; empty when
+  // every transfer was made. The position data reports them without showing them again: the transfer
+  // shows its message once and reading goes on.
+  const std::vector<CString>& GetRefreshFailures() const { return m_failures; }
 
   // Transfer i (from 0): its source and support, xa, xl and whether any of its loads has a value in x, y, z.
   // True when source and support are set, the transfer is active and one flag is set.
@@ -210,4 +222,5 @@ class CLUDataList {
  private:
   std::vector<std::unique_ptr<CLUDataObj>> m_transfers;
   int m_sourcesOpened = 0;
+  std::vector<CString> m_failures;
 };

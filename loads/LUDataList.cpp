@@ -1,5 +1,6 @@
 // Load-transfer records, their stored form "lastUebernahme" / "lu", and the list with its refresh.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -53,10 +54,17 @@ CString Family(const CString& programId) { return programId.Left(4); }
 // ---------------------------------------------------------------------------------------------------------
 // CLUSourceDocuments
 
+namespace {
+std::atomic<int> g_sourceDocumentsOpen{0};
+}  // namespace
+
 CLUSourceDocuments::~CLUSourceDocuments() {
-  for (auto& entry : m_documents)
-    if (entry.second) QXDOM_CloseDoc(entry.second);
+  for (auto& entry : m_documents) {
+    if (entry.second && QXDOM_CloseDoc(entry.second)) --g_sourceDocumentsOpen;
+  }
 }
+
+int CLUSourceDocuments::GetDocumentsOpenNow() { return g_sourceDocumentsOpen.load(); }
 
 HQXDOC CLUSourceDocuments::Open(const CString& position) {
   CString key = position;
@@ -66,14 +74,28 @@ HQXDOC CLUSourceDocuments::Open(const CString& position) {
   HQXDOC doc = nullptr;
   if (IsPlainPositionName(position)) {
     doc = QXDOM_OpenDoc(position + ".qxx");
-    if (doc) ++m_opened;
+    if (doc) {
+      ++m_opened;
+      ++g_sourceDocumentsOpen;
+    }
   }
   m_documents.emplace(key.str(), doc);
   return doc;
 }
 
+void CLUSourceDocuments::Close(const CString& position) {
+  CString key = position;
+  key.MakeLower();
+  auto it = m_documents.find(key.str());
+  if (it == m_documents.end()) return;
+  if (it->second && QXDOM_CloseDoc(it->second)) --g_sourceDocumentsOpen;
+  m_documents.erase(it);
+}
+
 void CLUSourceDocuments::ShowOnce(const CString& text) {
-  if (m_shown.insert(text.str()).second) ShowLoadMessage(text);
+  if (!m_shown.insert(text.str()).second) return;
+  m_shownInOrder.push_back(text);
+  ShowLoadMessage(text);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -203,7 +225,9 @@ BOOL CLUDataObj::ReadData(HQXELEM lu) {
 }
 
 void CLUDataObj::ReloadLoads() {
-  if (!m_lastElement) return;
+  // Nothing when no element was read, or when it is gone (rewritten or its document closed): the loads in
+  // memory stay rather than being emptied by a stale handle.
+  if (!m_lastElement || !QXDOM_GetDocOfElement(m_lastElement)) return;
   loads.clear();
   for (HQXELEM element = QXDOM_FindFirstChild(m_lastElement, "load"); element;
        element = QXDOM_FindNextChild(element, "load")) {
@@ -374,6 +398,7 @@ void CLUDataList::WriteData(HQXELEM parent) {
 void CLUDataList::Add(const CLUDataObj& transfer) { m_transfers.push_back(std::make_unique<CLUDataObj>(transfer)); }
 
 int CLUDataList::RefreshAll() {
+  m_failures.clear();
   if (!owner) return 0;
   std::vector<CLKData::LK_EinwType>& actions = owner->GetLKData().einwirkungen;
   for (size_t i = actions.size(); i-- > 0;)
@@ -385,7 +410,16 @@ int CLUDataList::RefreshAll() {
   for (CLKData::LK_EinwType& action : actions)
     if (action.alternativgruppe > 0 && members[action.alternativgruppe] <= 1) action.alternativgruppe = 0;
 
-  // Every source is opened once in this refresh and read afresh.
+  // Every source is opened once in this refresh, read afresh, and closed after the last transfer that reads
+  // it, so that no more than the sources still needed are open at a time.
+  auto calculated = [](const CLUDataObj& t) { return t.aktiv && !t.position.IsEmpty() && !t.auflager.IsEmpty(); };
+  std::map<std::string, size_t> lastUse;
+  for (size_t k = 0; k < m_transfers.size(); ++k) {
+    if (!calculated(*m_transfers[k])) continue;
+    CString key = m_transfers[k]->position;
+    key.MakeLower();
+    lastUse[key.str()] = k;
+  }
   CLUSourceDocuments sources;
   for (size_t k = 0; k < m_transfers.size(); ++k) {
     CLUDataObj& transfer = *m_transfers[k];
@@ -394,9 +428,14 @@ int CLUDataList::RefreshAll() {
     transfer.index = static_cast<int>(k) + 1;
     transfer.mappingLoaded = true;
     transfer.cachedPosition.Empty();
-    if (!transfer.position.IsEmpty() && !transfer.auflager.IsEmpty()) transfer.CalcWith(sources);
+    if (!calculated(transfer)) continue;
+    transfer.CalcWith(sources);
+    CString key = transfer.position;
+    key.MakeLower();
+    if (lastUse[key.str()] == k) sources.Close(transfer.position);
   }
   m_sourcesOpened = sources.GetOpenCount();
+  m_failures = sources.GetShown();
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "geometry/Kreisbogen.h"
@@ -82,7 +83,8 @@ TEST(Kreisbogen, TessellationAndChords) {
     int n;
     int points;
   };
-  const Case cases[] = {{36, 10}, {-4, 5}, {4, 2}, {0, 0}, {1, 2}};
+  // A count that saturates (INT_MIN segments asked for) gives nothing rather than 2^31 points.
+  const Case cases[] = {{36, 10}, {-4, 5}, {4, 2}, {0, 0}, {1, 2}, {INT_MIN, 0}};
   for (const Case& c : cases) {
     CTebPunktArray pts;
     pts.Add(CTebPunkt(9, 9, 9));
@@ -244,6 +246,69 @@ TEST(Kreisbogen, ThroughThreePoints) {
   // Collinear points have no circle: the arc stays without a radius.
   const CTebKreisbogen none(kXY, CTebPunkt(0, 0, 0), CTebPunkt(1, 0, 0), CTebPunkt(2, 0, 0));
   EXPECT_EQ(none.IsDegenerate(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Arcs with zero, NaN or infinite radii, angles or points: defined results, a bounded number of points.
+TEST(Kreisbogen, DegenerateAndNonFiniteArcs) {
+  struct Case {
+    const char* what;
+    CTebKreisbogen arc;
+    int degenerate;
+  };
+  const Case cases[] = {
+      {"zero radius", CTebKreisbogen(kXY, 0, 0, 1), 1},
+      {"radius at the tolerance", CTebKreisbogen(kXY, 1e-6, 0, 1), 1},
+      {"NaN radius", CTebKreisbogen(kXY, NAN, 0, 1), 0},
+      {"infinite radius", CTebKreisbogen(kXY, INFINITY, 0, 1), 0},
+      {"NaN start", CTebKreisbogen(kXY, 1, NAN, 1), 0},
+      {"infinite sweep", CTebKreisbogen(kXY, 1, 0, INFINITY), 0},
+      {"degenerate plane", CTebKreisbogen(CTebEbene(), 1, 0, 1), 1},
+      {"three equal points", CTebKreisbogen(kXY, CTebPunkt(1, 1, 0), CTebPunkt(1, 1, 0), CTebPunkt(1, 1, 0)), 1},
+      {"two equal points", CTebKreisbogen(kXY, CTebPunkt(1, 1, 0), CTebPunkt(1, 1, 0), CTebPunkt(2, 1, 0)), 1},
+      {"NaN point", CTebKreisbogen(kXY, CTebPunkt(NAN, 0, 0), CTebPunkt(0, 1, 0), CTebPunkt(-1, 0, 0)), 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.arc.IsDegenerate(), c.degenerate) << c.what;
+    CTebPunktArray pts;
+    for (const int n : {36, -5, 0, 1}) {
+      const INT_PTR before = pts.GetSize();
+      const int added = c.arc.Tessellate(pts, n);
+      EXPECT_EQ(pts.GetSize() - before, added) << c.what;
+      EXPECT_LE(added, 37) << c.what << " n " << n;
+      if (c.degenerate) {
+        EXPECT_EQ(added, 0) << c.what;
+      }
+    }
+    CTebGeradeArray chords;
+    EXPECT_LE(c.arc.Chords(chords, -7), 7) << c.what;
+    CTebPunkt two[2];
+    CTebPunkt p;
+    double d = 0;
+    int side = 0;
+    CTebGerade line;
+    c.arc.CircleLine(CTebGerade(CTebVektor(-2, 0.5, 0), CTebVektor(1, 0, 0)), two);
+    c.arc.CircleCircle(CTebKreisbogen(kXY, 1, 0, 1), two);
+    c.arc.NearestPunkt(CTebPunkt(3, 3, 0), p, &d);
+    c.arc.DistToKreis(CTebPunkt(3, 3, 0), d, &side);
+    c.arc.ExtendToKreis(CTebGerade(CTebPunkt(0, 0, 0), CTebPunkt(0.1, 0, 0)), 1, line);
+    if (c.degenerate) {
+      EXPECT_EQ(c.arc.ChordAngle(1, d), 0) << c.what;
+      EXPECT_EQ(c.arc.Contains(CTebPunkt(0, 0, 0)), 0) << c.what;
+      EXPECT_EQ(c.arc.DistToKreis(CTebPunkt(3, 3, 0), d, &side), 0) << c.what;
+    }
+  }
+
+  // The chord angle of a chord longer than the diameter stays π; of a NaN chord NaN.
+  const CTebKreisbogen unit(kXY, 1, 0, kGeoTwoPi);
+  double angle = 0;
+  EXPECT_EQ(unit.ChordAngle(5, angle), 1);
+  EXPECT_DOUBLE_EQ(angle, kGeoPi);
+  EXPECT_EQ(unit.ChordAngle(NAN, angle), 1);
+  EXPECT_TRUE(std::isnan(angle));
 }
 
 }  // namespace

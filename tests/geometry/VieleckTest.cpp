@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
 #include "geometry/Vieleck.h"
+#include "platform/mfc/CException.h"
 #include "tests/geometry/GeometryTestSupport.h"
 
 using geotest::PunktNear;
@@ -168,6 +170,72 @@ TEST(Vieleck, ConstructionFromGlobalPointsAndCopies) {
   assigned = v;
   EXPECT_EQ(assigned.valid, 1);
   EXPECT_EQ(assigned.GetTypeCode(), kGeoTypeVieleck);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts and indices outside the data: no vertices and an invalid polygon, or the array's exception.
+TEST(Vieleck, BadCountsAndIndices) {
+  const double xs[] = {0, 1, 1};
+  const double ys[] = {0, 0, 1};
+  const CTebPunkt pts[] = {CTebPunkt(0, 0, 0), CTebPunkt(1, 0, 0), CTebPunkt(1, 1, 0)};
+  const CTebVieleck built[] = {
+      CTebVieleck(kXY, xs, ys, -3),      CTebVieleck(kXY, xs, ys, INT_MIN), CTebVieleck(kXY, nullptr, ys, 3),
+      CTebVieleck(kXY, xs, nullptr, 3),  CTebVieleck(kXY, pts, -1),         CTebVieleck(kXY, nullptr, INT_MAX),
+  };
+  for (const CTebVieleck& v : built) {
+    EXPECT_EQ(v.valid, 0);
+    EXPECT_EQ(v.VertexCount(), 0);
+    EXPECT_EQ(v.SignedArea(), 0);
+    EXPECT_EQ(v.Contains(CTebPunkt(0.5, 0.2, 0)), 0);
+    EXPECT_EQ(v.ContainsLocal(0.5, 0.2), 0);
+    double t = -1;
+    EXPECT_EQ(v.IsOnBoundary(CTebPunkt(0, 0, 0), &t, 0), 0);
+    EXPECT_EQ(t, -1);
+    CTebPunktArray out;
+    EXPECT_EQ(v.IntersectGerade(CTebGerade(CTebPunkt(0, 0, 0), CTebPunkt(1, 1, 0)), out), 0);
+    EXPECT_TRUE(PunktNear(v.GetRefPunkt(), 0, 0, 0, 0));
+  }
+
+  const CTebVieleck triangle(kXY, xs, ys, 3);
+  ASSERT_EQ(triangle.valid, 1);
+  EXPECT_TRUE(PunktNear(triangle.GetLocalPunkt(INT_MAX), 0, 0, 0, 0));
+  for (const int i : {-1, INT_MIN}) {
+    bool thrown = false;
+    try {
+      triangle.GetLocalPunkt(i);
+    } catch (CInvalidArgException* e) {
+      e->Delete();
+      thrown = true;
+    }
+    EXPECT_TRUE(thrown) << i;
+  }
+}
+
+// Coincident and nearly coincident vertices, and points or lines with NaN and infinite coordinates against
+// a valid polygon.
+TEST(Vieleck, CoincidentVerticesAndNonFiniteQueries) {
+  const CTebVieleck collapsed = Local({{0, 0}, {1, 0}, {1, 0}, {1, 0}, {0, 0}});
+  EXPECT_EQ(collapsed.valid, 0);
+  EXPECT_EQ(collapsed.VertexCount(), 2);  // removal stops below three vertices
+
+  const CTebVieleck square = Local({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  const CTebPunkt bad[] = {CTebPunkt(NAN, 0, 0), CTebPunkt(0, INFINITY, 0), CTebPunkt(0.5, 0.5, NAN),
+                           CTebPunkt(-INFINITY, -INFINITY, 0)};
+  for (const CTebPunkt& p : bad) {
+    EXPECT_EQ(square.Contains(p), 0);
+    double t = -1;
+    EXPECT_EQ(square.IsOnBoundary(p, &t, 0), 0);
+    CTebPunktArray out;
+    EXPECT_EQ(square.IntersectGerade(CTebGerade(CTebVektor(p), CTebVektor(1, 0, 0)), out), 0);
+    EXPECT_EQ(square.IntersectGerade(CTebGerade(CTebVektor(0.5, 0.5, 0), CTebVektor(p)), out), 0);
+  }
+  EXPECT_EQ(square.ContainsLocal(NAN, 0.5), 0);
+  EXPECT_EQ(square.ContainsLocal(INFINITY, 0.5), 0);
+  CTebPunktArray out;
+  EXPECT_EQ(square.IntersectGerade(CTebGerade(), out), 0);  // a null line
 }
 
 }  // namespace

@@ -147,6 +147,37 @@ TEST_F(TransferLoadsTest, SignsComeFromTheSourceActionThatTheNumberNames) {
   EXPECT_EQ(Loads(), (std::vector<std::pair<int, double>>{{1, -4.0}}));
 }
 
+// A mapping table holds 0 where a source action has no own action (the tables grow with new entries 0):
+// such an entry is "none", never an own action number 0 that would take the load away.
+TEST_F(TransferLoadsTest, AnEmptyMappingEntryIsNoneNotActionZero) {
+  m_owner.lk.einwirkungen = {Action(3, 1, 4)};
+  m_transfer.source.einwirkungen = {Action(1, 1, 1, 0, "1: Q"), Action(2, 1, 2, 0, "2: S")};
+  m_transfer.einwModus = 1;
+  m_transfer.EinwSrc2DestMax = {0, 0, 3};
+  m_transfer.BuildLoads(Def(1, 5.0, 1.0));
+  EXPECT_EQ(OwnActions(), (std::vector<std::vector<int>>{{3, 1, 4, 0, 0}, {4, 1, 1, 0, 0}}));
+  EXPECT_EQ(Loads(), (std::vector<std::pair<int, double>>{{4, 5.0}}));
+  EXPECT_EQ(m_transfer.GetMapping(1, 0), 4);
+
+  // Mode 2: an empty minimum entry makes the minimum action, paired with the maximum in a new group.
+  m_transfer.loads.clear();
+  m_transfer.einwModus = 2;
+  m_transfer.EinwSrc2DestMin = {0, 0, 0};
+  m_transfer.BuildLoads(Def(2, 6.0, -2.0));
+  EXPECT_EQ(Loads(), (std::vector<std::pair<int, double>>{{3, 6.0}, {5, -2.0}}));
+  EXPECT_EQ(m_owner.lk.einwirkungen[0].alternativgruppe, 1);
+  EXPECT_EQ(m_owner.lk.einwirkungen[2].alternativgruppe, 1);
+}
+
+// A definition whose number names no source action makes neither a load nor an own action.
+TEST_F(TransferLoadsTest, ADefinitionOfNoSourceActionMakesNothing) {
+  m_transfer.source.einwirkungen = {Action(1, 1, 1, 0, "1: Q")};
+  m_transfer.lastDefs = {Def(7, 5.0, -1.0), Def(1, 2.0, 2.0)};
+  Run(2);
+  EXPECT_EQ(OwnActions(), (std::vector<std::vector<int>>{{1, 1, 1, 0, 0}}));
+  EXPECT_EQ(Loads(), (std::vector<std::pair<int, double>>{{1, 2.0}}));
+}
+
 TEST_F(TransferLoadsTest, AnAlternativeGroupActingInOneDirectionGetsOneEnvelope) {
   // Group 1 acts in z only; group 2 has no member; group 3 has a member without values.
   m_transfer.source.einwirkungen = {Action(1, 0, 0, 0, "1: G"), Action(2, 1, 1, 1, "2: Q1"),

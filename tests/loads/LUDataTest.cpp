@@ -73,6 +73,23 @@ TEST_F(LUDataTest, ReadsAStoredTransfer) {
   EXPECT_FALSE(missing.ReadData(nullptr));
 }
 
+TEST_F(LUDataTest, ReloadLoadsReadsTheElementReadLastWhileItExists) {
+  HQXELEM lu = QXDOM_AddChildElement(m_list, "lu");
+  QXDOM_SetInt(lu, "aktiv", 1);
+  QXDOM_SetInt(QXDOM_AddChildElement(lu, "load"), "lc", 4);
+  CLUDataObj t;
+  t.ReloadLoads();  // nothing read yet
+  EXPECT_TRUE(t.loads.empty());
+  ASSERT_TRUE(t.ReadData(lu));
+  t.loads.clear();
+  t.ReloadLoads();
+  ASSERT_EQ(t.loads.size(), 1u);
+  EXPECT_EQ(t.loads[0].lc, 4);
+  QXDOM_DeleteElement(lu);
+  t.ReloadLoads();
+  EXPECT_EQ(t.loads.size(), 1u);
+}
+
 struct TableCase {
   int dataLength;
   std::vector<int32_t> stored;

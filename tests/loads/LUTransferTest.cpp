@@ -185,6 +185,32 @@ TEST_F(TransferTest, EachSourceIsOpenedOnceAndReadAfreshInEveryRefresh) {
   EXPECT_EQ(column.transfers.GetSourcesOpened(), 1);
 }
 
+// Every source document a refresh or a calculation opens is closed again, also when reading fails.
+TEST_F(TransferTest, SourceDocumentsAreClosedAfterEveryRefresh) {
+  WriteSource("Beam", BeamSource());
+  SourceSpec noActions = BeamSource();
+  noActions.withActions = false;
+  WriteSource("Bare", noActions);
+  FakeOwner column("PAXO", "S3", 0);
+  column.AddTransfer("Beam", "A", 1);
+  column.AddTransfer("Beam", "Z", 1);  // no such support
+  column.AddTransfer("Bare", "A", 1);  // no actions
+  column.AddTransfer("Missing", "A", 1);
+  column.transfers.RefreshAll();
+  EXPECT_EQ(Messages().size(), 3u);
+  ASSERT_EQ(column.transfers.GetRefreshFailures().size(), 3u);  // for the caller to report, not to show
+  EXPECT_STREQ(column.transfers.GetRefreshFailures()[0], "Lastübernahme: Auflagerung Z wurde nicht in Pos. Beam gefunden");
+  EXPECT_EQ(column.transfers.GetSourcesOpened(), 2);
+  EXPECT_EQ(CLUSourceDocuments::GetDocumentsOpenNow(), 0);
+  column.transfers.GetAt(0).Calc();
+  EXPECT_EQ(CLUSourceDocuments::GetDocumentsOpenNow(), 0);
+  EXPECT_EQ(column.transfers.GetAt(0).loads.size(), 4u);
+  column.transfers.GetAt(1).auflager = "A";
+  column.transfers.GetAt(2).aktiv = column.transfers.GetAt(3).aktiv = false;
+  column.transfers.RefreshAll();
+  EXPECT_TRUE(column.transfers.GetRefreshFailures().empty());
+}
+
 TEST_F(TransferTest, DeveloperLogsOnlyForTheDeveloperUser) {
   WriteSource("Beam", BeamSource());
   FakeOwner column("PAXO", "S3", 0);

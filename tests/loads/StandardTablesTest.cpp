@@ -83,7 +83,7 @@ std::vector<double> StoredGammas(const CLKData::LK_SicherheitsbeiwerteType& s) {
 //   EQU set A (Table A1.2(A)): gamma_G,inf 0.90, gamma_G,sup 1.10, gamma_Q 1.50, in the persistent and the
 //   transient situation, 1.00 in the accidental one (Table A1.3);
 //   GEO set C (Table A1.2(C)): gamma_G 1.00, gamma_Q 1.30; accidental 1.00 (Table A1.3);
-//   accidental action gamma_A 1.00 (Table A1.3); gamma_e0g fixed 1.2, 1.1, 1.0 (Part 6.103).
+//   accidental action gamma_A 1.00 (Table A1.3); gamma_e0g fixed 1.2, 1.1, 1.0 (the module's own values).
 const Gammas kEnGammas = {1.00, 1.35, 0.00, 1.50, 1.10, 0.90, 1.00, 0.90, 0.90, 1.00, 1.10, 1.10, 1.00,
                           1.50, 1.50, 1.00, 1.00, 1.00, 1.00, 1.30, 1.30, 1.00, 1.2,  1.1,  1.0};
 
@@ -317,6 +317,39 @@ TEST_F(StandardTablesTest, GroupsTitlesAndDefaultsComeFromTheLibrarysLists) {
   steel.showGroupType5 = steel.showGroupType6 = true;
   steel.GetGroupList(names);
   EXPECT_EQ(steel.groupIndexMap, (std::vector<int>{0, 1, 3, 4}));
+}
+
+// Part 6.103: a position of the simplified mode without actions whose load cases use actions 1 to 3 gets
+// the three default actions: permanent, variable (category 0) and wind (category 6 of the shared numbering,
+// not split, short duration), each with the text of its load cases.
+TEST_F(StandardTablesTest, ASimplifiedPositionWithoutActionsGetsTheThreeDefaultActions) {
+  HQXELEM stored = QXDOM_AddChildElement(m_input, "lastUeberlagerung");
+  QXDOM_SetInt(stored, "modus", 1);
+  QXDOM_SetInt(stored, "lknorm", 4);
+  QXDOM_SetInt(stored, "version", 2);
+  HQXELEM cases = QXDOM_AddChildElement(stored, "lastfaelle");
+  for (const auto& [lf, einw] : std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {3, 2}, {4, 3}}) {
+    HQXELEM c = QXDOM_AddChildElement(cases, "lastfall");
+    QXDOM_SetInt(c, "lf", lf);
+    QXDOM_SetInt(c, "einw", einw);
+  }
+  CLKData lk;
+  lk.ReadData(m_input);
+  lk.SetNorm(QXDOM_GetInt(stored, "lknorm"));
+  ASSERT_EQ(lk.einwirkungen.size(), 3u);
+  std::vector<std::vector<int>> fields;
+  for (const auto& a : lk.einwirkungen)
+    fields.push_back({a.einw, a.indexGruppe, a.indexGruppeHHHH, a.indexKategorie, a.indexKLED, a.einwNichtAufteilen});
+  EXPECT_EQ(fields, (std::vector<std::vector<int>>{{1, 0, 0, 0, 0, 0}, {2, 1, 1, 0, 2, 0}, {3, 1, 1, 6, 3, 1}}));
+  EXPECT_STREQ(lk.einwirkungen[0].lastfaelle, "1 , 2 ");
+  EXPECT_STREQ(lk.einwirkungen[2].lastfaelle, "4 ");
+  CStringArray titles;
+  lk.BuildTitles(titles);
+  EXPECT_EQ(Names(titles), (std::vector<std::string>{"1: Ständige Einwirkungen", "2: Veränderliche Einwirkungen",
+                                                     "3: Veränderliche Einwirkungen"}));
+  CStringArray categories;
+  lk.GetCategoryList("Veränderliche Einwirkungen", categories);
+  EXPECT_STREQ(categories[lk.einwirkungen[2].indexKategorie], "Windlasten");
 }
 
 struct DefaultRow {

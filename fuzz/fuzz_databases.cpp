@@ -1,0 +1,96 @@
+// Arbitrary bytes as the standard profile database of an installation, read through the profile catalogue:
+// every series and profile listed, each profile's data, outline, chords, segments, value table, dimensions
+// and handle by name. The first byte chooses whether the rest gets the file's magic and a valid checksum, so
+// that the checks behind the checksum are reached.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "databases/DatabasesStartup.h"
+#include "databases/ProfileOutlines.h"
+#include "databases/StdProfile.h"
+#include "fuzz/FuzzSupport.h"
+#include "platform/nimb/detail/Database.h"
+#include "platform/velt/velt.h"
+#include "platform/win/winplat.h"
+#include "platform/win/winplat_msgbox.h"
+
+namespace {
+
+std::string g_root, g_dbHost;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  g_root = fuzzsupport::SubFolder("databases");
+  fuzzsupport::SubFolder("databases/bin");
+  const std::string registry = g_root + "/registry.reg";
+  FUZZ_CHECK(fuzzsupport::WriteHostFile(registry, "REGEDIT4\n", 9));
+  setenv("QUVO_REGISTRY_FILE", registry.c_str(), 1);
+  winplat::ResetRegistryForTests(registry.c_str());
+  winplat::SetMainModulePathForTests(fuzzsupport::WinPath(g_root + "/bin/host").c_str());
+  winplat::SetMessageBoxEcho(false);
+  g_dbHost = g_root + "/profil.nbw";
+  VELT_RegisterModule();
+  DatabasesStartup();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (data[0] & 1) {
+    bytes = std::string("NIMBDB\x1a\x01", 8) + bytes;
+    const uint32_t crc = nimb::detail::Crc32(bytes);
+    bytes.append(reinterpret_cast<const char*>(&crc), 4);
+  }
+  unlink((g_root + "/startup.log").c_str());
+  FUZZ_CHECK(fuzzsupport::WriteHostFile(g_dbHost, bytes.data(), bytes.size()));
+  CStdProfile& catalogue = *g_StdProfile;
+  catalogue.Unload();
+
+  CStringArray series;
+  catalogue.GetSeriesNames(series);
+  FUZZ_CHECK(series.GetSize() == catalogue.GetSeriesCount());
+  for (int s = 0; s < catalogue.GetSeriesCount(); ++s) {
+    CStringArray names;
+    catalogue.GetProfileNamesAt(s, names, -1);
+    for (int p = 0; p < names.GetSize(); ++p) {
+      int fs = -1, fp = -1;
+      catalogue.FindProfile(series[s], names[p], fs, fp);
+      FUZZ_CHECK(fs >= 0 && fs <= s && fp >= 0);
+      int type = catalogue.GetProfileType(s, p);
+      FUZZ_CHECK(type >= -1);
+      NIMBdefGqs gqs{};
+      NIMBdefSqs sqs{};
+      std::vector<SBlechRadien> radii;
+      catalogue.GetProfileData(s, p, &gqs, &sqs, &radii);
+      std::vector<double> x, y;
+      std::vector<int> kinds;
+      catalogue.GetContourPoints(s, p, x, y, 3);
+      FUZZ_CHECK(x.size() == y.size());
+      catalogue.GetOutlineChords(s, p, x, y, kinds);
+      FUZZ_CHECK(x.size() == kinds.size());
+      if (CStdProfile::CProfileData* data = catalogue.GetProfile(s, p)) {
+        data->ResetSegments();
+        double v[6];
+        for (size_t guard = 0; data->GetNextSegment(v[0], v[1], v[2], v[3], v[4], v[5]) != 0; ++guard) {
+          FUZZ_CHECK(guard < 100000);
+        }
+      }
+      CStringArray labels, symbols, units;
+      std::vector<double> values;
+      catalogue.GetValueTable(s, p, labels, symbols, values, units);
+      FUZZ_CHECK(values.empty() || values.size() == 17);
+      double bo, bu, h, to, tu, ts, r;
+      GetProfileDimensionsAt(s, p, &bo, &bu, &h, &to, &tu, &ts, &r);
+      int handle = catalogue.MakeProfileHandle(s, p, -1);
+      if (handle >= 0) FUZZ_CHECK(DeleteProfileHandle(handle));
+    }
+  }
+  catalogue.Unload();
+  return 0;
+}
