@@ -37,15 +37,21 @@ int TrailingRun(std::string_view text, const BYTE* table) {
 }
 
 // Where the result text stands in a formula's RTF: its first occurrence outside control words and
-// bracketed parts at or behind the last "=" there; -1 when there is none.
-int FindResultPosition(const CString& rtf, const CString& result) {
+// bracketed parts at or behind the last "=" there; -1 when there is none. An error mark of a previous
+// calculation may stand inside the result's plain text ("0[(...)]1" reads "01"): then the part in front of
+// the mark is the result. Otherwise a result whose characters control words separate reaches from its first
+// to its last character. length tells the result's length in the RTF.
+int FindResultPosition(const CString& rtf, const CString& result, int& length) {
+  length = result.GetLength();
   if (result.IsEmpty()) return -1;
   const std::string_view s = View(rtf);
   const std::string_view wanted = View(result);
   std::vector<int> plain;
+  std::string plainChars;
   int lastEquals = -1;
   rtfengine::WalkPlainText(s, [&](size_t offset, char c) {
     plain.push_back(static_cast<int>(offset));
+    plainChars += c;
     if (c == '=') lastEquals = static_cast<int>(offset);
   });
   if (lastEquals < 0) return -1;
@@ -53,12 +59,30 @@ int FindResultPosition(const CString& rtf, const CString& result) {
     if (offset < lastEquals) continue;
     if (s.substr(static_cast<size_t>(offset), wanted.size()) == wanted) return offset;
   }
+  for (const int offset : plain) {
+    if (offset < lastEquals) continue;
+    size_t k = 0;
+    const size_t at = static_cast<size_t>(offset);
+    while (k < wanted.size() && at + k < s.size() && s[at + k] == wanted[k]) ++k;
+    if (k > 0 && s.substr(at + k, 2) == "[(") {
+      length = static_cast<int>(k);
+      return offset;
+    }
+  }
+  // Control words inside the result ("1\\ulwave 2" reads "12"): the result reaches from its first to its
+  // last character, and what stands between goes with it.
+  for (size_t k = 0; k + wanted.size() <= plain.size(); ++k) {
+    if (plain[k] < lastEquals || plainChars.compare(k, wanted.size(), wanted) != 0) continue;
+    length = plain[k + wanted.size() - 1] + 1 - plain[k];
+    return plain[k];
+  }
   return -1;
 }
 
 void SetResultPlace(CFormula& formula, const CString& text) {
-  formula.resultPos = FindResultPosition(formula.rtfText, text);
-  formula.resultLength = text.GetLength();
+  int length = 0;
+  formula.resultPos = FindResultPosition(formula.rtfText, text, length);
+  formula.resultLength = length;
 }
 
 // Kind 3 from an expression and a result text (both already validated).

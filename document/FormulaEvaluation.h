@@ -54,7 +54,9 @@ void RunFormulaPass(CRtfChunkBuffer& buffer, COLORREF color, CFormulaList& list,
 // buffer holds exactly one block.
 void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part);
 
-// Fills the formula tables and registers the formula pass of the document part (SetFormulaPassHandler);
-// shut-down unregisters it.
+// Fills the formula tables and registers the formula pass of the document part (SetFormulaPassHandler), so
+// that document parts calculate through this engine. The module's load sequence calls it where it builds the
+// table of Greek letter names, after FormulaEngineStartup; its unload calls DocumentEngineShutdown, which
+// unregisters the pass. Calling it again changes nothing.
 void DocumentEngineStartup();
 void DocumentEngineShutdown();

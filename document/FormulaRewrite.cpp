@@ -28,12 +28,47 @@ bool HasControlWord(std::string_view text, std::string_view word) {
   return false;
 }
 
+// Whether a control word ends right before pos (a backslash, letters, then digits or a signed number).
+bool ControlWordEndsAt(std::string_view s, size_t pos) {
+  size_t j = pos;
+  while (j > 0 && (IsDigit(s[j - 1]) || s[j - 1] == '-')) --j;
+  const size_t digits = j;
+  while (j > 0 && ((s[j - 1] >= 'a' && s[j - 1] <= 'z') || (s[j - 1] >= 'A' && s[j - 1] <= 'Z'))) --j;
+  return j < digits && j > 0 && s[j - 1] == '\\' && !IsEscaped(s, j - 1);
+}
+
+bool EndsControlWord(char c) { return c == ' ' || c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n'; }
+
+// Removes every unescaped occurrence of the control word with its blank: the word and the blank that ends
+// it are no text, so the plain text stays as it was. The blank stays where it ends a control word in front
+// and ordinary text follows. A word that another character follows stays: the plain text reads that
+// character as part of the word, and without the word it would become text of the formula.
+void RemoveUnderlineWord(CString& text, std::string_view word) {
+  const std::string& s = text.str();
+  std::string out;
+  size_t from = 0;
+  bool removed = false;
+  for (size_t pos = s.find(word); pos != std::string::npos; pos = s.find(word, pos + 1)) {
+    if (pos < from || IsEscaped(s, pos)) continue;
+    size_t behind = pos + word.size();
+    if (behind < s.size() && !EndsControlWord(s[behind])) continue;
+    out.append(s, from, pos - from);
+    if (behind < s.size() && s[behind] == ' ') {
+      ++behind;
+      const bool textFollows = behind < s.size() && !EndsControlWord(s[behind]);
+      if (textFollows && ControlWordEndsAt(out, out.size())) out += ' ';
+    }
+    from = behind;
+    removed = true;
+  }
+  if (!removed) return;
+  out.append(s, from, std::string::npos);
+  text = CString(std::string_view(out));
+}
+
 void RemoveUnderlineWords(CString& text) {
-  rtfengine::ReplaceControlWord(text, "\\ulwave \\", "\\");
-  rtfengine::ReplaceControlWord(text, "\\ulwave", "");
-  rtfengine::ReplaceControlWord(text, "\\ulnone \\", "\\");
-  rtfengine::ReplaceControlWord(text, "\\ulnone ", "");
-  rtfengine::ReplaceControlWord(text, "\\ulnone", "");
+  RemoveUnderlineWord(text, "\\ulwave");
+  RemoveUnderlineWord(text, "\\ulnone");
 }
 
 // Deletes the first "[(" of the text through the next ")]"; false when there is none.

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "document/RtfTables.h"
 #include "document/detail/RtfText.h"
 #include "platform/win/winplat_numbers.h"
@@ -230,11 +234,19 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
   PlainText(fragment, offset, switches, count, out, scratch);
 }
 
-// The offset of the next byte c at or behind i, n when there is none.
-size_t NextByte(const char* data, size_t i, size_t n, char c) {
-  if (i >= n) return n;
-  const void* hit = std::memchr(data + i, c, n - i);
-  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - data) : n;
+// The offset of the next byte c at or behind i, n when there is none; sixteen bytes at a time where the
+// processor has SSE2 (the next control word is seldom far, so no call to memchr).
+inline size_t NextByte(const char* data, size_t i, size_t n, char c) {
+#ifdef __SSE2__
+  const __m128i pattern = _mm_set1_epi8(c);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, pattern)));
+    if (found) return i + static_cast<size_t>(std::countr_zero(found));
+  }
+#endif
+  while (i < n && data[i] != c) ++i;
+  return i;
 }
 
 // The offsets of every "/*S+*/" and every "/*S-*/" (each found as a search from behind the previous one

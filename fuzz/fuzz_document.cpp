@@ -1,6 +1,7 @@
 // Arbitrary bytes as the RTF text of a document part, calculated as calcFunc calculates it
 // (CalculateSubDocument with an owner, the document's script with user functions and hooks, export values).
-// An odd first byte puts a header with a Symbol font and the formula colour in front of the rest. The
+// The calculated text then goes through the printable output's merge with a template (one block, nothing
+// read past the text). An odd first byte puts a header with a Symbol font and the formula colour in front of the rest. The
 // calculated text calculated again must stay byte for byte the same; only where the first calculation
 // rewrote a result text that the evaluator could not read ("A = #.##", "A = 5#") into a number may the
 // second calculation differ (the error of that text is gone), and then a third must change nothing.
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "document/DocumentExport.h"
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoSubData.h"
 #include "formula/FormulaEngine.h"
@@ -49,6 +51,7 @@ class Owner : public IQuvoSubDataOwner {
 };
 
 Owner* g_owner = nullptr;
+std::string g_template;  // Windows path of a small template
 CQuvoSubData* g_part = nullptr;
 
 std::string Calculate(const std::string& text) {
@@ -85,6 +88,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_part->m_pOwner = g_owner;
   g_part->m_sScript = kScript;
   g_part->LoadMacros(TRUE);
+  const std::string folder = fuzzsupport::PrivateFolder();
+  if (FILE* f = std::fopen((folder + "/template.rtf").c_str(), "wb")) {
+    std::fputs("{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\ftech Symbol;}}{\\colortbl ;\\red0\\green0\\blue0;}"
+               "{\\stylesheet{\\f0 Normal;}}\\pard\\par}", f);
+    std::fclose(f);
+  }
+  g_template = "C:" + folder + "/template.rtf";
+  for (char& c : g_template)
+    if (c == '/') c = '\\';
   return 0;
 }
 
@@ -102,6 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(thrice == twice);
   }
   FUZZ_CHECK(g_part->m_exportValues.GetSize() <= 2);
+
+  CRtfChunkBuffer printable;
+  printable.AppendCopy(once.data(), static_cast<int>(once.size()) + 1);
+  rtfx::HeaderTables tables;
+  MergeTemplateTables(g_template.c_str(), printable, &tables);
+  FUZZ_CHECK(printable.GetBlockCount() == 1);
   winplat::ClearMessageBoxLog();
   return 0;
 }

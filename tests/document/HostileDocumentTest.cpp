@@ -67,3 +67,44 @@ TEST_F(HostileDocument, ManyFormulaRuns) {
 }
 
 }  // namespace
+
+// An error mark of an earlier calculation with digits behind it splits the result's plain text ("0[(...)]1"
+// reads "01"): the part in front of the mark is the result, and the text settles after one calculation.
+TEST_F(HostileDocument, ResultSplitByAnOldMarkSettles) {
+  const std::string first =
+      RunPass(Doc("\\cf1 b =@Fail(1) 0\\ulwave = #.[(  \\\\)]1\\cf0"), m_session.Handle()).text;
+  EXPECT_EQ(Body(first), "\\cf1\\ulwave b =@Fail(1) 0= 0[(kaputt \\} \\'5bx\\'5d)]1\\ulnone \\cf0");
+  const std::string second = RunPass(first, m_session.Handle()).text;
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(RunPass(second, m_session.Handle()).text, second);
+}
+
+// An underline word that a character other than a delimiter follows swallows that character in the plain
+// text; it stays, so the character does not turn into formula text on the next calculation.
+TEST_F(HostileDocument, UnderlineWordGluedToTextStays) {
+  const enginetest::Pass pass = Calculate(Doc("\\cf1 h=,\\ulnone.\\cf0"));
+  EXPECT_EQ(Body(pass.text), "\\cf1 h=0.00\\ulnone.\\cf0");
+  EXPECT_EQ(Body(Calculate(Doc("\\cf1 h=,\\ulwave: = 2\\cf0")).text), "\\cf1 h=,\\ulwave: = 0\\cf0");
+}
+
+// An underline word with its blank is no text: removing it leaves the plain text as it was (a blank left
+// behind would split the result "##" into "#" and "#"), and a result that control words split is found
+// whole. A result text the evaluator cannot read turns into a number once; the text then settles.
+TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
+  const struct {
+    const char* before;
+    const char* settled;
+  } cases[] = {
+      {"\\cf1 b=.#\\ulwave #\\cf0", "\\cf1 b=0.00\\cf0"},
+      {"\\cf1 b=##\\ulwave #\\cf0", "\\cf1 b=0.00\\cf0"},
+      {"\\cf1\r\nh=#\\ulwave 5\\cf0", "\\cf1\r\nh=0.50\\cf0"},
+      {"\\cf1 h = 1\\ulwave 2 = 0\\cf0", "\\cf1 h = 12 = 12\\cf0"},
+      {"\\cf1\\ulwave h = 2\\ulnone \\cf0", "\\cf1 h = 2\\cf0"},
+  };
+  for (const auto& c : cases) {
+    const std::string first = RunPass(Doc(c.before), m_session.Handle()).text;
+    const std::string second = RunPass(first, m_session.Handle()).text;
+    EXPECT_EQ(Body(second), c.settled) << c.before;
+    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.before;
+  }
+}

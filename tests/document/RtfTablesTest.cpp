@@ -7,6 +7,7 @@
 #include "document/RtfScan.h"
 #include "document/RtfTables.h"
 #include "tests/document/EngineTestSupport.h"
+#include "tests/support/Thrown.h"
 
 using enginetest::Fill;
 using enginetest::Text;
@@ -108,7 +109,7 @@ TEST(RtfTables, MissingOrBrokenTablesStayBounded) {
   fonts.Read(unbalanced, "\\fonttbl", start, end);
   EXPECT_EQ(fonts.GetSize(), 2);
   EXPECT_EQ(end, static_cast<int>(unbalanced.size()));
-  EXPECT_THROW(fonts.GetText(2), CInvalidArgException*);
+  EXPECT_TRUE(quvotest::Throws<CInvalidArgException>([&] { fonts.GetText(2); }));
 
   // A table of 100,000 equal fonts keeps the first thousand and still finds its end.
   std::string many = "{\\fonttbl";
