@@ -1,5 +1,6 @@
 #include "framework/DocumentOutput.h"
 
+#include "document/DocumentExport.h"
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoSubData.h"
 

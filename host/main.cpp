@@ -18,6 +18,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/libloaderapi.h"
 #include "platform/win/pathmap.h"
+#include "platform/win/fileapi.h"
 #include "platform/win/processenv.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "framework/CalcDLL.h"
 #include "framework/ProgDB.h"
 #include "framework/QuvoData.h"
+#include "platform/win/pathmap.h"
 #include "platform/win/winplat_msgbox.h"
 
 namespace {
@@ -30,6 +31,7 @@ void WriteDescription(const CString& path, const char* prog, const char* calcDll
   QXDOM_SetString(iface, "calcDLLName", calcDll);
   QXDOM_SetString(iface, "calcProcName", calcProc);
   QXDOM_AddChildElement(root, "icon");
+  QXDOM_SetInt(QXDOM_AddChildElement(root, "additionalFiles"), "num", 0);
   ASSERT_TRUE(QXDOM_SaveDocAs(doc, path));
   QXDOM_CloseDoc(doc);
 }
@@ -141,7 +143,7 @@ TEST_F(PositionData, ValueToColorScale) {
     BOOL grey;
     COLORREF color;
   } cases[] = {
-      {-5, FALSE, RGB(0, 0, 255)},  {0, FALSE, RGB(0, 0, 255)},   {2.6, FALSE, RGB(0, 255, 4)},
+      {-5, FALSE, RGB(0, 0, 255)},  {0, FALSE, RGB(0, 0, 255)},   {2.6, FALSE, RGB(0, 252, 255)}, {4, FALSE, RGB(0, 255, 4)},
       {5, FALSE, RGB(252, 255, 0)}, {10, FALSE, RGB(255, 0, 0)},  {99, FALSE, RGB(255, 0, 0)},
       {0, TRUE, RGB(64, 64, 64)},   {10, TRUE, RGB(234, 234, 234)}, {5, TRUE, RGB(191, 191, 191)},
   };
