@@ -5,6 +5,7 @@
 #include <string>
 
 #include "env/TranslatedText.h"
+#include "framework/InterfaceProtocol.h"
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/win/winuser.h"
 #include "platform/vanq/vanq.h"
@@ -70,11 +71,11 @@ void CCalcDLL::Call(HQXDOC doc, int flag) {
     return;
   }
   if (m_bHost) {
-    m_proc(doc, flag);
+    m_proc(DocumentValue(doc), flag);
     return;
   }
   try {
-    m_proc(doc, flag);
+    m_proc(DocumentValue(doc), flag);
   } catch (...) {
     AfxMessageBox(Translate("Fehler in der Rechenroutine."), MB_OK);
   }

@@ -6,8 +6,9 @@
 #include "platform/qxdom/qxdom.h"
 #include "platform/win/windef.h"
 
-// A routine's form: the position document and a flag; the result is ignored.
-typedef int (*CalcProc)(HQXDOC doc, int flag);
+// A routine's form: the position document as a parameter value (DocumentValue) and a flag; the result is
+// ignored.
+typedef int (*CalcProc)(int doc, int flag);
 
 // Functions of the host program that program-table entries name with the library "tragon2005.exe"; the
 // routine name is looked up here, never read as an address.

@@ -8,6 +8,7 @@
 #include "env/RegSettings.h"
 #include "formula/FormulaEngine.h"
 #include "framework/CalcDLL.h"
+#include "framework/InterfaceProtocol.h"
 #include "framework/ProgDB.h"
 #include "framework/QuvoData.h"
 #include "platform/win/pathmap.h"
@@ -40,14 +41,16 @@ void WriteDescription(const CString& path, const char* prog, const char* calcDll
 int g_calls = 0;
 int g_abort = -1;  // -1: leave no "result"; else "abbruch"
 
-int TestRoutine(HQXDOC doc, int) {
+int TestRoutine(int value, int) {
+  HQXDOC doc = DocumentFromValue(value);
   ++g_calls;
   if (g_abort >= 0) QXDOM_SetInt(QXDOM_AddChildElement(QXDOM_GetRootElement(doc), "result"), "abbruch", g_abort);
   return 0;
 }
 
 // Writes the output file, as a routine whose program has no output library does.
-int OutputRoutine(HQXDOC doc, int flag) {
+int OutputRoutine(int value, int flag) {
+  HQXDOC doc = DocumentFromValue(value);
   ++g_calls;
   QXDOM_AddChildElement(QXDOM_GetRootElement(doc), "result");
   if (flag) {
