@@ -46,14 +46,15 @@ class Module : public fwtest::InstallFixture {
     std::filesystem::copy_file(std::string(source) + "/pi/Quvo.pi", Host("pi/Quvo.pi"));
     std::filesystem::create_symlink(QUVO_MODULE_LIBRARY, Host("bin/libDlgQuvo.so"));
     dir_.MakeFolder("proj");
+    winplat::SetMessageBoxEcho(false);
     module_ = LoadLibrary("DlgQuvo.dll");
     ASSERT_NE(module_, nullptr);
     calc_ = reinterpret_cast<CalcFunc>(GetProcAddress(module_, "calcFunc"));
     interface_ = reinterpret_cast<InterfaceFunc>(GetProcAddress(module_, "interfaceFunc"));
     ASSERT_TRUE(calc_ && interface_);
     ASSERT_TRUE(IsModuleLoaded());
+    loadMessages_ = Messages();
     winplat::ClearMessageBoxLog();
-    winplat::SetMessageBoxEcho(false);
   }
   void TearDown() override {
     for (HQXDOC d : docs_) QXDOM_CloseDoc(d);
@@ -112,6 +113,7 @@ class Module : public fwtest::InstallFixture {
     return all;
   }
 
+  std::string loadMessages_;  // the message boxes of the load
   HMODULE module_ = nullptr;
   CalcFunc calc_ = nullptr;
   InterfaceFunc interface_ = nullptr;
@@ -152,6 +154,25 @@ TEST_F(Module, CalcFuncCalculatesTheDocumentAndWritesTheOutputOnRequest) {
   EXPECT_EQ(dir_.Read("proj/P1.qxx"), saved);
   EXPECT_EQ(dir_.Read("proj/P1.rtf"), rtf);
   EXPECT_EQ(Messages(), "");
+}
+
+// The load sequence: the missing rich-text layer is reported once and the module stays loaded; the program
+// table builds a settings object of its own before the settings object, so their lines appear twice.
+TEST_F(Module, LoadSequence) {
+  const std::string log = dir_.Read("startup.log");
+  size_t settings = 0;
+  for (size_t at = log.find("CRegSettings():29"); at != std::string::npos; at = log.find("CRegSettings():29", at + 1))
+    ++settings;
+  EXPECT_EQ(settings, 2u) << log;
+  const size_t material = log.find("CMateHandler():110"), profiles = log.find("CStdProfile():34");
+  EXPECT_TRUE(log.rfind("CRegSettings():29") < material && material < profiles) << log;
+  EXPECT_EQ(loadMessages_, "Could not load the RichControl Dll.\n");
+  // Loading again only counts.
+  HMODULE again = LoadLibrary("DlgQuvo.dll");
+  EXPECT_EQ(again, module_);
+  EXPECT_EQ(Messages(), "");
+  FreeLibrary(again);
+  EXPECT_TRUE(IsModuleLoaded());
 }
 
 TEST_F(Module, TheColumnSeesTheBeamsChangedReaction) {
