@@ -6,7 +6,11 @@
 #include "env/FileSystem.h"
 #include "env/Folders.h"
 #include "env/RegSettings.h"
+#include "env/TranslatedText.h"
+#include "framework/InterfaceProtocol.h"
 #include "framework/ProgImageList.h"
+#include "platform/mfc/AfxMsgBox.h"
+#include "platform/win/libloaderapi.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/vanq/vanq.h"
 
@@ -538,4 +542,82 @@ CString GetProgVersionDoc(LPCTSTR progName, LPCTSTR moduleCode) {
   name.Replace("QX-", "");
   const CProgDB::CProgEntry* entry = FindFirstMatch(name, moduleCode);
   return entry ? entry->versionDoc : CString();
+}
+
+int CProgDB::CProgEntry::CallInterface(HQXDOC paramDoc) {
+  InterfaceProc proc = nullptr;
+  if (DLLName == "tragon2005.exe") {
+    proc = FindHostInterfaceProc(ProcName);
+  } else {
+    if (!hModule) hModule = LoadLibrary(DLLName);
+    if (!hModule) {
+      AfxMessageBox(FormatTranslated(Translate("Modul %s nicht gefunden"), {DLLName}), MB_OK);
+      QXDOM_CloseDoc(paramDoc);
+      return 0;
+    }
+    interfaceProc = GetProcAddress(hModule, ProcName);
+    proc = reinterpret_cast<InterfaceProc>(interfaceProc);
+  }
+  if (!proc) {
+    AfxMessageBox(FormatTranslated(Translate("Interface im Modul %s nicht gefunden"), {DLLName}), MB_OK);
+    QXDOM_CloseDoc(paramDoc);
+    return 0;
+  }
+  const int result = proc(DocumentValue(paramDoc));
+  QXDOM_CloseDoc(paramDoc);
+  return result;
+}
+
+namespace {
+
+struct Param {
+  LPCTSTR type;
+  int value;
+};
+
+int CallAction(CProgDB::CProgEntry& entry, LPCTSTR action, std::initializer_list<Param> params,
+               bool notImplementedWarning = true) {
+  HQXDOC doc = CreateInterfaceDoc(action, notImplementedWarning);
+  for (const Param& p : params) AddInterfaceParam(doc, p.type, p.value);
+  return entry.CallInterface(doc);
+}
+
+}  // namespace
+
+int CProgDB::CProgEntry::PreTranslateMessage(int msg) { return CallAction(*this, "PreTranslateMessage", {{"MSG*", msg}}); }
+
+int CProgDB::CProgEntry::CreateInputDlg(int hostWnd) {
+  return CallAction(*this, "CreateInputDlg", {{"CWnd*", hostWnd}});
+}
+
+int CProgDB::CProgEntry::CreatePreviewDlg(int hostWnd, int parentWnd, BOOL& flag) {
+  return CallAction(*this, "CreatePreviewDlg", {{"CWnd*", hostWnd}, {"CWnd*", parentWnd}, {"BOOL", flag}}, false);
+}
+
+int CProgDB::CProgEntry::SetData(int dlg, int doc) { return CallAction(*this, "SetData", {{"CWnd*", dlg}, {"int", doc}}); }
+
+int CProgDB::CProgEntry::GetData(int dlg, int doc) { return CallAction(*this, "GetData", {{"CWnd*", dlg}, {"int", doc}}); }
+
+int CProgDB::CProgEntry::CreateEmptyDoc(int dlg) { return CallAction(*this, "CreateEmptyDoc", {{"CWnd*", dlg}}); }
+
+int CProgDB::CProgEntry::SilentCalc(int doc) { return CallAction(*this, "SilentCalc", {{"int", doc}}, false); }
+
+int CProgDB::CProgEntry::Annotation(int wnd, int text, BOOL set) {
+  return CallAction(*this, "Annotation", {{"CWnd*", wnd}, {"CString*", text}, {"BOOL", set}});
+}
+
+int CProgDB::CProgEntry::PosAnnotation(int dlg, int text, BOOL set) {
+  return CallAction(*this, "PosAnnotation", {{"CWnd*", dlg}, {"CString*", text}, {"BOOL", set}});
+}
+
+int CProgDB::CProgEntry::RegisterShowRtfTip(int callback) {
+  return CallAction(*this, "RegisterShowRtfTip", {{"TYPE_SHOWRTFTIP", callback}});
+}
+
+int CProgDB::CProgEntry::CanExportTo(int exportList, int value) {
+  return CallAction(*this, "CanExportTo", {{"vecExportToStruct*", exportList}, {"int", value}});
+}
+
+int CProgDB::CProgEntry::Export(int doc, int text1, int text2, int text3) {
+  return CallAction(*this, "Export", {{"int", doc}, {"CString*", text1}, {"CString*", text2}, {"CString*", text3}});
 }

@@ -7,6 +7,7 @@
 #include "platform/mfc/CMap.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
+#include "platform/qxdom/qxdom.h"
 
 class CProgImageList;
 
@@ -41,6 +42,28 @@ class CProgDB {
     // plain file name given. FALSE (nothing written) for other program types, a missing template, a name with
     // a folder part, or a failed save.
     BOOL WritePlugInFile(LPCTSTR fileName) const;
+
+    // Calls the program's interface procedure with the parameter document and closes the document in
+    // every case; the procedure's result, or 0 when it cannot be reached. For the host program
+    // ("tragon2005.exe") ProcName names a registered host function; otherwise the library DLLName is loaded
+    // on first use (hModule) and ProcName looked up (interfaceProc). A missing library or procedure is
+    // reported with a message box.
+    int CallInterface(HQXDOC paramDoc);
+    // One call per action of the host interface: builds its parameter document ("NotImplementedWarning"
+    // set except for "CreatePreviewDlg" and "SilentCalc") and calls CallInterface. Object parameters are
+    // ids of the interface handle table; documents their handle values.
+    int PreTranslateMessage(int msg);
+    int CreateInputDlg(int hostWnd);
+    int CreatePreviewDlg(int hostWnd, int parentWnd, BOOL& flag);
+    int SetData(int dlg, int doc);
+    int GetData(int dlg, int doc);
+    int CreateEmptyDoc(int dlg);
+    int SilentCalc(int doc);
+    int Annotation(int wnd, int text, BOOL set);
+    int PosAnnotation(int dlg, int text, BOOL set);
+    int RegisterShowRtfTip(int callback);
+    int CanExportTo(int exportList, int value);
+    int Export(int doc, int text1, int text2, int text3);
 
     CString shortProgName;   // program code, part of the key
     CString progName;        // display name, translated

@@ -73,6 +73,7 @@ const SystemMessage kSystemMessages[] = {
     {1018, "Illegal operation attempted on a registry key that has been marked for deletion."},
     {1021, "Cannot create a stable subkey under a volatile parent key."},
     {1064, "An exception occurred in the service when handling the control request."},
+    {1155, "No application is associated with the specified file for this operation."},
     {1223, "The operation was canceled by the user."},
     {1314, "A required privilege is not held by the client."},
     {1460, "This operation returned because the timeout period expired."},

@@ -37,7 +37,7 @@ class ModuleObject : public KernelObject {
 };
 
 struct Registry {
-  std::mutex mutex;
+  std::recursive_mutex mutex;  // a library's start-up code may load libraries itself
   HMODULE main = nullptr;
   HMODULE self = nullptr;
   std::vector<HMODULE> libraries;
@@ -158,7 +158,7 @@ std::string HostLibraryName(const std::string& file) { return "lib" + WithoutExt
 HMODULE LoadLibrary(LPCSTR lpLibFileName) {
   if (!lpLibFileName || !*lpLibFileName) return Fail(ERROR_INVALID_PARAMETER, static_cast<HMODULE>(nullptr));
   Registry& r = Reg();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::lock_guard<std::recursive_mutex> lock(r.mutex);
   std::string name = lpLibFileName;
   if (HMODULE own = OwnModuleNamed(r, name)) {
     SetLastError(ERROR_SUCCESS);
@@ -220,7 +220,7 @@ HMODULE LoadLibrary(LPCSTR lpLibFileName) {
 
 BOOL FreeLibrary(HMODULE hLibModule) {
   Registry& r = Reg();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::lock_guard<std::recursive_mutex> lock(r.mutex);
   auto m = ModuleOf(hLibModule);
   if (!m) return Fail(ERROR_INVALID_HANDLE, FALSE);
   if (m->kind == Kind::Library && --m->refs == 0) {
@@ -255,7 +255,7 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
 
 HMODULE GetModuleHandle(LPCSTR lpModuleName) {
   Registry& r = Reg();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::lock_guard<std::recursive_mutex> lock(r.mutex);
   if (!lpModuleName) {
     SetLastError(ERROR_SUCCESS);
     return MainLocked(r);
@@ -288,7 +288,7 @@ BOOL GetModuleHandleEx(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule) {
     return Fail(ERROR_MOD_NOT_FOUND, FALSE);
   std::string file = RealPath(info.dli_fname);
   Registry& r = Reg();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::lock_guard<std::recursive_mutex> lock(r.mutex);
   auto self = ModuleOf(SelfLocked(r));
   if (file == RealPath(ExePath()) || !info.dli_fname[0]) {
     *phModule = MainLocked(r);
@@ -309,7 +309,7 @@ DWORD GetModuleFileName(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
   std::string win;
   {
     Registry& r = Reg();
-    std::lock_guard<std::mutex> lock(r.mutex);
+    std::lock_guard<std::recursive_mutex> lock(r.mutex);
     if (!hModule) hModule = MainLocked(r);
     auto m = ModuleOf(hModule);
     if (!m) return Fail(ERROR_MOD_NOT_FOUND, static_cast<DWORD>(0));
@@ -334,19 +334,19 @@ namespace winplat {
 void RegisterSelfModule(const char* name) {
   if (!name || !*name) return;
   Registry& r = Reg();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::lock_guard<std::recursive_mutex> lock(r.mutex);
   r.selfNames.insert(ToUpperCp1252(ModuleFileName(name)));
 }
 
 HMODULE GetSelfModuleHandle() {
   Registry& r = Reg();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::lock_guard<std::recursive_mutex> lock(r.mutex);
   return SelfLocked(r);
 }
 
 void SetMainModulePathForTests(const char* winPath) {
   Registry& r = Reg();
-  std::lock_guard<std::mutex> lock(r.mutex);
+  std::lock_guard<std::recursive_mutex> lock(r.mutex);
   r.hasMainOverride = winPath != nullptr;
   r.mainOverride = winPath ? winPath : "";
 }

@@ -15,6 +15,7 @@
 
 #include "platform/win/codepage.h"
 #include "platform/win/detail/fileinternal.h"
+#include "platform/win/detail/programs.h"
 #include "platform/win/libloaderapi.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/processthreadsapi.h"
@@ -89,8 +90,10 @@ DWORD CheckProgram(const std::string& host) {
   return 0;
 }
 
+}  // namespace
+
 // The host path of the program to start, or the error.
-DWORD ResolveProgram(const std::string& name, std::string& found) {
+DWORD winplat::detail::ResolveProgram(const std::string& name, std::string& found) {
   if (name.empty()) return ERROR_FILE_NOT_FOUND;
   const bool hasFolder = name.find_first_of("\\/:") != std::string::npos;
   const bool exe = EndsWithNoCase(name, ".exe");
@@ -136,6 +139,8 @@ DWORD ResolveProgram(const std::string& name, std::string& found) {
   return best;
 }
 
+namespace {
+
 std::vector<char*> CStrings(std::vector<std::string>& strings) {
   std::vector<char*> out;
   for (std::string& s : strings) out.push_back(s.data());
@@ -156,7 +161,14 @@ BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATT
   if (args.empty()) args.push_back(program);
 
   std::string host;
-  if (DWORD err = ResolveProgram(program, host)) return Fail(err, FALSE);
+  std::vector<std::string> argv;
+  if (DWORD err = ResolveProgram(program, host)) {
+    // A sibling program of the suite that is not installed: the Linux program standing in for it, if any.
+    if (err != ERROR_FILE_NOT_FOUND || !SiblingStandIn(program, args, argv)) return Fail(err, FALSE);
+    if (DWORD standInErr = ResolveProgram(argv[0], host)) return Fail(standInErr, FALSE);
+  } else {
+    for (const std::string& a : args) argv.push_back(winplat::Cp1252ToUtf8(a));
+  }
 
   std::string cwd;
   if (lpCurrentDirectory) {
@@ -166,9 +178,12 @@ BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATT
     struct stat st;
     if (stat(cwd.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail(ERROR_DIRECTORY, FALSE);
   }
+  return SpawnProcess(host, std::move(argv), lpEnvironment, cwd, lpStartupInfo, lpProcessInformation);
+}
 
-  std::vector<std::string> argv;
-  for (const std::string& a : args) argv.push_back(winplat::Cp1252ToUtf8(a));
+BOOL winplat::detail::SpawnProcess(const std::string& host, std::vector<std::string> argv, LPVOID lpEnvironment,
+                                   const std::string& cwd, LPSTARTUPINFOA lpStartupInfo,
+                                   LPPROCESS_INFORMATION lpProcessInformation) {
   std::vector<std::string> envStrings;
   if (lpEnvironment) {
     for (const char* p = static_cast<const char*>(lpEnvironment); *p; p += std::strlen(p) + 1)

@@ -8,6 +8,7 @@
 #include "platform/win/libloaderapi.h"
 #include "platform/win/processenv.h"
 #include "platform/win/processthreadsapi.h"
+#include "platform/win/shellapi.h"
 #include "platform/win/shlobj.h"
 #include "platform/win/synchapi.h"
 #include "platform/win/timeapi.h"

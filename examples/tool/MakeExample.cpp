@@ -1,0 +1,98 @@
+// Builds a position file of this module from its sources: the calculation sheet (RTF), the document script,
+// the values the position exports and the values it imports from other positions.
+//
+//   quvo_make_example OUT.qxx SHEET.rtf [--title TEXT] [--script FILE.vbs] [--export DESC|VAR|UNIT]...
+//                     [--import PATH|VAR|UNIT]...
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "framework/DlgQuvoApp.h"
+#include "framework/QuvoData.h"
+#include "formula/VarDefEntries.h"
+#include "platform/win/codepage.h"
+#include "platform/win/pathmap.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  bytes = s.str();
+  return true;
+}
+
+// "a|b|c" as three CP1252 texts (the arguments are UTF-8).
+void Split3(const std::string& arg, CString& a, CString& b, CString& c) {
+  const size_t p1 = arg.find('|'), p2 = arg.find('|', p1 == std::string::npos ? p1 : p1 + 1);
+  auto part = [&](size_t from, size_t to) {
+    return CString(winplat::Utf8ToCp1252(arg.substr(from, to == std::string::npos ? std::string::npos : to - from)).c_str());
+  };
+  a = part(0, p1);
+  b = p1 == std::string::npos ? CString() : part(p1 + 1, p2);
+  c = p2 == std::string::npos ? CString() : part(p2 + 1, std::string::npos);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fputs("usage: quvo_make_example OUT.qxx SHEET.rtf [--title T] [--script F] [--export D|V|U]... "
+               "[--import P|V|U]...\n", stderr);
+    return 2;
+  }
+  ModuleLoad();
+  int status = 0;
+  {
+    std::string sheet;
+    if (!ReadFile(argv[2], sheet)) {
+      std::fprintf(stderr, "cannot read %s\n", argv[2]);
+      return 1;
+    }
+    HQXDOC doc = QXDOM_CreateDoc("");
+    CQuvoData data;
+    data.m_hDoc = doc;
+    data.m_strProgName = "Quvo";
+    data.m_dVersion = 2.1;  // the version of pi/Quvo.pi
+    data.m_strOwner = "Ingenieurb\xFCro Beispiel";
+    data.m_subData.m_rtfText.AppendCopy(sheet.c_str(), static_cast<int>(sheet.size()) + 1);
+    data.m_subData.m_bIsEmpty = FALSE;
+    for (int i = 3; i + 1 < argc; i += 2) {
+      const std::string option = argv[i], value = argv[i + 1];
+      if (option == "--title") {
+        data.m_strPosDesc = winplat::Utf8ToCp1252(value).c_str();
+      } else if (option == "--script") {
+        std::string script;
+        if (!ReadFile(value, script)) {
+          std::fprintf(stderr, "cannot read %s\n", value.c_str());
+          return 1;
+        }
+        data.m_subData.m_sScript = script.c_str();
+      } else if (option == "--export") {
+        CQuvoSubData::CVariableDef v;
+        Split3(value, v.desc, v.varName, v.unit);
+        data.m_subData.m_exportValues.Add(v);
+      } else if (option == "--import") {
+        auto* entry = static_cast<CVarDef::CVarDefImpVal*>(CVarDef::CreateEntry(CVarDef::TYPE_IMPVAL));
+        Split3(value, entry->m_impVal.varPath, entry->m_impVal.varName, entry->m_impVal.unit);
+        const int slash = entry->m_impVal.varPath.ReverseFind('\\');
+        entry->m_impVal.desc = entry->m_impVal.varPath.Mid(slash + 1);
+        data.m_varDef.Add(entry);
+      } else {
+        std::fprintf(stderr, "unknown option %s\n", option.c_str());
+        return 2;
+      }
+    }
+    data.WriteDoc(doc);
+    if (!QXDOM_SaveDocAs(doc, winplat::ToWindowsPath(argv[1]).c_str())) {
+      std::fprintf(stderr, "cannot write %s\n", argv[1]);
+      status = 1;
+    }
+    QXDOM_CloseDoc(doc);
+  }
+  ModuleUnload();
+  return status;
+}

@@ -1,0 +1,232 @@
+// The in-memory form of one position: variable definitions, document part, load data, the header and
+// "info" fields of the position file, the results of the last calculation, the drawing colours and the
+// document it was read from. Its virtual operations are the framework's extension points.
+#pragma once
+
+#include <vector>
+
+#include "document/QuvoSubData.h"
+#include "document/QuvoSubDataOwner.h"
+#include "formula/OrvanParser.h"
+#include "formula/VarDef.h"
+#include "loads/LKData.h"
+#include "loads/LUData.h"
+#include "loads/LoadsOwner.h"
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CList.h"
+#include "platform/mfc/CMap.h"
+#include "platform/mfc/CString.h"
+#include "platform/qxdom/qxdom.h"
+
+class CWnd;
+#include "framework/PlauCtrlV2.h"
+
+// Number of entries of a position's colour table and of the process-wide display colours.
+inline constexpr int kPositionColorCount = 13;
+
+// The process-wide display colours: the last position data built copied its table here; a position file
+// with "colors" overwrites six entries. The sketch colours are fixed values derived from them.
+COLORREF GetDisplayColor(int index);
+void SetDisplayColor(int index, COLORREF color);
+// The display colours at load: the defaults of a position's table with the settings applied.
+void ResetDisplayColors();
+// Colours of sketch drawings (grid, dimension lines, hatching, ...), eleven entries.
+inline constexpr int kSketchColorCount = 11;
+COLORREF GetSketchColor(int index);
+
+// A colour for a value on a scale of n steps between low and high (result drawings).
+COLORREF ValueToColor(double low, double high, int n, double value, BOOL grey);
+
+// Another module's foundation record whose allowable soil pressures FillSoilPressures fills.
+struct CFoundationSoil {
+  int soilKind = 0;    // 0 none, 1 non-cohesive, 2 cohesive, 3 rock
+  int soilClass = 0;   // class of the soil kind's table
+  int soilGroup = 0;   // group 0 to 2 for classes 1 to 3
+  double depth = 0.0;  // embedment depth in m
+  double pressures[6] = {-1, -1, -1, -1, -1, -1};  // allowable pressures in kN/m2, -1 where not computed
+};
+
+class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
+ public:
+  // One result curve.
+  class CResult {
+   public:
+    CArray<float, float> m_values;     // values-per-point values per point
+    CArray<float, float> m_extremes;   // x of minimum and maximum
+    CArray<int, int> m_poi;            // points of interest, one per point
+    float m_min = 1e10f;
+    float m_max = -1e10f;
+    float m_xMin = 0.0f;
+    float m_xMax = 0.0f;
+    float m_scale = 1.0f;
+    int m_bAbsolut = 0;
+    BOOL m_bPerNode = FALSE;           // one point per node of the result
+    int m_type = 0;                    // 0 (x, y), 1 seven values, 2 and 3 (x, y1, y2)
+    int m_default = 0;
+    CString m_title;
+    CString m_titlePath;               // titles of the nested nodes joined with '\'
+    CString m_unit;
+    int m_lkNr = -1;
+    int m_resType = -1;
+    int m_nDigits = 3;
+
+    // Values per point of the curve's type: 2, 7, 3, 3 (0 for another type).
+    static int ValuesPerPoint(int type);
+    int GetPointCount() const;
+    // Minimum, maximum and their x values over the y values; then the range is made to include zero.
+    void FindExtremes();
+    // Type 0: inserts the zero crossings between points of opposite sign.
+    void InsertZeroCrossings();
+    // Type 2: when the two y values are nearly equal everywhere, keeps one of them per point.
+    void MergeNearlyEqualPairs();
+    // Thins a curve of type 0 or 2 by removing points on the line between their neighbours.
+    void RemoveRedundantPoints();
+  };
+
+  // What Recalc returns.
+  struct RecalcResult {
+    int calcOk = 0;
+    int plausOk = 0;
+    int noResult = 0;
+    int cancelled = 0;
+  };
+
+  // One annotation of a module: an id, the attribute it is stored in and its text.
+  struct Annotation {
+    int id = 0;
+    CString attribute;
+    CString value;
+  };
+
+  CBaseData();
+  virtual ~CBaseData();
+  CBaseData(const CBaseData&) = delete;
+  CBaseData& operator=(const CBaseData&) = delete;
+
+  // Virtual operations in slot order.
+  virtual void UpdateVariables();
+  virtual RecalcResult Recalc(BOOL withOutput, BOOL redraw);
+  virtual void CalcAndExport();
+  virtual void ShowOutput(CWnd* richEdit);
+  virtual void OpenOutput();
+  virtual void RecalcAndOpenOutput();
+  virtual void ReadResults(HQXDOC doc);
+  virtual void ReadDoc(HQXDOC doc);
+  virtual void WriteDoc(HQXDOC doc);
+  virtual void Reset();
+  virtual void OnHook1(int) {}
+  virtual void Draw2D(int) {}
+  virtual void Draw3D(int) {}
+  virtual void OnHook2(int) {}
+  virtual void OnHook3(int) {}
+  virtual int OnHook4(int, int) { return 0; }
+  virtual void OnHook5(int, int) {}
+  virtual void OnHook6(int, int, int, int) {}
+  virtual void OnHook7(int) {}
+  virtual void OnHook8(int, int) {}
+  virtual void OnHook9() {}
+  // Fills messages and returns whether the input is plausible.
+  virtual BOOL CheckPlausibility(CStringArray& messages, int flag) = 0;
+  // Fills a list of plausibility items; TRUE (plausible) by default.
+  virtual BOOL CheckPlausibilityList(CPlauCtrlV2& items, int flag);
+
+  // The output document: the document's complete file name, lower-cased, ".qxx" replaced by ".rtf".
+  CString GetRtfPath() const;
+  void GetOutputFingerprint(BYTE out[16]) const;
+  void GetInputFingerprint(BYTE out[16]) const;
+  void RefreshColors();
+  static CString GetNormText(int norm);
+  void ResetInputFingerprint();
+  void ResetOutputFingerprint();
+  void StoreInputFingerprint();
+  void StoreOutputFingerprint();
+  BOOL IsInputChanged() const;
+  BOOL IsOutputChanged() const;
+  BOOL HasInput() const;
+  static CString GetPreTextTitle();
+
+  void DefineAnnotations(int count, const int* ids, const LPCTSTR* attributes, const LPCTSTR* defaults);
+  BOOL GetAnnotation(int id, CString& text) const;
+  void SetAnnotation(int id, LPCTSTR text);
+  void ReadAnnotations(HQXELEM input);
+
+  void RememberTab(int tab);
+  int GetStartTab();
+
+  // Candidates for the design codes "DIN", "EC", "SIA", "ECNA": only for a template, "norm" (or "lknorm")
+  // becomes the candidate of the suite's default design code; whether it changed.
+  BOOL SelectNormValue(int din, int ec, int sia, int ecna);
+  BOOL SelectLkNormValue(int din, int ec, int sia, int ecna);
+
+  static void CopyInputParts(HQXELEM sourceInput, HQXELEM targetInput);
+  static HQXELEM FindOrAddTitlePath(HQXELEM element, LPCTSTR path);
+
+  // Allowable soil pressures of another module's foundation record; whether its soil kind is non-zero.
+  BOOL FillSoilPressures(CFoundationSoil& record) const;
+
+  void ReadResultNode(HQXELEM element, const CString& parentPath, int nodeCount);
+  void WriteResultNode(HQXELEM element, const CResult& result) const;
+  // The printable variable list (or calculated document part) into "rtfFiles" as "vardef".
+  void WriteVarDefRtf();
+
+  // IQuvoSubDataOwner and ILoadsOwner.
+  CVarDef& GetVarDef() override { return m_varDef; }
+  COrvanParser& GetModuleScope() override { return m_parser; }
+  CString GetPositionFileName() const override;
+  HQXDOC GetPositionDoc() const override { return m_hDoc; }
+  CLKData& GetLKData() override { return m_lkData; }
+  CString GetProgramIdOfFile(LPCTSTR path) override;
+
+  // Members in order.
+  CArray<CResult, const CResult&> m_results;
+  int m_nResultIndex;
+  CVarDef m_varDef;
+  CQuvoSubData m_subData;
+  COrvanParser m_parser;
+  CLKData m_lkData;
+  CLUDataList m_luData;
+  int m_bBusy;
+  HQXDOC m_hDoc;
+  CString m_strMessage;
+  CString m_strPosDesc;
+  BOOL m_bLKData;
+  CMap<void*, void*, int, int> m_startTabs;  // document handle -> tab
+  CString m_strProgName;
+  CString m_strModuleName;
+  double m_dVersion;
+  CString m_strComment;
+  CString m_strOwner;
+  CString m_strCreationDate;
+  CString m_strLastUser;
+  int m_nErrors;
+  int m_nMaterialGroup;
+  int m_nNorm;
+  int m_nLaendercode;
+  int m_nLkNorm;
+  int m_bIsTemplate;
+  BYTE m_bBIMOlvar;
+  COLORREF m_colors[kPositionColorCount];
+  int m_nPage;
+  CString m_strFreeText;
+  BYTE m_bDickeLinie;
+  CPtrList m_plots2D;  // CPlotvane2D* of a module's drawings
+  CPtrList m_plots3D;  // CPlotvane3D*
+  CPtrList m_otherList;
+  BYTE m_bOtherFlag;
+  int m_nOtherIndex;
+  std::vector<Annotation> m_annotations;
+  BYTE m_bNewPlausibility;
+
+  // Result attributes of the last calculation.
+  int m_nNode;
+  int m_nElem;
+  // Whether the last Recalc called the calculation routine.
+  BOOL m_bRoutineRan = FALSE;
+
+ protected:
+  void LoadColorSettings();
+  void CopyColorsToDisplay() const;
+  // The fingerprint attribute of "info"; FALSE when the root or "info" is missing.
+  BOOL SetInfoFingerprint(LPCTSTR name, const BYTE value[16]);
+  BOOL SelectCode(int& member, int din, int ec, int sia, int ecna);
+};

@@ -1,0 +1,68 @@
+#include "framework/DlgQuvoApp.h"
+
+#include "databases/DatabasesStartup.h"
+#include "document/FormulaEvaluation.h"
+#include "env/ProcessObject.h"
+#include "env/RegSettings.h"
+#include "formula/FormulaEngine.h"
+#include "framework/BaseData.h"
+#include "framework/PosConverter.h"
+#include "framework/ProgDB.h"
+#include "geometry/GeoConstants.h"
+#include "platform/mfc/AfxMsgBox.h"
+#include "platform/velt/velt.h"
+#include "platform/win/libloaderapi.h"
+#include "platform/win/winuser.h"
+
+namespace {
+
+int g_loadCount = 0;
+CProcessObject<CDlgQuvoApp> g_app;
+CProcessObject<CProgDB> g_progDB;
+CProcessObject<CPosConverter> g_posConverter;
+CProcessObject<CString> g_lastImportPosition;
+CProcessObject<CString> g_lastImportVariable;
+CString g_noChoice;  // stands in before the load and after the unload
+
+}  // namespace
+
+CDlgQuvoApp::CDlgQuvoApp() {
+  if (!LoadLibrary("MSFTEDIT.DLL")) AfxMessageBox("Could not load the RichControl Dll.", MB_OK | MB_ICONWARNING);
+}
+
+void ModuleLoad() {
+  if (g_loadCount++ > 0) return;
+  g_app.Create();
+  FormulaEngineStartup();
+  SetProgDB(g_progDB.Create());
+  GlobalSettings.Create();
+  ResetDisplayColors();
+  SetPosConverter(g_posConverter.Create());
+  VELT_RegisterModule();
+  DatabasesStartup();
+  GeometryStartup();
+  DocumentEngineStartup();
+  g_lastImportPosition.Create();
+  g_lastImportVariable.Create();
+}
+
+void ModuleUnload() {
+  if (g_loadCount == 0 || --g_loadCount > 0) return;
+  g_lastImportVariable.Destroy();
+  g_lastImportPosition.Destroy();
+  DocumentEngineShutdown();
+  GeometryShutdown();
+  DatabasesShutdown();
+  SetPosConverter(nullptr);
+  g_posConverter.Destroy();
+  GlobalSettings.Destroy();
+  SetProgDB(nullptr);
+  g_progDB.Destroy();
+  FormulaEngineShutdown();
+  g_app.Destroy();
+}
+
+bool IsModuleLoaded() { return g_loadCount > 0; }
+
+CString& LastImportPosition() { return g_lastImportPosition ? *g_lastImportPosition : g_noChoice; }
+CString& LastImportVariable() { return g_lastImportVariable ? *g_lastImportVariable : g_noChoice; }

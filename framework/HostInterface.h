@@ -1,0 +1,24 @@
+// The two entry points the host calls: calculating a position document without a user interface, and
+// every other request as an action named in a parameter document.
+#pragma once
+
+#include "platform/mfc/CString.h"
+#include "platform/qxdom/qxdom.h"
+
+// Calculates the position document: reads it, refreshes the variables, calculates the document part,
+// writes the position anew with one empty "result"; with the output flag the printable RTF is written next
+// to the position file. The document is not saved. 1; 0 (with a message) for a handle that names no open
+// document.
+int CalculateDocument(HQXDOC doc, int outputFlag);
+
+// The receiving side of the action protocol: checks the action's parameter count and types and carries it
+// out. The result depends on the action; 0 for a wrong count or type, an unknown handle or an unknown action.
+int HandleInterfaceAction(HQXDOC paramDoc);
+
+// The six actions on the module's main dialog come with the window layer, which registers them here; without
+// it they return 0 after their parameters were checked.
+using DialogActionHandler = int (*)(const CString& action, HQXDOC paramDoc);
+void SetDialogActionHandler(DialogActionHandler handler);
+
+// The value of "RegisterShowRtfTip": kept, used by nothing in the module.
+int GetShowRtfTipCallback();

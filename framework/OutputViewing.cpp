@@ -1,0 +1,100 @@
+#include "framework/OutputViewing.h"
+
+#include "env/ExternalPrograms.h"
+#include "env/Folders.h"
+#include "env/RegSettings.h"
+#include "platform/mfc/AfxMsgBox.h"
+#include "platform/mfc/CFile.h"
+#include "platform/win/windows.h"
+
+namespace {
+
+const char kOpenError[] = "Fehler beim \xD6" "ffnen der Datei ";
+
+bool CanRead(LPCTSTR path) {
+  CFile file;
+  if (!path || !*path || !file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
+  file.Close();
+  return true;
+}
+
+void ShowOpenError(LPCTSTR path) { AfxMessageBox(CString(kOpenError) + path, MB_OK); }
+
+// "%s \"%s\"": the program, a blank and the file in double quotes.
+CString CommandLine(const CString& program, LPCTSTR path) {
+  CString line;
+  line.Format("%s \"%s\"", static_cast<LPCTSTR>(program), path);
+  return line;
+}
+
+int IntSetting(LPCTSTR name) {
+  int value = 0;
+  if (GlobalSettings) GlobalSettings->GetInt("", name, value, 0);
+  return value;
+}
+
+CString ViewerProgram() {
+  if (GlobalSettings) return GlobalSettings->m_strLister;
+  return GetHostExeFolder() + "\\tevodoc.exe";
+}
+
+}  // namespace
+
+void OpenOutputDocument(LPCTSTR path) {
+  if (!CanRead(path)) {
+    ShowOpenError(path);
+    return;
+  }
+  int format = IntSetting("formatOutput");
+  int openPdf = IntSetting("bPDF_Open");
+  CString lower(path);
+  lower.MakeLower();
+  if (lower.Find("gesamtdokument") >= 0) format = openPdf = 0;
+  switch (format) {
+    case 0:
+      RunProcess(CommandLine(ViewerProgram(), path), SW_SHOWNORMAL);
+      break;
+    case 1:
+      ConvertRtfToPdf(path, openPdf != 0);
+      break;
+    case 2:
+      ConvertRtfToDocx(path);
+      break;
+    default:
+      break;
+  }
+}
+
+void ConvertRtfToPdf(LPCTSTR path, BOOL openPdf) {
+  try {
+    if (!CanRead(path)) {
+      ShowOpenError(path);
+      return;
+    }
+    RunProcessAndWait(CommandLine("TevoPdf.exe", path), SW_SHOWNORMAL);
+    if (openPdf) {
+      CString pdf(path);
+      pdf = pdf.Left(pdf.GetLength() >= 4 ? pdf.GetLength() - 4 : 0) + ".pdf";
+      ShellExecute(nullptr, "open", pdf, nullptr, nullptr, SW_SHOWNORMAL);
+    }
+  } catch (...) {
+  }
+}
+
+void ConvertRtfToDocx(LPCTSTR path) {
+  if (!CanRead(path)) {
+    ShowOpenError(path);
+    return;
+  }
+  RunProcess(CommandLine("TevoDocx.exe", path), SW_SHOWNORMAL);
+}
+
+void PrintDocument(LPCTSTR path) {
+  if (!CanRead(path)) {
+    CString text;
+    text.Format("Datei '%s' nicht gefunden!", path);
+    AfxMessageBox(text, MB_OK);
+    return;
+  }
+  ShellExecute(nullptr, "print", path, nullptr, nullptr, SW_HIDE);
+}

@@ -1,0 +1,16 @@
+// Showing a position's printable output: the viewer program, or a conversion to PDF or DOCX, as the user's
+// settings choose; printing a file through the shell.
+#pragma once
+
+#include "platform/mfc/CString.h"
+
+// Opens the RTF file as the settings "formatOutput" (0 viewer, 1 PDF, 2 DOCX, else nothing) and "bPDF_Open"
+// say; files whose path contains "gesamtdokument" (any case) always go to the viewer.
+void OpenOutputDocument(LPCTSTR path);
+// Converts the RTF file to PDF beside it with "TevoPdf.exe", waiting for the end; with openPdf the PDF file
+// (the path with its last four characters replaced by ".pdf") is opened through the shell afterwards.
+void ConvertRtfToPdf(LPCTSTR path, BOOL openPdf);
+// Starts "TevoDocx.exe" on the RTF file without waiting.
+void ConvertRtfToDocx(LPCTSTR path);
+// Asks the shell to print the file.
+void PrintDocument(LPCTSTR path);

@@ -1,0 +1,267 @@
+// The module library loaded as the host loads it: calcFunc and interfaceFunc on fixture positions in a
+// private installation (the module linked into its program folder, the shipped program description).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FrameworkTestEnv.h"
+#include "env/Folders.h"
+#include "framework/DlgQuvoApp.h"
+#include "framework/InterfaceProtocol.h"
+#include "framework/QuvoData.h"
+#include "formula/VarDefEntries.h"
+#include "platform/win/fileapi.h"
+#include "platform/win/libloaderapi.h"
+#include "platform/win/pathmap.h"
+#include "platform/win/winplat_msgbox.h"
+
+namespace {
+
+typedef int (*CalcFunc)(int, int);
+typedef int (*InterfaceFunc)(int);
+
+const std::string kHeader =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}"
+    "{\\f1\\froman\\fprq2\\fcharset2 Symbol;}}\r\n"
+    "{\\colortbl ;\\red7\\green13\\blue255;}\r\n"
+    "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\lang1031\\f0\\fs20 ";
+
+std::string Sheet(const std::vector<std::string>& lines) {
+  std::string text = kHeader;
+  for (const std::string& l : lines) text += l + "\\par\r\n";
+  return text + "}\r\n";
+}
+
+class Module : public fwtest::InstallFixture {
+ protected:
+  void SetUp() override {
+    InstallFixture::SetUp();
+    const char* source = std::getenv("QUVO_TEST_SOURCE_DIR");
+    ASSERT_TRUE(source && *source);
+    std::filesystem::copy_file(std::string(source) + "/pi/Quvo.pi", Host("pi/Quvo.pi"));
+    std::filesystem::create_symlink(QUVO_MODULE_LIBRARY, Host("bin/libDlgQuvo.so"));
+    dir_.MakeFolder("proj");
+    winplat::SetMessageBoxEcho(false);
+    module_ = LoadLibrary("DlgQuvo.dll");
+    ASSERT_NE(module_, nullptr);
+    calc_ = reinterpret_cast<CalcFunc>(GetProcAddress(module_, "calcFunc"));
+    interface_ = reinterpret_cast<InterfaceFunc>(GetProcAddress(module_, "interfaceFunc"));
+    ASSERT_TRUE(calc_ && interface_);
+    ASSERT_TRUE(IsModuleLoaded());
+    loadMessages_ = Messages();
+    winplat::ClearMessageBoxLog();
+  }
+  void TearDown() override {
+    for (HQXDOC d : docs_) QXDOM_CloseDoc(d);
+    if (module_) FreeLibrary(module_);
+  }
+
+  // Writes a position of this module with the sheet, export values (desc, name) and imports (path, name).
+  void WritePosition(const std::string& file, const std::string& sheet,
+                     const std::vector<std::pair<const char*, const char*>>& exports = {},
+                     const std::vector<std::pair<const char*, const char*>>& imports = {}) {
+    HQXDOC doc = QXDOM_CreateDoc("");
+    {
+      CQuvoData data;
+      data.m_hDoc = doc;
+      data.m_strProgName = "Quvo";
+      data.m_subData.m_rtfText.AppendCopy(sheet.c_str(), static_cast<int>(sheet.size()) + 1);
+      data.m_subData.m_bIsEmpty = FALSE;
+      for (const auto& [desc, name] : exports) {
+        CQuvoSubData::CVariableDef v;
+        v.desc = desc;
+        v.varName = name;
+        data.m_subData.m_exportValues.Add(v);
+      }
+      for (const auto& [path, name] : imports) {
+        auto* entry = static_cast<CVarDef::CVarDefImpVal*>(CVarDef::CreateEntry(CVarDef::TYPE_IMPVAL));
+        entry->m_impVal.varPath = path;
+        entry->m_impVal.varName = name;
+        data.m_varDef.Add(entry);
+      }
+      data.WriteDoc(doc);
+    }
+    ASSERT_TRUE(QXDOM_SaveDocAs(doc, Win("proj/" + file)));
+    QXDOM_CloseDoc(doc);
+  }
+  HQXDOC Open(const std::string& file) {
+    HQXDOC doc = QXDOM_OpenDoc(Win("proj/" + file));
+    docs_.push_back(doc);
+    return doc;
+  }
+  // The document part's text as stored.
+  static std::string StoredText(HQXDOC doc) {
+    HQXELEM part = QXDOM_FindFirstChild(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "input"), "Quvo");
+    std::string text(QXDOM_GetBinDataLength(part, "rtfData"), '\0');
+    QXDOM_GetBinData(part, "rtfData", text.data());
+    return text;
+  }
+  // The exported value of that description, NaN when missing.
+  static double Exported(HQXDOC doc, const char* desc) {
+    HQXELEM exports = QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "exports");
+    HQXELEM value = QXDOM_FindFirstChildWithAttr(exports, "desc", desc);
+    return value ? QXDOM_GetDouble(value, "val") : std::nan("");
+  }
+  std::string Messages() {
+    std::string all;
+    for (const auto& box : winplat::GetMessageBoxLog()) all += box.text + "\n";
+    return all;
+  }
+
+  std::string loadMessages_;  // the message boxes of the load
+  HMODULE module_ = nullptr;
+  CalcFunc calc_ = nullptr;
+  InterfaceFunc interface_ = nullptr;
+  std::vector<HQXDOC> docs_;
+};
+
+const std::string kBeam = Sheet({"Tr\\'e4ger", "\\cf1 l = 5 = 0.00 [m]\\cf0", "\\cf1 q = 4 = 0.00 [kN/m]\\cf0",
+                                 "\\cf1 A = q*l/2 = 0.00 [kN]\\cf0 Auflagerkraft"});
+
+TEST_F(Module, CalcFuncCalculatesTheDocumentAndWritesTheOutputOnRequest) {
+  WritePosition("P1.qxx", kBeam, {{"Auflagerkraft A", "A"}});
+  HQXDOC doc = Open("P1.qxx");
+  HQXELEM root = QXDOM_GetRootElement(doc);
+  QXDOM_AddChildElement(root, "result");
+  QXDOM_AddChildElement(root, "result");
+
+  EXPECT_EQ(calc_(DocumentValue(doc), 0), 1);
+  EXPECT_NE(StoredText(doc).find("A = q*l/2 = 10.00 [kN]"), std::string::npos) << StoredText(doc);
+  EXPECT_EQ(Exported(doc, "Auflagerkraft A"), 10.0);
+  HQXELEM result = QXDOM_FindFirstChild(root, "result");
+  ASSERT_NE(result, nullptr);
+  EXPECT_EQ(QXDOM_FindNextChild(result, "result"), nullptr) << "one result";
+  EXPECT_EQ(QXDOM_GetFirstChild(result), nullptr);
+  EXPECT_EQ(QXDOM_GetFirstAttrHandle(result), nullptr);
+  EXPECT_FALSE(dir_.Exists("proj/P1.rtf")) << "no output without the flag";
+
+  ASSERT_EQ(calc_(DocumentValue(doc), 1), 1);
+  ASSERT_TRUE(QXDOM_SaveDoc(doc));
+  ASSERT_TRUE(dir_.Exists("proj/P1.rtf"));
+  const std::string rtf = dir_.Read("proj/P1.rtf");
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  EXPECT_NE(rtf.find("A = q*l/2 = 10.00 [kN]"), std::string::npos);
+
+  // Calculating the calculated position again changes nothing.
+  const std::string saved = dir_.Read("proj/P1.qxx");
+  ASSERT_EQ(calc_(DocumentValue(doc), 1), 1);
+  ASSERT_TRUE(QXDOM_SaveDoc(doc));
+  EXPECT_EQ(dir_.Read("proj/P1.qxx"), saved);
+  EXPECT_EQ(dir_.Read("proj/P1.rtf"), rtf);
+  EXPECT_EQ(Messages(), "");
+}
+
+// The load sequence: the missing rich-text layer is reported once and the module stays loaded; the program
+// table builds a settings object of its own before the settings object, so their lines appear twice.
+TEST_F(Module, LoadSequence) {
+  const std::string log = dir_.Read("startup.log");
+  size_t settings = 0;
+  for (size_t at = log.find("CRegSettings():29"); at != std::string::npos; at = log.find("CRegSettings():29", at + 1))
+    ++settings;
+  EXPECT_EQ(settings, 2u) << log;
+  const size_t material = log.find("CMateHandler():110"), profiles = log.find("CStdProfile():34");
+  EXPECT_TRUE(log.rfind("CRegSettings():29") < material && material < profiles) << log;
+  EXPECT_EQ(loadMessages_, "Could not load the RichControl Dll.\n");
+  // Loading again only counts.
+  HMODULE again = LoadLibrary("DlgQuvo.dll");
+  EXPECT_EQ(again, module_);
+  EXPECT_EQ(Messages(), "");
+  FreeLibrary(again);
+  EXPECT_TRUE(IsModuleLoaded());
+}
+
+TEST_F(Module, TheColumnSeesTheBeamsChangedReaction) {
+  WritePosition("Beam.qxx", kBeam, {{"Auflagerkraft A", "A"}});
+  WritePosition("Column.qxx", Sheet({"\\cf1 N = 2*A = 0.00 [kN]\\cf0"}), {}, {{"Beam\\Auflagerkraft A", "A"}});
+  CCurrentDirGuard folder;
+  SetCurrentDirectory(Win("proj"));
+  auto calculate = [&](const std::string& file) {
+    HQXDOC doc = QXDOM_OpenDoc(Win("proj/" + file));
+    EXPECT_EQ(interface_(DocumentValue([&] {
+                HQXDOC params = CreateInterfaceDoc("SilentCalc", false);
+                AddInterfaceParam(params, "int", DocumentValue(doc));
+                docs_.push_back(params);
+                return params;
+              }())),
+              1);
+    const std::string text = StoredText(doc);
+    EXPECT_TRUE(QXDOM_SaveDoc(doc));
+    QXDOM_CloseDoc(doc);
+    return text;
+  };
+  calculate("Beam.qxx");
+  const std::string column = calculate("Column.qxx");
+  EXPECT_NE(column.find("N = 2*A = 20.00"), std::string::npos) << column << Messages();
+  EXPECT_TRUE(dir_.Exists("proj/column.rtf") || dir_.Exists("proj/Column.rtf")) << "SilentCalc writes the output";
+
+  // The beam's load changes: after its calculation the column has the new reaction.
+  std::string changed = kBeam;
+  changed.replace(changed.find("q = 4"), 5, "q = 6");
+  WritePosition("Beam.qxx", changed, {{"Auflagerkraft A", "A"}});
+  calculate("Beam.qxx");
+  EXPECT_NE(calculate("Column.qxx").find("N = 2*A = 30.00"), std::string::npos);
+}
+
+TEST_F(Module, InterfaceActionsCheckCountsTypesAndHandles) {
+  vecExportToStruct targets = {{"a", "b"}};
+  CInterfaceObjectId targetsId(&targets, "vecExportToStruct*");
+  struct Param {
+    const char* type;
+    int value;
+  };
+  struct Case {
+    const char* action;
+    std::vector<Param> params;
+    int extraCount;  // added to "numOfParams"
+    bool warning;
+    int result;
+    const char* message;
+  } cases[] = {
+      {"Annotation", {{"CWnd*", 0}, {"CString*", 0}, {"BOOL", 0}}, 0, true, 1, ""},
+      {"Annotation", {{"CWnd*", 0}, {"CString*", 0}, {"BOOL", 0}}, 1, true, 0, "Wrong number of parameters!"},
+      {"Annotation", {{"CWnd*", 0}, {"int", 0}, {"BOOL", 0}}, 0, true, 0, "Type mismatch!"},
+      {"CanExportTo", {{"vecExportToStruct*", 0}, {"whatever", 5}}, 0, true, 1, ""},
+      {"CanExportTo", {{"vecExportToStruct*", 12345}, {"int", 5}}, 0, true, 0, "Type mismatch!"},
+      {"CreatePreviewDlg", {{"CWnd*", 0}, {"CWnd*", 0}, {"BOOL", 1}}, 0, false, 0, ""},
+      {"RegisterShowRtfTip", {{"TYPE_SHOWRTFTIP", 7}}, 0, true, 1, ""},
+      {"Export", {{"int", 0}, {"CString*", 0}, {"CString*", 0}, {"CString*", 0}}, 0, true, 0,
+       "Export wird von diesem Modul in der vorliegenden Version nicht unterst\xFCtzt."},
+      {"SilentCalc", {{"int", 99999}}, 0, false, 0, "Type mismatch!"},
+      {"Unbekannt", {}, 0, false, 0, ""},
+      {"Unbekannt", {}, 0, true, 0, "Funktion 'Unbekannt' nicht implementiert!"},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    winplat::ClearMessageBoxLog();
+    HQXDOC params = CreateInterfaceDoc(c.action, c.warning);
+    docs_.push_back(params);
+    for (const Param& p : c.params)
+      AddInterfaceParam(params, p.type, std::string(p.type) == "vecExportToStruct*" && p.value == 0 ? targetsId.Value()
+                                                                                                   : p.value);
+    HQXELEM root = QXDOM_GetRootElement(params);
+    QXDOM_SetInt(root, "numOfParams", QXDOM_GetInt(root, "numOfParams") + c.extraCount);
+    EXPECT_EQ(interface_(DocumentValue(params)), c.result);
+    EXPECT_EQ(Messages(), c.message[0] ? std::string(c.message) + "\n" : "");
+  }
+  EXPECT_TRUE(targets.empty());
+
+  // A parameter without its "num" is a type mismatch.
+  winplat::ClearMessageBoxLog();
+  HQXDOC params = CreateInterfaceDoc("SilentCalc", false);
+  docs_.push_back(params);
+  AddInterfaceParam(params, "int", 1);
+  QXDOM_DeleteAttr(QXDOM_FindFirstChild(QXDOM_GetRootElement(params), "param"), "num");
+  EXPECT_EQ(interface_(DocumentValue(params)), 0);
+  EXPECT_EQ(Messages(), "Type mismatch!\n");
+  // calcFunc with a value that names no document.
+  winplat::ClearMessageBoxLog();
+  EXPECT_EQ(calc_(424242, 1), 0);
+  EXPECT_EQ(Messages(), "Type mismatch!\n");
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Output viewing with stand-in programs: a private PATH holds scripts named like the desktop opener,
+// LibreOffice and the print spooler, each logging its arguments.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "env/RegSettings.h"
+#include "framework/OutputViewing.h"
+#include "platform/win/winplat_msgbox.h"
+#include "tests/framework/FrameworkTestEnv.h"
+
+namespace {
+
+class OutputViewing : public fwtest::InstallFixture {
+ protected:
+  void SetUp() override {
+    InstallFixture::SetUp();
+    oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    dir_.MakeFolder("fakebin");
+    dir_.MakeFolder("log");
+    setenv("PATH", Host("fakebin").c_str(), 1);
+    ASSERT_TRUE(GlobalSettings.Create());
+    winplat::ClearMessageBoxLog();
+    dir_.Write("proj/P1.rtf", "{\\rtf1 x}");
+  }
+  void TearDown() override {
+    GlobalSettings.Destroy();
+    setenv("PATH", oldPath_.c_str(), 1);
+  }
+
+  // A stand-in program that writes its arguments, one per line, to log/<name>; "soffice" also makes the
+  // converted file beside the input.
+  void Install(const std::string& name) {
+    std::string script = "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + Host("log/" + name) + ".tmp'\n";
+    if (name == "soffice") script += "f=${7##*/}; : > \"$6/${f%.rtf}.pdf\"\n";
+    script += "/bin/mv '" + Host("log/" + name) + ".tmp' '" + Host("log/" + name) + "'\n";
+    dir_.Write("fakebin/" + name, script);
+    chmod(Host("fakebin/" + name).c_str(), 0755);
+  }
+  // The logged arguments of a program started without waiting; empty when it did not run within a while.
+  std::string Logged(const std::string& name, bool wait) {
+    for (int i = 0; wait && i < 500 && !dir_.Exists("log/" + name); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return dir_.Exists("log/" + name) ? dir_.Read("log/" + name) : "";
+  }
+  void Settings(int format, int openPdf) {
+    GlobalSettings->SetInt("", "formatOutput", format);
+    GlobalSettings->SetInt("", "bPDF_Open", openPdf);
+  }
+  std::string Texts() {
+    std::string all;
+    for (const auto& box : winplat::GetMessageBoxLog()) all += "[" + box.caption + "] " + box.text + "\n";
+    return all;
+  }
+
+  std::string oldPath_;
+};
+
+TEST_F(OutputViewing, SettingsChooseViewerConversionOrNothing) {
+  for (const char* p : {"xdg-open", "soffice", "lp"}) Install(p);
+  const std::string rtf = Host("proj/P1.rtf");
+  const std::string pdf = Host("proj/P1.pdf");
+  const std::string convert = "--headless\n--norestore\n--convert-to\n";
+  struct Case {
+    int format, openPdf;
+    const char* file;
+    std::string opener, office;
+  } cases[] = {
+      {0, 0, "proj/P1.rtf", rtf + "\n", ""},
+      {1, 0, "proj/P1.rtf", "", convert + "pdf\n--outdir\n" + Host("proj") + "\n" + rtf + "\n"},
+      {1, 1, "proj/P1.rtf", pdf + "\n", convert + "pdf\n--outdir\n" + Host("proj") + "\n" + rtf + "\n"},
+      {2, 1, "proj/P1.rtf", "", convert + "docx:MS Word 2007 XML\n--outdir\n" + Host("proj") + "\n" + rtf + "\n"},
+      {3, 1, "proj/P1.rtf", "", ""},
+      {1, 1, "proj/GesamtDokument.rtf", Host("proj/GesamtDokument.rtf") + "\n", ""},
+  };
+  dir_.Write("proj/GesamtDokument.rtf", "{\\rtf1 y}");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.format) + " " + std::to_string(c.openPdf) + " " + c.file);
+    std::remove(Host("log/xdg-open").c_str());
+    std::remove(Host("log/soffice").c_str());
+    std::remove(pdf.c_str());
+    Settings(c.format, c.openPdf);
+    OpenOutputDocument(Win(c.file));
+    // The PDF conversion is waited for; the DOCX conversion and the opener are not.
+    EXPECT_EQ(Logged("soffice", !c.office.empty()), c.office);
+    EXPECT_EQ(Logged("xdg-open", !c.opener.empty()), c.opener);
+    EXPECT_EQ(Texts(), "");
+  }
+}
+
+TEST_F(OutputViewing, MissingFilesAndMissingProgramsAreReported) {
+  Settings(1, 1);
+  OpenOutputDocument(Win("proj/P2.rtf"));
+  ConvertRtfToDocx(Win("proj/P2.rtf"));
+  PrintDocument(Win("proj/P2.rtf"));
+  const std::string missing = std::string(Win("proj/P2.rtf"));
+  EXPECT_EQ(Texts(), "[Error] Fehler beim \xD6" "ffnen der Datei " + missing + "\n[Error] Fehler beim \xD6" "ffnen der Datei " +
+                         missing + "\n[Error] Datei '" + missing + "' nicht gefunden!\n");
+
+  // No LibreOffice: the converter fails to start as a missing program does, and nothing is opened.
+  Install("xdg-open");
+  winplat::ClearMessageBoxLog();
+  OpenOutputDocument(Win("proj/P1.rtf"));
+  const auto boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "Error");
+  EXPECT_EQ(Logged("xdg-open", false), "");
+}
+
+TEST_F(OutputViewing, PrintGoesToTheSpooler) {
+  Install("lp");
+  PrintDocument(Win("proj/P1.rtf"));
+  EXPECT_EQ(Logged("lp", true), Host("proj/P1.rtf") + "\n");
+  EXPECT_EQ(Texts(), "");
+}
+
+}  // namespace

@@ -1,0 +1,340 @@
+// Position data, position file and calculation pipeline on fixture positions in a private installation,
+// with calculation routines of the "host" registered by name.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "FrameworkTestEnv.h"
+#include "env/RegSettings.h"
+#include "formula/FormulaEngine.h"
+#include "framework/CalcDLL.h"
+#include "framework/InterfaceProtocol.h"
+#include "framework/ProgDB.h"
+#include "framework/QuvoData.h"
+#include "platform/win/pathmap.h"
+#include "platform/win/winplat_msgbox.h"
+
+namespace {
+
+// A description of program "Quvo" and one of "TEST" whose routines are functions of the host.
+void WriteDescription(const CString& path, const char* prog, const char* calcDll, const char* calcProc,
+                      double version) {
+  HQXDOC doc = QXDOM_CreateDoc("");
+  HQXELEM root = QXDOM_GetRootElement(doc);
+  QXDOM_SetString(root, "shortProgName", prog);
+  QXDOM_SetString(root, "progName", prog);
+  QXDOM_SetString(root, "shortModuleName", "");
+  QXDOM_SetInt(root, "progType", 0);
+  QXDOM_SetInt(root, "bModularisieren", 1);
+  QXDOM_SetDouble(root, "progVersion", version);
+  HQXELEM iface = QXDOM_AddChildElement(root, "interface");
+  QXDOM_SetString(iface, "DLLName", "tragon2005.exe");
+  QXDOM_SetString(iface, "calcDLLName", calcDll);
+  QXDOM_SetString(iface, "calcProcName", calcProc);
+  QXDOM_AddChildElement(root, "icon");
+  QXDOM_SetInt(QXDOM_AddChildElement(root, "additionalFiles"), "num", 0);
+  ASSERT_TRUE(QXDOM_SaveDocAs(doc, path));
+  QXDOM_CloseDoc(doc);
+}
+
+// What the registered routines do, and how often they ran.
+int g_calls = 0;
+int g_abort = -1;  // -1: leave no "result"; else "abbruch"
+
+int TestRoutine(int value, int) {
+  HQXDOC doc = DocumentFromValue(value);
+  ++g_calls;
+  if (g_abort >= 0) QXDOM_SetInt(QXDOM_AddChildElement(QXDOM_GetRootElement(doc), "result"), "abbruch", g_abort);
+  return 0;
+}
+
+// Writes the output file, as a routine whose program has no output library does.
+int OutputRoutine(int value, int flag) {
+  HQXDOC doc = DocumentFromValue(value);
+  ++g_calls;
+  QXDOM_AddChildElement(QXDOM_GetRootElement(doc), "result");
+  if (flag) {
+    CString rtf = QXDOM_GetCompleteFileName(doc);
+    rtf.MakeLower();
+    rtf.Replace(".qxx", ".rtf");
+    FILE* f = std::fopen(winplat::ToHostPath(rtf).c_str(), "wb");
+    if (f) {
+      std::fputs("{\\rtf1 out}", f);
+      std::fclose(f);
+    }
+  }
+  return 0;
+}
+
+class PositionData : public fwtest::InstallFixture {
+ protected:
+  void SetUp() override {
+    InstallFixture::SetUp();
+    WriteDescription(Win("pi/quvo.pi"), "Quvo", "DlgQuvo.dll", "calcFunc", 2.1);
+    WriteDescription(Win("pi/test.pi"), "TEST", "TRAGON2005.exe", "testCalc", 3.0);
+    WriteDescription(Win("pi/out.pi"), "OUT", "tragon2005.exe", "outCalc", 3.0);
+    RegisterHostCalcProc("testCalc", TestRoutine);
+    RegisterHostCalcProc("outCalc", OutputRoutine);
+    FormulaEngineStartup();
+    GlobalSettings.Create();
+    SetProgDB(table_.Create());
+    winplat::ClearMessageBoxLog();
+    g_calls = 0;
+    g_abort = -1;
+  }
+  void TearDown() override {
+    SetProgDB(nullptr);
+    table_.Destroy();
+    GlobalSettings.Destroy();
+    FormulaEngineShutdown();
+    UnregisterHostCalcProcs();
+  }
+
+  // A saved position of the program with an "info" and an "input" element.
+  HQXDOC Position(const char* prog, const char* file = "proj/P1.qxx", double version = 2.0) {
+    dir_.MakeFolder("proj");
+    HQXDOC doc = QXDOM_CreateDoc("");
+    HQXELEM root = QXDOM_GetRootElement(doc);
+    QXDOM_SetString(root, "progname", prog);
+    QXDOM_SetString(root, "modulename", "");
+    QXDOM_SetDouble(root, "version", version);
+    QXDOM_AddChildElement(root, "info");
+    QXDOM_SetInt(QXDOM_AddChildElement(root, "input"), "nPage", 3);
+    EXPECT_TRUE(QXDOM_SaveDocAs(doc, Win(file)));
+    docs_.push_back(doc);
+    return doc;
+  }
+  ~PositionData() override {
+    for (HQXDOC d : docs_) QXDOM_CloseDoc(d);
+  }
+
+  CProcessObject<CProgDB> table_;
+  std::vector<HQXDOC> docs_;
+};
+
+TEST_F(PositionData, NewDataAndColours) {
+  CQuvoData data;
+  EXPECT_EQ(data.m_varDef.GetSize(), 0);
+  EXPECT_EQ(data.m_nPage, 1);
+  EXPECT_TRUE(data.m_subData.m_bIsEmpty);
+  EXPECT_FALSE(data.m_bLKData);
+  EXPECT_EQ(data.m_hDoc, nullptr);
+  EXPECT_FALSE(data.m_varDef.m_bOutput);
+  // With no colour settings stored, the settings' defaults still replace the rows.
+  const COLORREF expected[kPositionColorCount] = {
+      RGB(50, 94, 111),  RGB(58, 110, 135), RGB(58, 110, 135), RGB(58, 110, 135), RGB(128, 128, 128),
+      RGB(128, 128, 128), RGB(128, 128, 128), RGB(180, 33, 69), RGB(180, 33, 69), RGB(180, 33, 69),
+      RGB(90, 90, 255),  RGB(132, 85, 30),  RGB(132, 85, 30) | 0x01000000};
+  for (int i = 0; i < kPositionColorCount; ++i) {
+    EXPECT_EQ(data.m_colors[i], expected[i]) << i;
+    EXPECT_EQ(GetDisplayColor(i), expected[i]) << i;
+  }
+  // A stored setting fills its row; a file's "colors" change the display colours, not the object's.
+  GlobalSettings->SetInt("", "rgb7", RGB(1, 2, 3));
+  data.RefreshColors();
+  for (int i : {4, 5, 6}) EXPECT_EQ(data.m_colors[i], RGB(1, 2, 3));
+  HQXDOC doc = Position("Quvo");
+  QXDOM_SetInt(QXDOM_AddChildElement(QXDOM_GetRootElement(doc), "colors"), "rgb8", RGB(9, 9, 9));
+  data.ReadDoc(doc);
+  EXPECT_EQ(GetDisplayColor(11), RGB(9, 9, 9));
+  EXPECT_EQ(data.m_colors[11], RGB(132, 85, 30));
+}
+
+TEST_F(PositionData, ValueToColorScale) {
+  struct Case {
+    double value;
+    BOOL grey;
+    COLORREF color;
+  } cases[] = {
+      {-5, FALSE, RGB(0, 0, 255)},  {0, FALSE, RGB(0, 0, 255)},   {2.6, FALSE, RGB(0, 252, 255)}, {4, FALSE, RGB(0, 255, 4)},
+      {5, FALSE, RGB(252, 255, 0)}, {10, FALSE, RGB(255, 0, 0)},  {99, FALSE, RGB(255, 0, 0)},
+      {0, TRUE, RGB(64, 64, 64)},   {10, TRUE, RGB(234, 234, 234)}, {5, TRUE, RGB(191, 191, 191)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ValueToColor(0, 10, 5, c.value, c.grey), c.color) << c.value << c.grey;
+  EXPECT_EQ(ValueToColor(3, 3, 5, 3, FALSE), RGB(0, 0, 255));  // an empty scale, not a division by zero
+}
+
+TEST_F(PositionData, ReadingAndWritingThePositionFile) {
+  HQXDOC doc = Position("UMBA", "proj/U.qxx", 12.0);
+  CQuvoData data;
+  data.m_hDoc = doc;
+  data.ReadDoc(doc);
+  EXPECT_EQ(data.m_dVersion, 7.0);
+  EXPECT_EQ(data.m_nPage, 3);
+  QXDOM_SetDouble(QXDOM_GetRootElement(doc), "version", 12.5);
+  data.ReadDoc(doc);
+  EXPECT_EQ(data.m_dVersion, 12.5);
+
+  // Without "info" nothing beyond the header is read.
+  HQXDOC bare = Position("Quvo", "proj/B.qxx");
+  QXDOM_DeleteAllElements(QXDOM_GetRootElement(bare), "info");
+  data.ReadDoc(bare);
+  EXPECT_EQ(data.m_nPage, 1);
+  EXPECT_EQ(data.m_results.GetSize(), 0);
+
+  // A template is no longer one after writing; a newer file is read after a message.
+  HQXDOC tmpl = Position("Quvo", "proj/T.qxx", 9.5);
+  QXDOM_SetInt(QXDOM_FindFirstChild(QXDOM_GetRootElement(tmpl), "info"), "bIsTemplate", 1);
+  data.m_hDoc = tmpl;
+  data.ReadDoc(tmpl);
+  EXPECT_EQ(data.m_bIsTemplate, 1);
+  const auto boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find("Version 9.50\ndes Programms QX-Quvo"), std::string::npos) << boxes[0].text;
+  EXPECT_NE(boxes[0].text.find("Version 2.10 vor"), std::string::npos);
+  data.WriteDoc(tmpl);
+  HQXELEM root = QXDOM_GetRootElement(tmpl);
+  EXPECT_EQ(QXDOM_GetInt(QXDOM_FindFirstChild(root, "info"), "bIsTemplate"), 0);
+  EXPECT_EQ(std::string(QXDOM_GetString(root, "version")), "2.10");
+  EXPECT_EQ(QXDOM_GetInt(QXDOM_FindFirstChild(root, "info"), "bModularisieren"), 1);
+  EXPECT_EQ(QXDOM_GetInt(QXDOM_FindFirstChild(root, "input"), "nPage"), 3);
+}
+
+// Result nodes: (x, y) floats of a type-0 curve under "result".
+void AddCurve(HQXELEM parent, const char* title, const char* unit, int resType, const std::vector<float>& xy) {
+  HQXELEM node = QXDOM_AddChildElement(parent, "c");
+  QXDOM_SetInt(node, "type", 0);
+  QXDOM_SetString(node, "title", title);
+  QXDOM_SetString(node, "unit", unit);
+  QXDOM_SetInt(node, "dataLength", static_cast<int>(xy.size() / 2));
+  QXDOM_SetBinData(node, "data", static_cast<DWORD>(xy.size() * sizeof(float)), xy.data(), 1);
+  QXDOM_SetInt(node, "resType", resType);
+}
+
+TEST_F(PositionData, ResultCurves) {
+  HQXDOC doc = Position("Quvo");
+  HQXELEM result = QXDOM_AddChildElement(QXDOM_GetRootElement(doc), "result");
+  QXDOM_SetString(result, "message", "ok");
+  QXDOM_SetInt(result, "nNode", 2);
+  HQXELEM group = QXDOM_AddChildElement(result, "g");
+  QXDOM_SetString(group, "title", "Feld 1");
+  AddCurve(group, "M", "-", -1, {0, 1, 1, -1});
+  AddCurve(group, "V", "kN", 0, {0, 1, 1, -1});
+  AddCurve(result, "N", "kN", 0, {0, 2, 1, 3});
+  HQXELEM hidden = QXDOM_AddChildElement(result, "h");
+  QXDOM_SetInt(hidden, "type", -1);
+  AddCurve(hidden, "X", "kN", 0, {0, 1, 1, 2});
+
+  CQuvoData data;
+  data.ReadResults(doc);
+  EXPECT_EQ(std::string(data.m_strMessage), "ok");
+  ASSERT_EQ(data.m_results.GetSize(), 3);
+  const auto& m = data.m_results[0];
+  EXPECT_EQ(std::string(m.m_titlePath), "Feld 1\\M");
+  EXPECT_TRUE(m.m_unit.IsEmpty());
+  ASSERT_EQ(m.GetPointCount(), 3);  // the zero crossing (0.5, 0) inserted
+  EXPECT_FLOAT_EQ(m.m_values[2], 0.5f);
+  EXPECT_FLOAT_EQ(m.m_values[3], 0.0f);
+  EXPECT_TRUE(m.m_bPerNode);
+  EXPECT_EQ(data.m_results[1].GetPointCount(), 2);  // resType 0: as stored
+  EXPECT_FLOAT_EQ(data.m_results[1].m_min, -1.0f);
+  EXPECT_FLOAT_EQ(data.m_results[2].m_min, 0.0f);  // all values positive: the range includes zero
+  EXPECT_FLOAT_EQ(data.m_results[2].m_max, 3.0f);
+}
+
+TEST_F(PositionData, RedundantPointsAreThinned) {
+  CBaseData::CResult r;
+  r.m_type = 0;
+  for (float v : {0.f, 0.f, 1.f, 1.f, 2.f, 2.f, 3.f, 3.f, 4.f, 0.f}) r.m_values.Add(v);
+  r.FindExtremes();
+  r.RemoveRedundantPoints();
+  ASSERT_EQ(r.GetPointCount(), 3);  // the points on the straight rise go, the peak stays
+  EXPECT_FLOAT_EQ(r.m_values[2], 3.0f);
+}
+
+TEST_F(PositionData, FingerprintsAndStartTab) {
+  HQXDOC doc = Position("Quvo");
+  CQuvoData data;
+  data.m_hDoc = doc;
+  HQXELEM root = QXDOM_GetRootElement(doc);
+  data.StoreInputFingerprint();
+  EXPECT_TRUE(data.IsInputChanged()) << "no \"result\": changed even with equal fingerprints";
+  QXDOM_AddChildElement(root, "result");
+  EXPECT_FALSE(data.IsInputChanged());
+  QXDOM_SetInt(QXDOM_FindFirstChild(root, "input"), "nPage", 4);
+  EXPECT_TRUE(data.IsInputChanged());
+  data.ResetInputFingerprint();
+  BYTE stored[16];
+  QXDOM_GetBinData(QXDOM_FindFirstChild(root, "info"), "input_fingerprint", stored);
+  EXPECT_EQ(std::memcmp(stored, std::string(16, '\0').data(), 16), 0);
+  const std::string rtf = data.GetRtfPath().GetString();
+  EXPECT_EQ(rtf.substr(rtf.size() - 7), "\\p1.rtf") << rtf;  // lower case, ".qxx" replaced
+
+  data.RememberTab(2);
+  QXDOM_SetInt(root, "bJustLoaded", 1);
+  EXPECT_EQ(data.GetStartTab(), 0);
+  EXPECT_EQ(data.GetStartTab(), 2);
+}
+
+TEST_F(PositionData, PipelineRunsTheRoutineWhenTheInputChanged) {
+  HQXDOC doc = Position("TEST");
+  CQuvoData data;
+  // No document, or busy: nothing happens.
+  auto r = data.Recalc(TRUE, FALSE);
+  EXPECT_EQ((std::vector<int>{r.calcOk, r.plausOk, r.noResult, r.cancelled}), (std::vector<int>{0, 1, 0, 0}));
+  data.m_hDoc = doc;
+  data.ReadDoc(doc);
+  data.m_bBusy = 1;
+  r = data.Recalc(TRUE, FALSE);
+  EXPECT_EQ(r.plausOk, 1);
+  EXPECT_EQ(g_calls, 0);
+  data.m_bBusy = 0;
+
+  struct Step {
+    int abort;  // what the routine leaves
+    bool resetInput;
+    int calls, calcOk, plausOk, noResult;
+  } steps[] = {
+      {-1, false, 1, 0, 1, 1},  // no result left
+      {1, true, 2, 0, 1, 0},    // "abbruch" 1
+      {0, true, 3, 1, 1, 0},    // a good result
+      {0, false, 3, 0, 0, 0},   // unchanged input: the routine is not called
+  };
+  for (const Step& s : steps) {
+    g_abort = s.abort;
+    if (s.resetInput) data.ResetInputFingerprint();
+    r = data.Recalc(FALSE, FALSE);
+    EXPECT_EQ(g_calls, s.calls);
+    EXPECT_EQ(r.calcOk, s.calcOk);
+    EXPECT_EQ(r.plausOk, s.plausOk);
+    EXPECT_EQ(r.noResult, s.noResult);
+  }
+  data.RecalcAndOpenOutput();
+  EXPECT_EQ(g_calls, 4) << "always calculates";
+  EXPECT_EQ(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "rtfFiles"), nullptr);
+
+  // An unknown program id.
+  data.m_strProgName = "NONE";
+  r = data.Recalc(FALSE, FALSE);
+  EXPECT_EQ((std::vector<int>{r.calcOk, r.plausOk, r.noResult, r.cancelled}), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(winplat::GetMessageBoxLog().back().text, "Unbekannte Programm-Kennung NONE/");
+}
+
+TEST_F(PositionData, DeletedOutputIsMadeAgainWithoutAnOutputLibrary) {
+  HQXDOC doc = Position("OUT", "proj/O.qxx");
+  CQuvoData data;
+  data.m_hDoc = doc;
+  data.ReadDoc(doc);
+  data.Recalc(TRUE, FALSE);
+  EXPECT_EQ(g_calls, 1);
+  ASSERT_TRUE(dir_.Exists("proj/o.rtf"));
+  data.Recalc(TRUE, FALSE);
+  EXPECT_EQ(g_calls, 1) << "input and output unchanged";
+  std::remove(Host("proj/o.rtf").c_str());
+  data.Recalc(TRUE, FALSE);
+  EXPECT_EQ(g_calls, 2);
+  EXPECT_TRUE(dir_.Exists("proj/o.rtf"));
+}
+
+TEST_F(PositionData, MissingRoutinesAreReported) {
+  CCalcDLL missing("NoSuch.dll", "calc");
+  CCalcDLL host("tragon2005.exe", "unknown");
+  missing.Call(nullptr, 0);
+  const auto boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, "Die dll 'NoSuch.dll' wurde nicht gefunden!");
+  EXPECT_EQ(boxes[1].text, "Fehler beim Aufruf der Berechnungsroutine.\nPosition kann nicht gerechnet werden!");
+  EXPECT_EQ(host.m_proc, nullptr);
+}
+
+}  // namespace
