@@ -1,4 +1,5 @@
 // The control classes: creation by window class and the calls that need more than one message.
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -237,7 +238,7 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask) {
 }
 
 BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const {
-  *reinterpret_cast<HTREEITEM*>(lpRect) = hItem;
+  memcpy(lpRect, &hItem, sizeof(hItem));  // the message takes the item in the rectangle
   return static_cast<BOOL>(SendMessage(TVM_GETITEMRECT, bTextOnly, reinterpret_cast<LPARAM>(lpRect)));
 }
 
