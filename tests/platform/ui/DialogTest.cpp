@@ -299,3 +299,27 @@ TEST_F(DialogTest, TextIsMeasuredWithTheLiberationFaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The caption a script expects may be written as the system's narrow strings (code page 1252) or as UTF-8;
+// another caption is a failure.
+TEST_F(DialogTest, ModalScriptMatchesTheCaptionInEitherEncoding) {
+  const std::string cases[] = {"Prüfung", reinterpret_cast<const char*>(u8"Prüfung"), "'Prüfung'"};
+  for (const std::string& expect : cases) {
+    uiplat::ModalScript script;
+    script.expect = expect;
+    script.Click(IDOK);
+    uiplat::PushModalScript(script);
+    EXPECT_EQ(IDOK, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0));
+    EXPECT_TRUE(uiplat::TakeModalFailures().empty());
+  }
+  uiplat::ModalScript wrong;
+  wrong.expect = "Prüfen";
+  wrong.Click(IDOK);
+  uiplat::PushModalScript(wrong);
+  EXPECT_EQ(-1, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0));
+  EXPECT_EQ(1u, uiplat::TakeModalFailures().size());
+}
+
+}  // namespace
