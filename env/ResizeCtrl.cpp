@@ -2,7 +2,7 @@
 
 namespace {
 
-// The share of the size as the original layout computes it: p / -100 * S in single precision, truncated.
+// The offset of an edge: p / -100 * S in single precision, truncated toward zero.
 int Offset(int share, int size) {
   return static_cast<int>(static_cast<float>(share) / -100.0f * static_cast<float>(size));
 }

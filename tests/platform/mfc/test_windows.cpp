@@ -244,15 +244,21 @@ TEST_F(WindowsTest, RunTimeClassNamesAreExact) {
 // A window painted through CPaintDC and an off-screen context copied onto it.
 class CSwatch : public CWnd {
  protected:
+  // Double-buffered as the grid paints: a memory context of the clip box's size whose window origin is the
+  // clip box's corner, copied back with BitBlt.
   afx_msg void OnPaint() {
     CPaintDC dc(this);
+    CRect clip;
+    dc.GetClipBox(&clip);
     CDC mem;
     mem.CreateCompatibleDC(&dc);
     CBitmap bmp;
-    bmp.CreateCompatibleBitmap(&dc, 20, 20);
+    bmp.CreateCompatibleBitmap(&dc, clip.Width(), clip.Height());
     CBitmap* old = mem.SelectObject(&bmp);
-    mem.FillSolidRect(0, 0, 20, 20, RGB(0, 0, 255));
-    dc.BitBlt(10, 10, 20, 20, &mem, 0, 0, SRCCOPY);
+    mem.SetWindowOrg(clip.left, clip.top);
+    mem.FillSolidRect(clip, RGB(255, 255, 255));
+    mem.FillSolidRect(10, 10, 20, 20, RGB(0, 0, 255));
+    dc.BitBlt(clip.left, clip.top, clip.Width(), clip.Height(), &mem, clip.left, clip.top, SRCCOPY);
     mem.SelectObject(old);
     CFont font;
     font.CreatePointFont(100, "Arial");
@@ -273,6 +279,9 @@ TEST_F(WindowsTest, PaintThroughDeviceContextClassesWithAnOffScreenBitmap) {
   ASSERT_TRUE(w.CreateEx(0, nullptr, "Muster", WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, nullptr, nullptr));
   uiplat::Rendering r = uiplat::RenderWindow(w);
   EXPECT_EQ(RGB(0, 0, 255), r.PixelAt(20, 20));
+  EXPECT_EQ(RGB(0, 0, 255), r.PixelAt(29, 29));
+  EXPECT_EQ(RGB(255, 255, 255), r.PixelAt(31, 31));
+  EXPECT_EQ(RGB(255, 255, 255), r.PixelAt(5, 5));
   const uiplat::Primitive* text = r.FindText("Muster");
   ASSERT_NE(nullptr, text);
   EXPECT_EQ("Liberation Sans", uiplat::ResolveFace(text->face));
