@@ -302,10 +302,10 @@ TEST_F(DialogTest, TextIsMeasuredWithTheLiberationFaces) {
 
 namespace {
 
-// The caption a script expects may be written as the system's narrow strings (code page 1252) or as UTF-8;
-// another caption is a failure.
-TEST_F(DialogTest, ModalScriptMatchesTheCaptionInEitherEncoding) {
-  const std::string cases[] = {"Prüfung", reinterpret_cast<const char*>(u8"Prüfung"), "'Prüfung'"};
+// The dialog a script expects is named by its caption, written as the system's narrow strings (code page
+// 1252) or as UTF-8, or by its template id; another caption or id is a failure.
+TEST_F(DialogTest, ModalScriptMatchesTheCaptionInEitherEncodingOrTheTemplateId) {
+  const std::string cases[] = {"Prüfung", reinterpret_cast<const char*>(u8"Prüfung"), "'Prüfung'", "#900"};
   for (const std::string& expect : cases) {
     uiplat::ModalScript script;
     script.expect = expect;
@@ -314,12 +314,14 @@ TEST_F(DialogTest, ModalScriptMatchesTheCaptionInEitherEncoding) {
     EXPECT_EQ(IDOK, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0));
     EXPECT_TRUE(uiplat::TakeModalFailures().empty());
   }
-  uiplat::ModalScript wrong;
-  wrong.expect = "Prüfen";
-  wrong.Click(IDOK);
-  uiplat::PushModalScript(wrong);
-  EXPECT_EQ(-1, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0));
-  EXPECT_EQ(1u, uiplat::TakeModalFailures().size());
+  for (const char* other : {"Prüfen", "#901"}) {
+    uiplat::ModalScript wrong;
+    wrong.expect = other;
+    wrong.Click(IDOK);
+    uiplat::PushModalScript(wrong);
+    EXPECT_EQ(-1, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0));
+    EXPECT_EQ(1u, uiplat::TakeModalFailures().size()) << other;
+  }
 }
 
 }  // namespace
