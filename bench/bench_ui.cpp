@@ -1,10 +1,11 @@
-// The window layer: messages through the queue and the pre-translation chain, creating and destroying a
-// dialog of 50 controls, rendering it to PNG.
+// The window layer: messages through the queue and the pre-translation chain (plain and through the class
+// library's message maps), creating and destroying a dialog of 50 controls, rendering it to PNG.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
 
+#include "platform/mfc/AfxWin.h"
 #include "platform/ui/uiplat.h"
 
 namespace {
@@ -62,6 +63,42 @@ void BM_QueueAndPreTranslate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_QueueAndPreTranslate)->Unit(benchmark::kMillisecond);
+
+// A class-library window whose message map takes a command and a user message: every message goes through the
+// class library's pre-translation chain, its window procedure and a map look-up.
+class CBenchWnd : public CWnd {
+ public:
+  long count = 0;
+
+ protected:
+  afx_msg LRESULT OnUser(WPARAM, LPARAM) {
+    ++count;
+    return 0;
+  }
+  afx_msg void OnCommand5() { ++count; }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CBenchWnd, CWnd)
+  ON_MESSAGE(WM_USER, OnUser)
+  ON_COMMAND(5, OnCommand5)
+END_MESSAGE_MAP()
+
+void BM_MessageMapDispatch(benchmark::State& state) {
+  CBenchWnd wnd;
+  wnd.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+  for (auto _ : state) {
+    for (int i = 0; i < 1000000; ++i) {
+      if (i & 1) PostMessage(wnd, WM_USER, 0, 0);
+      else PostMessage(wnd, WM_COMMAND, 5, 0);
+      if ((i & 1023) == 1023) uiplat::PumpMessages(2000);
+    }
+    uiplat::PumpMessages(2000000);
+  }
+  wnd.DestroyWindow();
+  state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_MessageMapDispatch)->Unit(benchmark::kMillisecond);
 
 void BM_CreateDestroyDialog50(benchmark::State& state) {
   RegisterFiftyControlDialog();

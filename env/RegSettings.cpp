@@ -1,5 +1,7 @@
 #include "env/RegSettings.h"
 
+#include "env/BrowseForFolder.h"
+
 #include <climits>
 #include <memory>
 
@@ -307,9 +309,9 @@ CString CRegSettings::GetProjectDir() {
     m_strProjectDir = machineDir;
     return m_strProjectDir;
   }
-  // The project-folder browser needs the window layer; until it exists the choice is cancelled,
-  // which gives the user's documents folder.
-  m_strProjectDir = DocumentsFolder();
+  CProjectBrowser browser(Translate("Wählen Sie bitte das Verzeichnis, unter dem Ihre Projekte abgelegt werden sollen"),
+                          "");
+  m_strProjectDir = browser.Browse() ? browser.GetPath() : DocumentsFolder();
   return m_strProjectDir;
 }
 

@@ -89,6 +89,12 @@ inline UINT HashKey<CString>(CString key) {
 
 // Stores or loads nCount elements. Plain data goes as raw bytes, CString with its length prefix, CObject
 // pointers as objects; other types need a specialization (the default throws CNotSupportedException).
+// Whether a type is complete (pointers to opaque handle types such as HTREEITEM are stored as bytes).
+template <typename T, typename = void>
+struct AfxIsComplete : std::false_type {};
+template <typename T>
+struct AfxIsComplete<T, std::void_t<decltype(sizeof(T))>> : std::true_type {};
+
 template <class TYPE>
 void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount) {
   if (nCount <= 0) return;
@@ -100,8 +106,9 @@ void SerializeElements(CArchive& ar, TYPE* pElements, INT_PTR nCount) {
         ar >> pElements[i];
       }
     }
-  } else if constexpr (std::is_pointer_v<TYPE> &&
-                       std::is_base_of_v<CObject, std::remove_cv_t<std::remove_pointer_t<TYPE>>>) {
+  } else if constexpr (std::conjunction_v<std::is_pointer<TYPE>,
+                                          AfxIsComplete<std::remove_cv_t<std::remove_pointer_t<TYPE>>>,
+                                          std::is_base_of<CObject, std::remove_cv_t<std::remove_pointer_t<TYPE>>>>) {
     using T = std::remove_cv_t<std::remove_pointer_t<TYPE>>;
     for (INT_PTR i = 0; i < nCount; ++i) {
       if (ar.IsStoring()) {

@@ -142,6 +142,7 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DL
   if (!dlg) return nullptr;
   Window* w = W(dlg);
   w->isDialog = true;
+  w->templateId = t->id;
   w->dlgProc = proc;
   w->baseX = bx;
   w->baseY = by;
@@ -614,8 +615,14 @@ INT_PTR RunModalLoop(HWND dlg) {
       ModalScript script = std::move(s.modalScripts.front());
       s.modalScripts.pop_front();
       if (!script.expect.empty()) {
-        const std::string caption = W(dlg) ? winplat::Cp1252ToUtf8(W(dlg)->text) : std::string();
-        if (script.expect != caption && script.expect != "'" + caption + "'") {
+        // The expected caption may be written in code page 1252 (the narrow strings of the system) or UTF-8; a
+        // template id as "#504".
+        const std::string raw = W(dlg) ? W(dlg)->text : std::string();
+        const std::string caption = winplat::Cp1252ToUtf8(raw);
+        const bool matches = script.expect == caption || script.expect == raw || script.expect == "'" + caption + "'" ||
+                             script.expect == "'" + raw + "'" ||
+                             (W(dlg) && W(dlg)->templateId && script.expect == "#" + std::to_string(W(dlg)->templateId));
+        if (!matches) {
           s.modalFailures.push_back("modal dialog " + name + " got the script meant for '" + script.expect + "'");
           failed = true;
         }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "env/RegSettings.h"
+#include "env/BrowseForFolder.h"
+#include "resources/ResourceIds.h"
 #include "env/SettingsKeys.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/rtfx/rtfx.h"
@@ -341,9 +343,29 @@ TEST_F(SettingsEnv, ProjectDirFallsBackToTheMachineThenTheDocumentsFolder) {
   settings.m_strProjectDir = (root + "\\out").c_str();
   EXPECT_EQ(std::string(settings.GetProjectDir()), root + "\\out");
 
+  // Neither exists: the user is asked for the folder; cancelling gives the documents folder.
+  uiplat::ResetForTests();
+  uiplat::ModalScript cancel;
+  cancel.expect = "Ordner suchen";
+  cancel.Do([](HWND dlg) {
+         char title[256];
+         GetDlgItemText(dlg, IDC_BROWSE_TITLE, title, sizeof(title));
+         EXPECT_STREQ("Wählen Sie bitte das Verzeichnis, unter dem Ihre Projekte abgelegt werden sollen", title);
+       })
+      .Click(IDCANCEL);
+  uiplat::PushModalScript(cancel);
   settings.m_strProjectDir = (root + "\\gone").c_str();
   EXPECT_EQ(std::string(settings.GetProjectDir()), root + "\\docs");
   EXPECT_EQ(std::string(settings.m_strProjectDir), root + "\\docs");
+  // The folder the user chooses becomes the project folder.
+  uiplat::ModalScript choose;
+  choose.Do([&](HWND dlg) { SendMessage(dlg, BFFM_SETSELECTION, TRUE, reinterpret_cast<LPARAM>((root + "\\out").c_str())); })
+      .Click(IDOK);
+  uiplat::PushModalScript(choose);
+  settings.m_strProjectDir = (root + "\\gone").c_str();
+  EXPECT_EQ(std::string(settings.GetProjectDir()), root + "\\out");
+  EXPECT_TRUE(uiplat::TakeModalFailures().empty());
+  uiplat::ResetForTests();
 
   const std::string machine = root + "\\install";
   StoreValue(HKEY_LOCAL_MACHINE, kStartProgramKey, "ProjectDir", machine.c_str());

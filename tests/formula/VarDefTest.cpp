@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "formula/DlgImpValWarning.h"
 #include "formula/VarDef.h"
 #include "formula/VarDefFinder.h"
 #include "platform/win/winplat_msgbox.h"
 #include "platform/win/winuser.h"
+#include "resources/ResourceIds.h"
 #include "tests/formula/FormulaTestSupport.h"
 #include "tests/formula/ProjectFolder.h"
 #include "tests/support/StringLists.h"
@@ -642,6 +644,38 @@ TEST_F(UpdateAndEvaluateTest, FailedImportsAreOfferedOnceAndEmptiedLinesRemoved)
   EXPECT_EQ(prompt.calls, 1);
   list.RemoveAll();
   EXPECT_FALSE(list.m_bWarningShown);
+}
+
+TEST_F(UpdateAndEvaluateTest, TheRegisteredDialogRemovesWhatTheUserDrops) {
+  uiplat::ResetForTests();
+  RegisterImpValWarningDialog();
+  std::vector<std::string> shown;
+  uiplat::ModalScript script;
+  script.expect = "Wertübernahme";
+  script.Do([&](HWND dlg) {
+        char buf[128];
+        HWND tree = GetDlgItem(dlg, IDC_IMPVAL_TREE);
+        for (HTREEITEM i = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0)); i;
+             i = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(i)))) {
+          TVITEM item{};
+          item.mask = TVIF_TEXT | TVIF_HANDLE;
+          item.hItem = i;
+          item.pszText = buf;
+          item.cchTextMax = sizeof(buf);
+          SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+          shown.push_back(buf);
+        }
+      })
+      .Click(IDC_IMPVAL_REMOVE_ALL);
+  uiplat::PushModalScript(script);
+  list.UpdateAndEvaluate();
+  CVarDef::SetImpValWarningPrompt(nullptr);
+  EXPECT_TRUE(uiplat::TakeModalFailures().empty());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Pos 1", "Gone"}));
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_STREQ(static_cast<CVarDef::CVarDefImpVal*>(list.GetEntry(0))->m_impVal.varName, "NA");
+  EXPECT_EQ(sum->m_dValue, 4.0);
+  uiplat::ResetForTests();
 }
 
 TEST_F(UpdateAndEvaluateTest, CancelSettingOffOrNoPromptRemoveNothing) {

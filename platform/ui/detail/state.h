@@ -128,6 +128,7 @@ struct Window {
   std::map<std::string, HANDLE> props;
   // Dialog manager.
   bool isDialog = false;
+  int templateId = 0;  // the dialog template's id (0 for none or a named one)
   DLGPROC dlgProc = nullptr;
   LONG_PTR dlgResult = 0;
   LONG_PTR dlgUser = 0;

@@ -299,3 +299,29 @@ TEST_F(DialogTest, TextIsMeasuredWithTheLiberationFaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dialog a script expects is named by its caption, written as the system's narrow strings (code page
+// 1252) or as UTF-8, or by its template id; another caption or id is a failure.
+TEST_F(DialogTest, ModalScriptMatchesTheCaptionInEitherEncodingOrTheTemplateId) {
+  const std::string cases[] = {"Prüfung", reinterpret_cast<const char*>(u8"Prüfung"), "'Prüfung'", "#900"};
+  for (const std::string& expect : cases) {
+    uiplat::ModalScript script;
+    script.expect = expect;
+    script.Click(IDOK);
+    uiplat::PushModalScript(script);
+    EXPECT_EQ(IDOK, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0));
+    EXPECT_TRUE(uiplat::TakeModalFailures().empty());
+  }
+  for (const char* other : {"Prüfen", "#901"}) {
+    uiplat::ModalScript wrong;
+    wrong.expect = other;
+    wrong.Click(IDOK);
+    uiplat::PushModalScript(wrong);
+    EXPECT_EQ(-1, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0));
+    EXPECT_EQ(1u, uiplat::TakeModalFailures().size()) << other;
+  }
+}
+
+}  // namespace
