@@ -2,9 +2,12 @@
 
 #include "databases/DatabasesStartup.h"
 #include "document/FormulaEvaluation.h"
+#include "env/FontCache.h"
 #include "env/ProcessObject.h"
 #include "env/RegSettings.h"
+#include "formula/DlgImpValWarning.h"
 #include "formula/FormulaEngine.h"
+#include "formula/VarDef.h"
 #include "framework/BaseData.h"
 #include "framework/PosConverter.h"
 #include "framework/ProgDB.h"
@@ -13,6 +16,7 @@
 #include "platform/velt/velt.h"
 #include "platform/win/libloaderapi.h"
 #include "platform/win/winuser.h"
+#include "resources/SuiteResources.h"
 
 namespace {
 
@@ -32,8 +36,10 @@ CDlgQuvoApp::CDlgQuvoApp() {
 
 void ModuleLoad() {
   if (g_loadCount++ > 0) return;
+  suiteres::RegisterSuiteResources();
   g_app.Create();
   FormulaEngineStartup();
+  RegisterImpValWarningDialog();
   SetProgDB(g_progDB.Create());
   GlobalSettings.Create();
   ResetDisplayColors();
@@ -52,12 +58,14 @@ void ModuleUnload() {
   g_lastImportPosition.Destroy();
   DocumentEngineShutdown();
   GeometryShutdown();
+  DeleteDerivedFonts();
   DatabasesShutdown();
   SetPosConverter(nullptr);
   g_posConverter.Destroy();
   GlobalSettings.Destroy();
   SetProgDB(nullptr);
   g_progDB.Destroy();
+  CVarDef::SetImpValWarningPrompt(nullptr);
   FormulaEngineShutdown();
   g_app.Destroy();
 }
