@@ -219,7 +219,7 @@ int CGridCtrl::InsertColumn(LPCTSTR strHeading, UINT nFormat, int nColumn) {
   if (nColumn >= 0 && (nColumn < m_nFixedCols || nColumn > m_nCols)) return -1;
   if (m_nCols >= kMaxCount) return -1;
   m_idTopLeftCell = CCellID();
-  ResetSelectedRange();
+  SetSelectedRange(-1, -1, -1, -1);
   if (m_nRows < 1) SetRowCount(1);
   if (nColumn < 0) nColumn = m_nCols;
   m_arColWidths.insert(m_arColWidths.begin() + nColumn, 0);
@@ -247,7 +247,7 @@ int CGridCtrl::InsertRow(LPCTSTR strHeading, int nRow) {
   if (nRow >= 0 && (nRow < m_nFixedRows || nRow >= m_nRows)) return -1;
   if (m_nRows >= kMaxCount) return -1;
   m_idTopLeftCell = CCellID();
-  ResetSelectedRange();
+  SetSelectedRange(-1, -1, -1, -1);
   if (m_nCols < 1) SetColumnCount(1);
   if (nRow < 0) nRow = m_nRows;
   m_RowData.insert(m_RowData.begin() + nRow, Row(static_cast<size_t>(m_nCols), nullptr));
@@ -270,7 +270,7 @@ int CGridCtrl::InsertRow(LPCTSTR strHeading, int nRow) {
 
 BOOL CGridCtrl::DeleteColumn(int nColumn) {
   if (nColumn < 0 || nColumn >= m_nCols) return FALSE;
-  ResetSelectedRange();
+  SetSelectedRange(-1, -1, -1, -1);
   for (int r = 0; r < m_nRows; ++r) {
     DestroyCell(r, nColumn);
     Row& row = m_RowData[static_cast<size_t>(r)];
@@ -291,7 +291,7 @@ BOOL CGridCtrl::DeleteColumn(int nColumn) {
 
 BOOL CGridCtrl::DeleteRow(int nRow) {
   if (nRow < 0 || nRow >= m_nRows) return FALSE;
-  ResetSelectedRange();
+  SetSelectedRange(-1, -1, -1, -1);
   for (int c = 0; c < m_nCols; ++c) DestroyCell(nRow, c);
   m_RowData.erase(m_RowData.begin() + nRow);
   m_arRowHeights.erase(m_arRowHeights.begin() + nRow);
@@ -308,7 +308,7 @@ BOOL CGridCtrl::DeleteRow(int nRow) {
 }
 
 BOOL CGridCtrl::DeleteNonFixedRows() {
-  ResetSelectedRange();
+  SetSelectedRange(-1, -1, -1, -1);
   for (int r = m_nRows - 1; r >= m_nFixedRows; --r) DeleteRow(r);
   return TRUE;
 }

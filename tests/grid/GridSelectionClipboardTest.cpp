@@ -150,7 +150,8 @@ TEST_F(GridTest, HostilePastesEndWithDefinedResults) {
   std::string big(10 * 1024 * 1024, 'q');
   for (size_t i = 100; i < big.size(); i += 1000) big[i] = (i / 1000) % 2 ? '\t' : '\n';
   for (const std::string* clip : {&lines, &big}) {
-    ClickCell(1, 1);
+    g->ResetSelectedRange();
+    g->SetFocusCell(1, 1);
     SetClipboard(*clip);
     uiplat::KeyPress('V', MK_CONTROL);
     EXPECT_EQ(g->GetRowCount(), 20);

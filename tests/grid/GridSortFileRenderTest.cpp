@@ -1,4 +1,5 @@
 // Sorting by a column, saving to a text file and loading it back, and the rendered grid.
+#include <cstdlib>
 #include <fstream>
 
 #include "GridTestSupport.h"
@@ -111,42 +112,71 @@ TEST_F(GridTest, AFileWithAMillionColumnsLoadsWhatTheGridHoldsAndSaysSo) {
   EXPECT_EQ(Text(1, 0x7FFE), "c");
 }
 
+// Whether a rectangle of the picture holds ink: a pixel far from the background colour (text is smoothed).
+bool HasInk(const uiplat::Rendering& pic, CRect r, COLORREF background) {
+  for (int y = r.top; y <= r.bottom; ++y)
+    for (int x = r.left; x <= r.right; ++x) {
+      COLORREF p = pic.PixelAt(x, y);
+      int d = std::abs(GetRValue(p) - GetRValue(background)) + std::abs(GetGValue(p) - GetGValue(background)) +
+              std::abs(GetBValue(p) - GetBValue(background));
+      if (d > 200) return true;
+    }
+  return false;
+}
+
 TEST_F(GridTest, TheRenderedGridShowsItsTextsHeadingsSelectionAndFocusFrame) {
   CGridCtrl* g = MakeGrid(6, 4);
   for (int c = 0; c < 4; ++c) g->SetColumnWidth(c, 80);
   for (int r = 0; r < 6; ++r) g->SetRowHeight(r, 22);
   g->SetItemText(0, 1, "Name");
   g->SetItemText(2, 2, "Beam 1");
+  g->SetItemText(4, 2, "");
   ClickCell(3, 1);
   ClickCell(3, 3, MK_SHIFT);
   ClickCell(2, 2, MK_CONTROL);
-  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
-  ASSERT_TRUE(uiplat::SavePng(pic, std::string(GRID_ARTIFACT_DIR) + "/grid.png"));
-  CRect name, beam, sel, focus;
+  CRect name, sel, focus, empty;
   ASSERT_TRUE(g->GetCellRect(0, 1, &name));
   ASSERT_TRUE(g->GetCellRect(2, 2, &focus));
   ASSERT_TRUE(g->GetCellRect(3, 1, &sel));
-  const uiplat::Primitive* t = pic.FindText("Name");
-  ASSERT_NE(t, nullptr);
-  EXPECT_TRUE(CRect(name).PtInRect(CPoint(t->bounds.left + 1, t->bounds.top + 1)));
-  t = pic.FindText("Beam 1");
-  ASSERT_NE(t, nullptr);
-  EXPECT_TRUE(CRect(focus).PtInRect(CPoint(t->bounds.left + 1, t->bounds.top + 1)));
-  // The selected cell is filled with the highlight colour, the focus cell framed in black, a heading in
-  // the button face.
+  ASSERT_TRUE(g->GetCellRect(4, 2, &empty));
+
+  // Through the off-screen buffer: the pixels.
+  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  ASSERT_TRUE(uiplat::SavePng(pic, std::string(GRID_ARTIFACT_DIR) + "/grid.png"));
   EXPECT_EQ(pic.PixelAt(sel.left + 3, sel.bottom - 2), ::GetSysColor(COLOR_HIGHLIGHT));
   EXPECT_EQ(pic.PixelAt(focus.left + 1, (focus.top + focus.bottom) / 2), RGB(0, 0, 0));
+  EXPECT_EQ(pic.PixelAt(focus.right - 1, (focus.top + focus.bottom) / 2), RGB(0, 0, 0));
   EXPECT_EQ(pic.PixelAt(name.left + 3, name.bottom - 3), ::GetSysColor(COLOR_BTNFACE));
-  EXPECT_EQ(pic.PixelAt(focus.left + 6, focus.top + 5), ::GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(pic.PixelAt(focus.left + 6, focus.top + 4), ::GetSysColor(COLOR_WINDOW));
+  CRect inner = empty;
+  inner.DeflateRect(2, 2);
+  EXPECT_FALSE(HasInk(pic, inner, ::GetSysColor(COLOR_WINDOW)));  // an empty cell shows no ink
+  inner = focus;
+  inner.DeflateRect(4, 4);
+  EXPECT_TRUE(HasInk(pic, inner, ::GetSysColor(COLOR_WINDOW)));  // its text does
+  EXPECT_TRUE(HasInk(pic, CRect(sel.left + 2, sel.top + 2, sel.right - 2, sel.bottom - 2),
+                     ::GetSysColor(COLOR_HIGHLIGHT)));
+
+  // Drawn directly: the texts and where they lie.
+  g->SetDoubleBuffering(FALSE);
+  pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  struct Want { const char* text; CRect cell; };
+  for (const Want& w : {Want{"Name", name}, Want{"Beam 1", focus}, Want{"r3c1", sel}}) {
+    const uiplat::Primitive* t = pic.FindText(w.text);
+    ASSERT_NE(t, nullptr) << w.text;
+    EXPECT_TRUE(w.cell.PtInRect(CPoint(t->bounds.left + 1, (t->bounds.top + t->bounds.bottom) / 2))) << w.text;
+  }
   EXPECT_NE(pic.FindText("r5c3"), nullptr);
 }
 
 TEST_F(GridTest, PaintingTouchesOnlyTheVisibleCells) {
   CGridCtrl* g = MakeGrid(2000, 20);
+  g->SetDoubleBuffering(FALSE);
   uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
   CCellRange vis = g->GetVisibleCellRange();
   size_t texts = pic.Texts().size();
   size_t shown = static_cast<size_t>((vis.GetMaxRow() - vis.GetMinRow() + 2) * (vis.GetMaxCol() - vis.GetMinCol() + 2));
+  EXPECT_GT(texts, 20u);
   EXPECT_LE(texts, shown);
   EXPECT_EQ(pic.FindText("r1999c19"), nullptr);
 }
