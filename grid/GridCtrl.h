@@ -280,6 +280,7 @@ class CGridCtrl : public CWnd {
  protected:
   DECLARE_MESSAGE_MAP()
 
+ protected:
   using Row = std::vector<CGridCellBase*>;
   void ResetVirtualOrder() {}
   BOOL SortItemsRange(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low, int high);
