@@ -236,9 +236,11 @@ TEST_F(TypedGridTest, LayoutByWeightsFillsTheWidthAndHiddenColumnsTakeNone) {
   EXPECT_EQ(g->GetTotalWidth(), client.Width());
   EXPECT_EQ(g->GetColumnWidth(3), client.Width());
   // The base grid's sizing by content stays reachable; hidden columns stay hidden.
-  g->SetCellText(1, 1, "a rather long text in the cell");
+  g->SetCellText(1, 3, "a rather long text in the cell");
   g->CGridCtrl::AutoSizeColumns(GVS_BOTH);
-  EXPECT_GT(g->GetColumnWidth(1), 100);
+  EXPECT_GT(g->GetColumnWidth(3), 100);
+  EXPECT_LT(g->GetColumnWidth(3), client.Width());
+  EXPECT_EQ(g->GetColumnWidth(1), 0);  // weight 0 left it hidden
   EXPECT_EQ(g->GetColumnWidth(2), 0);
   g->ShowRow(1, FALSE);
   EXPECT_EQ(g->GetRowHeight(1), 0);
