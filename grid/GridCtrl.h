@@ -7,6 +7,7 @@
 
 #include "grid/GridCell.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/mfc/AfxPrint.h"
 
 #define GRIDCTRL_CLASSNAME "MFCGridCtrl"
 
@@ -228,6 +229,27 @@ class CGridCtrl : public CWnd {
   BOOL Load(LPCTSTR szFileName, TCHAR chSeparator = ',');
   BOOL Save(LPCTSTR szFileName, TCHAR chSeparator = ',');
 
+  // Printing.
+  // Prints every page into the context (a printer's): FALSE when the document cannot be started or a page
+  // fails.
+  BOOL Print(CDC* pDC);
+  // Prints into a PDF file on paper of widthPx x heightPx device pixels at dpi.
+  BOOL PrintToPdf(LPCTSTR hostPath, int widthPx = 794, int heightPx = 1123, int dpi = 96);
+  void SetPrintMargins(int header, int footer, int left, int right, int top, int bottom, int gap);
+  void GetPrintMargins(int& header, int& footer, int& left, int& right, int& top, int& bottom, int& gap) const;
+  void SetWysiwygPrinting(BOOL b = TRUE) { m_bWysiwygPrinting = b; }
+  BOOL GetWysiwygPrinting() const { return m_bWysiwygPrinting; }
+  void SetShadedPrinting(BOOL b = TRUE) { m_bShadedPrintOut = b; }
+  BOOL GetShadedPrinting() const { return m_bShadedPrintOut; }
+  virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintHeadingRowCells(int nFirstCol, int nEndCol, int nRow, CRect& rect, CDC* pDC, BOOL& bFirst);
+  virtual void PrintColumnHeadings(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintHeader(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintFooter(CDC* pDC, CPrintInfo* pInfo);
+  virtual void PrintRowHeadings(CDC* pDC, CPrintInfo* pInfo);
+
   // Notifications to the owner; the owner's answer.
   LRESULT SendMessageToParent(int nRow, int nCol, int nMessage) const;
 
@@ -332,4 +354,19 @@ class CGridCtrl : public CWnd {
   BOOL m_bAscending = TRUE;
   int m_nSortColumn = -1;
   PFNLVCOMPARE m_pfnCompare = nullptr;
+
+  // Printing layout.
+  CSize m_CharSize{0, 0};
+  int m_nPageHeight = 0;
+  CSize m_LogicalPageSize{0, 0}, m_PaperSize{0, 0};
+  int m_nPageWidth = 0;
+  int m_nPrintColumn = 0, m_nCurrPrintRow = 0, m_nNumPages = 0, m_nPageMultiplier = 0;
+  BOOL m_bWysiwygPrinting = FALSE, m_bShadedPrintOut = TRUE;
+  CFont m_PrinterFont;
+  int m_nHeaderHeight = 2, m_nFooterHeight = 2, m_nLeftMargin = 4, m_nRightMargin = 4, m_nTopMargin = 1,
+      m_nBottomMargin = 1, m_nGap = 1;
+  CPoint m_PrintOrigin{0, 0};
+  void SetPrintOrigin(CDC* pDC, int x, int y);
+  // The first row (or column) of a page when the rows from `first` are paged into `extent` pixels.
+  int PageStart(int page, bool rows, int extent) const;
 };
