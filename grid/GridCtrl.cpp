@@ -91,6 +91,7 @@ void CGridCtrl::SetupDefaultCells() {
 
 BOOL CGridCtrl::Create(const RECT& rect, CWnd* parent, UINT nID, DWORD dwStyle) {
   if (!CWnd::Create(GRIDCTRL_CLASSNAME, nullptr, dwStyle, rect, parent, nID)) return FALSE;
+  m_TitleTip.Create(this);
   m_arRowHeights.assign(static_cast<size_t>(m_nRows), static_cast<UINT>(m_cellDefault.GetHeight()));
   m_arColWidths.assign(static_cast<size_t>(m_nCols), static_cast<UINT>(m_cellDefault.GetWidth()));
   ResetScrollBars();
@@ -98,6 +99,7 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* parent, UINT nID, DWORD dwStyle) 
 }
 
 void CGridCtrl::OnDestroy() {
+  m_TitleTip.Hide();
   EndEditing();
   CWnd::OnDestroy();
 }
@@ -1058,11 +1060,13 @@ int CGridCtrl::ScrollRows(int nBar, UINT code) {
 
 void CGridCtrl::OnHScroll(UINT nSBCode, UINT, CScrollBar*) {
   EndEditing();
+  m_TitleTip.Hide();
   ScrollRows(SB_HORZ, nSBCode);
 }
 
 void CGridCtrl::OnVScroll(UINT nSBCode, UINT, CScrollBar*) {
   EndEditing();
+  m_TitleTip.Hide();
   ScrollRows(SB_VERT, nSBCode);
 }
 
@@ -1217,6 +1221,7 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
 }
 
 void CGridCtrl::ProcessKey(UINT nChar) {
+  m_TitleTip.Hide();
   if (!IsValid(m_idCurrentCell)) {
     Default();
     return;
@@ -1352,6 +1357,7 @@ void CGridCtrl::OnChar(UINT nChar, UINT, UINT) {
 }
 
 void CGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) {
+  m_TitleTip.Hide();
   if (!IsValid(nRow, nCol) || !IsCellEditable(nRow, nCol)) return;
   EnsureVisible(nRow, nCol);
   if (!IsCellVisible(nRow, nCol)) return;
@@ -1513,7 +1519,19 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CGridCtrl::OnMouseMove(UINT, CPoint point) {
   m_LastMousePoint = point;
-  if (!m_bLMouseButtonDown) return;
+  if (!m_bLMouseButtonDown) {
+    CCellID cell = GetCellFromPoint(point);
+    CGridCellBase* c = GetCell(cell.row, cell.col);
+    CRect cellRect, textRect;
+    if (m_bTitleTips && m_MouseMode == MOUSE_NOTHING && c && !c->IsEditing() && GetCellRect(cell, &cellRect) &&
+        GetTextRect(cell.row, cell.col, &textRect)) {
+      textRect.DeflateRect(static_cast<int>(c->GetMargin()), 0);
+      CString tip = GetTitleTipText(cell.row, cell.col);
+      if (tip.IsEmpty()) tip = c->GetTipText();
+      m_TitleTip.Show(textRect, tip, 0, &cellRect, c->GetFont(), c->GetTextColour(), c->GetBackColour());
+    }
+    return;
+  }
   switch (m_MouseMode) {
     case MOUSE_SELECT_ALL:
     case MOUSE_SELECT_COL:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grid/GridCell.h"
+#include "grid/TitleTip.h"
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/mfc/AfxPrint.h"
 
@@ -297,6 +298,7 @@ class CGridCtrl : public CWnd {
   afx_msg void OnDestroy();
 
   int GetMouseMode() const { return m_MouseMode; }
+  CTitleTip& GetTitleTip() { return m_TitleTip; }
   CPoint GetPointInCellPublic(const CCellID& cell, CPoint point);
 
  protected:
@@ -354,6 +356,8 @@ class CGridCtrl : public CWnd {
   BOOL m_bAscending = TRUE;
   int m_nSortColumn = -1;
   PFNLVCOMPARE m_pfnCompare = nullptr;
+
+  CTitleTip m_TitleTip;
 
   // Printing layout.
   CSize m_CharSize{0, 0};

@@ -162,3 +162,35 @@ TEST_F(GridTest, HostilePastesEndWithDefinedResults) {
 
 }  // namespace
 }  // namespace gridtest
+
+namespace gridtest {
+namespace {
+
+TEST_F(GridTest, TitleTipsShowCutOffTextsOnlyAndGoAwayOnMovesAndKeys) {
+  CGridCtrl* g = MakeGrid(4, 4);
+  for (int c = 0; c < 4; ++c) g->SetColumnWidth(c, 50);
+  g->SetItemText(1, 1, "a text far too long for its narrow cell");
+  HWND h = g->GetSafeHwnd();
+  CPoint shortCell = Center(2, 2), longCell = Center(1, 1);
+  ::SendMessage(h, WM_MOUSEMOVE, 0, MAKELPARAM(shortCell.x, shortCell.y));
+  EXPECT_FALSE(g->GetTitleTip().IsShown());
+  ::SendMessage(h, WM_MOUSEMOVE, 0, MAKELPARAM(longCell.x, longCell.y));
+  ASSERT_TRUE(g->GetTitleTip().IsShown());
+  EXPECT_EQ(std::string(g->GetTitleTip().GetShownText().GetString()), " a text far too long for its narrow cell ");
+  // A move out of the cell reaches the tip (it holds the capture), which hides and hands the move on.
+  CPoint far = shortCell;
+  g->ClientToScreen(&far);
+  g->GetTitleTip().ScreenToClient(&far);
+  ::SendMessage(g->GetTitleTip().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(far.x, far.y));
+  uiplat::PumpMessages();
+  EXPECT_FALSE(g->GetTitleTip().IsShown());
+  ::SendMessage(h, WM_MOUSEMOVE, 0, MAKELPARAM(longCell.x, longCell.y));
+  ASSERT_TRUE(g->GetTitleTip().IsShown());
+  g->SetFocusCell(1, 1);
+  uiplat::KeyPress(VK_DOWN);
+  EXPECT_FALSE(g->GetTitleTip().IsShown());
+  EXPECT_EQ(g->GetFocusCell(), CCellID(2, 1));
+}
+
+}  // namespace
+}  // namespace gridtest
