@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(COrvanGridCtrl, CGridCtrl)
 
@@ -758,4 +759,84 @@ void COrvanGridCtrl::WriteCDouble(int row, int col, const CDouble& v, BOOL clear
     SetCellText(row, col, "");
   else
     SetCellCDouble(row, col, v);
+}
+
+int COrvanGridCtrl::ReadRadio(int row, int col, int& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetRadio(row, col);
+  return v;
+}
+int COrvanGridCtrl::ReadComboIndex(int row, int col, int& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetComboIndex(row, col);
+  return v;
+}
+CString COrvanGridCtrl::ReadComboText(int row, int col, CString& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetComboText(row, col);
+  return v;
+}
+void COrvanGridCtrl::WriteInt(int row, int col, int v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col))
+    SetCellText(row, col, "");
+  else
+    SetCellInt(row, col, v);
+}
+void COrvanGridCtrl::WriteComboText(int row, int col, const CString& v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col))
+    SetCellText(row, col, "");
+  else
+    SetComboText(row, col, v);
+}
+void COrvanGridCtrl::WriteRadio(int row, int col, int v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col)) return;
+  SetRadio(row, col, v);
+}
+void COrvanGridCtrl::WriteComboIndex(int row, int col, int v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col)) return;
+  SetComboIndex(row, col, v);
+}
+
+BOOL COrvanGridCtrl::IntValueDiffers(int row, int col, int value, BOOL onlyIfEditable) {
+  int copy = value;
+  switch (GetCellType(row, col)) {
+    case typeCheck: ReadCheck(row, col, copy, onlyIfEditable); break;
+    case typeCombo:
+    case typeComboList: ReadComboIndex(row, col, copy, onlyIfEditable); break;
+    case typeRadio: ReadRadio(row, col, copy, onlyIfEditable); break;
+    default: ReadInt(row, col, copy, onlyIfEditable); break;
+  }
+  return copy != value;
+}
+
+BOOL COrvanGridCtrl::TextValueDiffers(int row, int col, const CString& value, BOOL onlyIfEditable) {
+  CString copy = value;
+  ReadText(row, col, copy, onlyIfEditable);
+  return copy != value;
+}
+
+BOOL COrvanGridCtrl::CDoubleValueDiffers(int row, int col, const CDouble& value, BOOL onlyIfEditable) {
+  CDouble copy = value;
+  ReadCDouble(row, col, copy, onlyIfEditable);
+  return copy != value;
+}
+
+void COrvanGridCtrl::SetCellFont(int row, int col, LPCTSTR face, BOOL italic, BOOL underline, int height, int weight) {
+  CGridCellBase* cell = CGridCtrl::GetCell(row, col);
+  if (!cell || !cell->GetFont()) return;
+  LOGFONT lf = *cell->GetFont();
+  if (face) {
+    strncpy(lf.lfFaceName, face, sizeof(lf.lfFaceName) - 1);
+    lf.lfFaceName[sizeof(lf.lfFaceName) - 1] = 0;
+  }
+  lf.lfItalic = italic ? 1 : 0;
+  lf.lfUnderline = underline ? 1 : 0;
+  if (height != -1) lf.lfHeight = height;
+  lf.lfWeight = weight;
+  cell->SetFont(&lf);
+}
+
+void COrvanGridCtrl::SetSymbolText(int row, int col, LPCTSTR text, BOOL symbol, BOOL header) {
+  SetCellFont(row, col, symbol ? "Symbol" : "Verdana", FALSE, FALSE, -1, FW_NORMAL);
+  if (header)
+    SetHeaderText(row, col, text);
+  else
+    SetCellText(row, col, text);
 }

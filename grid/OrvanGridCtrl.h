@@ -117,7 +117,20 @@ class COrvanGridCtrl : public CGridCtrl {
   double ReadDouble(int row, int col, double& v, BOOL onlyIfEditable = FALSE);
   int ReadCheck(int row, int col, int& v, BOOL onlyIfEditable = FALSE);
   CDouble ReadCDouble(int row, int col, CDouble& v, BOOL onlyIfEditable = FALSE);
+  int ReadRadio(int row, int col, int& v, BOOL onlyIfEditable = FALSE);
+  int ReadComboIndex(int row, int col, int& v, BOOL onlyIfEditable = FALSE);
+  CString ReadComboText(int row, int col, CString& v, BOOL onlyIfEditable = FALSE);
   void WriteText(int row, int col, const CString& v, BOOL clearIfNotEditable = FALSE);
+  void WriteInt(int row, int col, int v, BOOL clearIfNotEditable = FALSE);
+  void WriteComboText(int row, int col, const CString& v, BOOL clearIfNotEditable = FALSE);
+  void WriteRadio(int row, int col, int v, BOOL clearIfNotEditable = FALSE);
+  void WriteComboIndex(int row, int col, int v, BOOL clearIfNotEditable = FALSE);
+  // Whether the cell's value differs from the given one (never for a non-editable cell with onlyIfEditable).
+  BOOL IntValueDiffers(int row, int col, int value, BOOL onlyIfEditable = FALSE);
+  BOOL TextValueDiffers(int row, int col, const CString& value, BOOL onlyIfEditable = FALSE);
+  BOOL CDoubleValueDiffers(int row, int col, const CDouble& value, BOOL onlyIfEditable = FALSE);
+  void SetCellFont(int row, int col, LPCTSTR face, BOOL italic, BOOL underline, int height, int weight);
+  void SetSymbolText(int row, int col, LPCTSTR text, BOOL symbol, BOOL header = FALSE);
   void WriteDouble(int row, int col, double v, BOOL clearIfNotEditable = FALSE);
   void WriteCheck(int row, int col, int v, BOOL clearIfNotEditable = FALSE);
   void WriteCDouble(int row, int col, const CDouble& v, BOOL clearIfNotEditable = FALSE);

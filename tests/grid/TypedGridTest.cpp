@@ -157,6 +157,43 @@ TEST_F(TypedGridTest, CheckComboAndButtonCellsAnswerTheirTypesAndNeutralValuesOt
   EXPECT_EQ(g->log, (std::vector<std::string>{"check 1,1"}));
 }
 
+TEST_F(TypedGridTest, ExchangeRespectsEditabilityAndChangeTestsUseTheCellsType) {
+  CLogGrid* g = MakeTyped(4, 4);
+  g->SetCellType(1, 1, COrvanGridCtrl::typeDouble);
+  g->SetCellDouble(1, 1, 2.5);
+  g->SetCellReadOnly(1, 1, TRUE);
+  double d = 9.0;
+  g->ReadDouble(1, 1, d, TRUE);
+  EXPECT_DOUBLE_EQ(d, 9.0);  // a read-only cell leaves the variable alone
+  g->ReadDouble(1, 1, d, FALSE);
+  EXPECT_DOUBLE_EQ(d, 2.5);
+  g->SetCellText(2, 1, "alt");
+  g->SetCellReadOnly(2, 1, TRUE);
+  g->WriteText(2, 1, "neu", TRUE);
+  EXPECT_EQ(Text(2, 1), "");  // a read-only text cell is emptied
+  g->SetCellType(3, 1, COrvanGridCtrl::typeComboList);
+  CStringArray items;
+  items.Add("a");
+  items.Add("b");
+  g->SetComboItems(3, 1, items);
+  g->WriteComboIndex(3, 1, 1);
+  EXPECT_FALSE(g->IntValueDiffers(3, 1, 1));
+  EXPECT_TRUE(g->IntValueDiffers(3, 1, 0));
+  g->SetCellText(1, 2, "x");
+  EXPECT_FALSE(g->TextValueDiffers(1, 2, "x"));
+  EXPECT_TRUE(g->TextValueDiffers(1, 2, "y"));
+  g->SetCellReadOnly(1, 2, TRUE);
+  EXPECT_FALSE(g->TextValueDiffers(1, 2, "y", TRUE));
+  g->SetCellType(2, 2, COrvanGridCtrl::typeCDouble);
+  g->SetCellCDouble(2, 2, CDouble(4.0));
+  EXPECT_FALSE(g->CDoubleValueDiffers(2, 2, CDouble(4.0)));
+  EXPECT_TRUE(g->CDoubleValueDiffers(2, 2, CDouble(5.0)));
+  g->EnableGrid(FALSE);
+  EXPECT_EQ(g->GetItemBkColour(1, 3), RGB(224, 224, 224));  // an untyped cell greys
+  EXPECT_EQ(g->GetItemFgColour(1, 3), RGB(128, 128, 128));
+  EXPECT_EQ(g->GetItemState(2, 2) & GVIS_READONLY, 0u);  // a typed cell keeps its state
+}
+
 TEST_F(TypedGridTest, ClicksToggleACheckBoxOnlyInsideItsBoxAndPressButtons) {
   CLogGrid* g = MakeTyped(4, 4);
   g->SetCellType(1, 1, COrvanGridCtrl::typeCheck);
