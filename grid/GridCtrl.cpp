@@ -120,6 +120,9 @@ CGridCellBase* CGridCtrl::CreateCell(int nRow, int nCol) {
 void CGridCtrl::DestroyCell(int nRow, int nCol) {
   if (!IsValid(nRow, nCol)) return;
   SetItemState(nRow, nCol, 0);
+  if (m_bVirtualMode || static_cast<size_t>(nRow) >= m_RowData.size() ||
+      static_cast<size_t>(nCol) >= m_RowData[static_cast<size_t>(nRow)].size())
+    return;
   CGridCellBase*& cell = m_RowData[static_cast<size_t>(nRow)][static_cast<size_t>(nCol)];
   delete cell;
   cell = nullptr;
@@ -135,11 +138,11 @@ BOOL CGridCtrl::SetRowCount(int nRows) {
   if (nRows < oldRows) {
     for (int r = nRows; r < oldRows; ++r)
       for (int c = 0; c < m_nCols; ++c) DestroyCell(r, c);
-    m_RowData.resize(static_cast<size_t>(nRows));
+    if (!m_bVirtualMode) m_RowData.resize(static_cast<size_t>(nRows));
   }
   m_arRowHeights.resize(static_cast<size_t>(nRows), static_cast<UINT>(m_cellDefault.GetHeight()));
   m_nRows = nRows;
-  if (nRows > oldRows) {
+  if (nRows > oldRows && !m_bVirtualMode) {
     m_RowData.resize(static_cast<size_t>(nRows));
     for (int r = oldRows; r < nRows; ++r) {
       m_RowData[static_cast<size_t>(r)].resize(static_cast<size_t>(m_nCols), nullptr);
@@ -163,7 +166,7 @@ BOOL CGridCtrl::SetColumnCount(int nCols) {
     for (int r = 0; r < m_nRows; ++r)
       for (int c = nCols; c < oldCols; ++c) DestroyCell(r, c);
   m_arColWidths.resize(static_cast<size_t>(nCols), static_cast<UINT>(m_cellFixedColDef.GetWidth()));
-  for (int r = 0; r < m_nRows; ++r) {
+  for (int r = 0; r < m_nRows && static_cast<size_t>(r) < m_RowData.size(); ++r) {
     Row& row = m_RowData[static_cast<size_t>(r)];
     row.resize(static_cast<size_t>(nCols), nullptr);
     for (int c = oldCols; c < nCols; ++c) row[static_cast<size_t>(c)] = CreateCell(r, c);
@@ -176,6 +179,7 @@ BOOL CGridCtrl::SetColumnCount(int nCols) {
 }
 
 void CGridCtrl::ApplyFixedBits() {
+  if (m_bVirtualMode) return;
   for (int r = 0; r < m_nRows; ++r)
     for (int c = 0; c < m_nCols; ++c) {
       CGridCellBase* cell = GetCell(r, c);
@@ -218,7 +222,7 @@ BOOL CGridCtrl::SetFixedColumnCount(int nFixedCols) {
 }
 
 int CGridCtrl::InsertColumn(LPCTSTR strHeading, UINT nFormat, int nColumn) {
-  if (nColumn >= 0 && (nColumn < m_nFixedCols || nColumn > m_nCols)) return -1;
+  if (m_bVirtualMode || (nColumn >= 0 && (nColumn < m_nFixedCols || nColumn > m_nCols))) return -1;
   if (m_nCols >= kMaxCount) return -1;
   m_idTopLeftCell = CCellID();
   SetSelectedRange(-1, -1, -1, -1);
@@ -246,7 +250,7 @@ int CGridCtrl::InsertColumn(LPCTSTR strHeading, UINT nFormat, int nColumn) {
 }
 
 int CGridCtrl::InsertRow(LPCTSTR strHeading, int nRow) {
-  if (nRow >= 0 && (nRow < m_nFixedRows || nRow >= m_nRows)) return -1;
+  if (m_bVirtualMode || (nRow >= 0 && (nRow < m_nFixedRows || nRow >= m_nRows))) return -1;
   if (m_nRows >= kMaxCount) return -1;
   m_idTopLeftCell = CCellID();
   SetSelectedRange(-1, -1, -1, -1);
@@ -275,8 +279,9 @@ BOOL CGridCtrl::DeleteColumn(int nColumn) {
   SetSelectedRange(-1, -1, -1, -1);
   for (int r = 0; r < m_nRows; ++r) {
     DestroyCell(r, nColumn);
+    if (static_cast<size_t>(r) >= m_RowData.size()) continue;
     Row& row = m_RowData[static_cast<size_t>(r)];
-    row.erase(row.begin() + nColumn);
+    if (static_cast<size_t>(nColumn) < row.size()) row.erase(row.begin() + nColumn);
   }
   m_arColWidths.erase(m_arColWidths.begin() + nColumn);
   m_nCols--;
@@ -295,7 +300,7 @@ BOOL CGridCtrl::DeleteRow(int nRow) {
   if (nRow < 0 || nRow >= m_nRows) return FALSE;
   SetSelectedRange(-1, -1, -1, -1);
   for (int c = 0; c < m_nCols; ++c) DestroyCell(nRow, c);
-  m_RowData.erase(m_RowData.begin() + nRow);
+  if (static_cast<size_t>(nRow) < m_RowData.size()) m_RowData.erase(m_RowData.begin() + nRow);
   m_arRowHeights.erase(m_arRowHeights.begin() + nRow);
   m_nRows--;
   if (nRow < m_nFixedRows) m_nFixedRows--;
@@ -360,6 +365,8 @@ void CGridCtrl::Refresh() {
 // ---- Cells ----
 CGridCellBase* CGridCtrl::GetCell(int nRow, int nCol) const {
   if (!IsValid(nRow, nCol)) return nullptr;
+  if (m_bVirtualMode) return VirtualCell(nRow, nCol);
+  if (static_cast<size_t>(nRow) >= m_RowData.size()) return nullptr;
   const Row& row = m_RowData[static_cast<size_t>(nRow)];
   if (static_cast<size_t>(nCol) >= row.size()) return nullptr;
   return row[static_cast<size_t>(nCol)];
@@ -538,7 +545,7 @@ void CGridCtrl::SetModified(BOOL bModified, int nRow, int nCol) {
   } else {
     m_bModified = bModified;
   }
-  if (!m_bModified)
+  if (!m_bModified && !m_bVirtualMode)
     for (int r = 0; r < m_nRows; ++r)
       for (int c = 0; c < m_nCols; ++c)
         if (CGridCellBase* cell = GetCell(r, c)) cell->SetState(cell->GetState() & ~static_cast<DWORD>(GVIS_MODIFIED));
@@ -1985,7 +1992,7 @@ BOOL CGridCtrl::SortItems(int nCol, BOOL bAscending, LPARAM data) {
 }
 
 BOOL CGridCtrl::SortItems(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data) {
-  if (nCol < 0 || nCol >= m_nCols) return FALSE;
+  if (nCol < 0 || nCol >= m_nCols || m_bVirtualMode) return FALSE;
   SetSortColumn(nCol);
   m_bAscending = bAscending;
   ResetSelectedRange();
@@ -2120,4 +2127,57 @@ BOOL CGridCtrl::Save(LPCTSTR szFileName, TCHAR chSeparator) {
     return FALSE;
   }
   return TRUE;
+}
+
+// ---- Virtual mode ----
+void CGridCtrl::SetVirtualMode(BOOL bVirtual) {
+  DeleteAllItems();
+  m_bVirtualMode = bVirtual;
+  if (bVirtual) {
+    m_bEditable = FALSE;
+    m_bSortOnClick = FALSE;
+    m_bFixedColumnSelection = FALSE;
+    m_bFixedRowSelection = FALSE;
+    m_nAutoSizeColumnStyle = GVS_HEADER;
+  }
+}
+
+void CGridCtrl::SetCallbackFunc(GRIDCALLBACK pCallback, LPARAM lParam) {
+  m_pfnCallback = pCallback;
+  m_lParam = lParam;
+}
+
+CGridCellBase* CGridCtrl::VirtualCell(int nRow, int nCol) const {
+  // One shared cell stands for every cell of a virtual grid; it lives as long as the process.
+  static CGridCell* fallback = new CGridCell;
+  auto* self = const_cast<CGridCtrl*>(this);
+  fallback->Reset();
+  fallback->SetGrid(self);
+  fallback->SetCoords(nRow, nCol);
+  DWORD state = m_SelectedCellMap.count(SelKey(nRow, nCol)) ? GVIS_SELECTED : 0;
+  if (nRow < m_nFixedRows) state |= GVIS_FIXED | GVIS_FIXEDROW;
+  if (nCol < m_nFixedCols) state |= GVIS_FIXED | GVIS_FIXEDCOL;
+  if (CCellID(nRow, nCol) == m_idCurrentCell) state |= GVIS_FOCUSED;
+  fallback->SetState(state);
+  GV_DISPINFO dispinfo{};
+  dispinfo.item.row = nRow;
+  dispinfo.item.col = nCol;
+  dispinfo.item.mask = 0xFFFFFFFFu;
+  dispinfo.item.nState = state;
+  if (m_pfnCallback) {
+    m_pfnCallback(&dispinfo, m_lParam);
+  } else if (::IsWindow(m_hWnd)) {
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (!owner) owner = ::GetParent(m_hWnd);
+    dispinfo.hdr.hwndFrom = m_hWnd;
+    dispinfo.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+    dispinfo.hdr.code = static_cast<UINT>(GVN_GETDISPINFO);
+    if (owner) ::SendMessage(owner, WM_NOTIFY, dispinfo.hdr.idFrom, reinterpret_cast<LPARAM>(&dispinfo));
+  }
+  fallback->SetText(dispinfo.item.strText);
+  if (dispinfo.item.crBkClr != CLR_DEFAULT) fallback->SetBackColour(dispinfo.item.crBkClr);
+  if (dispinfo.item.crFgClr != CLR_DEFAULT) fallback->SetTextColour(dispinfo.item.crFgClr);
+  fallback->SetImage(dispinfo.item.iImage);
+  fallback->SetData(dispinfo.item.lParam);
+  return fallback;
 }

@@ -41,7 +41,9 @@
 #define GVNI_TORIGHT 0x0800
 #define GVNI_ALL (GVNI_BELOW | GVNI_TORIGHT | GVNI_TOLEFT)
 
-typedef int(*PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
+typedef int (*PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
+// Fills the item record of a virtual grid cell (row, column and state given).
+typedef BOOL (*GRIDCALLBACK)(GV_DISPINFO*, LPARAM);
 
 class CGridCtrl : public CWnd {
   DECLARE_DYNCREATE(CGridCtrl)
@@ -251,6 +253,11 @@ class CGridCtrl : public CWnd {
   virtual void PrintFooter(CDC* pDC, CPrintInfo* pInfo);
   virtual void PrintRowHeadings(CDC* pDC, CPrintInfo* pInfo);
 
+  // Virtual mode: no cells are stored; each one is asked for (callback, else GVN_GETDISPINFO to the owner).
+  void SetVirtualMode(BOOL bVirtual);
+  BOOL GetVirtualMode() const { return m_bVirtualMode; }
+  void SetCallbackFunc(GRIDCALLBACK pCallback, LPARAM lParam);
+
   // Notifications to the owner; the owner's answer.
   LRESULT SendMessageToParent(int nRow, int nCol, int nMessage) const;
 
@@ -358,6 +365,9 @@ class CGridCtrl : public CWnd {
   PFNLVCOMPARE m_pfnCompare = nullptr;
 
   CTitleTip m_TitleTip;
+  GRIDCALLBACK m_pfnCallback = nullptr;
+  LPARAM m_lParam = 0;
+  CGridCellBase* VirtualCell(int nRow, int nCol) const;
 
   // Printing layout.
   CSize m_CharSize{0, 0};

@@ -145,3 +145,56 @@ TEST_F(GridTest, MessagesAndCallsAfterDestructionAreHarmless) {
 
 }  // namespace
 }  // namespace gridtest
+
+namespace gridtest {
+namespace {
+
+BOOL VirtualTexts(GV_DISPINFO* info, LPARAM calls) {
+  ++*reinterpret_cast<int*>(calls);
+  info->item.strText.Format("v%d.%d", info->item.row, info->item.col);
+  return TRUE;
+}
+
+TEST_F(GridTest, AVirtualGridAsksForItsCellsAndStoresNone) {
+  CGridCtrl* g = MakeGrid(0, 0, 0, 0, false);
+  int calls = 0;
+  g->SetVirtualMode(TRUE);
+  g->SetCallbackFunc(VirtualTexts, reinterpret_cast<LPARAM>(&calls));
+  ASSERT_TRUE(g->SetRowCount(20000));
+  ASSERT_TRUE(g->SetColumnCount(30));
+  g->SetFixedRowCount(1);
+  g->SetFixedColumnCount(1);
+  EXPECT_FALSE(g->IsEditable());
+  EXPECT_EQ(Text(123, 7), "v123.7");
+  EXPECT_FALSE(g->SetItemText(5, 5, "x"));
+  EXPECT_EQ(Text(5, 5), "v5.5");
+  EXPECT_EQ(g->InsertRow("r"), -1);
+  EXPECT_FALSE(g->SortTextItems(2, TRUE));
+  EXPECT_EQ(g->GetItemState(0, 3) & 0x30u, 0x30u);
+  // Painting asks only for the shown cells.
+  calls = 0;
+  g->SetDoubleBuffering(FALSE);
+  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  CCellRange vis = g->GetVisibleCellRange();
+  EXPECT_NE(pic.FindText("v1.1"), nullptr);
+  EXPECT_LT(calls, 4 * (vis.GetMaxRow() + 2) * (vis.GetMaxCol() + 2));
+  // Selection and copying work through the asked texts.
+  g->SetSelectedRange(1, 1, 2, 2);
+  EXPECT_EQ(g->CopySelectionText(), std::string("v1.1\tv1.2\nv2.1\tv2.2\0", 20));
+  EXPECT_TRUE(g->DeleteRow(3));
+  EXPECT_TRUE(g->DeleteColumn(3));
+  EXPECT_EQ(g->GetRowCount(), 19999);
+  // Without a callback the owner answers.
+  g->SetCallbackFunc(nullptr, 0);
+  EXPECT_EQ(Text(2, 2), "");
+  EXPECT_EQ(owner.Count(GVN_GETDISPINFO), 1);
+  g->SetVirtualMode(FALSE);
+  EXPECT_EQ(g->GetRowCount(), 0);
+  EXPECT_TRUE(g->SetRowCount(3));
+  EXPECT_TRUE(g->SetColumnCount(3));
+  EXPECT_TRUE(g->SetItemText(1, 1, "stored"));
+  EXPECT_EQ(Text(1, 1), "stored");
+}
+
+}  // namespace
+}  // namespace gridtest
