@@ -414,7 +414,10 @@ BOOL RestoreDC(HDC h, int n) {
   return TRUE;
 }
 
-int GetDeviceCaps(HDC, int i) {
+int GetDeviceCaps(HDC h, int i) {
+  if (DC* d = Dc(h))
+    for (const auto& [index, value] : d->caps)
+      if (index == i) return value;
   switch (i) {
     case LOGPIXELSX: case LOGPIXELSY: return 96;
     case HORZRES: return 1280;

@@ -48,6 +48,7 @@ struct DC {
   std::vector<uiplat::Primitive>* record = nullptr;
   DCState st;
   std::vector<DCState> saved;
+  std::vector<std::pair<int, int>> caps;  // device capabilities of this context (a printer's), before the screen's
   ~DC() {
     if (cr) cairo_destroy(cr);
   }

@@ -1,0 +1,409 @@
+// Cells of the grid control: the base with text drawing, the text cell, the default cell, the in-place editor.
+#include "grid/GridCell.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "grid/GridCtrl.h"
+
+IMPLEMENT_DYNAMIC(CGridCellBase, CObject)
+IMPLEMENT_DYNCREATE(CGridCell, CGridCellBase)
+IMPLEMENT_DYNCREATE(CGridDefaultCell, CGridCell)
+IMPLEMENT_DYNAMIC(CInPlaceEdit, CEdit)
+
+// ---- CGridCellBase ----
+BOOL CGridCellBase::IsEditable() const {
+  CGridCtrl* g = GetGrid();
+  return g && g->IsEditable() && !IsReadOnly();
+}
+
+CGridCellBase* CGridCellBase::GetDefaultCell() const {
+  CGridCtrl* g = GetGrid();
+  if (!g) return nullptr;
+  DWORD s = GetState();
+  return g->GetDefaultCell((s & GVIS_FIXEDROW) != 0, (s & GVIS_FIXEDCOL) != 0);
+}
+
+void CGridCellBase::Assign(const CGridCellBase& other) {
+  if (&other == this) return;
+  SetGrid(other.GetGrid());
+  SetText(other.GetText());
+  SetImage(other.GetImage());
+  SetData(other.GetData());
+  SetState(other.GetState());
+  SetFormat(other.GetFormat());
+  SetTextColour(other.GetTextColour());
+  SetBackColour(other.GetBackColour());
+  SetFont(other.IsDefaultFont() ? nullptr : other.GetFont());
+  SetMargin(other.GetMargin());
+}
+
+void CGridCellBase::Reset() { m_nState = 0; }
+
+BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd) {
+  CGridCtrl* g = GetGrid();
+  if (!g || !pDC) return FALSE;
+  if (rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
+  int saved = pDC->SaveDC();
+  pDC->SetBkMode(TRANSPARENT);
+  CGridCellBase* def = GetDefaultCell();
+  COLORREF textClr = GetTextColour() == CLR_DEFAULT && def ? def->GetTextColour() : GetTextColour();
+  COLORREF backClr = GetBackColour() == CLR_DEFAULT && def ? def->GetBackColour() : GetBackColour();
+  if (textClr == CLR_DEFAULT) textClr = ::GetSysColor(COLOR_WINDOWTEXT);
+  if (backClr == CLR_DEFAULT) backClr = ::GetSysColor(IsFixed() ? COLOR_BTNFACE : COLOR_WINDOW);
+  BOOL focusFrame = IsFocused() && g->GetFrameFocusCell();
+  if (IsSelected() && !IsFixed() && !IsFocused()) {
+    backClr = ::GetSysColor(COLOR_HIGHLIGHT);
+    textClr = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+  }
+  if (GetState() & GVIS_DROPHILITED) backClr = ::GetSysColor(COLOR_HIGHLIGHT);
+  if (bEraseBkgnd || IsSelected() || IsFocused()) {
+    CRect fill = rect;
+    fill.right++;
+    fill.bottom++;
+    pDC->FillSolidRect(&fill, backClr);
+  }
+  if (IsFixed() && g->GetGridLines() != GVL_NONE) {
+    CRect edge = rect;
+    edge.right++;
+    edge.bottom++;
+    pDC->Draw3dRect(&edge, ::GetSysColor(COLOR_3DHIGHLIGHT), ::GetSysColor(COLOR_3DDKSHADOW));
+    rect.DeflateRect(1, 1);
+  }
+  if (focusFrame) {
+    CRect f = rect;
+    CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+    CPen* old = pDC->SelectObject(&pen);
+    pDC->SelectStockObject(NULL_BRUSH);
+    pDC->Rectangle(f.left + 1, f.top + 1, f.right, f.bottom);
+    pDC->SelectObject(old);
+  }
+  if (IsEditing()) {
+    pDC->RestoreDC(saved);
+    return TRUE;
+  }
+  pDC->SetTextColor(textClr);
+  CFont* font = GetFontObject();
+  if (font && font->GetSafeHandle()) pDC->SelectObject(font);
+  UINT margin = GetMargin();
+  rect.DeflateRect(static_cast<int>(margin), 0);
+  if (nRow == 0 && g->GetSortColumn() == nCol && nCol >= 0) {
+    int h = std::min<int>(rect.Height() - 4, 8);
+    if (h > 0 && h < rect.Width()) {
+      POINT tri[3];
+      int x = rect.right - h, y = rect.bottom - 2;
+      if (g->GetSortAscending()) {
+        tri[0] = {x, y}; tri[1] = {x + h, y}; tri[2] = {x + h / 2, y - h};
+      } else {
+        tri[0] = {x, y - h}; tri[1] = {x + h, y - h}; tri[2] = {x + h / 2, y};
+      }
+      pDC->Polygon(tri, 3);
+      rect.right -= h + 2;
+    }
+  }
+  GetTextRect(&rect);
+  pDC->DrawText(GetText(), -1, &rect, GetFormat() | DT_NOPREFIX);
+  pDC->RestoreDC(saved);
+  return TRUE;
+}
+
+BOOL CGridCellBase::GetTextRect(LPRECT) { return TRUE; }
+
+CSize CGridCellBase::GetTextExtent(LPCTSTR str, CDC* pDC) {
+  CGridCtrl* g = GetGrid();
+  CGridDefaultCell* def = static_cast<CGridDefaultCell*>(GetDefaultCell());
+  if (!str || !*str || !g || !::IsWindow(g->GetSafeHwnd())) {
+    if (def) return CSize(def->GetWidth(), def->GetHeight());
+    return CSize(0, 0);
+  }
+  CDC* dc = pDC ? pDC : g->GetDC();
+  if (!dc) return def ? CSize(def->GetWidth(), def->GetHeight()) : CSize(0, 0);
+  CFont* oldFont = nullptr;
+  CFont* font = GetFontObject();
+  if (font && font->GetSafeHandle()) oldFont = dc->SelectObject(font);
+  CSize size;
+  DWORD fmt = GetFormat();
+  if ((fmt & DT_WORDBREAK) && !(fmt & DT_SINGLELINE)) {
+    CRect r(0, 0, 0, 0);
+    CString s(str);
+    int widest = 0;
+    int start = 0;
+    while (start <= s.GetLength()) {
+      int nl = s.Find('\n', start);
+      int end = nl < 0 ? s.GetLength() : nl;
+      widest = std::max(widest, static_cast<int>(dc->GetTextExtent(s.Mid(start, end - start)).cx));
+      if (nl < 0) break;
+      start = nl + 1;
+    }
+    r.right = widest + 1;
+    dc->DrawText(str, -1, &r, fmt | DT_CALCRECT);
+    size = CSize(r.Width(), r.Height());
+  } else {
+    size = dc->GetTextExtent(str, static_cast<int>(strlen(str)));
+  }
+  if (oldFont) dc->SelectObject(oldFont);
+  if (!pDC) g->ReleaseDC(dc);
+  int margin = static_cast<int>(GetMargin());
+  size.cx += 4 * margin;
+  size.cy += 2 * margin;
+  return size;
+}
+
+CSize CGridCellBase::GetCellExtent(CDC* pDC) { return GetTextExtent(GetText(), pDC); }
+
+BOOL CGridCellBase::PrintCell(CDC* pDC, int nRow, int nCol, CRect rect) { return Draw(pDC, nRow, nCol, rect, TRUE); }
+
+// ---- CGridCell ----
+CGridCell::CGridCell() { Reset(); }
+
+CGridCell::~CGridCell() {
+  if (m_pEditWnd) {
+    auto* edit = static_cast<CInPlaceEdit*>(m_pEditWnd);
+    edit->m_bSilent = TRUE;
+    edit->DestroyWindow();
+  }
+  delete m_plfFont;
+}
+
+void CGridCell::Reset() {
+  CGridCellBase::Reset();
+  m_strText.Empty();
+  m_nImage = -1;
+  m_lParam = 0;
+  m_pGrid = nullptr;
+  m_bEditing = FALSE;
+  m_pEditWnd = nullptr;
+  m_nFormat = static_cast<DWORD>(-1);
+  m_crBkClr = m_crFgClr = CLR_DEFAULT;
+  m_nMargin = static_cast<UINT>(-1);
+  delete m_plfFont;
+  m_plfFont = nullptr;
+}
+
+void CGridCell::SetFont(const LOGFONT* plf) {
+  if (!plf) {
+    delete m_plfFont;
+    m_plfFont = nullptr;
+    return;
+  }
+  if (!m_plfFont) m_plfFont = new LOGFONT;
+  *m_plfFont = *plf;
+}
+
+DWORD CGridCell::GetFormat() const {
+  if (m_nFormat == static_cast<DWORD>(-1)) {
+    CGridCellBase* def = GetDefaultCell();
+    return def ? def->GetFormat() : 0;
+  }
+  return m_nFormat;
+}
+
+const LOGFONT* CGridCell::GetFont() const {
+  if (m_plfFont) return m_plfFont;
+  CGridCellBase* def = GetDefaultCell();
+  return def ? def->GetFont() : nullptr;
+}
+
+CFont* CGridCell::GetFontObject() const {
+  if (!m_plfFont) {
+    CGridCellBase* def = GetDefaultCell();
+    return def ? def->GetFontObject() : nullptr;
+  }
+  // A cell with its own font shares one font object made from it.
+  static CFont* shared = new CFont;
+  shared->DeleteObject();
+  shared->CreateFontIndirect(m_plfFont);
+  return shared;
+}
+
+UINT CGridCell::GetMargin() const {
+  if (m_nMargin == static_cast<UINT>(-1)) {
+    CGridCellBase* def = GetDefaultCell();
+    return def ? def->GetMargin() : 0;
+  }
+  return m_nMargin;
+}
+
+BOOL CGridCell::Edit(int nRow, int nCol, CRect rect, CPoint, UINT nID, UINT nChar) {
+  if (m_bEditing) {
+    if (m_pEditWnd) m_pEditWnd->SendMessage(WM_CHAR, nChar);
+    return TRUE;
+  }
+  DWORD style = ES_LEFT;
+  DWORD fmt = GetFormat();
+  if (fmt & DT_RIGHT)
+    style = ES_RIGHT;
+  else if (fmt & DT_CENTER)
+    style = ES_CENTER;
+  m_bEditing = TRUE;
+  m_pEditWnd = new CInPlaceEdit(GetGrid(), rect, style, nID, nRow, nCol, GetText(), nChar);
+  if (!m_pEditWnd->GetSafeHwnd()) {
+    delete m_pEditWnd;
+    m_pEditWnd = nullptr;
+    m_bEditing = FALSE;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CGridCell::EndEdit() {
+  if (m_pEditWnd) static_cast<CInPlaceEdit*>(m_pEditWnd)->EndEdit();
+}
+
+void CGridCell::OnEndEdit() {
+  m_bEditing = FALSE;
+  m_pEditWnd = nullptr;
+}
+
+// ---- CGridDefaultCell ----
+CGridDefaultCell::CGridDefaultCell() {
+  m_nFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+  m_crFgClr = CLR_DEFAULT;
+  m_crBkClr = CLR_DEFAULT;
+  m_nMargin = 4;
+  LOGFONT lf{};
+  lf.lfHeight = -11;
+  lf.lfWeight = FW_NORMAL;
+  strcpy(lf.lfFaceName, "MS Sans Serif");
+  SetFont(&lf);
+}
+
+CGridDefaultCell::~CGridDefaultCell() { m_Font.DeleteObject(); }
+
+void CGridDefaultCell::SetFont(const LOGFONT* plf) {
+  if (!plf) return;
+  m_Font.DeleteObject();
+  m_Font.CreateFontIndirect(plf);
+  m_lfFont = *plf;
+  HDC hdc = ::GetDC(nullptr);
+  if (!hdc) return;
+  HGDIOBJ old = ::SelectObject(hdc, m_Font.GetSafeHandle());
+  SIZE blank{}, xs{};
+  ::GetTextExtentPoint32(hdc, " ", 1, &blank);
+  ::GetTextExtentPoint32(hdc, " XXXXXXXXXXXX ", 14, &xs);
+  ::SelectObject(hdc, old);
+  ::ReleaseDC(nullptr, hdc);
+  m_nMargin = static_cast<UINT>(blank.cx);
+  if (xs.cx > 0) m_Size.cx = xs.cx;
+  if (xs.cy > 0) m_Size.cy = xs.cy * 3 / 2;
+}
+
+// ---- CInPlaceEdit ----
+BEGIN_MESSAGE_MAP(CInPlaceEdit, CEdit)
+  ON_WM_KILLFOCUS()
+  ON_WM_CHAR()
+  ON_WM_KEYDOWN()
+  ON_WM_GETDLGCODE()
+  ON_WM_RBUTTONUP()
+END_MESSAGE_MAP()
+
+CInPlaceEdit::CInPlaceEdit(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
+                           CString sInitText, UINT nFirstChar)
+    : m_nRow(nRow), m_nColumn(nColumn), m_sInitText(sInitText), m_Rect(rect) {
+  if (!Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | dwStyle, rect, pParent, nID)) return;
+  SetFont(pParent->GetFont());
+  SetWindowText(sInitText);
+  SetFocus();
+  switch (nFirstChar) {
+    case VK_LBUTTON:
+    case VK_RETURN:
+      SetSel(sInitText.GetLength(), -1);
+      return;
+    case VK_BACK:
+      SetSel(sInitText.GetLength(), -1);
+      PostMessage(WM_CHAR, nFirstChar);
+      return;
+    case VK_TAB:
+    case VK_SPACE:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+      SetSel(0, -1);
+      return;
+    default:
+      SetSel(0, -1);
+  }
+  PostMessage(nFirstChar > 127 ? WM_IME_CHAR : WM_CHAR, nFirstChar);
+}
+
+void CInPlaceEdit::PostNcDestroy() { delete this; }
+
+void CInPlaceEdit::OnKillFocus(CWnd* pNewWnd) {
+  CEdit::OnKillFocus(pNewWnd);
+  EndEdit();
+}
+
+void CInPlaceEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (nChar == VK_TAB || nChar == VK_RETURN) {
+    m_nLastChar = nChar;
+    GetParent()->SetFocus();
+    return;
+  }
+  if (nChar == VK_ESCAPE) {
+    SetWindowText(m_sInitText);
+    m_nLastChar = nChar;
+    GetParent()->SetFocus();
+    return;
+  }
+  CEdit::OnChar(nChar, nRepCnt, nFlags);
+  CString str;
+  GetWindowText(str);
+  CWindowDC dc(this);
+  CFont* pFontDC = dc.SelectObject(GetFont());
+  CSize size = dc.GetTextExtent(str + "  ");
+  dc.SelectObject(pFontDC);
+  CRect parentRect;
+  GetParent()->GetClientRect(&parentRect);
+  if (size.cx > m_Rect.Width()) {
+    m_Rect.right = std::min<int>(m_Rect.left + size.cx, parentRect.right);
+    MoveWindow(&m_Rect);
+  }
+}
+
+void CInPlaceEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  bool ctrl = ::GetKeyState(VK_CONTROL) < 0;
+  if (nChar == VK_UP || nChar == VK_DOWN ||
+      ((nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_LEFT || nChar == VK_RIGHT) && (ctrl || m_bExitOnArrows))) {
+    m_nLastChar = nChar;
+    GetParent()->SetFocus();
+    return;
+  }
+  CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+UINT CInPlaceEdit::OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+
+void CInPlaceEdit::OnRButtonUp(UINT nFlags, CPoint point) {
+  CWnd* parent = GetParent();
+  ClientToScreen(&point);
+  parent->ScreenToClient(&point);
+  if (auto* grid = dynamic_cast<CGridCtrl*>(parent)) grid->OnRButtonUp(nFlags, point);
+}
+
+void CInPlaceEdit::EndEdit() {
+  static bool inEnd = false;
+  if (inEnd || m_bSilent || !::IsWindow(m_hWnd)) return;
+  inEnd = true;
+  CString str;
+  GetWindowText(str);
+  GV_DISPINFO dispinfo{};
+  dispinfo.hdr.hwndFrom = m_hWnd;
+  dispinfo.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  dispinfo.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
+  dispinfo.item.mask = GVIF_TEXT | GVIF_PARAM;
+  dispinfo.item.row = m_nRow;
+  dispinfo.item.col = m_nColumn;
+  dispinfo.item.strText = str;
+  dispinfo.item.lParam = static_cast<LPARAM>(m_nLastChar);
+  HWND owner = ::GetParent(m_hWnd);
+  HWND self = m_hWnd;
+  ::ShowWindow(self, SW_HIDE);
+  if (owner) ::SendMessage(owner, WM_NOTIFY, dispinfo.hdr.idFrom, reinterpret_cast<LPARAM>(&dispinfo));
+  inEnd = false;
+  if (::IsWindow(self)) ::SendMessage(self, WM_CLOSE, 0, 0);
+}

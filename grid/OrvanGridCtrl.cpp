@@ -1,0 +1,842 @@
+// The typed grid: cell types and values, enabling, layout by weights, focus and Tab, context menus, hooks.
+#include "grid/OrvanGridCtrl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(COrvanGridCtrl, CGridCtrl)
+
+BEGIN_MESSAGE_MAP(COrvanGridCtrl, CGridCtrl)
+  ON_WM_LBUTTONUP()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+namespace {
+const COLORREF kGrey = RGB(224, 224, 224);
+const COLORREF kGreyText = RGB(128, 128, 128);
+const COLORREF kWhite = RGB(255, 255, 255);
+const COLORREF kBlack = RGB(0, 0, 0);
+const UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+}  // namespace
+
+COrvanGridCtrl::COrvanGridCtrl() {
+  SetTabHook(true);
+  SetEditOnSingleClick(TRUE);
+}
+
+COrvanGridCtrl::~COrvanGridCtrl() { m_cells.clear(); }
+
+COrvanGridCtrl::cellInfo* COrvanGridCtrl::Info(int row, int col) const {
+  auto it = m_cells.find(Key(row, col));
+  return it == m_cells.end() ? nullptr : it->second.get();
+}
+
+// ---- Set-up and layout ----
+void COrvanGridCtrl::Setup(int rows, int cols, int fixedRows, int fixedCols) {
+  if (rows < 0 || cols < 0 || fixedRows < 0 || fixedCols < 0) return;
+  if (::IsWindow(m_hWnd)) {
+    if (CWnd* parent = GetParent()) SetFont(parent->GetFont(), TRUE);
+    ModifyStyle(WS_BORDER, 0);
+    ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
+  }
+  GetDefaultCell(FALSE, FALSE)->SetBackColour(kWhite);
+  m_nSetupRows = rows;
+  m_nSetupCols = cols;
+  m_nSetupFixedRows = fixedRows;
+  m_nSetupFixedCols = fixedCols;
+  SetReturnKeyCode(VK_TAB);
+  m_weights.assign(static_cast<size_t>(cols), 0);
+  m_visible.assign(static_cast<size_t>(cols), 1);
+  m_rowHeights.assign(static_cast<size_t>(rows), 0);
+  CGridCtrl::SetRowCount(rows);
+  CGridCtrl::SetColumnCount(cols);
+  CGridCtrl::SetFixedRowCount(fixedRows);
+  CGridCtrl::SetFixedColumnCount(fixedCols);
+  SetTrackFocusCell(FALSE);
+  ResetSelectedRange();
+  EnableSelection(FALSE);
+  SetRowResize(FALSE);
+  SetColumnResize(FALSE);
+  for (int r = 0; r < rows && r < GetRowCount(); ++r) m_rowHeights[static_cast<size_t>(r)] = GetRowHeight(r);
+  for (int r = fixedRows; r < GetRowCount(); ++r) OnInitRow(r);
+  m_bSetup = TRUE;
+}
+
+void COrvanGridCtrl::AutoSizeColumns() {
+  if (!m_bSetup || m_nSetupRows == 0 || !::IsWindow(m_hWnd)) return;
+  long sum = 0;
+  int cols = std::min<int>(GetColumnCount(), static_cast<int>(m_weights.size()));
+  for (int c = 0; c < cols; ++c)
+    if (m_visible[static_cast<size_t>(c)]) sum += m_weights[static_cast<size_t>(c)];
+  CRect client;
+  GetClientRect(&client);
+  int last = cols - 1;
+  while (last >= 0 && !m_visible[static_cast<size_t>(last)]) --last;
+  for (int c = 0; c < cols; ++c) {
+    int width = 0;
+    if (c == last)
+      width = 1;
+    else if (m_visible[static_cast<size_t>(c)] && sum > 0)
+      width = static_cast<int>(static_cast<double>(m_weights[static_cast<size_t>(c)]) * client.Width() / sum + 0.5);
+    SetColumnWidth(c, std::max(width, 0));
+  }
+  StretchFinalColumn();
+  Redraw();
+}
+
+void COrvanGridCtrl::SetColumnWeight(int col, int weight) {
+  if (col >= 0 && col < static_cast<int>(m_weights.size())) m_weights[static_cast<size_t>(col)] = weight;
+}
+
+void COrvanGridCtrl::SetColumnVisible(int col, BOOL visible, BOOL relayout) {
+  if (col < 0 || col >= static_cast<int>(m_visible.size())) return;
+  if ((m_visible[static_cast<size_t>(col)] != 0) != (visible != FALSE)) m_visible[static_cast<size_t>(col)] = visible ? 1 : 0;
+  if (relayout) AutoSizeColumns();
+}
+
+BOOL COrvanGridCtrl::IsColumnVisible(int col) const {
+  return col >= 0 && col < static_cast<int>(m_visible.size()) && m_visible[static_cast<size_t>(col)];
+}
+
+void COrvanGridCtrl::ShowRow(int row, BOOL show) {
+  if (row < 0 || row >= m_nSetupRows || row >= static_cast<int>(m_rowHeights.size())) return;
+  bool shown = GetRowHeight(row) != 0;
+  if (shown == (show != FALSE)) return;
+  if (show) {
+    SetRowHeight(row, m_rowHeights[static_cast<size_t>(row)]);
+  } else {
+    m_rowHeights[static_cast<size_t>(row)] = GetRowHeight(row);
+    SetRowHeight(row, 0);
+  }
+  Redraw();
+}
+
+BOOL COrvanGridCtrl::SetRowCount(int rows) {
+  if (rows < 0) return FALSE;
+  int old = GetRowCount();
+  if (!CGridCtrl::SetRowCount(rows)) return FALSE;
+  m_nSetupRows = rows;
+  m_rowHeights.resize(static_cast<size_t>(rows), 0);
+  for (auto it = m_cells.begin(); it != m_cells.end();)
+    it = it->second->row >= rows ? m_cells.erase(it) : std::next(it);
+  for (int r = old; r < rows; ++r) {
+    m_rowHeights[static_cast<size_t>(r)] = GetRowHeight(r);
+    OnInitRow(r);
+  }
+  if (rows != old) AutoSizeColumns();
+  return TRUE;
+}
+
+void COrvanGridCtrl::Redraw(BOOL bErase) {
+  if (::IsWindow(m_hWnd)) Invalidate(bErase);
+}
+
+void COrvanGridCtrl::SetFocusToCell(int row, int col) {
+  if (::IsWindow(m_hWnd) && ::GetFocus() != m_hWnd) {
+    m_bActive = TRUE;  // the focus entry below must not move the focus elsewhere
+    SetFocus();
+  }
+  if (row != -1 && col != -1) EnsureVisible(row, col);
+  SetFocusCell(row, col);
+  OnCellSelecting(row, col);
+  RedrawCell(row, col);
+}
+
+void COrvanGridCtrl::MarkRow(int row) {
+  if (m_nMarkedRow == row) return;
+  m_nMarkedRow = row;
+  Redraw();
+}
+
+BOOL COrvanGridCtrl::GetFocusCell(int& row, int& col) const {
+  CCellID id = CGridCtrl::GetFocusCell();
+  row = id.row;
+  col = id.col;
+  return IsValid(id);
+}
+
+void COrvanGridCtrl::OnCellSelecting(int, int) {}
+
+void COrvanGridCtrl::OnBeginEditCell(int row, int col, int) {
+  SetFocusCell(row, col);
+  m_bActive = TRUE;
+}
+
+// ---- Context menu ----
+void COrvanGridCtrl::AddMenuItem(const CCellRange& range, LPCTSTR text, int id, int flags) {
+  menuItem item;
+  item.range = range;
+  item.text = text ? text : "";
+  item.id = id;
+  item.flags = flags;
+  m_menuItems.push_back(item);
+}
+
+void COrvanGridCtrl::AddMenuItem(LPCTSTR text, int id, int flags) {
+  AddMenuItem(CCellRange(0, 0, 0x40000000, 0x40000000), text, id, flags);
+}
+
+void COrvanGridCtrl::OnRButtonUp(UINT nFlags, CPoint point) {
+  CGridCtrl::OnRButtonUp(nFlags, point);
+  CCellID cell = GetCellFromPoint(point);
+  if (!IsValid(cell) || !::IsWindow(m_hWnd)) return;
+  CMenu menu;
+  if (!menu.CreatePopupMenu()) return;
+  int count = 0;
+  for (const menuItem& item : m_menuItems)
+    if (item.range.InRange(cell)) {
+      menu.AppendMenu(static_cast<UINT>(item.flags), static_cast<UINT_PTR>(item.id), item.text);
+      ++count;
+    }
+  if (count == 0) return;
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  int chosen = ::TrackPopupMenu(menu.GetSafeHmenu(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                                screen.x, screen.y, 0, m_hWnd, nullptr);
+  if (chosen > 0) OnMenuCommand(cell.row, cell.col, chosen);
+}
+
+void COrvanGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
+  CGridCtrl::OnLButtonUp(nFlags, point);
+  if (!::IsWindow(m_hWnd)) return;
+  CCellID cell = GetCellFromPoint(point);
+  if (IsValid(cell)) OnCellClicked(cell.row, cell.col);
+}
+
+// ---- Focus ----
+void COrvanGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  m_bMouseClick = TRUE;
+  CGridCtrl::OnLButtonDown(nFlags, point);
+  m_bMouseClick = FALSE;
+}
+
+void COrvanGridCtrl::OnSetFocus(CWnd* pOldWnd) {
+  Default();
+  if (!m_bTabHook) return;
+  if (m_bMouseClick) {
+    m_bActive = TRUE;
+    return;
+  }
+  if (m_bActive && IsValid(CGridCtrl::GetFocusCell())) return;
+  bool atEnd = m_bStartAtEnd != FALSE;
+  if (CWnd* parent = GetParent()) {
+    CWnd* next = parent->GetNextDlgTabItem(this, FALSE);
+    if (next && pOldWnd && next->GetSafeHwnd() == pOldWnd->GetSafeHwnd() && !next->IsKindOf(RUNTIME_CLASS(CGridCtrl)))
+      atEnd = true;
+  }
+  m_bStartAtEnd = FALSE;
+  CCellID start;
+  if (atEnd)
+    FindLastEditable(start);
+  else
+    FindFirstEditable(start);
+  m_bActive = TRUE;
+  if (IsValid(start) && !IsCellFixed(start.row, start.col)) SetFocusToCell(start.row, start.col);
+}
+
+void COrvanGridCtrl::OnKillFocus(CWnd* pNewWnd) {
+  Default();
+  HWND next = pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr;
+  if (next && ::GetParent(next) == m_hWnd) return;  // an in-place editor of the grid
+  if (!next || !::IsChild(::GetParent(m_hWnd), next)) return;
+  if (!m_bActive) return;
+  m_bActive = FALSE;
+  MarkRow(-1);
+  SetFocusCell(-1, -1);
+  Redraw();
+}
+
+// ---- Tab ----
+BOOL COrvanGridCtrl::FindFirstEditable(CCellID& cell) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (int r = GetFixedRowCount(); r < GetRowCount(); ++r)
+      for (int c = GetFixedColumnCount(); c < GetColumnCount(); ++c) {
+        CCellID id(r, c);
+        if (IsCellHidden(id)) continue;
+        CGridCellBase* p = GetCell(r, c);
+        if (pass == 1 || (p && p->IsEditable())) {
+          cell = id;
+          return pass == 0;
+        }
+      }
+  cell = CCellID(0, 0);
+  return FALSE;
+}
+
+BOOL COrvanGridCtrl::FindLastEditable(CCellID& cell) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (int r = GetRowCount() - 1; r >= GetFixedRowCount(); --r)
+      for (int c = GetColumnCount() - 1; c >= GetFixedColumnCount(); --c) {
+        CCellID id(r, c);
+        if (IsCellHidden(id)) continue;
+        CGridCellBase* p = GetCell(r, c);
+        if (pass == 1 || (p && p->IsEditable())) {
+          cell = id;
+          return pass == 0;
+        }
+      }
+  cell = CCellID(0, 0);
+  return FALSE;
+}
+
+bool COrvanGridCtrl::OnTabKey(int row, int col, bool shift) {
+  if (!m_bTabHook) return false;
+  CCellID first, last, cur(row, col);
+  if (FindFirstEditable(first) && FindLastEditable(last) && (shift ? cur != first : cur != last)) return false;
+  CWnd* parent = GetParent();
+  if (!parent) return false;
+  CWnd* next = this;
+  for (int guard = 0; guard < 1000; ++guard) {
+    next = parent->GetNextDlgTabItem(next, shift);
+    if (!next || next->GetSafeHwnd() == m_hWnd) return false;
+    if (next->GetWindowTextLength() > 0 || next->IsKindOf(RUNTIME_CLASS(CGridCtrl))) break;
+  }
+  if (!next || next->GetSafeHwnd() == m_hWnd) return false;
+  MarkRow(-1);
+  SetFocusCell(-1, -1);
+  Redraw();
+  if (auto* typed = dynamic_cast<COrvanGridCtrl*>(next)) typed->m_bStartAtEnd = shift;
+  next->SetFocus();
+  return true;
+}
+
+// ---- Editing ----
+void COrvanGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) {
+  cellInfo* info = Info(nRow, nCol);
+  int type = info ? info->type : typeText;
+  if (info && (type == typeDouble || (type == typeCDouble && (!info->value || info->value->IsConstant())))) {
+    double v = 0;
+    CString text = CGridCtrl::GetItemText(nRow, nCol);
+    text.Replace(",", ".");
+    if (sscanf(text, info->scanFormat.IsEmpty() ? "%lf" : info->scanFormat.GetString(), &v) == 1) {
+      CString plain;
+      plain.Format("%lg", v);
+      CGridCtrl::GetCell(nRow, nCol)->SetText(plain);
+    }
+  }
+  if ((type == typeCombo || type == typeComboList || type == typeRich) && nChar == VK_TAB) return;
+  if (info && type == typeCDouble && info->value && !info->value->IsConstant())
+    CGridCtrl::GetCell(nRow, nCol)->SetText(info->value->GetText());
+  CGridCtrl::OnEditCell(nRow, nCol, point, nChar);
+  if (IsItemEditing(nRow, nCol)) OnBeginEditCell(nRow, nCol, type);
+}
+
+void COrvanGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
+  if (m_bInEndEdit) return;
+  m_bInEndEdit = TRUE;
+  cellInfo* info = Info(nRow, nCol);
+  int type = info ? info->type : typeText;
+  if (info && type == typeDouble) {
+    str.Replace(",", ".");
+    double v = 0;
+    if (sscanf(str, "%lf", &v) == 1) str = FormatValue(*info, v);
+  } else if (info && type == typeCDouble) {
+    if (!str.IsEmpty()) {
+      if (info->value) {
+        info->value->SetText(str);
+        SetUnderlined(nRow, nCol, !info->value->IsConstant());
+        str = FormatValue(*info, info->value->GetValue());
+      } else {
+        str.Replace(",", ".");
+        double v = 0;
+        if (ScanValue(*info, str, v)) str = FormatValue(*info, v);
+      }
+    } else if (info->value) {
+      *info->value = 0.0;
+    }
+  }
+  CGridCtrl::OnEndEditCell(nRow, nCol, str);
+  m_bInEndEdit = FALSE;
+  OnCellValueChanged(nRow, nCol, type);
+}
+
+// ---- Types and values ----
+CString COrvanGridCtrl::FormatValue(const cellInfo& info, double value) const {
+  CString out;
+  out.Format(info.displayFormat.IsEmpty() ? "%lg" : info.displayFormat.GetString(), value);
+  return out;
+}
+
+bool COrvanGridCtrl::ScanValue(const cellInfo& info, CString text, double& value) const {
+  text.Replace(",", ".");
+  return sscanf(text, info.scanFormat.IsEmpty() ? "%lf" : info.scanFormat.GetString(), &value) == 1;
+}
+
+void COrvanGridCtrl::SetUnderlined(int row, int col, BOOL underline) {
+  CGridCellBase* cell = CGridCtrl::GetCell(row, col);
+  if (!cell || !cell->GetFont()) return;
+  LOGFONT lf = *cell->GetFont();
+  lf.lfUnderline = underline ? 1 : 0;
+  cell->SetFont(&lf);
+}
+
+int COrvanGridCtrl::SetCellType(int row, int col, int type) {
+  CGridCellBase* cell = CGridCtrl::GetCell(row, col);
+  if (!cell || type == typeHeaderRow || type < typeText || type > typeRadio) {
+    cellInfo* info = Info(row, col);
+    return info ? info->type : typeText;
+  }
+  auto record = [&](preDefCellType t) -> cellInfo& {
+    auto& slot = m_cells[Key(row, col)];
+    if (!slot) {
+      slot = std::make_unique<cellInfo>();
+      slot->row = row;
+      slot->col = col;
+    }
+    slot->type = t;
+    return *slot;
+  };
+  auto replace = [&](CRuntimeClass* rtc) {
+    if (strcmp(CGridCtrl::GetCell(row, col)->GetRuntimeClass()->m_lpszClassName, rtc->m_lpszClassName) == 0) return false;
+    SetCellClass(row, col, rtc);
+    return true;
+  };
+  switch (type) {
+    case typeText:
+    case typeInt:
+    case typeDouble:
+    case typeCDouble: {
+      replace(RUNTIME_CLASS(CGridCell));
+      if (type == typeText) {
+        m_cells.erase(Key(row, col));
+        return typeText;
+      }
+      cellInfo& info = record(static_cast<preDefCellType>(type));
+      if (type == typeInt) {
+        info.scanFormat = info.displayFormat = "%ld";
+        break;
+      }
+      if (type == typeCDouble && !info.value) info.value = std::make_unique<CDouble>();
+      if (info.displayFormat.IsEmpty()) info.displayFormat = "%lg";
+      if (info.scanFormat.IsEmpty()) info.scanFormat = "%lf";
+      break;
+    }
+    case typeCheck:
+    case typeRadio:
+      if (replace(type == typeCheck ? RUNTIME_CLASS(CGridCellCheck) : RUNTIME_CLASS(COrvanGridCellRadio))) {
+        SetItemState(row, col, GetItemState(row, col) | GVIS_READONLY);
+        SetItemBkColour(row, col, kGrey);
+      }
+      record(static_cast<preDefCellType>(type));
+      break;
+    case typeCombo:
+    case typeComboList:
+      replace(RUNTIME_CLASS(CGridCellCombo));
+      static_cast<CGridCellCombo*>(CGridCtrl::GetCell(row, col))
+          ->SetStyle(type == typeCombo ? CBS_DROPDOWN : CBS_DROPDOWNLIST);
+      record(static_cast<preDefCellType>(type));
+      break;
+    case typeButton:
+      if (replace(RUNTIME_CLASS(CGridCellButton))) {
+        SetItemState(row, col, GetItemState(row, col) | GVIS_READONLY);
+        SetItemFormat(row, col, kCentred);
+        SetItemBkColour(row, col, CLR_DEFAULT);
+      }
+      record(typeButton);
+      break;
+    default:
+      break;
+  }
+  cellInfo* info = Info(row, col);
+  return info ? info->type : typeText;
+}
+
+int COrvanGridCtrl::GetCellType(int row, int col) const {
+  cellInfo* info = Info(row, col);
+  return info ? info->type : typeText;
+}
+
+CString COrvanGridCtrl::GetCellText(int row, int col) {
+  EndEditing();
+  return Info(row, col) ? CString() : CGridCtrl::GetItemText(row, col);
+}
+
+CString COrvanGridCtrl::SetCellText(int row, int col, LPCTSTR text) {
+  CString old = CGridCtrl::GetItemText(row, col);
+  SetItemText(row, col, text);
+  return old;
+}
+
+int COrvanGridCtrl::GetCellInt(int row, int col) {
+  EndEditing();
+  cellInfo* info = Info(row, col);
+  if (!info || info->type != typeInt) return 0;
+  long v = 0;
+  sscanf(CGridCtrl::GetItemText(row, col), info->scanFormat, &v);
+  return static_cast<int>(v);
+}
+
+int COrvanGridCtrl::SetCellInt(int row, int col, int value) {
+  cellInfo* info = Info(row, col);
+  if (!info || info->type != typeInt) return 0;
+  int old = GetCellInt(row, col);
+  CString text;
+  text.Format(info->displayFormat, static_cast<long>(value));
+  SetItemText(row, col, text);
+  return old;
+}
+
+double COrvanGridCtrl::GetCellDouble(int row, int col) {
+  EndEditing();
+  cellInfo* info = Info(row, col);
+  if (!info || info->type != typeDouble) return 0;
+  double v = 0;
+  if (!ScanValue(*info, CGridCtrl::GetItemText(row, col), v)) return 0;
+  return info->factor != 0 ? v / info->factor : 0;
+}
+
+double COrvanGridCtrl::SetCellDouble(int row, int col, double value) {
+  cellInfo* info = Info(row, col);
+  if (!info || info->type != typeDouble) return 0;
+  double old = GetCellDouble(row, col);
+  SetItemText(row, col, FormatValue(*info, value * info->factor));
+  return old;
+}
+
+CDouble COrvanGridCtrl::GetCellCDouble(int row, int col) {
+  EndEditing();
+  cellInfo* info = Info(row, col);
+  if (!info || info->type != typeCDouble) return CDouble();
+  if (info->value) return *info->value;
+  double v = 0;
+  ScanValue(*info, CGridCtrl::GetItemText(row, col), v);
+  return CDouble(v);
+}
+
+CDouble COrvanGridCtrl::SetCellCDouble(int row, int col, const CDouble& value) {
+  cellInfo* info = Info(row, col);
+  if (!info || info->type != typeCDouble) return CDouble();
+  CDouble old = GetCellCDouble(row, col);
+  if (!info->value) info->value = std::make_unique<CDouble>();
+  *info->value = value;
+  SetItemText(row, col, FormatValue(*info, info->value->GetValue()));
+  SetUnderlined(row, col, !info->value->IsConstant());
+  return old;
+}
+
+BOOL COrvanGridCtrl::GetCheck(int row, int col) {
+  EndEditing();
+  if (GetCellType(row, col) != typeCheck) return FALSE;
+  return static_cast<CGridCellCheck*>(CGridCtrl::GetCell(row, col))->GetCheck();
+}
+
+BOOL COrvanGridCtrl::SetCheck(int row, int col, BOOL checked) {
+  if (GetCellType(row, col) != typeCheck) return FALSE;
+  return static_cast<CGridCellCheck*>(CGridCtrl::GetCell(row, col))->SetCheck(checked);
+}
+
+BOOL COrvanGridCtrl::GetRadio(int row, int col) {
+  EndEditing();
+  if (GetCellType(row, col) != typeRadio) return FALSE;
+  return static_cast<CGridCellCheck*>(CGridCtrl::GetCell(row, col))->GetCheck();
+}
+
+BOOL COrvanGridCtrl::SetRadio(int row, int col, BOOL checked) {
+  if (GetCellType(row, col) != typeRadio) return FALSE;
+  return static_cast<CGridCellCheck*>(CGridCtrl::GetCell(row, col))->SetCheck(checked);
+}
+
+int COrvanGridCtrl::GetComboIndex(int row, int col) {
+  EndEditing();
+  int type = GetCellType(row, col);
+  if (type != typeCombo && type != typeComboList) return -1;
+  CStringArray items;
+  static_cast<CGridCellCombo*>(CGridCtrl::GetCell(row, col))->GetOptions(items);
+  CString text = CGridCtrl::GetItemText(row, col);
+  int found = -1;
+  for (int i = 0; i < items.GetSize(); ++i)
+    if (items[i] == text) found = i;
+  return found;
+}
+
+int COrvanGridCtrl::SetComboIndex(int row, int col, int index) {
+  int type = GetCellType(row, col);
+  if (type != typeCombo && type != typeComboList) return -1;
+  int old = GetComboIndex(row, col);
+  CStringArray items;
+  static_cast<CGridCellCombo*>(CGridCtrl::GetCell(row, col))->GetOptions(items);
+  if (index >= 0 && index < items.GetSize())
+    SetItemText(row, col, items[index]);
+  else if (index == -1)
+    SetItemText(row, col, "");
+  return old;
+}
+
+CString COrvanGridCtrl::GetComboText(int row, int col) {
+  EndEditing();
+  int type = GetCellType(row, col);
+  return type == typeCombo || type == typeComboList ? CGridCtrl::GetItemText(row, col) : CString();
+}
+
+CString COrvanGridCtrl::SetComboText(int row, int col, LPCTSTR text) {
+  int type = GetCellType(row, col);
+  if (type != typeCombo && type != typeComboList) return CString();
+  CString old = CGridCtrl::GetItemText(row, col);
+  SetItemText(row, col, text);
+  return old;
+}
+
+void COrvanGridCtrl::SetComboItems(int row, int col, const CStringArray& items) {
+  int type = GetCellType(row, col);
+  if (type == typeCombo || type == typeComboList)
+    static_cast<CGridCellCombo*>(CGridCtrl::GetCell(row, col))->SetOptions(items);
+}
+
+int COrvanGridCtrl::GetComboItems(int row, int col, CStringArray& items) {
+  EndEditing();
+  int type = GetCellType(row, col);
+  if (type != typeCombo && type != typeComboList) return 0;
+  return static_cast<CGridCellCombo*>(CGridCtrl::GetCell(row, col))->GetOptions(items);
+}
+
+CString COrvanGridCtrl::GetButtonText(int row, int col) {
+  EndEditing();
+  return GetCellType(row, col) == typeButton ? CGridCtrl::GetItemText(row, col) : CString();
+}
+
+CString COrvanGridCtrl::SetButtonText(int row, int col, LPCTSTR text) {
+  if (GetCellType(row, col) != typeButton) return CString();
+  CString old = CGridCtrl::GetItemText(row, col);
+  SetItemText(row, col, text);
+  return old;
+}
+
+void COrvanGridCtrl::SetHeaderText(int row, int col, LPCTSTR text) {
+  SetItemFormat(row, col, kCentred);
+  SetCellText(row, col, text);
+}
+
+void COrvanGridCtrl::SetCellFormat(int row, int col, LPCTSTR scan, LPCTSTR display, double factor) {
+  cellInfo* info = Info(row, col);
+  if (!info || (info->type != typeInt && info->type != typeDouble && info->type != typeCDouble)) return;
+  info->scanFormat = scan ? scan : "";
+  info->displayFormat = display ? display : "";
+  info->factor = factor;
+}
+
+void COrvanGridCtrl::SetTypedCell(int row, int col, int type, LPCTSTR displayFormat) {
+  SetCellType(row, col, type);
+  if (displayFormat && *displayFormat) SetCellFormat(row, col, "%lf", displayFormat, 1.0);
+  bool left = type == typeText || type == typeCombo || type == typeComboList || type == typeRich;
+  SetCellAlignment(row, col, left ? 0 : 1);
+}
+
+void COrvanGridCtrl::SetCellAlignment(int row, int col, int alignment) {
+  static const UINT align[3] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+  if (alignment < 0 || alignment > 2) return;
+  SetItemFormat(row, col, 0x8824u | align[alignment]);
+}
+
+void COrvanGridCtrl::SetCellColours(int row, int col, COLORREF text, COLORREF back) {
+  SetItemFgColour(row, col, text);
+  SetItemBkColour(row, col, back);
+}
+
+void COrvanGridCtrl::SetCellTextColour(int row, int col, COLORREF text) { SetItemFgColour(row, col, text); }
+
+void COrvanGridCtrl::SetCellFontStyle(int row, int col, BOOL underline, BOOL italic, BOOL bold) {
+  CGridCellBase* cell = CGridCtrl::GetCell(row, col);
+  if (!cell || !cell->GetFont()) return;
+  LOGFONT lf = *cell->GetFont();
+  lf.lfUnderline = underline ? 1 : 0;
+  lf.lfItalic = italic ? 1 : 0;
+  lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  cell->SetFont(&lf);
+}
+
+// ---- Enabling ----
+BOOL COrvanGridCtrl::IsCellEditable(int row, int col) const {
+  CGridCellBase* cell = CGridCtrl::GetCell(row, col);
+  if (!cell) return FALSE;
+  int type = GetCellType(row, col);
+  if (type == typeCheck || type == typeRadio) return !static_cast<CGridCellCheck*>(cell)->IsDisabled();
+  return (cell->GetState() & GVIS_READONLY) == 0;
+}
+
+BOOL COrvanGridCtrl::IsCellEmpty(int row, int col) const {
+  return GetCellType(row, col) == typeCDouble && CGridCtrl::GetItemText(row, col).IsEmpty();
+}
+
+void COrvanGridCtrl::SetCellReadOnly(int row, int col, BOOL readOnly) {
+  CGridCellBase* cell = CGridCtrl::GetCell(row, col);
+  if (!cell) return;
+  int type = GetCellType(row, col);
+  if (type == typeCheck || type == typeRadio) {
+    static_cast<CGridCellCheck*>(cell)->SetDisabled(readOnly);
+    return;
+  }
+  if (type == typeButton) {
+    cell->SetBackColour(CLR_DEFAULT);
+    cell->SetTextColour(readOnly ? kGreyText : kBlack);
+    SetItemState(row, col, GVIS_READONLY);
+    return;
+  }
+  cell->SetBackColour(readOnly ? kGrey : kWhite);
+  SetItemState(row, col, readOnly ? GVIS_READONLY : 0u);
+}
+
+void COrvanGridCtrl::SetColumnReadOnly(int col, BOOL readOnly) {
+  for (int r = GetFixedRowCount(); r < GetRowCount(); ++r) SetCellReadOnly(r, col, readOnly);
+}
+
+void COrvanGridCtrl::EnableCell(int row, int col, BOOL enable, BOOL clear) {
+  CGridCellBase* cell = CGridCtrl::GetCell(row, col);
+  if (!cell) return;
+  int type = GetCellType(row, col);
+  if (type == typeCheck || type == typeButton || type == typeRadio) {
+    SetCellReadOnly(row, col, !enable);
+    return;
+  }
+  cell->SetBackColour(enable ? kWhite : kGrey);
+  cell->SetTextColour(enable ? kBlack : kGreyText);
+  SetItemState(row, col, enable ? 0u : GVIS_READONLY);
+  if (clear && !enable) SetItemText(row, col, "");
+}
+
+void COrvanGridCtrl::EnableColumn(int col, BOOL enable) {
+  for (int r = GetFixedRowCount(); r < GetRowCount(); ++r)
+    if (Info(r, col)) EnableCell(r, col, enable);
+  Redraw();
+}
+
+void COrvanGridCtrl::EnableRow(int row, BOOL enable) {
+  for (int c = GetFixedColumnCount(); c < GetColumnCount(); ++c)
+    if (Info(row, c)) EnableCell(row, c, enable);
+  Redraw();
+}
+
+void COrvanGridCtrl::EnableGrid(BOOL enable) {
+  COLORREF text = enable ? kBlack : kGreyText;
+  GetDefaultCell(TRUE, FALSE)->SetTextColour(text);
+  GetDefaultCell(FALSE, TRUE)->SetTextColour(text);
+  GetDefaultCell(TRUE, TRUE)->SetTextColour(text);
+  for (int r = GetFixedRowCount(); r < GetRowCount(); ++r)
+    for (int c = GetFixedColumnCount(); c < GetColumnCount(); ++c)
+      if (!Info(r, c)) EnableCell(r, c, enable);
+  if (::IsWindow(m_hWnd)) EnableWindow(enable);
+  Redraw();
+}
+
+// ---- Exchange ----
+CString COrvanGridCtrl::ReadText(int row, int col, CString& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetCellText(row, col);
+  return v;
+}
+int COrvanGridCtrl::ReadInt(int row, int col, int& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetCellInt(row, col);
+  return v;
+}
+double COrvanGridCtrl::ReadDouble(int row, int col, double& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetCellDouble(row, col);
+  return v;
+}
+int COrvanGridCtrl::ReadCheck(int row, int col, int& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetCheck(row, col);
+  return v;
+}
+CDouble COrvanGridCtrl::ReadCDouble(int row, int col, CDouble& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetCellCDouble(row, col);
+  return v;
+}
+void COrvanGridCtrl::WriteText(int row, int col, const CString& v, BOOL clearIfNotEditable) {
+  SetCellText(row, col, clearIfNotEditable && !IsCellEditable(row, col) ? "" : v.GetString());
+}
+void COrvanGridCtrl::WriteDouble(int row, int col, double v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col))
+    SetCellText(row, col, "");
+  else
+    SetCellDouble(row, col, v);
+}
+void COrvanGridCtrl::WriteCheck(int row, int col, int v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col)) return;
+  SetCheck(row, col, v);
+}
+void COrvanGridCtrl::WriteCDouble(int row, int col, const CDouble& v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col))
+    SetCellText(row, col, "");
+  else
+    SetCellCDouble(row, col, v);
+}
+
+int COrvanGridCtrl::ReadRadio(int row, int col, int& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetRadio(row, col);
+  return v;
+}
+int COrvanGridCtrl::ReadComboIndex(int row, int col, int& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetComboIndex(row, col);
+  return v;
+}
+CString COrvanGridCtrl::ReadComboText(int row, int col, CString& v, BOOL onlyIfEditable) {
+  if (!onlyIfEditable || IsCellEditable(row, col)) v = GetComboText(row, col);
+  return v;
+}
+void COrvanGridCtrl::WriteInt(int row, int col, int v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col))
+    SetCellText(row, col, "");
+  else
+    SetCellInt(row, col, v);
+}
+void COrvanGridCtrl::WriteComboText(int row, int col, const CString& v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col))
+    SetCellText(row, col, "");
+  else
+    SetComboText(row, col, v);
+}
+void COrvanGridCtrl::WriteRadio(int row, int col, int v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col)) return;
+  SetRadio(row, col, v);
+}
+void COrvanGridCtrl::WriteComboIndex(int row, int col, int v, BOOL clearIfNotEditable) {
+  if (clearIfNotEditable && !IsCellEditable(row, col)) return;
+  SetComboIndex(row, col, v);
+}
+
+BOOL COrvanGridCtrl::IntValueDiffers(int row, int col, int value, BOOL onlyIfEditable) {
+  int copy = value;
+  switch (GetCellType(row, col)) {
+    case typeCheck: ReadCheck(row, col, copy, onlyIfEditable); break;
+    case typeCombo:
+    case typeComboList: ReadComboIndex(row, col, copy, onlyIfEditable); break;
+    case typeRadio: ReadRadio(row, col, copy, onlyIfEditable); break;
+    default: ReadInt(row, col, copy, onlyIfEditable); break;
+  }
+  return copy != value;
+}
+
+BOOL COrvanGridCtrl::TextValueDiffers(int row, int col, const CString& value, BOOL onlyIfEditable) {
+  CString copy = value;
+  ReadText(row, col, copy, onlyIfEditable);
+  return copy != value;
+}
+
+BOOL COrvanGridCtrl::CDoubleValueDiffers(int row, int col, const CDouble& value, BOOL onlyIfEditable) {
+  CDouble copy = value;
+  ReadCDouble(row, col, copy, onlyIfEditable);
+  return copy != value;
+}
+
+void COrvanGridCtrl::SetCellFont(int row, int col, LPCTSTR face, BOOL italic, BOOL underline, int height, int weight) {
+  CGridCellBase* cell = CGridCtrl::GetCell(row, col);
+  if (!cell || !cell->GetFont()) return;
+  LOGFONT lf = *cell->GetFont();
+  if (face) {
+    strncpy(lf.lfFaceName, face, sizeof(lf.lfFaceName) - 1);
+    lf.lfFaceName[sizeof(lf.lfFaceName) - 1] = 0;
+  }
+  lf.lfItalic = italic ? 1 : 0;
+  lf.lfUnderline = underline ? 1 : 0;
+  if (height != -1) lf.lfHeight = height;
+  lf.lfWeight = weight;
+  cell->SetFont(&lf);
+}
+
+void COrvanGridCtrl::SetSymbolText(int row, int col, LPCTSTR text, BOOL symbol, BOOL header) {
+  SetCellFont(row, col, symbol ? "Symbol" : "Verdana", FALSE, FALSE, -1, FW_NORMAL);
+  if (header)
+    SetHeaderText(row, col, text);
+  else
+    SetCellText(row, col, text);
+}

@@ -1,0 +1,142 @@
+// Typing into cells, navigation across fixed and hidden cells, F2 and Escape, and the owner's vetoes.
+#include "GridTestSupport.h"
+
+namespace gridtest {
+namespace {
+
+TEST_F(GridTest, TypingIntoACellStoresTheTextOnReturn) {
+  CGridCtrl* g = MakeGrid(4, 4);
+  g->SetFocusCell(1, 1);
+  uiplat::TypeText("42");
+  ASSERT_TRUE(g->IsItemEditing(1, 1));
+  uiplat::KeyPress(VK_RETURN);
+  EXPECT_EQ(Text(1, 1), "42");
+  EXPECT_TRUE(g->GetModified(1, 1));
+  EXPECT_EQ(owner.Count(GVN_BEGINLABELEDIT), 2);  // the edit, then the editor opened again on Return
+  EXPECT_EQ(owner.Count(GVN_ENDLABELEDIT), 1);
+  // A plain grid keeps the focus on Return (the Tab hook answers "handled"): the editor is open again there.
+  EXPECT_EQ(g->GetFocusCell(), CCellID(1, 1));
+  EXPECT_TRUE(g->IsItemEditing(1, 1));
+  uiplat::KeyPress(VK_ESCAPE);
+  EXPECT_FALSE(g->IsItemEditing(1, 1));
+  EXPECT_EQ(Text(1, 1), "42");
+}
+
+TEST_F(GridTest, F2OpensTheEditorAndEscapeKeepsTheOldText) {
+  CGridCtrl* g = MakeGrid(4, 4);
+  g->SetFocusCell(2, 2);
+  uiplat::KeyPress(VK_F2);
+  ASSERT_TRUE(g->IsItemEditing(2, 2));
+  CWnd* edit = g->GetCell(2, 2)->GetEditWnd();
+  ASSERT_NE(edit, nullptr);
+  CString shown;
+  edit->GetWindowText(shown);
+  EXPECT_EQ(std::string(shown.GetString()), "r2c2");
+  uiplat::TypeText("zz");
+  uiplat::KeyPress(VK_ESCAPE);
+  EXPECT_FALSE(g->IsItemEditing(2, 2));
+  EXPECT_EQ(Text(2, 2), "r2c2");
+  EXPECT_FALSE(g->GetModified());
+  // Escape typed into the grid starts no edit.
+  uiplat::KeyPress(VK_ESCAPE);
+  EXPECT_FALSE(g->IsItemEditing(2, 2));
+}
+
+TEST_F(GridTest, ReturnInTheEditorOfATabGridMovesOnAndOpensTheNextEditor) {
+  CTabGrid* g = MakeGrid<CTabGrid>(3, 4);
+  g->SetFocusCell(1, 3);
+  uiplat::TypeText("v");
+  uiplat::KeyPress(VK_RETURN);
+  EXPECT_EQ(Text(1, 3), "v");
+  EXPECT_EQ(g->GetFocusCell(), CCellID(2, 1));  // wrapped to the first non-fixed column of the next row
+  EXPECT_TRUE(g->IsItemEditing(2, 1));
+  uiplat::KeyPress(VK_ESCAPE);
+}
+
+struct NavCase {
+  const char* name;
+  int row, col;
+  UINT key, mods;
+  int wantRow, wantCol;
+};
+
+TEST_F(GridTest, KeysWalkAroundFixedAndHiddenCells) {
+  const NavCase cases[] = {
+      {"tab wraps to the next row", 1, 4, VK_TAB, 0, 2, 1},
+      {"tab on the last cell wraps to the first", 4, 4, VK_TAB, 0, 1, 1},
+      {"shift-tab on the first wraps to the last", 1, 1, VK_TAB, MK_SHIFT, 4, 4},
+      {"tab skips the hidden column", 1, 1, VK_TAB, 0, 1, 3},
+      {"down skips the hidden row", 2, 1, VK_DOWN, 0, 4, 1},
+      {"up from the first row wraps to the last", 1, 1, VK_UP, 0, 4, 1},
+      {"left never reaches a fixed column", 1, 1, VK_LEFT, 0, 1, 4},
+      {"right keeps the row", 1, 4, VK_RIGHT, 0, 1, 1},
+      {"home", 3 + 1, 4, VK_HOME, 0, 4, 1},
+      {"ctrl-end", 1, 1, VK_END, MK_CONTROL, 4, 4},
+  };
+  for (const NavCase& c : cases) {
+    CTabGrid* g = MakeGrid<CTabGrid>(5, 5);
+    g->SetColumnWidth(2, 0);
+    g->SetRowHeight(3, 0);
+    g->SetFocusCell(c.row, c.col);
+    uiplat::KeyPress(c.key, c.mods);
+    EXPECT_EQ(g->GetFocusCell(), CCellID(c.wantRow, c.wantCol)) << c.name << ": got " << g->GetFocusCell().row
+                                                                << "," << g->GetFocusCell().col;
+  }
+}
+
+TEST_F(GridTest, TabOnAPlainGridIsLeftToTheHook) {
+  CGridCtrl* g = MakeGrid(3, 3);
+  g->SetFocusCell(1, 1);
+  uiplat::KeyPress(VK_TAB);
+  EXPECT_EQ(g->GetFocusCell(), CCellID(1, 1));
+  EXPECT_FALSE(g->IsItemEditing(1, 1));
+  g->SetTabHook(false);
+  uiplat::KeyPress(VK_TAB);
+  EXPECT_EQ(g->GetFocusCell(), CCellID(1, 2));
+}
+
+TEST_F(GridTest, HooksSeeTheSelectionStepAndTheNewFocusCell) {
+  CTabGrid* g = MakeGrid<CTabGrid>(4, 4);
+  g->EnableSelection(FALSE);
+  g->SetFocusCell(1, 1);
+  uiplat::KeyPress(VK_DOWN);
+  uiplat::KeyPress(VK_DELETE);
+  std::vector<std::string> want = {"selecting 2,1", "done 2,1 40", "done 2,1 46"};
+  EXPECT_EQ(g->hooks, want);
+}
+
+TEST_F(GridTest, OwnerVetoesStopEditsAndKeepOldTexts) {
+  CGridCtrl* g = MakeGrid(3, 3);
+  g->SetFocusCell(1, 1);
+  owner.answers[GVN_BEGINLABELEDIT] = -1;
+  uiplat::TypeText("a");
+  EXPECT_FALSE(g->IsItemEditing(1, 1));
+  EXPECT_EQ(Text(1, 1), "r1c1");
+
+  owner.answers.clear();
+  owner.answers[GVN_ENDLABELEDIT] = -1;
+  uiplat::TypeText("b");
+  uiplat::KeyPress(VK_ESCAPE);  // the editor closes with the typed text replaced back
+  uiplat::KeyPress(VK_F2);
+  uiplat::TypeText("new");
+  g->SetFocus();  // losing the focus ends the edit and stores the text
+  uiplat::PumpMessages();
+  EXPECT_EQ(Text(1, 1), "r1c1");
+  EXPECT_FALSE(g->GetModified(1, 1));
+}
+
+TEST_F(GridTest, ReadOnlyCellsAndANonEditableGridOpenNoEditor) {
+  CGridCtrl* g = MakeGrid(3, 3);
+  g->SetItemState(1, 1, g->GetItemState(1, 1) | GVIS_READONLY);
+  g->SetFocusCell(1, 1);
+  uiplat::KeyPress(VK_F2);
+  EXPECT_FALSE(g->IsItemEditing(1, 1));
+  g->SetEditable(FALSE);
+  g->SetFocusCell(1, 2);
+  uiplat::TypeText("q");
+  EXPECT_FALSE(g->IsItemEditing(1, 2));
+  EXPECT_EQ(Text(1, 2), "r1c2");
+}
+
+}  // namespace
+}  // namespace gridtest
