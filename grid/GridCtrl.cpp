@@ -1,13 +1,14 @@
 // The grid control: structure, cell access, notifications, geometry, painting, keyboard, mouse, selection,
 // clipboard, sorting and text files.
 #include "grid/GridCtrl.h"
+#include "platform/win/winplat_files.h"
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <climits>
 #include <string>
 
@@ -2045,8 +2046,8 @@ BOOL CGridCtrl::SortItemsRange(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscendin
 // ---- Text files ----
 BOOL CGridCtrl::Load(LPCTSTR szFileName, TCHAR chSeparator) {
   if (m_bVirtualMode || !szFileName) return FALSE;
-  std::ifstream in(szFileName, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!winplat::ReadWholeFile(szFileName, bytes)) {
     CString msg;
     msg.Format("%s could not be opened.", szFileName);
     AfxMessageBox(msg, MB_OK);
@@ -2067,6 +2068,7 @@ BOOL CGridCtrl::Load(LPCTSTR szFileName, TCHAR chSeparator) {
       p = q + 1;
     }
   };
+  std::istringstream in(bytes);
   std::string line;
   bool heading = true;
   while (std::getline(in, line)) {
@@ -2106,23 +2108,17 @@ BOOL CGridCtrl::Load(LPCTSTR szFileName, TCHAR chSeparator) {
 
 BOOL CGridCtrl::Save(LPCTSTR szFileName, TCHAR chSeparator) {
   if (!szFileName) return FALSE;
-  std::ofstream out(szFileName, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    CString msg;
-    msg.Format("%s could not be created.", szFileName);
-    AfxMessageBox(msg, MB_OK);
-    return FALSE;
-  }
+  std::string out;
   for (int r = 0; r < m_nRows; ++r)
     for (int c = 0; c < m_nCols; ++c) {
-      out << GetItemText(r, c).GetString();
+      out += GetItemText(r, c).GetString();
       if (c < m_nCols - 1)
-        out << chSeparator;
+        out += chSeparator;
       else
-        out << "\r\n";
+        out += "\r\n";
     }
-  out.flush();
-  if (!out) {
+  // Written whole into a temporary file beside it and put in place, so a failed save keeps the old file.
+  if (!winplat::ReplaceFileAtomically(szFileName, out)) {
     AfxMessageBox("Unable to save grid list", MB_OK);
     return FALSE;
   }

@@ -73,7 +73,7 @@ TEST_F(GridTest, SavedGridLoadsBackWithTheSameTexts) {
   CGridCtrl* g = MakeGrid(4, 3, 1, 0);
   g->SetItemText(2, 1, "");
   g->SetItemText(3, 2, "semi;colon");
-  std::string file = dir.Host("grid.csv");
+  std::string file = dir.Win("grid.csv");  // the system's paths are Windows paths
   ASSERT_TRUE(g->Save(file.c_str(), ','));
   EXPECT_EQ(dir.Read("grid.csv"), "r0c0,r0c1,r0c2\r\nr1c0,r1c1,r1c2\r\nr2c0,,r2c2\r\nr3c0,r3c1,semi;colon\r\n");
   CGridCtrl loaded;
@@ -90,11 +90,11 @@ TEST_F(GridTest, LoadingReadsALastLineWithoutLineEndAndAMissingFileChangesNothin
   quvotest::TempDir dir("grid");
   dir.Write("t.txt", "A;B\n1;2\n\n3;4");
   CGridCtrl* g = MakeGrid(3, 3);
-  ASSERT_TRUE(g->Load(dir.Host("t.txt").c_str(), ';'));
+  ASSERT_TRUE(g->Load(dir.Win("t.txt").c_str(), ';'));
   EXPECT_EQ(g->GetRowCount(), 3);
   EXPECT_EQ(Text(2, 0), "3");
   EXPECT_EQ(Text(2, 1), "4");
-  EXPECT_FALSE(g->Load(dir.Host("missing.txt").c_str(), ';'));
+  EXPECT_FALSE(g->Load(dir.Win("missing.txt").c_str(), ';'));
   EXPECT_EQ(g->GetRowCount(), 3);
   EXPECT_EQ(Text(0, 1), "B");
 }
@@ -106,7 +106,7 @@ TEST_F(GridTest, AFileWithAMillionColumnsLoadsWhatTheGridHoldsAndSaysSo) {
   for (int i = 0; i < 1000000; ++i) line += i ? ",c" : "c";
   dir.Write("wide.csv", line + "\n" + line + "\n");
   CGridCtrl* g = MakeGrid(2, 2);
-  EXPECT_FALSE(g->Load(dir.Host("wide.csv").c_str(), ','));
+  EXPECT_FALSE(g->Load(dir.Win("wide.csv").c_str(), ','));
   EXPECT_EQ(g->GetColumnCount(), 0x7FFF);
   EXPECT_EQ(g->GetRowCount(), 2);
   EXPECT_EQ(Text(1, 0x7FFE), "c");
