@@ -60,26 +60,26 @@ bool ReadConversion(std::string_view p, size_t start, Conversion& c) {
   return true;
 }
 
-// printf of one value in the C locale; spec is built here, never taken from the pattern.
+// printf of one value in the C locale; format is built here, never taken from the pattern.
 template <class T>
-std::string PrintC(const std::string& spec, T value) {
+std::string PrintC(const std::string& format, T value) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   const locale_t previous = cLocale ? uselocale(cLocale) : nullptr;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-  const int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+  const int size = std::snprintf(nullptr, 0, format.c_str(), value);
   std::string out(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-  if (size > 0) std::snprintf(out.data(), out.size() + 1, spec.c_str(), value);
+  if (size > 0) std::snprintf(out.data(), out.size() + 1, format.c_str(), value);
 #pragma GCC diagnostic pop
   if (previous) uselocale(previous);
   return out;
 }
 
-std::string Spec(const Conversion& c, const char* length) {
-  std::string spec = "%" + c.flags;
-  if (c.width >= 0) spec += std::to_string(c.width);
-  if (c.precision >= 0) spec += "." + std::to_string(c.precision);
-  return spec + length + c.letter;
+std::string FormatOf(const Conversion& c, const char* length) {
+  std::string format = "%" + c.flags;
+  if (c.width >= 0) format += std::to_string(c.width);
+  if (c.precision >= 0) format += "." + std::to_string(c.precision);
+  return format + length + c.letter;
 }
 
 // A text with the conversion's width and "-" flag; precision cuts it only for "%s".
@@ -111,16 +111,16 @@ std::string Format(const Conversion& c, const CTextInsert& insert) {
   const CTextInsert::Kind kind = insert.GetKind();
   if (std::strchr("fFeEgGaA", c.letter) && kind != CTextInsert::Kind::kText) {
     const double value = kind == CTextInsert::Kind::kReal ? insert.GetReal() : static_cast<double>(insert.GetInteger());
-    return PrintC(Spec(c, ""), value);
+    return PrintC(FormatOf(c, ""), value);
   }
   if (std::strchr("di", c.letter) && kind == CTextInsert::Kind::kInteger)
-    return PrintC(Spec(c, "ll"), insert.GetInteger());
+    return PrintC(FormatOf(c, "ll"), insert.GetInteger());
   if (std::strchr("uoxX", c.letter) && kind == CTextInsert::Kind::kInteger) {
     // A negative value shows its bit pattern: 32 bits unless the length asks for 64 or the value needs them.
     const long long v = insert.GetInteger();
     const bool narrow = !c.wide && v >= INT32_MIN && v <= static_cast<long long>(UINT32_MAX);
     const unsigned long long bits = narrow ? static_cast<uint32_t>(v) : static_cast<unsigned long long>(v);
-    return PrintC(Spec(c, "ll"), bits);
+    return PrintC(FormatOf(c, "ll"), bits);
   }
   return PadText(InsertText(insert), c);
 }

@@ -44,6 +44,15 @@ CString Translate(LPCTSTR section, LPCTSTR text) {
 
 const BYTE kZeroPrint[16] = {};
 
+// The default colours with each colour setting written into every entry of its row.
+void DefaultColorsWithSettings(COLORREF colors[kPositionColorCount]) {
+  std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), colors);
+  for (const ColorSetting& s : kColorSettings) {
+    const COLORREF c = static_cast<COLORREF>(SuiteInt(s.name, static_cast<long>(s.defaultValue)));
+    for (int i = s.first; i <= s.last; ++i) colors[i] = c;
+  }
+}
+
 }  // namespace
 
 COLORREF GetDisplayColor(int index) {
@@ -54,13 +63,7 @@ void SetDisplayColor(int index, COLORREF color) {
   if (index >= 0 && index < kPositionColorCount) g_displayColors[index] = color;
 }
 
-void ResetDisplayColors() {
-  std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), g_displayColors);
-  for (const ColorSetting& s : kColorSettings) {
-    const COLORREF c = static_cast<COLORREF>(SuiteInt(s.name, static_cast<long>(s.defaultValue)));
-    for (int i = s.first; i <= s.last; ++i) g_displayColors[i] = c;
-  }
-}
+void ResetDisplayColors() { DefaultColorsWithSettings(g_displayColors); }
 
 // Sketch colours: the grid and hatching in shades of the structure colours, dimension lines, texts,
 // supports and loads in the colours the position's drawings use.
@@ -139,13 +142,7 @@ CBaseData::~CBaseData() {
   m_varDef.m_pSubData = nullptr;
 }
 
-void CBaseData::LoadColorSettings() {
-  std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), m_colors);
-  for (const ColorSetting& s : kColorSettings) {
-    const COLORREF c = static_cast<COLORREF>(SuiteInt(s.name, static_cast<long>(s.defaultValue)));
-    for (int i = s.first; i <= s.last; ++i) m_colors[i] = c;
-  }
-}
+void CBaseData::LoadColorSettings() { DefaultColorsWithSettings(m_colors); }
 
 void CBaseData::CopyColorsToDisplay() const {
   for (int i = 0; i < kPositionColorCount; ++i) SetDisplayColor(i, m_colors[i]);

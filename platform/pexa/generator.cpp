@@ -26,7 +26,7 @@ enum class LeadFactor { None, Gamma, GammaPsi0, One, Psi1, Psi2 };
 enum class AccFactor { None, GammaPsi0, Psi0, Psi2 };
 enum class Extra { None, Accidental, Seismic };
 
-struct Spec {
+struct ExpressionRule {
   bool uls = true;
   LeadFactor lead = LeadFactor::None;
   AccFactor acc = AccFactor::None;
@@ -35,7 +35,7 @@ struct Spec {
   bool reduceUnfavourable = false;  // 6.10b: xi on unfavourable permanent actions
 };
 
-Spec SpecFor(Check check) {
+ExpressionRule RuleFor(Check check) {
   switch (check) {
     case Check::None: break;
     case Check::Fundamental: return {true, LeadFactor::Gamma, AccFactor::GammaPsi0};
@@ -85,7 +85,7 @@ class PartGenerator {
  public:
   PartGenerator(const GenInput& input, int checkKind, const CheckPart& part, GenResult& result,
                 long long& work, long long& stored)
-      : input_(input), kind_(checkKind), part_(part), spec_(SpecFor(part.check)), result_(result),
+      : input_(input), kind_(checkKind), part_(part), rule_(RuleFor(part.check)), result_(result),
         work_(work), stored_(stored) {}
 
   void Run() {
@@ -95,15 +95,15 @@ class PartGenerator {
     BuildPermanent();
     BuildVariable();
     std::vector<const std::vector<int>*> extras;
-    if (spec_.extra != Extra::None) {
-      const int group = spec_.extra == Extra::Accidental ? 3 : 6;
+    if (rule_.extra != Extra::None) {
+      const int group = rule_.extra == Extra::Accidental ? 3 : 6;
       for (const GenAction& a : input_.actions) {
         if (a.group != group) continue;
         for (int lc : a.loadCases) extraSets_.push_back({lc});
       }
       if (extraSets_.empty()) return;
       for (const std::vector<int>& set : extraSets_) extras.push_back(&set);
-      extraPiece_ = spec_.uls ? Piece{{f.a}} : Piece{};
+      extraPiece_ = rule_.uls ? Piece{{f.a}} : Piece{};
     } else {
       extras.push_back(nullptr);
     }
@@ -121,12 +121,12 @@ class PartGenerator {
     auto unit = [&](std::vector<int> loadCases, bool favourable) {
       PermanentUnit u;
       u.loadCases = std::move(loadCases);
-      if (!spec_.uls) {
+      if (!rule_.uls) {
         u.states.push_back(Piece{});
       } else {
-        Piece unfavourable = spec_.reduceUnfavourable ? Piece{{input_.code->xi, sup}} : Piece{{sup}};
+        Piece unfavourable = rule_.reduceUnfavourable ? Piece{{input_.code->xi, sup}} : Piece{{sup}};
         u.states.push_back(unfavourable);
-        if ((favourable || spec_.forceFavourable) && inf != unfavourable.Value()) u.states.push_back(Piece{{inf}});
+        if ((favourable || rule_.forceFavourable) && inf != unfavourable.Value()) u.states.push_back(Piece{{inf}});
       }
       permanent_.push_back(std::move(u));
     };
@@ -144,7 +144,7 @@ class PartGenerator {
     for (const GenAction& a : input_.actions) {
       if (a.group == 5) prestress_.insert(prestress_.end(), a.loadCases.begin(), a.loadCases.end());
     }
-    prestressPiece_ = spec_.uls ? Piece{{1.0}} : Piece{};
+    prestressPiece_ = rule_.uls ? Piece{{1.0}} : Piece{};
   }
 
   void BuildVariable() {
@@ -166,7 +166,7 @@ class PartGenerator {
   }
 
   Piece LeadPiece(const PsiValues& psi) const {
-    switch (spec_.lead) {
+    switch (rule_.lead) {
       case LeadFactor::None: break;
       case LeadFactor::Gamma: return {{factors_.q}};
       case LeadFactor::GammaPsi0: return {{factors_.q, psi.psi0}};
@@ -178,7 +178,7 @@ class PartGenerator {
   }
 
   Piece AccPiece(const PsiValues& psi) const {
-    switch (spec_.acc) {
+    switch (rule_.acc) {
       case AccFactor::None: break;
       case AccFactor::GammaPsi0: return {{factors_.q, psi.psi0}};
       case AccFactor::Psi0: return {{psi.psi0}};
@@ -193,8 +193,8 @@ class PartGenerator {
     const int n = static_cast<int>(variable_.size());
     std::vector<int> choice(n, -1);  // -1 absent, else the variant
     int lead = -1;
-    if (spec_.lead == LeadFactor::None) {
-      if (spec_.acc == AccFactor::None) {
+    if (rule_.lead == LeadFactor::None) {
+      if (rule_.acc == AccFactor::None) {
         Permanents(choice, lead);
       } else {
         Accompanying(choice, lead);
@@ -206,7 +206,7 @@ class PartGenerator {
       for (int v = 0; v < static_cast<int>(variable_[lead].variants.size()) && !stop_; ++v) {
         std::fill(choice.begin(), choice.end(), -1);
         choice[lead] = v;
-        if (spec_.acc == AccFactor::None) {
+        if (rule_.acc == AccFactor::None) {
           Permanents(choice, lead);
         } else {
           Accompanying(choice, lead);
@@ -321,7 +321,7 @@ class PartGenerator {
   const GenInput& input_;
   int kind_;
   const CheckPart& part_;
-  Spec spec_;
+  ExpressionRule rule_;
   GenResult& result_;
   long long& work_;
   long long& stored_;

@@ -96,7 +96,7 @@ TEST_F(TransferTest, MaximaAndNegativeMinimaBecomeAlternativePairs) {
 }
 
 TEST_F(TransferTest, RoofSupportBecomesLineLoadsOfABeamInItsDesignCode) {
-  SourceSpec roof;
+  SourceDesc roof;
   roof.prog = "VELM";
   roof.module = "D1";
   roof.lknorm = 3;  // snow up to 1000 m is category 11 there
@@ -124,8 +124,8 @@ TEST_F(TransferTest, RoofSupportBecomesLineLoadsOfABeamInItsDesignCode) {
 }
 
 TEST_F(TransferTest, SupportsMatchIgnoringCaseAndTheFactorScales) {
-  SourceSpec spec = BeamSource();
-  spec.exports = [](HQXELEM exports) {
+  SourceDesc source = BeamSource();
+  source.exports = [](HQXELEM exports) {
     for (const char* name : {"A", "B", "a"}) {
       HQXELEM support = QXDOM_AddChildElement(exports, "folder");
       QXDOM_SetString(support, "desc", name);
@@ -138,7 +138,7 @@ TEST_F(TransferTest, SupportsMatchIgnoringCaseAndTheFactorScales) {
       QXDOM_SetDouble(value, "val", name[0] == 'B' ? 100.0 : 10.0);
     }
   };
-  WriteSource("Beam", spec);
+  WriteSource("Beam", source);
   FakeOwner column("PAXO", "S3", 0);
   CLUDataObj& t = column.AddTransfer("Beam", "A", 1);
   t.Faktor = -1.5;
@@ -151,10 +151,10 @@ TEST_F(TransferTest, ActionsOfTheSourceAreReCodedIntoTheOwnDesignCode) {
   for (const auto& [sourceCode, ownCode, sourceCategory, ownCategory] :
        std::vector<std::tuple<int, int, int, int>>{{0, 3, 7, 11}, {3, 0, 11, 7}, {3, 4, 10, 8}, {4, 5, 7, 7},
                                                    {3, 3, 11, 11}, {1, 3, 2, 2}, {0, 2, 7, 7}, {5, 3, 8, 10}}) {
-    SourceSpec spec = BeamSource();
-    spec.lknorm = sourceCode;
-    spec.actions[2].indexKategorie = sourceCategory;
-    WriteSource("Beam", spec);
+    SourceDesc source = BeamSource();
+    source.lknorm = sourceCode;
+    source.actions[2].indexKategorie = sourceCategory;
+    WriteSource("Beam", source);
     FakeOwner column("PAXO", "S3", ownCode);
     column.AddTransfer("Beam", "A", 1);
     column.transfers.RefreshAll();
@@ -177,7 +177,7 @@ TEST_F(TransferTest, EachSourceIsOpenedOnceAndReadAfreshInEveryRefresh) {
   EXPECT_EQ(column.lk.einwirkungen.size(), 4u);
   EXPECT_EQ(column.transfers.GetSourcesOpened(), 1);
 
-  SourceSpec changed = BeamSource();
+  SourceDesc changed = BeamSource();
   changed.reactions[0].max = changed.reactions[0].min = 20.0;
   WriteSource("Beam", changed);
   column.transfers.RefreshAll();
@@ -188,7 +188,7 @@ TEST_F(TransferTest, EachSourceIsOpenedOnceAndReadAfreshInEveryRefresh) {
 // Every source document a refresh or a calculation opens is closed again, also when reading fails.
 TEST_F(TransferTest, SourceDocumentsAreClosedAfterEveryRefresh) {
   WriteSource("Beam", BeamSource());
-  SourceSpec noActions = BeamSource();
+  SourceDesc noActions = BeamSource();
   noActions.withActions = false;
   WriteSource("Bare", noActions);
   FakeOwner column("PAXO", "S3", 0);
@@ -239,13 +239,13 @@ TEST_F(TransferTest, DeveloperLogsOnlyForTheDeveloperUser) {
 }
 
 TEST_F(TransferTest, SourcePositionsOfPaxoB3KeepTheirActionsInTheConstructionStage) {
-  SourceSpec spec;
-  spec.prog = "PAXO";
-  spec.module = "B3";
-  spec.actions = {{1, 0, 0, 0, "1: G"}, {2, 1, 1, 0, "2: Q"}, {3, 2, 1, 0, "3: Alt"}};
-  spec.loadCases = {{1, 1}, {2, 2}, {3, 3}};
-  spec.reactions = {{"1: G", 5, 5}, {"2: Q", 3, 3}, {"7: Alternative", 4, 4}};
-  WriteSource("Stage", spec);
+  SourceDesc source;
+  source.prog = "PAXO";
+  source.module = "B3";
+  source.actions = {{1, 0, 0, 0, "1: G"}, {2, 1, 1, 0, "2: Q"}, {3, 2, 1, 0, "3: Alt"}};
+  source.loadCases = {{1, 1}, {2, 2}, {3, 3}};
+  source.reactions = {{"1: G", 5, 5}, {"2: Q", 3, 3}, {"7: Alternative", 4, 4}};
+  WriteSource("Stage", source);
   FakeOwner column("PAXO", "S3", 0);
   CLUDataObj& t = column.AddTransfer("Stage", "A", 1);
   column.transfers.RefreshAll();
@@ -266,15 +266,15 @@ TEST_F(TransferTest, BadSourcesShowOneMessageAndTheReadingGoesOn) {
   WriteSource("Good", BeamSource());
   quvotest::WriteHostFile((m_project / "Garbage.qxx").string(), "this is not a position");
   quvotest::WriteHostFile((m_project / "Empty.qxx").string(), "");
-  SourceSpec other;
+  SourceDesc other;
   other.prog = "QUVO";
   other.module = "";
   other.withActions = false;
   WriteSource("Other", other);
-  SourceSpec noSupport = BeamSource();
+  SourceDesc noSupport = BeamSource();
   noSupport.exports = [](HQXELEM exports) { QXDOM_SetString(QXDOM_AddChildElement(exports, "folder"), "desc", "B"); };
   WriteSource("NoSupport", noSupport);
-  SourceSpec huge = BeamSource();
+  SourceDesc huge = BeamSource();
   huge.actions = {{2147483647, 1, 1, 2147483647}, {-5, 1, 1, -9}};
   huge.loadCases = {{1, 2147483647}, {2, -5}};
   huge.reactions = {{"2147483647: X", 1, 1}, {"-5: Y", 2, 2}};
@@ -398,11 +398,11 @@ TEST_F(TransferTest, DeeplyNestedExportsAreReadToABoundedDepth) {
 TEST_F(TransferTest, CandidatesAreOtherPositionsOfFamiliesThatExportSupports) {
   WriteSource("Own", BeamSource());
   WriteSource("beta", BeamSource());
-  SourceSpec column = BeamSource();
+  SourceDesc column = BeamSource();
   column.prog = "PAXO";
   column.module = "S3";
   WriteSource("Alpha", column);
-  SourceSpec document = BeamSource();
+  SourceDesc document = BeamSource();
   document.prog = "QUVO";
   WriteSource("Doc", document);
   fs::create_directory(m_project / "sub");

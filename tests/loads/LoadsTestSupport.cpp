@@ -52,16 +52,16 @@ CLUDataObj& FakeOwner::AddTransfer(const char* position, const char* support, in
   return transfers.GetAt(transfers.GetSize() - 1);
 }
 
-SourceSpec BeamSource() {
-  SourceSpec spec;
-  spec.actions = {{1, 0, 0, 0, "1: Eigengewicht"},
+SourceDesc BeamSource() {
+  SourceDesc source;
+  source.actions = {{1, 0, 0, 0, "1: Eigengewicht"},
                   {2, 1, 0, 0, "2: Nutzlast"},
                   {3, 1, 7, 0, "3: Schnee"},
                   {4, 1, 6, 0, "4: Wind"}};
-  spec.loadCases = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
-  spec.reactions = {{"1: Eigengewicht", 12.0, 12.0}, {"2: Nutzlast", 8.0, -3.0}, {"3: Schnee", 5.0, 0.0},
+  source.loadCases = {{1, 1}, {2, 2}, {3, 3}, {4, 4}};
+  source.reactions = {{"1: Eigengewicht", 12.0, 12.0}, {"2: Nutzlast", 8.0, -3.0}, {"3: Schnee", 5.0, 0.0},
                     {"4: Wind", 2.0, -2.0}};
-  return spec;
+  return source;
 }
 
 HQXELEM ActionsParentFor(HQXELEM root, const CString& programId) {
@@ -76,28 +76,28 @@ HQXELEM ActionsParentFor(HQXELEM root, const CString& programId) {
   return child(root, "input");
 }
 
-void WriteSource(const std::string& name, const SourceSpec& spec) {
+void WriteSource(const std::string& name, const SourceDesc& source) {
   HQXDOC doc = QXDOM_CreateDoc("source");
   HQXELEM root = QXDOM_GetRootElement(doc);
-  QXDOM_SetString(root, "progname", spec.prog);
-  QXDOM_SetString(root, "modulename", spec.module);
-  CString id = CString(spec.prog) + spec.module;
+  QXDOM_SetString(root, "progname", source.prog);
+  QXDOM_SetString(root, "modulename", source.module);
+  CString id = CString(source.prog) + source.module;
   id.MakeLower();
   HQXELEM input = QXDOM_AddChildElement(root, "input");
-  if (spec.quer >= 0.0) QXDOM_SetDouble(QXDOM_AddChildElement(input, "quer"), "e", spec.quer);
-  if (spec.withActions) {
+  if (source.quer >= 0.0) QXDOM_SetDouble(QXDOM_AddChildElement(input, "quer"), "e", source.quer);
+  if (source.withActions) {
     HQXELEM lk = QXDOM_AddChildElement(ActionsParentFor(root, id), "lastUeberlagerung");
     QXDOM_SetInt(lk, "modus", 3);
-    QXDOM_SetInt(lk, "lknorm", spec.lknorm);
+    QXDOM_SetInt(lk, "lknorm", source.lknorm);
     QXDOM_SetInt(lk, "version", 2);
     HQXELEM cases = QXDOM_AddChildElement(lk, "lastfaelle");
-    for (const auto& [lf, einw] : spec.loadCases) {
+    for (const auto& [lf, einw] : source.loadCases) {
       HQXELEM c = QXDOM_AddChildElement(cases, "lastfall");
       QXDOM_SetInt(c, "lf", lf);
       QXDOM_SetInt(c, "einw", einw);
     }
     HQXELEM actions = QXDOM_AddChildElement(lk, "einwirkungen");
-    for (const SourceAction& a : spec.actions) {
+    for (const SourceAction& a : source.actions) {
       HQXELEM e = QXDOM_AddChildElement(actions, "einwirkung");
       QXDOM_SetInt(e, "einw", a.einw);
       QXDOM_SetInt(e, "indexGruppe", a.indexGruppe >= 0 ? a.indexGruppe : a.indexGruppeHHHH);
@@ -108,14 +108,14 @@ void WriteSource(const std::string& name, const SourceSpec& spec) {
     }
   }
   HQXELEM exports = QXDOM_AddChildElement(root, "exports");
-  if (spec.exports) {
-    spec.exports(exports);
+  if (source.exports) {
+    source.exports(exports);
   } else {
     HQXELEM support = QXDOM_AddChildElement(exports, "folder");
     QXDOM_SetString(support, "desc", "A");
     HQXELEM direction = QXDOM_AddChildElement(support, "folder");
-    QXDOM_SetString(direction, "desc", spec.direction);
-    for (const Reaction& r : spec.reactions) {
+    QXDOM_SetString(direction, "desc", source.direction);
+    for (const Reaction& r : source.reactions) {
       HQXELEM folder = QXDOM_AddChildElement(direction, "folder");
       QXDOM_SetString(folder, "desc", r.folder);
       for (const auto& [desc, value] : {std::pair<const char*, double>{"max", r.max}, {"min", r.min}}) {

@@ -62,7 +62,7 @@ struct Reaction {
   const char* unit = "kN";
 };
 
-struct SourceSpec {
+struct SourceDesc {
   const char* prog = "DREL";
   const char* module = "B2";
   int lknorm = 0;
@@ -78,10 +78,10 @@ struct SourceSpec {
 
 // The four actions of the usual beam in the shared category numbering of "DIN 1055-100", "EC_NAD" and
 // "EC_NAF": permanent, imposed load (variable, category 0: A, B), snow (7: up to 1000 m), wind (6).
-SourceSpec BeamSource();
+SourceDesc BeamSource();
 
 // Writes "<name>.qxx" in the current folder.
-void WriteSource(const std::string& name, const SourceSpec& spec);
+void WriteSource(const std::string& name, const SourceDesc& source);
 // The element that holds a source's "lastUeberlagerung" for its program id.
 HQXELEM ActionsParentFor(HQXELEM root, const CString& programId);
 
