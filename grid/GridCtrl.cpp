@@ -24,6 +24,7 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_WM_GETDLGCODE()
   ON_WM_KEYDOWN()
   ON_WM_CHAR()
+  ON_MESSAGE(WM_IME_CHAR, OnImeChar)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
@@ -578,6 +579,18 @@ BOOL CGridCtrl::IsItemEditing(int nRow, int nCol) const {
   return cell && cell->IsEditing();
 }
 
+LRESULT CGridCtrl::SendCacheHintToParent(const CCellRange& range) const {
+  if (!::IsWindow(m_hWnd)) return 0;
+  HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  if (!owner) owner = ::GetParent(m_hWnd);
+  if (!owner || !::IsWindow(owner)) return 0;
+  GV_CACHEHINT hint{NMHDR{}, range};
+  hint.hdr.hwndFrom = m_hWnd;
+  hint.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  hint.hdr.code = static_cast<UINT>(GVN_ODCACHEHINT);
+  return ::SendMessage(owner, WM_NOTIFY, hint.hdr.idFrom, reinterpret_cast<LPARAM>(&hint));
+}
+
 LRESULT CGridCtrl::SendMessageToParent(int nRow, int nCol, int nMessage) const {
   if (!::IsWindow(m_hWnd)) return 0;
   HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
@@ -1121,6 +1134,8 @@ void CGridCtrl::OnDraw(CDC* pDC) {
   GetClientRect(&client);
   CRect vis;
   CCellRange range = GetVisibleCellRange(&vis);
+  // A virtual grid's owner learns which cells are about to be asked for, and when the asking is over.
+  if (m_bVirtualMode) SendCacheHintToParent(range);
   pDC->FillSolidRect(&client, m_crGridBkColour);
   int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
   auto drawCell = [&](int r, int c, int x, int y) {
@@ -1184,6 +1199,7 @@ void CGridCtrl::OnDraw(CDC* pDC) {
     }
     pDC->SelectObject(oldPen);
   }
+  if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
 }
 
 // ---- Keyboard and editing ----
@@ -1362,6 +1378,13 @@ void CGridCtrl::OnChar(UINT nChar, UINT, UINT) {
       !(nChar == VK_TAB && m_bHandleTabKey))
     OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), nChar);
   Default();
+}
+
+// Characters of an input method open the editor like typed ones; Tab never comes this way.
+LRESULT CGridCtrl::OnImeChar(WPARAM wParam, LPARAM) {
+  if (::GetKeyState(VK_CONTROL) >= 0 && m_MouseMode == MOUSE_NOTHING && wParam != VK_ESCAPE)
+    OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, CPoint(-1, -1), static_cast<UINT>(wParam));
+  return 0;
 }
 
 void CGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) {

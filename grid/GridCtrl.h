@@ -236,6 +236,9 @@ class CGridCtrl : public CWnd {
   // Prints every page into the context (a printer's): FALSE when the document cannot be started or a page
   // fails.
   BOOL Print(CDC* pDC);
+  // Prints through the given print dialog's printer, or asks for one with a print dialog (Cancel prints
+  // nothing); FALSE when nothing was printed.
+  BOOL Print(CPrintDialog* pPrntDialog = nullptr);
   // Prints into a PDF file on paper of widthPx x heightPx device pixels at dpi.
   BOOL PrintToPdf(LPCTSTR hostPath, int widthPx = 794, int heightPx = 1123, int dpi = 96);
   void SetPrintMargins(int header, int footer, int left, int right, int top, int bottom, int gap);
@@ -260,6 +263,8 @@ class CGridCtrl : public CWnd {
 
   // Notifications to the owner; the owner's answer.
   LRESULT SendMessageToParent(int nRow, int nCol, int nMessage) const;
+  // GVN_ODCACHEHINT with the range about to be read; the empty range (-1) once reading is over.
+  LRESULT SendCacheHintToParent(const CCellRange& range) const;
 
   // Virtual operations derived grids take part through.
   virtual void ClearSelectedCells();
@@ -295,6 +300,7 @@ class CGridCtrl : public CWnd {
   afx_msg UINT OnGetDlgCode();
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -38,9 +38,29 @@ BOOL CGridCtrl::PrintToPdf(LPCTSTR hostPath, int widthPx, int heightPx, int dpi)
   return Print(&dc);
 }
 
+BOOL CGridCtrl::Print(CPrintDialog* pPrntDialog) {
+  HDC hdc = nullptr;
+  if (pPrntDialog) {
+    hdc = pPrntDialog->GetPrinterDC();
+  } else {
+    CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION,
+                     ::IsWindow(m_hWnd) ? this : nullptr);
+    if (dlg.DoModal() != IDOK) return FALSE;
+    hdc = dlg.GetPrinterDC();
+  }
+  if (!hdc) return FALSE;
+  CDC dc;
+  dc.Attach(hdc);
+  BOOL printed = Print(&dc);
+  ::DeleteDC(dc.Detach());
+  return printed;
+}
+
 BOOL CGridCtrl::Print(CDC* pDC) {
   if (!pDC || !pDC->GetSafeHdc()) return FALSE;
+  // The document is named by the application title, else by the nearest window title.
   CString title;
+  title.LoadString(AFX_IDS_APP_TITLE);
   for (HWND w = m_hWnd; w && title.IsEmpty(); w = ::GetParent(w)) {
     char buf[256] = "";
     ::GetWindowText(w, buf, sizeof(buf));

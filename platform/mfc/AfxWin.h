@@ -832,3 +832,5 @@ CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
+// The string resource holding the application's title.
+#define AFX_IDS_APP_TITLE 0xE000

@@ -1053,6 +1053,9 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
     case WM_CLOSE: DestroyWindow(h); return 0;
+    case WM_IME_CHAR:
+      // Code page 1252 is single-byte: an input method's character arrives as one ordinary character.
+      return SendMessage(h, WM_CHAR, wp & 0xFF, lp);
     case WM_SYSCOMMAND:
       if ((wp & 0xFFF0) == SC_CLOSE) SendMessage(h, WM_CLOSE, 0, 0);
       return 0;

@@ -42,6 +42,18 @@ TEST_F(GridTest, F2OpensTheEditorAndEscapeKeepsTheOldText) {
   EXPECT_FALSE(g->IsItemEditing(2, 2));
 }
 
+TEST_F(GridTest, AnInputMethodCharacterOpensTheEditorWithIt) {
+  CGridCtrl* g = MakeGrid(4, 4);
+  g->SetFocusCell(1, 2);
+  EXPECT_EQ(g->SendMessage(WM_IME_CHAR, VK_ESCAPE, 0), 0);
+  EXPECT_FALSE(g->IsItemEditing(1, 2));
+  EXPECT_EQ(g->SendMessage(WM_IME_CHAR, 0xE4, 0), 0);  // a-umlaut in code page 1252
+  uiplat::PumpMessages();
+  ASSERT_TRUE(g->IsItemEditing(1, 2));
+  uiplat::KeyPress(VK_RETURN);
+  EXPECT_EQ(Text(1, 2), "\xE4");
+}
+
 TEST_F(GridTest, ReturnInTheEditorOfATabGridMovesOnAndOpensTheNextEditor) {
   CTabGrid* g = MakeGrid<CTabGrid>(3, 4);
   g->SetFocusCell(1, 3);

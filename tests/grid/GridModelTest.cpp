@@ -178,6 +178,13 @@ TEST_F(GridTest, AVirtualGridAsksForItsCellsAndStoresNone) {
   CCellRange vis = g->GetVisibleCellRange();
   EXPECT_NE(pic.FindText("v1.1"), nullptr);
   EXPECT_LT(calls, 4 * (vis.GetMaxRow() + 2) * (vis.GetMaxCol() + 2));
+  // The owner is told the shown range before the cells are asked for, and the empty range afterwards.
+  std::vector<std::pair<int, int>> hints;
+  for (size_t i = 0; i < owner.codes.size(); ++i)
+    if (owner.codes[i] == GVN_ODCACHEHINT) hints.push_back(owner.cells[i]);
+  ASSERT_GE(hints.size(), 2u);
+  EXPECT_EQ(hints[hints.size() - 2], std::make_pair(vis.GetMinRow(), vis.GetMinCol()));
+  EXPECT_EQ(hints.back(), std::make_pair(-1, -1));
   // Selection and copying work through the asked texts.
   g->SetSelectedRange(1, 1, 2, 2);
   EXPECT_EQ(g->CopySelectionText(), std::string("v1.1\tv1.2\nv2.1\tv2.2\0", 20));

@@ -1,4 +1,5 @@
 // Printing the grid into a PDF file through the printer context: pages, repeated headings, the footer.
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -65,11 +66,44 @@ TEST_F(GridTest, WysiwygPrintingPagesWideGridsAcrossAndKeepsTheHeadingsOnEveryPa
 
 TEST_F(GridTest, PrintingIntoNoPrinterOrAnUnwritableFileFails) {
   CGridCtrl* g = MakeGrid(3, 3);
-  EXPECT_FALSE(g->Print(nullptr));
+  EXPECT_FALSE(g->Print(static_cast<CDC*>(nullptr)));
   EXPECT_FALSE(g->PrintToPdf("/nonexistent-folder/x.pdf"));
   EXPECT_FALSE(g->PrintToPdf((std::string(GRID_ARTIFACT_DIR) + "/bad.pdf").c_str(), -5, 100, 96));
   CGridCtrl empty;
   EXPECT_TRUE(empty.PrintToPdf((std::string(GRID_ARTIFACT_DIR) + "/empty.pdf").c_str()));
+}
+
+TEST_F(GridTest, PrintingAsksForThePrinterUnlessADialogIsGiven) {
+  CGridCtrl* g = MakeGrid(30, 4);
+  const std::string pdf = std::string(GRID_ARTIFACT_DIR) + "/grid_print_dialog.pdf";
+  std::remove(pdf.c_str());
+  // Cancel prints nothing; OK prints into the chosen file.
+  uiplat::PushModalScript(uiplat::ModalScript{"Drucken", {}}.Click(IDCANCEL));
+  EXPECT_FALSE(g->Print());
+  EXPECT_FALSE(std::ifstream(pdf).good());
+  uiplat::PushModalScript(uiplat::ModalScript{"Drucken", {}}
+                              .SetText(CPrintDialog::kFileId, pdf)
+                              .SetText(CPrintDialog::kCopiesId, "2")
+                              .Check(CPrintDialog::kCollateId, BST_CHECKED)
+                              .Click(IDOK));
+  EXPECT_TRUE(g->Print());
+  std::ifstream in(pdf, std::ios::binary);
+  std::string head(5, '\0');
+  in.read(head.data(), 5);
+  EXPECT_EQ(head, "%PDF-");
+  // A dialog run by the caller gives its printer and its choices.
+  CPrintDialog dlg(FALSE);
+  uiplat::PushModalScript(uiplat::ModalScript{"Drucken", {}}.SetText(CPrintDialog::kCopiesId, "3").Click(IDOK));
+  EXPECT_EQ(dlg.DoModal(), -1);  // no file: OK keeps the dialog open, the script ends with it open
+  EXPECT_EQ(uiplat::TakeModalFailures().size(), 1u);
+  dlg.SetFileName(pdf.c_str());
+  uiplat::PushModalScript(uiplat::ModalScript{"Drucken", {}}.SetText(CPrintDialog::kCopiesId, "3").Click(IDOK));
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(dlg.GetCopies(), 3);
+  EXPECT_FALSE(dlg.PrintCollate());
+  EXPECT_TRUE(g->Print(&dlg));
+  CPrintDialog unset(FALSE);
+  EXPECT_FALSE(g->Print(&unset));
 }
 
 }  // namespace
