@@ -11,6 +11,7 @@
 using rtfengine::IsDigit;
 using rtfengine::IsEscaped;
 using rtfengine::View;
+using rtfengine::WalkPlainText;
 
 namespace {
 
@@ -30,34 +31,7 @@ bool HasControlWord(std::string_view text, std::string_view word) {
 
 // Whether the plain text reads the character at pos as part of a control run (see RemoveUnderlineWord).
 bool InControlRun(std::string_view s, size_t pos) {
-  enum { kText, kControl, kBracket } state = kText;
-  bool controlInBracket = false;
-  for (size_t i = 0; i < pos && i < s.size(); ++i) {
-    const char c = s[i];
-    if (state == kControl) {
-      if (c == ' ' || c == '\n') {
-        state = controlInBracket ? kBracket : kText;
-        continue;
-      }
-      if (c != '{') continue;
-      state = controlInBracket ? kBracket : kText;
-    }
-    if (c == '\\') {
-      if (i + 1 < s.size() && s[i + 1] == '\\') {
-        ++i;
-        continue;
-      }
-      controlInBracket = state == kBracket;
-      state = kControl;
-      continue;
-    }
-    if (state == kBracket) {
-      if (c == ']') state = kText;
-      continue;
-    }
-    if (c == '[') state = kBracket;
-  }
-  return state == kControl;
+  return WalkPlainText(s, [](size_t, char) {}, pos);
 }
 
 // Removes the control word wherever that leaves the plain text as it was. The plain text drops a control

@@ -29,13 +29,15 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // plain text keeps. A backslash not followed by a second one starts a control word, which is dropped up to
 // and including the first blank or line feed; a "{" ends a control word and is then read as an ordinary
 // character. Outside control words "[" starts a bracketed part that is dropped up to and including its "]".
-// An escaped backslash ("\\") is kept as one backslash.
+// An escaped backslash ("\\") is kept as one backslash. The walk stops before `end` (an escape pair may
+// reach past it); the result tells whether it stopped inside a control word.
 template <class Keep>
-void WalkPlainText(std::string_view text, Keep&& keep) {
+bool WalkPlainText(std::string_view text, Keep&& keep, size_t end = std::string_view::npos) {
   enum { kText, kControl, kBracket } state = kText;
   bool controlInBracket = false;
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
+  const size_t stop = end < n ? end : n;
+  for (size_t i = 0; i < stop; ++i) {
     const char c = text[i];
     if (state == kControl) {
       if (c == ' ' || c == '\n') {
@@ -65,6 +67,7 @@ void WalkPlainText(std::string_view text, Keep&& keep) {
     }
     keep(i, c);
   }
+  return state == kControl;
 }
 
 // Replaces every occurrence of the control word `word` (beginning with a backslash) whose backslash is not
