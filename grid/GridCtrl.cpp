@@ -1,6 +1,7 @@
 // The grid control: structure, cell access, notifications, geometry, painting, keyboard, mouse, selection,
 // clipboard, sorting and text files.
 #include "grid/GridCtrl.h"
+#include "grid/MemDC.h"
 #include "platform/win/winplat_files.h"
 
 #include <algorithm>
@@ -25,6 +26,9 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_WM_KEYDOWN()
   ON_WM_CHAR()
   ON_MESSAGE(WM_IME_CHAR, OnImeChar)
+  ON_WM_SYSCOLORCHANGE()
+  ON_MESSAGE(WM_SETFONT, OnSetFont)
+  ON_MESSAGE(WM_GETFONT, OnGetFont)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
@@ -89,6 +93,50 @@ void CGridCtrl::SetupDefaultCells() {
     c->SetBackColour(::GetSysColor(COLOR_BTNFACE));
   }
   m_cellDefault.SetBackColour(::GetSysColor(COLOR_WINDOW));
+  RememberSystemColours();
+}
+
+void CGridCtrl::RememberSystemColours() {
+  m_crWindowText = ::GetSysColor(COLOR_WINDOWTEXT);
+  m_crWindowColour = ::GetSysColor(COLOR_WINDOW);
+  m_crButtonFace = ::GetSysColor(COLOR_BTNFACE);
+  m_crShadow = ::GetSysColor(COLOR_BTNSHADOW);
+}
+
+// Default cells still showing the old system colours follow the new ones; colours set by the program stay.
+void CGridCtrl::OnSysColorChange() {
+  Default();
+  CGridDefaultCell* cells[4] = {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef};
+  for (CGridDefaultCell* c : cells) {
+    if (c->GetTextColour() == m_crWindowText) c->SetTextColour(::GetSysColor(COLOR_WINDOWTEXT));
+    if (c->GetBackColour() == m_crWindowColour) c->SetBackColour(::GetSysColor(COLOR_WINDOW));
+  }
+  m_crGridBkColour = ::GetSysColor(COLOR_BTNFACE);
+  RememberSystemColours();
+}
+
+void CGridCtrl::OnSettingChange(UINT, LPCTSTR) {
+  Default();
+  OnSysColorChange();
+  UINT lines = 3;
+  if (::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) m_nRowsPerWheelNotch = static_cast<int>(lines);
+}
+
+// The window's font goes to the four default cells, which take their sizes from it.
+LRESULT CGridCtrl::OnSetFont(WPARAM wParam, LPARAM lParam) {
+  LRESULT result = Default();
+  LOGFONT lf{};
+  if (!wParam || ::GetObject(reinterpret_cast<HGDIOBJ>(wParam), sizeof(lf), &lf) == 0) return result;
+  CGridDefaultCell* cells[4] = {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef};
+  for (CGridDefaultCell* c : cells) c->SetFont(&lf);
+  (void)lParam;
+  Refresh();
+  return result;
+}
+
+LRESULT CGridCtrl::OnGetFont(WPARAM, LPARAM) {
+  CFont* font = m_cellDefault.GetFontObject();
+  return font ? reinterpret_cast<LRESULT>(font->GetSafeHandle()) : 0;
 }
 
 BOOL CGridCtrl::Create(const RECT& rect, CWnd* parent, UINT nID, DWORD dwStyle) {
@@ -438,6 +486,21 @@ BOOL CGridCtrl::SetItemTextFmt(int nRow, int nCol, LPCTSTR szFmt, ...) {
   va_end(copy);
   std::string buf(n > 0 ? static_cast<size_t>(n) + 1 : 1, '\0');
   if (n > 0) vsnprintf(buf.data(), buf.size(), szFmt, args);
+  va_end(args);
+  return SetItemText(nRow, nCol, buf.c_str());
+}
+
+BOOL CGridCtrl::SetItemTextFmtID(int nRow, int nCol, UINT nID, ...) {
+  CString fmt;
+  if (!fmt.LoadString(nID)) return FALSE;
+  va_list args;
+  va_start(args, nID);
+  va_list copy;
+  va_copy(copy, args);
+  int n = vsnprintf(nullptr, 0, fmt.GetString(), copy);
+  va_end(copy);
+  std::string buf(n > 0 ? static_cast<size_t>(n) + 1 : 1, '\0');
+  if (n > 0) vsnprintf(buf.data(), buf.size(), fmt.GetString(), args);
   va_end(args);
   return SetItemText(nRow, nCol, buf.c_str());
 }
@@ -816,30 +879,60 @@ void CGridCtrl::EnsureVisible(int nRow, int nCol) {
   Refresh();
 }
 
+// Shows or hides a bar (SB_HORZ, SB_VERT or SB_BOTH); the window is called only when the state changes.
+void CGridCtrl::EnableScrollBars(int nBar, BOOL bEnable) {
+  if (nBar == SB_BOTH) {
+    EnableScrollBars(SB_HORZ, bEnable);
+    EnableScrollBars(SB_VERT, bEnable);
+    return;
+  }
+  const int bit = nBar == SB_HORZ ? kHorzBarShown : nBar == SB_VERT ? kVertBarShown : 0;
+  if (!bit || ((m_nBarState & bit) != 0) == (bEnable != FALSE)) return;
+  if (bEnable)
+    m_nBarState |= bit;
+  else
+    m_nBarState &= ~bit;
+  if (::IsWindow(m_hWnd)) ::ShowScrollBar(m_hWnd, nBar, bEnable);
+}
+
 void CGridCtrl::ResetScrollBars() {
   m_idTopLeftCell = CCellID();
   if (!m_bAllowDraw || !::IsWindow(m_hWnd)) return;
-  CRect client;
-  GetClientRect(&client);
-  long nonFixedH = GetTotalHeight() - GetFixedRowHeight();
-  long nonFixedW = GetTotalWidth() - GetFixedColumnWidth();
-  long availH = client.Height() - GetFixedRowHeight();
-  long availW = client.Width() - GetFixedColumnWidth();
-  m_nVScrollMax = nonFixedH > availH && availH > 0 ? static_cast<int>(std::min<long>(nonFixedH - 1, INT_MAX)) : 0;
-  m_nHScrollMax = nonFixedW > availW && availW > 0 ? static_cast<int>(std::min<long>(nonFixedW - 1, INT_MAX)) : 0;
+  // The area the client would have without bars.
+  CRect area;
+  GetClientRect(&area);
+  const int barW = ::GetSystemMetrics(SM_CXVSCROLL), barH = ::GetSystemMetrics(SM_CYHSCROLL);
+  if (::GetWindowLong(m_hWnd, GWL_STYLE) & WS_VSCROLL) area.right += barW;
+  if (::GetWindowLong(m_hWnd, GWL_STYLE) & WS_HSCROLL) area.bottom += barH;
+  long availW = area.Width() - GetFixedColumnWidth();
+  long availH = area.Height() - GetFixedRowHeight();
+  if (availW <= 0 || availH <= 0) {
+    ::ShowScrollBar(m_hWnd, SB_BOTH, FALSE);
+    return;
+  }
+  const long nonFixedH = GetTotalHeight() - GetFixedRowHeight();
+  const long nonFixedW = GetTotalWidth() - GetFixedColumnWidth();
+  if (nonFixedH > availH) availW -= barW;
+  if (nonFixedW > availW) availH -= barH;
+  m_nVScrollMax = availH < nonFixedH ? static_cast<int>(std::min<long>(nonFixedH - 1, INT_MAX)) : 0;
+  m_nHScrollMax = availW < nonFixedW ? static_cast<int>(std::min<long>(nonFixedW - 1, INT_MAX)) : 0;
   m_nVScrollPos = std::min(m_nVScrollPos, m_nVScrollMax);
   m_nHScrollPos = std::min(m_nHScrollPos, m_nHScrollMax);
+  EnableScrollBars(SB_VERT, m_nVScrollMax > 0);
+  EnableScrollBars(SB_HORZ, m_nHScrollMax > 0);
+  if (!::IsWindow(m_hWnd)) return;
   SCROLLINFO si{};
   si.cbSize = sizeof(si);
   si.fMask = SIF_PAGE | SIF_RANGE | SIF_POS;
-  si.nMax = m_nVScrollMax;
-  si.nPage = m_nVScrollMax ? static_cast<UINT>(availH) : 0;
-  si.nPos = m_nVScrollPos;
-  ::SetScrollInfo(m_hWnd, SB_VERT, &si, FALSE);
   si.nMax = m_nHScrollMax;
-  si.nPage = m_nHScrollMax ? static_cast<UINT>(availW) : 0;
+  si.nPage = m_nHScrollMax ? static_cast<UINT>(std::max<long>(availW, 0)) : 0;
   si.nPos = m_nHScrollPos;
   ::SetScrollInfo(m_hWnd, SB_HORZ, &si, FALSE);
+  si.fMask |= SIF_DISABLENOSCROLL;
+  si.nMax = m_nVScrollMax;
+  si.nPage = m_nVScrollMax ? static_cast<UINT>(std::max<long>(availH, 0)) : 0;
+  si.nPos = m_nVScrollPos;
+  ::SetScrollInfo(m_hWnd, SB_VERT, &si, FALSE);
 }
 
 int CGridCtrl::GetScrollPosition(int nBar, BOOL) { return nBar == SB_HORZ ? m_nHScrollPos : m_nVScrollPos; }
@@ -878,7 +971,55 @@ BOOL CGridCtrl::InvalidateCellRect(const CCellRange& cellRange) {
   return TRUE;
 }
 
-BOOL CGridCtrl::RedrawCell(int nRow, int nCol, CDC*) { return InvalidateCellRect(CCellID(nRow, nCol)); }
+// With a DC the cell is drawn into it at once, with its background and, for a non-fixed cell, its grid
+// lines. Without one the cell's rectangle is invalidated: windows of this layer are drawn by painting only.
+BOOL CGridCtrl::RedrawCell(int nRow, int nCol, CDC* pDC) {
+  if (!m_bAllowDraw || !::IsWindow(m_hWnd) || !IsCellVisible(nRow, nCol)) return FALSE;
+  CRect rect;
+  if (!GetCellRect(nRow, nCol, &rect)) return FALSE;
+  if (!pDC || !pDC->GetSafeHdc()) {
+    InvalidateCellRect(CCellID(nRow, nCol));
+    return TRUE;
+  }
+  if (CGridCellBase* cell = GetCell(nRow, nCol)) {
+    cell->SetCoords(nRow, nCol);
+    cell->Draw(pDC, nRow, nCol, rect, TRUE);
+  }
+  if (!IsCellFixed(nRow, nCol) && m_nGridLines != GVL_NONE) {
+    CPen pen(PS_SOLID, 0, m_crGridLineColour);
+    CPen* oldPen = pDC->SelectObject(&pen);
+    if (m_nGridLines & GVL_HORZ) {
+      pDC->MoveTo(rect.left, rect.bottom);
+      pDC->LineTo(rect.right + 1, rect.bottom);
+    }
+    if (m_nGridLines & GVL_VERT) {
+      pDC->MoveTo(rect.right, rect.top);
+      pDC->LineTo(rect.right, rect.bottom + 1);
+    }
+    pDC->SelectObject(oldPen);
+  }
+  return TRUE;
+}
+
+BOOL CGridCtrl::RedrawRow(int nRow) {
+  if (nRow < 0 || nRow >= m_nRows || !::IsWindow(m_hWnd)) return FALSE;
+  BOOL all = TRUE;
+  for (int c = 0; c < m_nCols; ++c) all = RedrawCell(nRow, c) && all;
+  return all;
+}
+
+BOOL CGridCtrl::RedrawColumn(int nCol) {
+  if (nCol < 0 || nCol >= m_nCols || !::IsWindow(m_hWnd)) return FALSE;
+  BOOL all = TRUE;
+  for (int r = 0; r < m_nRows; ++r) all = RedrawCell(r, nCol) && all;
+  return all;
+}
+
+CPoint CGridCtrl::GetPointInCell(int nRow, int nCol, CPoint point) {
+  CPoint origin;
+  if (!GetCellOrigin(nRow, nCol, &origin)) return CPoint(0, 0);
+  return CPoint(point.x - origin.x, point.y - origin.y);
+}
 
 // ---- Automatic sizing ----
 BOOL CGridCtrl::AutoSizeColumn(int nCol, UINT nAutoSizeStyle, BOOL bResetScroll) {
@@ -997,6 +1138,18 @@ void CGridCtrl::ExpandToFit(BOOL bExpandFixed) {
   Refresh();
 }
 
+void CGridCtrl::FillClientWithCells() {
+  if (!::IsWindow(m_hWnd)) return;
+  CRect client;
+  GetClientRect(&client);
+  const int w = std::max(m_cellDefault.GetWidth(), 1), h = std::max(m_cellDefault.GetHeight(), 1);
+  SetColumnCount(std::min(client.Width() / w + 1, kMaxCount));
+  SetRowCount(std::min(client.Height() / h + 1, kMaxCount));
+  SetFixedRowCount(1);
+  SetFixedColumnCount(1);
+  ExpandToFit();
+}
+
 void CGridCtrl::StretchFinalColumn() {
   if (!::IsWindow(m_hWnd)) return;
   int last = m_nCols - 1;
@@ -1108,92 +1261,105 @@ BOOL CGridCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CGridCtrl::OnPaint() {
   CPaintDC dc(this);
-  if (!m_bAllowDraw) return;
-  if (!m_bDoubleBuffer) {
+  if (m_bDoubleBuffer) {
+    CMemDC mem(&dc);
+    OnDraw(&mem);
+  } else {
     OnDraw(&dc);
-    return;
   }
-  CRect client;
-  GetClientRect(&client);
-  if (client.Width() <= 0 || client.Height() <= 0) return;
-  CDC mem;
-  CBitmap bmp;
-  if (!mem.CreateCompatibleDC(&dc) || !bmp.CreateCompatibleBitmap(&dc, client.Width(), client.Height())) {
-    OnDraw(&dc);
-    return;
-  }
-  CBitmap* old = mem.SelectObject(&bmp);
-  OnDraw(&mem);
-  dc.BitBlt(0, 0, client.Width(), client.Height(), &mem, 0, 0, SRCCOPY);
-  mem.SelectObject(old);
+}
+
+namespace {
+COLORREF BackOf(const CGridCellBase* cell) {
+  COLORREF c = cell->GetBackColour();
+  return c == CLR_DEFAULT ? ::GetSysColor(COLOR_WINDOW) : c;
+}
+}  // namespace
+
+// The backgrounds of the four areas inside the clip box; cells are then drawn without erasing.
+void CGridCtrl::EraseBkgnd(CDC* pDC) {
+  CRect clip, vis;
+  if (pDC->GetClipBox(&clip) == ERROR) return;
+  GetVisibleCellRange(&vis);
+  const int F = GetFixedColumnWidth(), H = GetFixedRowHeight();
+  if (clip.left < F && clip.top < H) pDC->FillSolidRect(CRect(clip.left, clip.top, F, H), BackOf(GetDefaultCell(TRUE, TRUE)));
+  if (clip.left < F && clip.top < vis.bottom)
+    pDC->FillSolidRect(CRect(clip.left, std::max<int>(clip.top, H), F, vis.bottom), BackOf(GetDefaultCell(FALSE, TRUE)));
+  if (clip.top < H && clip.right > F && clip.left < vis.right)
+    pDC->FillSolidRect(CRect(F - 1, clip.top, vis.right, H), BackOf(GetDefaultCell(TRUE, FALSE)));
+  CRect cells(std::max<int>({vis.left, clip.left, F}), std::max<int>({vis.top, clip.top, H}),
+              std::min<int>(vis.right, clip.right), std::min<int>(vis.bottom, clip.bottom));
+  if (cells.left < cells.right && cells.top < cells.bottom) pDC->FillSolidRect(&cells, BackOf(GetDefaultCell(FALSE, FALSE)));
+  if (clip.right > vis.right)
+    pDC->FillSolidRect(CRect(std::max<int>(vis.right, clip.left), clip.top, clip.right, clip.bottom), m_crGridBkColour);
+  if (clip.bottom > vis.bottom && clip.left < vis.right)
+    pDC->FillSolidRect(CRect(clip.left, std::max<int>(vis.bottom, clip.top), vis.right, clip.bottom), m_crGridBkColour);
 }
 
 void CGridCtrl::OnDraw(CDC* pDC) {
-  if (!pDC || !::IsWindow(m_hWnd)) return;
-  CRect client;
-  GetClientRect(&client);
+  if (!pDC || !::IsWindow(m_hWnd) || !m_bAllowDraw) return;
+  CRect clip;
+  if (pDC->GetClipBox(&clip) == ERROR) return;
   CRect vis;
   CCellRange range = GetVisibleCellRange(&vis);
   // A virtual grid's owner learns which cells are about to be asked for, and when the asking is over.
   if (m_bVirtualMode) SendCacheHintToParent(range);
-  pDC->FillSolidRect(&client, m_crGridBkColour);
-  int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
-  auto drawCell = [&](int r, int c, int x, int y) {
-    CGridCellBase* cell = GetCell(r, c);
-    int w = GetColumnWidth(c), h = GetRowHeight(r);
-    if (!cell || w == 0 || h == 0) return;
-    cell->SetCoords(r, c);
-    cell->Draw(pDC, r, c, CRect(x, y, x + w - 1, y + h - 1), TRUE);
+  EraseBkgnd(pDC);
+  const int F = GetFixedColumnWidth(), H = GetFixedRowHeight();
+  // Draws the cells of rows r0..r1 by columns c0..c1 laid out from (left, top), skipping hidden rows and
+  // columns and whatever lies outside the clip box.
+  auto drawArea = [&](int r0, int r1, int c0, int c1, int left, int top) {
+    if (r0 < 0 || c0 < 0) return;
+    CRect rect;
+    rect.top = top;
+    for (int r = r0; r <= r1 && r < m_nRows; ++r) {
+      const int h = GetRowHeight(r);
+      if (h <= 0) continue;
+      rect.bottom = rect.top + h - 1;
+      if (rect.top > clip.bottom) break;
+      if (rect.bottom >= clip.top) {
+        rect.left = left;
+        for (int c = c0; c <= c1 && c < m_nCols; ++c) {
+          const int w = GetColumnWidth(c);
+          if (w <= 0) continue;
+          rect.right = rect.left + w - 1;
+          if (rect.left > clip.right) break;
+          if (rect.right >= clip.left) {
+            if (CGridCellBase* cell = GetCell(r, c)) {
+              cell->SetCoords(r, c);
+              cell->Draw(pDC, r, c, rect, FALSE);
+            }
+          }
+          rect.left = rect.right + 1;
+        }
+      }
+      rect.top = rect.bottom + 1;
+    }
   };
-  // Non-fixed cells, then the fixed rows, the fixed columns and the corner over them.
-  int y = fixedH;
-  for (int r = range.GetMinRow(); r >= 0 && r <= range.GetMaxRow(); ++r) {
-    int x = fixedW;
-    for (int c = range.GetMinCol(); c >= 0 && c <= range.GetMaxCol(); ++c) {
-      drawCell(r, c, x, y);
-      x += GetColumnWidth(c);
-    }
-    y += GetRowHeight(r);
-  }
-  y = 0;
-  for (int r = 0; r < m_nFixedRows; ++r) {
-    int x = fixedW;
-    for (int c = range.GetMinCol(); c >= 0 && c <= range.GetMaxCol(); ++c) {
-      drawCell(r, c, x, y);
-      x += GetColumnWidth(c);
-    }
-    y += GetRowHeight(r);
-  }
-  int x0 = 0;
-  for (int c = 0; c < m_nFixedCols; ++c) {
-    y = fixedH;
-    for (int r = range.GetMinRow(); r >= 0 && r <= range.GetMaxRow(); ++r) {
-      drawCell(r, c, x0, y);
-      y += GetRowHeight(r);
-    }
-    y = 0;
-    for (int r = 0; r < m_nFixedRows; ++r) {
-      drawCell(r, c, x0, y);
-      y += GetRowHeight(r);
-    }
-    x0 += GetColumnWidth(c);
-  }
+  drawArea(0, m_nFixedRows - 1, 0, m_nFixedCols - 1, 0, 0);
+  drawArea(range.GetMinRow(), range.GetMaxRow(), 0, m_nFixedCols - 1, 0, H);
+  drawArea(0, m_nFixedRows - 1, range.GetMinCol(), range.GetMaxCol(), F, 0);
+  drawArea(range.GetMinRow(), range.GetMaxRow(), range.GetMinCol(), range.GetMaxCol(), F, H);
   if (m_nGridLines != GVL_NONE) {
     CPen pen(PS_SOLID, 0, m_crGridLineColour);
     CPen* oldPen = pDC->SelectObject(&pen);
     if (m_nGridLines & GVL_HORZ) {
-      int yy = fixedH - 1;
+      int yy = H - 1;
       for (int r = range.GetMinRow(); r >= 0 && r <= range.GetMaxRow(); ++r) {
-        yy += GetRowHeight(r);
-        pDC->MoveTo(fixedW, yy);
+        const int h = GetRowHeight(r);
+        if (h <= 0) continue;
+        yy += h;
+        pDC->MoveTo(F, yy);
         pDC->LineTo(vis.right, yy);
       }
     }
     if (m_nGridLines & GVL_VERT) {
-      int xx = fixedW - 1;
+      int xx = F - 1;
       for (int c = range.GetMinCol(); c >= 0 && c <= range.GetMaxCol(); ++c) {
-        xx += GetColumnWidth(c);
-        pDC->MoveTo(xx, fixedH);
+        const int w = GetColumnWidth(c);
+        if (w <= 0) continue;
+        xx += w;
+        pDC->MoveTo(xx, H);
         pDC->LineTo(xx, vis.bottom);
       }
     }

@@ -123,6 +123,8 @@ class CGridCtrl : public CWnd {
   BOOL SetItemText(int nRow, int nCol, LPCTSTR str);
   CString GetItemText(int nRow, int nCol) const;
   BOOL SetItemTextFmt(int nRow, int nCol, LPCTSTR szFmt, ...);
+  // The format is the string resource nID.
+  BOOL SetItemTextFmtID(int nRow, int nCol, UINT nID, ...);
   BOOL SetItemState(int nRow, int nCol, UINT state);
   UINT GetItemState(int nRow, int nCol) const;
   BOOL SetItemData(int nRow, int nCol, LPARAM lParam);
@@ -164,6 +166,8 @@ class CGridCtrl : public CWnd {
   CCellRange GetVisibleCellRange(CRect* pRect = nullptr, BOOL bForceRecalculation = FALSE);
   CCellRange GetFullyVisibleCellRange(BOOL bForceRecalculation = FALSE);
   BOOL GetCellOrigin(int nRow, int nCol, LPPOINT p);
+  // The point relative to the cell's origin; (0,0) when the cell has none.
+  CPoint GetPointInCell(int nRow, int nCol, CPoint point);
   BOOL GetCellRect(int nRow, int nCol, LPRECT pRect);
   BOOL GetCellRect(const CCellID& cell, LPRECT pRect) { return GetCellRect(cell.row, cell.col, pRect); }
   BOOL GetCellRangeRect(const CCellRange& cellRange, LPRECT lpRect);
@@ -174,11 +178,15 @@ class CGridCtrl : public CWnd {
   void EnsureVisible(int nRow, int nCol);
   void EnsureVisible(const CCellID& cell) { EnsureVisible(cell.row, cell.col); }
   void ResetScrollBars();
+  void EnableScrollBars(int nBar, BOOL bEnable = TRUE);
   int GetScrollPosition(int nBar, BOOL bGetTrackPos = FALSE);
   BOOL SetScrollPosition(int nBar, int nPos, BOOL bRedraw = TRUE);
   BOOL InvalidateCellRect(const CCellID& cell);
   BOOL InvalidateCellRect(const CCellRange& cellRange);
   BOOL RedrawCell(int nRow, int nCol, CDC* pDC = nullptr);
+  BOOL RedrawCell(const CCellID& cell, CDC* pDC = nullptr) { return RedrawCell(cell.row, cell.col, pDC); }
+  BOOL RedrawRow(int nRow);
+  BOOL RedrawColumn(int nCol);
   void Refresh();
   int GetMouseScrollLines() const { return m_nRowsPerWheelNotch; }
   BOOL AutoSizeColumn(int nCol, UINT nAutoSizeStyle = 0, BOOL bResetScroll = TRUE);
@@ -189,6 +197,8 @@ class CGridCtrl : public CWnd {
   void ExpandColumnsToFit(BOOL bExpandFixed = TRUE);
   void ExpandRowsToFit(BOOL bExpandFixed = TRUE);
   void ExpandToFit(BOOL bExpandFixed = TRUE);
+  // As many default-sized cells as fill the client area, one fixed row and column, expanded to fit.
+  void FillClientWithCells();
   void StretchFinalColumn();
   int GetScrollMaximum(int nBar) const { return nBar == SB_HORZ ? m_nHScrollMax : m_nVScrollMax; }
 
@@ -301,6 +311,11 @@ class CGridCtrl : public CWnd {
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg LRESULT OnImeChar(WPARAM wParam, LPARAM lParam);
+  afx_msg void OnSysColorChange();
+  // The same for a settings change, with the wheel lines read again; bound to no message.
+  afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+  afx_msg LRESULT OnSetFont(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnGetFont(WPARAM wParam, LPARAM lParam);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
@@ -322,6 +337,8 @@ class CGridCtrl : public CWnd {
   void ResetVirtualOrder() {}
   BOOL SortItemsRange(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low, int high);
   void SetupDefaultCells();
+  void EraseBkgnd(CDC* pDC);
+  void RememberSystemColours();
   void ClearSelectionMaps();
   void ApplyFixedBits();
   int ScrollRows(int nBar, UINT code);
@@ -331,6 +348,9 @@ class CGridCtrl : public CWnd {
   COLORREF m_crGridBkColour, m_crGridLineColour;
   BOOL m_bVirtualMode = FALSE;
   int m_nGridLines = GVL_BOTH;
+  enum { kHorzBarShown = 1, kVertBarShown = 2 };
+  int m_nBarState = 0;  // the bars EnableScrollBars has shown
+  COLORREF m_crWindowText = 0, m_crWindowColour = 0, m_crShadow = 0, m_crButtonFace = 0;
   BOOL m_bEditable = TRUE;
   BOOL m_bModified = FALSE;
   BOOL m_bAllowDragAndDrop = FALSE;

@@ -115,6 +115,7 @@ struct AFX_MSGMAP {
 
 #define ON_WM_CREATE() AFX_MSG_ENTRY(WM_CREATE, 0, 0, 0, *r_ = p_->OnCreate(reinterpret_cast<LPCREATESTRUCT>(l_)); return TRUE;)
 #define ON_WM_DESTROY() AFX_MSG_ENTRY(WM_DESTROY, 0, 0, 0, p_->OnDestroy(); return TRUE;)
+#define ON_WM_SYSCOLORCHANGE() AFX_MSG_ENTRY(WM_SYSCOLORCHANGE, 0, 0, 0, p_->OnSysColorChange(); return TRUE;)
 #define ON_WM_CLOSE() AFX_MSG_ENTRY(WM_CLOSE, 0, 0, 0, p_->OnClose(); return TRUE;)
 #define ON_WM_SIZE() AFX_MSG_ENTRY(WM_SIZE, 0, 0, 0, p_->OnSize((UINT)w_, LOWORD(l_), HIWORD(l_)); return TRUE;)
 #define ON_WM_MOVE() AFX_MSG_ENTRY(WM_MOVE, 0, 0, 0, p_->OnMove(GET_X_LPARAM(l_), GET_Y_LPARAM(l_)); return TRUE;)
@@ -340,7 +341,8 @@ class CDC : public CObject {
   int SaveDC() { return ::SaveDC(m_hDC); }
   BOOL RestoreDC(int nSavedDC) { return ::RestoreDC(m_hDC, nSavedDC); }
   int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hDC, nIndex); }
-  BOOL IsPrinting() const { return FALSE; }
+  // A printer's context (the layer's printer contexts say so in their device capabilities).
+  BOOL IsPrinting() const { return m_hDC && ::GetDeviceCaps(m_hDC, TECHNOLOGY) == DT_RASPRINTER; }
 
   CPen* SelectObject(CPen* pPen);
   CBrush* SelectObject(CBrush* pBrush);

@@ -17,9 +17,6 @@ struct DOCINFO {
 typedef DOCINFO* LPDOCINFO;
 
 #define SP_ERROR (-1)
-#ifndef DT_RASPRINTER
-#define DT_RASPRINTER 2
-#endif
 
 namespace uiplat {
 

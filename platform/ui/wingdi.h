@@ -105,6 +105,7 @@
 #define PHYSICALWIDTH 110
 #define PHYSICALHEIGHT 111
 #define DT_RASDISPLAY 1
+#define DT_RASPRINTER 2
 #define RC_BITBLT 1
 #define RGN_AND 1
 #define RGN_OR 2

@@ -262,9 +262,11 @@ TEST_F(TypedGridTest, LayoutByWeightsFillsTheWidthAndHiddenColumnsTakeNone) {
   g->SetColumnVisible(2, FALSE);
   CRect client;
   g->GetClientRect(&client);
+  // The vertical bar stays, disabled, when nothing scrolls: 400 pixels less the bar.
+  ASSERT_EQ(client.Width(), 383);
   EXPECT_EQ(g->GetColumnWidth(2), 0);
-  EXPECT_EQ(g->GetColumnWidth(0), 133);  // 1 x 400 / 3, rounded
-  EXPECT_EQ(g->GetColumnWidth(1), 267);  // 2 x 400 / 3, rounded
+  EXPECT_EQ(g->GetColumnWidth(0), 128);  // 1 x 383 / 3, rounded
+  EXPECT_EQ(g->GetColumnWidth(1), 255);  // 2 x 383 / 3, rounded
   EXPECT_EQ(g->GetColumnWidth(3), 1);    // the last visible column, not stretched: the rounding filled the width
   EXPECT_GE(g->GetTotalWidth(), client.Width());
   g->SetColumnWeight(0, 0);
