@@ -164,7 +164,9 @@ class CGridCellBase : public CObject {
   virtual void EndEdit() {}
   virtual void OnEndEdit() {}
   virtual BOOL PrintCell(CDC* pDC, int nRow, int nCol, CRect rect);
+  virtual void OnMouseEnter() {}
   virtual void OnMouseOver() {}
+  virtual void OnMouseLeave() {}
   virtual void OnClick(CPoint) {}
   virtual void OnClickDown(CPoint) {}
   virtual void OnRightClick(CPoint) {}
@@ -173,9 +175,12 @@ class CGridCellBase : public CObject {
 
   BOOL IsFocused() const { return (GetState() & GVIS_FOCUSED) != 0; }
   BOOL IsFixed() const { return (GetState() & GVIS_FIXED) != 0; }
+  BOOL IsFixedRow() const { return (GetState() & GVIS_FIXEDROW) != 0; }
+  BOOL IsFixedCol() const { return (GetState() & GVIS_FIXEDCOL) != 0; }
   BOOL IsSelected() const { return (GetState() & GVIS_SELECTED) != 0; }
   BOOL IsReadOnly() const { return (GetState() & GVIS_READONLY) != 0; }
   BOOL IsModified() const { return (GetState() & GVIS_MODIFIED) != 0; }
+  BOOL IsDropHighlighted() const { return (GetState() & GVIS_DROPHILITED) != 0; }
 
  protected:
   DWORD m_nState = 0;

@@ -1,5 +1,6 @@
 // The grid's structure, cell access and owner notifications, driven through the grid's operations.
 #include "GridTestSupport.h"
+#include "platform/win/winplat_strings.h"
 
 namespace gridtest {
 namespace {
@@ -13,6 +14,17 @@ TEST_F(GridTest, StructureKeepsFixedCountsStateBitsAndFocusInStep) {
   EXPECT_TRUE(g->SetFixedColumnCount(1));
   EXPECT_EQ(g->GetItemState(4, 0) & 0x50u, 0x50u);
   EXPECT_EQ(g->GetItemState(4, 1) & 0x70u, 0u);
+  // The cells answer from the same bits.
+  struct Want { int row, col; BOOL fixedRow, fixedCol; };
+  for (const Want& w : {Want{1, 0, TRUE, TRUE}, Want{1, 2, TRUE, FALSE}, Want{4, 0, FALSE, TRUE}, Want{4, 2, FALSE, FALSE}}) {
+    CGridCellBase* cell = g->GetCell(w.row, w.col);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->IsFixedRow(), w.fixedRow) << w.row << "," << w.col;
+    EXPECT_EQ(cell->IsFixedCol(), w.fixedCol) << w.row << "," << w.col;
+    EXPECT_FALSE(cell->IsDropHighlighted());
+  }
+  g->SetItemState(4, 2, g->GetItemState(4, 2) | GVIS_DROPHILITED);
+  EXPECT_TRUE(g->GetCell(4, 2)->IsDropHighlighted());
   g->SetFocusCell(5, 2);
   EXPECT_TRUE(g->SetRowCount(2));
   EXPECT_EQ(g->GetFixedRowCount(), 2);
@@ -52,6 +64,17 @@ TEST_F(GridTest, ModifiedFlagsFollowContentNotLooks) {
   CGridCtrl fresh;
   EXPECT_TRUE(fresh.SetRowCount(0));
   EXPECT_FALSE(fresh.GetModified());
+}
+
+TEST_F(GridTest, FormattedTextsTakeTheirFormatFromAStringOrAResource) {
+  CGridCtrl* g = MakeGrid(3, 3);
+  EXPECT_TRUE(g->SetItemTextFmt(1, 1, "%d kN", 12));
+  EXPECT_EQ(Text(1, 1), "12 kN");
+  winplat::RegisterStringResource(61001, "Pos. %s: %.2f m");
+  EXPECT_TRUE(g->SetItemTextFmtID(1, 2, 61001, "B1", 2.5));
+  EXPECT_EQ(Text(1, 2), "Pos. B1: 2.50 m");
+  EXPECT_FALSE(g->SetItemTextFmtID(2, 2, 61002, 1));  // no such resource: the text stays
+  EXPECT_EQ(Text(2, 2), "r2c2");
 }
 
 TEST_F(GridTest, SelectedCellMapKeysHoldColumnHighAndRowLow) {
