@@ -175,6 +175,18 @@ TEST_F(TypedLayoutTest, WithoutTheHeaderSwitchedOnNoHeaderGridExists) {
   EXPECT_EQ(r.top, 0);
 }
 
+TEST_F(TypedLayoutTest, ASizeChangeEndsAnOpenEditAndKeepsItsText) {
+  CHookGrid* g = Make(4, 3);
+  g->SetFocusToCell(2, 1);
+  uiplat::KeyPress(VK_F2);
+  ASSERT_TRUE(g->IsItemEditing(2, 1));
+  g->GetCell(2, 1)->GetEditWnd()->SetWindowText("neu");
+  g->MoveWindow(0, 0, 300, 200);
+  uiplat::PumpMessages();
+  EXPECT_FALSE(g->IsItemEditing(2, 1));
+  EXPECT_EQ(Text(2, 1), "neu");
+}
+
 TEST_F(TypedLayoutTest, FocusEntryStartsAtTheFirstOrTheLastEditableCellByWhereTheFocusCameFrom) {
   struct Case {
     const char* name;
