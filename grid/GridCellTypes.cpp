@@ -11,6 +11,7 @@ IMPLEMENT_DYNCREATE(COrvanGridCellRadio, CGridCellCheck)
 IMPLEMENT_DYNCREATE(CGridCellButton, CGridCellPlaced)
 IMPLEMENT_DYNCREATE(CGridCellCombo, CGridCellPlaced)
 IMPLEMENT_DYNAMIC(CInPlaceList, CComboBox)
+IMPLEMENT_DYNAMIC(CComboEdit, CEdit)
 
 // ---- Check and radio ----
 BOOL CGridCellCheck::SetCheck(BOOL bChecked) {
@@ -181,7 +182,59 @@ void CGridCellCombo::EndEdit() {
 
 CWnd* CGridCellCombo::GetEditWnd() const {
   if (!m_pEditWnd || (m_dwStyle & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST) return nullptr;
-  return m_pEditWnd;
+  return static_cast<CInPlaceList*>(m_pEditWnd)->GetEdit();
+}
+
+// ---- The edit part of the drop-down list ----
+BEGIN_MESSAGE_MAP(CComboEdit, CEdit)
+  ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
+  ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+namespace {
+bool IsPageOrArrow(UINT nChar) {
+  return nChar == VK_PRIOR || nChar == VK_NEXT || nChar == VK_DOWN || nChar == VK_UP || nChar == VK_RIGHT ||
+         nChar == VK_LEFT;
+}
+}  // namespace
+
+CWnd* CComboEdit::Owner() const {
+  CWnd* owner = GetOwner();
+  return owner ? owner : GetParent();
+}
+
+BOOL CComboEdit::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN || pMsg->message == WM_KEYUP) {
+    ::TranslateMessage(pMsg);
+    ::DispatchMessage(pMsg);
+    return TRUE;
+  }
+  if (pMsg->message == WM_SYSCHAR) return TRUE;
+  return CEdit::PreTranslateMessage(pMsg);
+}
+
+void CComboEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  CWnd* owner = Owner();
+  if (IsPageOrArrow(nChar) && ::GetKeyState(VK_CONTROL) < 0 && GetDlgCtrlID() == IDC_COMBO_EDIT && owner) {
+    owner->SendMessage(WM_KEYDOWN, nChar, static_cast<LPARAM>(MAKELONG(nRepCnt, nFlags)));
+    return;
+  }
+  CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CComboEdit::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  CWnd* owner = Owner();
+  if ((nChar == VK_TAB || nChar == VK_RETURN || nChar == VK_ESCAPE) && owner) {
+    owner->SendMessage(WM_KEYUP, nChar, static_cast<LPARAM>(MAKELONG(nRepCnt, nFlags)));
+    return;
+  }
+  CEdit::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CComboEdit::OnKillFocus(CWnd* pNewWnd) {
+  CEdit::OnKillFocus(pNewWnd);
+  if (auto* list = dynamic_cast<CInPlaceList*>(Owner())) list->EndEdit();
 }
 
 // ---- The drop-down list ----
@@ -189,6 +242,7 @@ BEGIN_MESSAGE_MAP(CInPlaceList, CComboBox)
   ON_WM_KILLFOCUS()
   ON_WM_CHAR()
   ON_WM_KEYDOWN()
+  ON_WM_KEYUP()
   ON_WM_GETDLGCODE()
   ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUp)
   ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDown)
@@ -197,7 +251,8 @@ END_MESSAGE_MAP()
 CInPlaceList::CInPlaceList(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
                            COLORREF crFore, COLORREF crBack, const CStringArray& items, CString sInitText,
                            UINT nFirstChar)
-    : m_sInitText(sInitText), m_nRow(nRow), m_nCol(nColumn), m_crForeClr(crFore), m_crBackClr(crBack) {
+    : m_dwStyle(dwStyle), m_sInitText(sInitText), m_nRow(nRow), m_nCol(nColumn), m_crForeClr(crFore),
+      m_crBackClr(crBack) {
   m_nNumLines = std::clamp(static_cast<int>(items.GetSize()), 4, 15);
   int cellHeight = rect.Height();
   CRect drop = rect;
@@ -209,8 +264,24 @@ CInPlaceList::CInPlaceList(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, 
   SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(GetCorrectDropWidth()));
   if (SelectString(-1, m_sInitText) == CB_ERR) SetWindowText(m_sInitText);
   ShowDropDown(TRUE);
+  if ((dwStyle & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST) {
+    SetFocus();
+    return;
+  }
+  if (HWND edit = ::GetDlgItem(m_hWnd, IDC_COMBO_EDIT)) m_edit.SubclassWindow(edit);
   SetFocus();
-  (void)nFirstChar;
+  const int end = GetWindowTextLength();
+  if (nFirstChar == VK_LBUTTON || nFirstChar == VK_RETURN) {
+    SetEditSel(end, end);
+  } else if (nFirstChar == VK_BACK) {
+    SetEditSel(end, end);
+    SendMessage(WM_CHAR, nFirstChar);
+  } else if (nFirstChar >= VK_PRIOR && nFirstChar <= VK_DOWN) {
+    SetEditSel(0, -1);
+  } else {
+    SetEditSel(0, -1);
+    SendMessage(WM_CHAR, nFirstChar);
+  }
 }
 
 int CInPlaceList::GetCorrectDropWidth() {
@@ -235,17 +306,27 @@ void CInPlaceList::OnDropDown() { SendMessage(CB_SETDROPPEDWIDTH, static_cast<WP
 void CInPlaceList::OnKillFocus(CWnd* pNewWnd) {
   CComboBox::OnKillFocus(pNewWnd);
   if (pNewWnd && pNewWnd->GetSafeHwnd() == m_hWnd) return;
+  if ((m_dwStyle & CBS_DROPDOWNLIST) != CBS_DROPDOWNLIST) return;  // the edit part ends the edit
   EndEdit();
 }
 
-void CInPlaceList::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+bool CInPlaceList::LeaveOnKey(UINT nChar) {
+  if (nChar != VK_TAB && nChar != VK_RETURN && nChar != VK_ESCAPE) return false;
   if (nChar == VK_ESCAPE) SetWindowText(m_sInitText);
-  if (nChar == VK_TAB || nChar == VK_RETURN || nChar == VK_ESCAPE) {
-    m_nLastChar = nChar == VK_TAB ? VK_RETURN : nChar;
-    GetParent()->SetFocus();
-    return;
-  }
+  m_nLastChar = nChar == VK_TAB ? VK_RETURN : nChar;
+  GetParent()->SetFocus();
+  return true;
+}
+
+void CInPlaceList::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (LeaveOnKey(nChar)) return;
   CComboBox::OnChar(nChar, nRepCnt, nFlags);
+}
+
+// The edit part passes the release of Tab, Return and Escape on, since their characters go to it.
+void CInPlaceList::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) {
+  if (LeaveOnKey(nChar)) return;
+  CComboBox::OnKeyUp(nChar, nRepCnt, nFlags);
 }
 
 void CInPlaceList::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {

@@ -79,6 +79,21 @@ class CGridCellCombo : public CGridCellPlaced {
   DWORD m_dwStyle = CBS_DROPDOWN;
 };
 
+// The edit part (control id 1001) of an editable drop-down list: passes Ctrl+page and Ctrl+arrow keys and the
+// release of Tab, Return and Escape on to the list, and ends the list's edit when it loses the focus.
+class CComboEdit : public CEdit {
+  DECLARE_DYNAMIC(CComboEdit)
+ public:
+  BOOL PreTranslateMessage(MSG* pMsg) override;
+
+ protected:
+  CWnd* Owner() const;
+  afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKillFocus(CWnd* pNewWnd);
+  DECLARE_MESSAGE_MAP()
+};
+
 // The drop-down list a combo cell opens over itself.
 class CInPlaceList : public CComboBox {
   DECLARE_DYNAMIC(CInPlaceList)
@@ -88,6 +103,8 @@ class CInPlaceList : public CComboBox {
   void EndEdit();
   int GetCorrectDropWidth();
   int GetVisibleLines() const { return m_nNumLines; }
+  // The subclassed edit part; none for a pure list (CBS_DROPDOWNLIST).
+  CComboEdit* GetEdit() { return m_edit.GetSafeHwnd() ? &m_edit : nullptr; }
   BOOL m_bSilent = FALSE;  // closes without telling the grid (the cell is going away)
 
  protected:
@@ -95,12 +112,17 @@ class CInPlaceList : public CComboBox {
   afx_msg void OnKillFocus(CWnd* pNewWnd);
   afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+  afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
   afx_msg UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
   afx_msg void OnCloseUp();
   afx_msg void OnDropDown();
   DECLARE_MESSAGE_MAP()
 
  private:
+  // Tab, Return and Escape give the focus back to the grid (Escape restores the initial text first).
+  bool LeaveOnKey(UINT nChar);
+  CComboEdit m_edit;
+  DWORD m_dwStyle = 0;
   int m_nNumLines = 4;
   CString m_sInitText;
   int m_nRow, m_nCol;

@@ -4,14 +4,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
+
+#include "env/MenuCreator.h"
+#include "formula/OrvanParser.h"
 
 IMPLEMENT_DYNCREATE(COrvanGridCtrl, CGridCtrl)
 
 BEGIN_MESSAGE_MAP(COrvanGridCtrl, CGridCtrl)
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDOWN()
+  ON_WM_RBUTTONDOWN()
   ON_WM_SETFOCUS()
   ON_WM_KILLFOCUS()
+  ON_WM_SIZE()
+  ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
 namespace {
@@ -19,7 +26,10 @@ const COLORREF kGrey = RGB(224, 224, 224);
 const COLORREF kGreyText = RGB(128, 128, 128);
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kBlack = RGB(0, 0, 0);
+const COLORREF kMarked = RGB(128, 192, 255);
+const COLORREF kMarkedReadOnly = RGB(120, 160, 200);
 const UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+const UINT kGroupHeaderId = 0xFFFF;
 }  // namespace
 
 COrvanGridCtrl::COrvanGridCtrl() {
@@ -62,7 +72,42 @@ void COrvanGridCtrl::Setup(int rows, int cols, int fixedRows, int fixedCols) {
   SetColumnResize(FALSE);
   for (int r = 0; r < rows && r < GetRowCount(); ++r) m_rowHeights[static_cast<size_t>(r)] = GetRowHeight(r);
   for (int r = fixedRows; r < GetRowCount(); ++r) OnInitRow(r);
+  m_groupTexts.RemoveAll();
+  for (int c = 0; c < cols; ++c) m_groupTexts.Add(CString());
+  if (m_bGroupHeader) CreateGroupHeader();
   m_bSetup = TRUE;
+}
+
+void COrvanGridCtrl::CreateGroupHeader() {
+  CWnd* parent = GetParent();
+  if (!::IsWindow(m_hWnd) || !parent) return;
+  GetWindowRect(&m_rectWindow);
+  parent->ScreenToClient(&m_rectWindow);
+  const int height = GetFixedRowHeight();
+  CRect rect(m_rectWindow.left, m_rectWindow.top, m_rectWindow.right, m_rectWindow.top + height);
+  if (::IsWindow(m_groupHeader.GetSafeHwnd())) {
+    m_groupHeader.MoveWindow(&rect);
+    return;
+  }
+  if (!m_groupHeader.Create(rect, parent, kGroupHeaderId, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP)) return;
+  m_groupHeader.SetFont(parent->GetFont(), TRUE);
+  m_groupHeader.ModifyStyle(WS_BORDER, 0);
+  m_groupHeader.ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
+  m_groupHeader.SetTrackFocusCell(FALSE);
+  m_groupHeader.EnableSelection(FALSE);
+  m_groupHeader.SetRowResize(FALSE);
+  m_groupHeader.SetColumnResize(FALSE);
+  m_groupHeader.SetGridBkColor(::GetSysColor(COLOR_MENU));
+  SetWindowPos(nullptr, m_rectWindow.left, m_rectWindow.top + height + 1, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int COrvanGridCtrl::GetGroupHeaderHeight() const {
+  if (!m_bGroupHeader) return 0;
+  if (GetFixedRowCount() > 0) return GetFixedRowHeight();
+  for (int r = 0; r < GetRowCount(); ++r)
+    if (GetRowHeight(r) != 0) return GetRowHeight(r);
+  return 0;
 }
 
 void COrvanGridCtrl::AutoSizeColumns() {
@@ -85,6 +130,69 @@ void COrvanGridCtrl::AutoSizeColumns() {
   }
   StretchFinalColumn();
   Redraw();
+  LayoutGroupHeader();
+}
+
+void COrvanGridCtrl::LayoutGroupHeader() {
+  CWnd* parent = GetParent();
+  if (!m_bGroupHeader || !::IsWindow(m_groupHeader.GetSafeHwnd()) || !parent) return;
+  int rowHeight = GetGroupHeaderHeight();
+  if (rowHeight == 0) return;
+  CRect rect;
+  GetWindowRect(&rect);
+  parent->ScreenToClient(&rect);
+  m_groupHeader.MoveWindow(rect.left, rect.top - rowHeight - 1, rect.Width(), rowHeight + 1);
+  std::vector<CString> texts;
+  std::vector<int> widths;
+  const int cols = std::min<int>(GetColumnCount(), static_cast<int>(m_groupTexts.GetSize()));
+  for (int c = 0; c < cols; ++c) {
+    const CString& text = m_groupTexts[c];
+    if (!text.IsEmpty() || texts.empty()) {
+      texts.push_back(text);
+      widths.push_back(0);
+    }
+    widths.back() += GetColumnWidth(c);
+  }
+  const int groups = static_cast<int>(texts.size());
+  const int headerCols = m_groupHeader.GetColumnCount();
+  if (headerCols > 0) {
+    for (int g = 0; g < groups && g < headerCols; ++g) m_groupHeader.SetColumnWidth(g, widths[static_cast<size_t>(g)]);
+    if (groups >= 2 && groups <= headerCols - 1) {
+      m_groupHeader.SetColumnWidth(groups, 1);
+      m_groupHeader.StretchFinalColumn();
+    }
+  } else if (groups > 0) {
+    m_groupHeader.SetRowCount(1);
+    m_groupHeader.SetFixedRowCount(1);
+    m_groupHeader.SetColumnCount(groups);
+    for (int g = 0; g < groups; ++g) {
+      m_groupHeader.SetItemFormat(0, g, kCentred);
+      m_groupHeader.SetItemText(0, g, texts[static_cast<size_t>(g)]);
+      m_groupHeader.SetColumnWidth(g, widths[static_cast<size_t>(g)]);
+    }
+    if (groups > 1) {
+      m_groupHeader.SetColumnWidth(groups - 1, 1);
+      m_groupHeader.StretchFinalColumn();
+    }
+  }
+  m_groupHeader.Invalidate();
+}
+
+void COrvanGridCtrl::SetGroupText(int col, LPCTSTR text) {
+  if (col < 0 || col >= m_groupTexts.GetSize()) AfxThrowInvalidArgException();
+  m_groupTexts[col] = text ? text : "";
+}
+
+CString COrvanGridCtrl::GetGroupText(int col) const {
+  if (col < 0 || col >= m_groupTexts.GetSize()) AfxThrowInvalidArgException();
+  return m_groupTexts[col];
+}
+
+void COrvanGridCtrl::SetGroupHeaderText(int col, LPCTSTR text) {
+  if (col < 0 || col >= m_groupHeader.GetColumnCount() || m_groupHeader.GetRowCount() < 1)
+    AfxThrowInvalidArgException();
+  m_groupHeader.SetItemText(0, col, text);
+  if (::IsWindow(m_groupHeader.GetSafeHwnd())) m_groupHeader.Invalidate();
 }
 
 void COrvanGridCtrl::SetColumnWeight(int col, int weight) {
@@ -132,13 +240,26 @@ BOOL COrvanGridCtrl::SetRowCount(int rows) {
 
 void COrvanGridCtrl::Redraw(BOOL bErase) {
   if (::IsWindow(m_hWnd)) Invalidate(bErase);
+  if (m_bGroupHeader && ::IsWindow(m_groupHeader.GetSafeHwnd())) m_groupHeader.Invalidate(bErase);
+}
+
+void COrvanGridCtrl::OnSize(UINT nType, int cx, int cy) {
+  static bool s_inSize = false;  // one flag for every typed grid of the process
+  if (s_inSize || !::IsWindow(m_hWnd)) return;
+  s_inSize = true;
+  EndEditing();
+  CGridCtrl::OnSize(nType, cx, cy);
+  ResetScrollBars();
+  s_inSize = false;
+}
+
+void COrvanGridCtrl::OnShowWindow(BOOL bShow, UINT nStatus) {
+  CGridCtrl::OnShowWindow(bShow, nStatus);
+  if (m_bGroupHeader && ::IsWindow(m_groupHeader.GetSafeHwnd())) m_groupHeader.ShowWindow(bShow ? SW_SHOW : SW_HIDE);
 }
 
 void COrvanGridCtrl::SetFocusToCell(int row, int col) {
-  if (::IsWindow(m_hWnd) && ::GetFocus() != m_hWnd) {
-    m_bActive = TRUE;  // the focus entry below must not move the focus elsewhere
-    SetFocus();
-  }
+  if (::IsWindow(m_hWnd) && ::GetFocus() != m_hWnd) SetFocus();
   if (row != -1 && col != -1) EnsureVisible(row, col);
   SetFocusCell(row, col);
   OnCellSelecting(row, col);
@@ -146,8 +267,25 @@ void COrvanGridCtrl::SetFocusToCell(int row, int col) {
 }
 
 void COrvanGridCtrl::MarkRow(int row) {
-  if (m_nMarkedRow == row) return;
-  m_nMarkedRow = row;
+  const int fixedRows = GetFixedRowCount(), fixedCols = GetFixedColumnCount();
+  const int rows = GetRowCount(), cols = GetColumnCount();
+  if (m_nMarkedRow >= fixedRows && m_nMarkedRow < rows) {
+    for (int c = fixedCols; c < cols; ++c) {
+      int type = GetCellType(m_nMarkedRow, c);
+      if (type == typeButton) continue;
+      COLORREF back = type == typeCheck || type == typeRadio || IsCellReadOnly(m_nMarkedRow, c) ? kGrey : kWhite;
+      SetItemBkColour(m_nMarkedRow, c, back);
+    }
+  }
+  if (row >= fixedRows && row < rows) {
+    for (int c = fixedCols; c < cols; ++c) {
+      if (GetCellType(row, c) == typeButton) continue;
+      SetItemBkColour(row, c, IsCellReadOnly(row, c) ? kMarkedReadOnly : kMarked);
+    }
+    m_nMarkedRow = row;
+  } else {
+    m_nMarkedRow = -1;
+  }
   Redraw();
 }
 
@@ -158,7 +296,17 @@ BOOL COrvanGridCtrl::GetFocusCell(int& row, int& col) const {
   return IsValid(id);
 }
 
-void COrvanGridCtrl::OnCellSelecting(int, int) {}
+void COrvanGridCtrl::AddLinkedGrid(COrvanGridCtrl* grid) {
+  if (grid && grid != this) m_linkedGrids.push_back(grid);
+}
+
+void COrvanGridCtrl::OnCellSelecting(int row, int) {
+  if (m_bMarkSelectedRow || m_cMarkSelectedRow) MarkRow(row);
+  for (COrvanGridCtrl* linked : m_linkedGrids) {
+    linked->MarkRow(-1);
+    linked->SetFocusCell(-1, -1);
+  }
+}
 
 void COrvanGridCtrl::OnBeginEditCell(int row, int col, int) {
   SetFocusCell(row, col);
@@ -179,69 +327,128 @@ void COrvanGridCtrl::AddMenuItem(LPCTSTR text, int id, int flags) {
   AddMenuItem(CCellRange(0, 0, 0x40000000, 0x40000000), text, id, flags);
 }
 
+void COrvanGridCtrl::SetRowMenu(int lastCol) {
+  static const char* const kEntries[] = {"Zeile löschen", "Zeile kopieren", "Zeile einfügen", "Zeile duplizieren",
+                                         "Leerzeile einfügen"};
+  ClearMenuItems();
+  const int last = lastCol < 0 ? m_nSetupCols : lastCol;
+  const CCellRange rows(1, 0, m_nSetupRows - 1, last);
+  for (int i = 0; i < 5; ++i) AddMenuItem(rows, kEntries[i], i + 1, 0);
+}
+
 void COrvanGridCtrl::OnRButtonUp(UINT nFlags, CPoint point) {
-  CGridCtrl::OnRButtonUp(nFlags, point);
+  const BOOL mouseClick = m_bMouseClick;  // set by the right button going down
+  m_bMouseClick = FALSE;
   CCellID cell = GetCellFromPoint(point);
-  if (!IsValid(cell) || !::IsWindow(m_hWnd)) return;
-  CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  int count = 0;
-  for (const menuItem& item : m_menuItems)
-    if (item.range.InRange(cell)) {
-      menu.AppendMenu(static_cast<UINT>(item.flags), static_cast<UINT_PTR>(item.id), item.text);
-      ++count;
+  if (!IsValid(cell)) return;
+  CMenuCreator menu;
+  UINT highest = 0;
+  bool entries = false;
+  for (const menuItem& item : m_menuItems) {
+    if (!item.range.InRange(cell)) continue;
+    menu.AddEntry(item.text, static_cast<UINT>(item.id), item.text.Find("Separator") >= 0, item.flags != 0);
+    highest = std::max(highest, static_cast<UINT>(item.id));
+    entries = true;
+  }
+  std::map<UINT, CString> variables;  // command id -> variable name
+  cellInfo* info = Info(cell.row, cell.col);
+  if (info && info->type == typeCDouble && info->value && info->value->GetScope()) {
+    CStringArray lines, names;
+    info->value->GetScope()->GetVariableList(lines, names);
+    if (entries) menu.AddEntry("Seperator1", 0, TRUE);
+    for (INT_PTR i = 0; i < lines.GetSize() && i < names.GetSize(); ++i) {
+      UINT id = highest + 1 + static_cast<UINT>(i);
+      menu.AddEntry(lines[i], id);
+      variables[id] = names[i];
     }
-  if (count == 0) return;
+  }
+  if (menu.GetEntries().GetSize() == 0) return;
+  MarkRow(cell.row);
+  Redraw();
   CPoint screen = point;
   ClientToScreen(&screen);
-  int chosen = ::TrackPopupMenu(menu.GetSafeHmenu(), TPM_LEFTALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-                                screen.x, screen.y, 0, m_hWnd, nullptr);
-  if (chosen > 0) OnMenuCommand(cell.row, cell.col, chosen);
+  UINT chosen = menu.TrackMenu(screen.x, screen.y, this);
+  auto variable = variables.find(chosen);
+  if (variable != variables.end()) {
+    InsertVariable(cell.row, cell.col, variable->second);
+  } else if (chosen != 0) {
+    if (mouseClick) CGridCtrl::OnRButtonUp(nFlags, point);
+    OnMenuCommand(cell.row, cell.col, static_cast<int>(chosen));
+  }
 }
 
-void COrvanGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
-  CGridCtrl::OnLButtonUp(nFlags, point);
-  if (!::IsWindow(m_hWnd)) return;
-  CCellID cell = GetCellFromPoint(point);
-  if (IsValid(cell)) OnCellClicked(cell.row, cell.col);
+// Appends the name to a formula ending in an operator or an opening parenthesis, else replaces the value by
+// it; then opens the editor with the caret at the end.
+void COrvanGridCtrl::InsertVariable(int row, int col, const CString& name) {
+  if (IsItemEditing(row, col)) EndEditing();
+  CDouble value = GetCellCDouble(row, col);
+  CString text = value.GetText();
+  const char lastChar = text.IsEmpty() ? '\0' : text[text.GetLength() - 1];
+  if (lastChar != '\0' && strchr("(*+-/", lastChar))
+    text += name;
+  else
+    text = name;
+  value.SetText(text);
+  SetCellCDouble(row, col, value);
+  OnCellValueChanged(row, col, typeCDouble);
+  if (!IsItemEditing(row, col)) OnEditCell(row, col, CPoint(-1, -1), VK_LBUTTON);
 }
 
-// ---- Focus ----
+// ---- Mouse ----
 void COrvanGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
   m_bMouseClick = TRUE;
   CGridCtrl::OnLButtonDown(nFlags, point);
   m_bMouseClick = FALSE;
 }
 
+void COrvanGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
+  m_bMouseClick = TRUE;
+  CGridCtrl::OnLButtonUp(nFlags, point);
+  m_bMouseClick = FALSE;
+  if (!::IsWindow(m_hWnd)) return;
+  CCellID cell = GetCellFromPoint(point);
+  if (IsValid(cell)) OnCellClicked(cell.row, cell.col);
+}
+
+void COrvanGridCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
+  m_bMouseClick = TRUE;  // stays set for the context menu of the button's release
+  CGridCtrl::OnRButtonDown(nFlags, point);
+}
+
+// ---- Focus ----
 void COrvanGridCtrl::OnSetFocus(CWnd* pOldWnd) {
   Default();
   if (!m_bTabHook) return;
   if (m_bMouseClick) {
-    m_bActive = TRUE;
+    CCellID focus = CGridCtrl::GetFocusCell();
+    SetFocusToCell(focus.row, focus.col);
     return;
   }
   if (m_bActive && IsValid(CGridCtrl::GetFocusCell())) return;
-  bool atEnd = m_bStartAtEnd != FALSE;
   if (CWnd* parent = GetParent()) {
     CWnd* next = parent->GetNextDlgTabItem(this, FALSE);
-    if (next && pOldWnd && next->GetSafeHwnd() == pOldWnd->GetSafeHwnd() && !next->IsKindOf(RUNTIME_CLASS(CGridCtrl)))
-      atEnd = true;
+    bool fromNext = next && pOldWnd && next->GetSafeHwnd() == pOldWnd->GetSafeHwnd() &&
+                    !next->IsKindOf(RUNTIME_CLASS(CGridCtrl));
+    CCellID start;
+    if (fromNext || m_bStartAtEnd)
+      FindLastEditable(start);
+    else
+      FindFirstEditable(start);
+    m_bStartAtEnd = FALSE;
+    SetFocusToCell(start.row, start.col);
   }
-  m_bStartAtEnd = FALSE;
-  CCellID start;
-  if (atEnd)
-    FindLastEditable(start);
-  else
-    FindFirstEditable(start);
   m_bActive = TRUE;
-  if (IsValid(start) && !IsCellFixed(start.row, start.col)) SetFocusToCell(start.row, start.col);
 }
 
 void COrvanGridCtrl::OnKillFocus(CWnd* pNewWnd) {
   Default();
   HWND next = pNewWnd ? pNewWnd->GetSafeHwnd() : nullptr;
-  if (next && ::GetParent(next) == m_hWnd) return;  // an in-place editor of the grid
-  if (!next || !::IsChild(::GetParent(m_hWnd), next)) return;
+  HWND parent = ::GetParent(m_hWnd);
+  if (!next || !parent || !::IsChild(parent, next)) return;  // outside the dialog
+  char cls[16] = {};
+  ::GetClassName(next, cls, sizeof(cls));
+  if (strcasecmp(cls, "Edit") == 0) return;
+  if (::IsChild(m_hWnd, next)) return;  // the in-place list of a combo cell
   if (!m_bActive) return;
   m_bActive = FALSE;
   MarkRow(-1);
@@ -289,12 +496,12 @@ bool COrvanGridCtrl::OnTabKey(int row, int col, bool shift) {
   CWnd* parent = GetParent();
   if (!parent) return false;
   CWnd* next = this;
-  for (int guard = 0; guard < 1000; ++guard) {
+  for (int guard = 0; guard < 10000; ++guard) {
     next = parent->GetNextDlgTabItem(next, shift);
     if (!next || next->GetSafeHwnd() == m_hWnd) return false;
-    if (next->GetWindowTextLength() > 0 || next->IsKindOf(RUNTIME_CLASS(CGridCtrl))) break;
+    if (next->GetWindowTextLength() > 0) break;
   }
-  if (!next || next->GetSafeHwnd() == m_hWnd) return false;
+  if (!next || next->GetSafeHwnd() == m_hWnd || next->GetWindowTextLength() == 0) return false;
   MarkRow(-1);
   SetFocusCell(-1, -1);
   Redraw();
@@ -713,10 +920,17 @@ void COrvanGridCtrl::EnableGrid(BOOL enable) {
   GetDefaultCell(TRUE, FALSE)->SetTextColour(text);
   GetDefaultCell(FALSE, TRUE)->SetTextColour(text);
   GetDefaultCell(TRUE, TRUE)->SetTextColour(text);
+  const bool header = m_bGroupHeader && ::IsWindow(m_groupHeader.GetSafeHwnd());
+  if (header) {
+    m_groupHeader.GetDefaultCell(TRUE, FALSE)->SetTextColour(text);
+    m_groupHeader.GetDefaultCell(FALSE, TRUE)->SetTextColour(text);
+    m_groupHeader.GetDefaultCell(TRUE, TRUE)->SetTextColour(text);
+  }
   for (int r = GetFixedRowCount(); r < GetRowCount(); ++r)
     for (int c = GetFixedColumnCount(); c < GetColumnCount(); ++c)
       if (!Info(r, c)) EnableCell(r, c, enable);
   if (::IsWindow(m_hWnd)) EnableWindow(enable);
+  if (header) m_groupHeader.Invalidate();
   Redraw();
 }
 

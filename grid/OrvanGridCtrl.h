@@ -56,6 +56,25 @@ class COrvanGridCtrl : public CGridCtrl {
   void AddRow() { SetRowCount(m_nSetupRows + 1); }
   void RemoveBottomRow() { SetRowCount(m_nSetupRows - 1); }
   void Redraw(BOOL bErase = TRUE);
+  // The column-group header: a grid above this one with one cell per group of columns. Switched on before
+  // Setup, which creates it; AutoSizeColumns lays it out from the group texts.
+  void EnableColumnGroupHeader(BOOL enable) { m_bGroupHeader = enable; }
+  BOOL IsColumnGroupHeaderEnabled() const { return m_bGroupHeader; }
+  CGridCtrl& GetColumnGroupHeader() { return m_groupHeader; }
+  // A non-empty group text starts a new group at the column; the index must lie within the set-up columns.
+  void SetGroupText(int col, LPCTSTR text);
+  CString GetGroupText(int col) const;
+  // The text of a header cell (0, col); the index must lie within the header's columns.
+  void SetGroupHeaderText(int col, LPCTSTR text);
+  // 0 when the header is off; else the fixed-row height, or without fixed rows the first shown row's height.
+  int GetGroupHeaderHeight() const;
+  // Other typed grids that lose their marked row and focus cell when a cell of this grid is selected.
+  void AddLinkedGrid(COrvanGridCtrl* grid);
+  void RemoveAllLinkedGrids() { m_linkedGrids.clear(); }
+  // Mark the row of the cell being selected (either switch on is enough).
+  void SetMarkSelectedRow(BOOL on) { m_bMarkSelectedRow = on; }
+  void SetMarkSelectedRowFlag(BOOL on) { m_cMarkSelectedRow = on ? 1 : 0; }
+  BOOL IsActive() const { return m_bActive; }
   void SetFocusToCell(int row, int col);
   void SetStartAtEnd(BOOL b) { m_bStartAtEnd = b; }
   void SetTabNavigation(BOOL b) { SetTabHook(b != FALSE); }
@@ -68,6 +87,9 @@ class COrvanGridCtrl : public CGridCtrl {
   void AddMenuItem(const CCellRange& range, LPCTSTR text, int id, int flags = MF_STRING);
   void AddMenuItem(LPCTSTR text, int id, int flags = MF_STRING);
   void ClearMenuItems() { m_menuItems.clear(); }
+  // The row menu: "Zeile löschen" (1), "Zeile kopieren" (2), "Zeile einfügen" (3), "Zeile duplizieren" (4),
+  // "Leerzeile einfügen" (5) for rows 1 .. row count - 1 and columns 0 .. lastCol (all for a negative value).
+  void SetRowMenu(int lastCol);
   const std::vector<menuItem>& GetMenuItems() const { return m_menuItems; }
 
   // Cell types and values.
@@ -160,8 +182,11 @@ class COrvanGridCtrl : public CGridCtrl {
  protected:
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+  afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnSetFocus(CWnd* pOldWnd);
   afx_msg void OnKillFocus(CWnd* pNewWnd);
+  afx_msg void OnSize(UINT nType, int cx, int cy);
+  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
   DECLARE_MESSAGE_MAP()
 
  protected:
@@ -170,6 +195,9 @@ class COrvanGridCtrl : public CGridCtrl {
   CString FormatValue(const cellInfo& info, double value) const;
   bool ScanValue(const cellInfo& info, CString text, double& value) const;
   void SetUnderlined(int row, int col, BOOL underline);
+  void CreateGroupHeader();
+  void LayoutGroupHeader();
+  void InsertVariable(int row, int col, const CString& name);
 
   std::map<int, std::unique_ptr<cellInfo>> m_cells;
   std::vector<menuItem> m_menuItems;
@@ -181,4 +209,11 @@ class COrvanGridCtrl : public CGridCtrl {
   BOOL m_bActive = FALSE;
   BOOL m_bStartAtEnd = FALSE;
   BOOL m_bMouseClick = FALSE;
+  BOOL m_bGroupHeader = FALSE;
+  BOOL m_bMarkSelectedRow = FALSE;
+  BYTE m_cMarkSelectedRow = 0;
+  CGridCtrl m_groupHeader;
+  CStringArray m_groupTexts;
+  CRect m_rectWindow{0, 0, 0, 0};  // the grid's window in parent coordinates when the header was made
+  std::vector<COrvanGridCtrl*> m_linkedGrids;
 };

@@ -852,7 +852,9 @@ static LRESULT ComboEditSubclass(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   // The edit child: forwards arrow keys to the combo box and reports its changes as the combo box's.
   HWND combo = GetParent(h);
   if (msg == WM_KEYDOWN && (wp == VK_UP || wp == VK_DOWN) && combo) return SendMessage(combo, msg, wp, lp);
-  if (msg == WM_GETDLGCODE) return EditProc(h, msg, wp, lp);
+  // Focus leaving the combo box altogether closes its list.
+  if (msg == WM_KILLFOCUS && combo && reinterpret_cast<HWND>(wp) != combo && SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0))
+    SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
   return EditProc(h, msg, wp, lp);
 }
 
@@ -966,6 +968,7 @@ LRESULT ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       InvalidateRect(h, nullptr, TRUE);
       return 0;
     case WM_KILLFOCUS:
+      if (d->edit && reinterpret_cast<HWND>(wp) == d->edit) return 0;  // the focus moves into its edit child
       if (d->dropped) SendMessage(h, CB_SHOWDROPDOWN, FALSE, 0);
       if (!d->edit) NotifyParentCommand(h, CBN_KILLFOCUS);
       InvalidateRect(h, nullptr, TRUE);
@@ -982,6 +985,7 @@ LRESULT ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case WM_CHAR:
+      if (d->edit && W(d->edit)) return SendMessage(d->edit, WM_CHAR, wp, lp);  // typing goes to the edit child
       if (!d->edit && wp >= 32) {
         char s[2] = {static_cast<char>(wp), 0};
         int k = ListFind(d->items, d->cur, s, false);

@@ -127,6 +127,30 @@ TEST_F(WindowTest, FocusAndCaptureSendTheirNotifications) {
   EXPECT_EQ(nullptr, GetFocus());
 }
 
+TEST_F(WindowTest, AnEditableComboBoxTypesIntoItsEditChildAndKeepsItsListOpenWhileTheFocusStaysInside) {
+  HWND top = Make();
+  HWND other = Make(top);
+  HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, 0, 0, 120, 200, top,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(40)), nullptr, nullptr);
+  ASSERT_NE(combo, nullptr);
+  HWND edit = GetDlgItem(combo, IDC_COMBO_EDIT);
+  ASSERT_NE(edit, nullptr);
+  SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("S235"));
+  SendMessage(combo, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("S2"));
+  EXPECT_EQ(Text(edit), "S235");
+  SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+  SetFocus(combo);  // the focus moves on into the edit child; the list stays open
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+  SendMessage(combo, CB_SETEDITSEL, 0, MAKELPARAM(4, 4));
+  SendMessage(combo, WM_CHAR, '5', 0);  // characters sent to the combo box reach the edit child
+  SendMessage(combo, WM_CHAR, VK_BACK, 0);
+  SendMessage(combo, WM_CHAR, 'x', 0);
+  EXPECT_EQ(Text(combo), "S235x");
+  SetFocus(other);  // leaving the combo box closes its list
+  EXPECT_FALSE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+}
+
 TEST_F(WindowTest, TimersFireInOrderWhenTheClockAdvances) {
   winplat::SetClockForTests(1700000000000LL);
   HWND h = Make();
