@@ -83,7 +83,7 @@ TEST_F(TypedLayoutTest, ColumnsTakeTheirWeightsShareOfTheWidthAndTheLastVisibleO
       {"middle hidden", 1, {250, 0, 250}},
   };
   for (const Case& c : cases) {
-    CHookGrid* g = Make(3, 3, CRect(0, 0, 500, 300));
+    CHookGrid* g = Make(3, 3, CRect(0, 0, 517, 300));  // a 500-pixel client beside the vertical bar
     g->SetColumnWeight(0, 20);
     g->SetColumnWeight(1, 10);
     g->SetColumnWeight(2, 20);
@@ -101,7 +101,7 @@ TEST_F(TypedLayoutTest, ColumnsTakeTheirWeightsShareOfTheWidthAndTheLastVisibleO
 
 TEST_F(TypedLayoutTest, TheColumnGroupHeaderSpansTheColumnsOfEachGroupAboveTheGrid) {
   // Groups "" (column 0), "Lasten" (columns 1 and 2) and "Werte" (column 3), each column 100 wide.
-  CHookGrid* g = Make(4, 4, CRect(0, 40, 400, 300), true, {"", "Lasten", "", "Werte"});
+  CHookGrid* g = Make(4, 4, CRect(0, 40, 417, 300), true, {"", "Lasten", "", "Werte"});  // 400-pixel client
   CGridCtrl& header = g->GetColumnGroupHeader();
   ASSERT_TRUE(::IsWindow(header.GetSafeHwnd()));
   EXPECT_EQ(header.GetParent()->GetSafeHwnd(), owner.GetSafeHwnd());
@@ -124,7 +124,7 @@ TEST_F(TypedLayoutTest, TheColumnGroupHeaderSpansTheColumnsOfEachGroupAboveTheGr
   CRect headerRect;
   header.GetWindowRect(&headerRect);
   owner.ScreenToClient(&headerRect);
-  EXPECT_EQ(headerRect, CRect(0, gridRect.top - fixed - 1, 400, gridRect.top));
+  EXPECT_EQ(headerRect, CRect(0, gridRect.top - fixed - 1, 417, gridRect.top));
 
   // Laid out again, the header keeps its cells and takes the new group widths.
   g->SetColumnVisible(3, FALSE);
