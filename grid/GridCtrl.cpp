@@ -1573,7 +1573,11 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
       }
       return;
     }
-    if (m_bAllowDragAndDrop) m_MouseMode = MOUSE_PREPARE_DRAG;
+    // Without drag and drop the press selects anew from here, so the focus comes along.
+    if (m_bAllowDragAndDrop)
+      m_MouseMode = MOUSE_PREPARE_DRAG;
+    else
+      SetFocusCell(m_LeftClickDownCell);
   } else if (m_MouseMode != MOUSE_OVER_COL_DIVIDE && m_MouseMode != MOUSE_OVER_ROW_DIVIDE) {
     if (!IsCellFixed(m_LeftClickDownCell.row, m_LeftClickDownCell.col))
       SetFocusCell(m_LeftClickDownCell);

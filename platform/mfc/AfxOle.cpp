@@ -182,6 +182,8 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT, void*) {
       ::ClientToScreen(msg.hwnd, &screen);
     }
     DWORD keys = static_cast<DWORD>(LOWORD(msg.wParam));
+    if (::GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
+    if (::GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
     bool up = msg.message == WM_LBUTTONUP || msg.message == WM_RBUTTONUP || msg.message == WM_MBUTTONUP;
     if (msg.message != WM_MOUSEMOVE && !up) continue;
     drag.Move(screen, keys);

@@ -316,6 +316,13 @@ TEST_F(GridTest, PressOnTheFocusCellPreparesTheEditAndAMoveCancelsIt) {
   ClickCell(2, 2);
   EXPECT_TRUE(g->IsItemEditing(2, 2));
   uiplat::KeyPress(VK_ESCAPE);
+  // Without drag and drop a press on another selected cell selects it alone and takes the focus there.
+  ClickCell(3, 3, MK_SHIFT);
+  ASSERT_EQ(g->GetSelectedCount(), 4);
+  ClickCell(2, 3);
+  EXPECT_EQ(g->GetFocusCell(), CCellID(2, 3));
+  EXPECT_EQ(g->GetSelectedCount(), 1);
+  EXPECT_TRUE(g->IsCellSelected(2, 3));
 }
 
 TEST_F(GridTest, CursorShowsDividersAndTheArrowElsewhere) {
