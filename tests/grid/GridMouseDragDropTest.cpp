@@ -325,6 +325,21 @@ TEST_F(GridTest, PressOnTheFocusCellPreparesTheEditAndAMoveCancelsIt) {
   EXPECT_TRUE(g->IsCellSelected(2, 3));
 }
 
+TEST_F(GridTest, CtrlClickInListModeDeselectsTheWholeRowAndKeepsTheOthers) {
+  CGridCtrl* g = MakeGrid(6, 5);
+  g->SetListMode(TRUE);
+  ClickCell(2, 2);
+  ClickCell(3, 2, MK_SHIFT);
+  ASSERT_EQ(g->GetSelectedCount(), 8);
+  ClickCell(2, 3, MK_CONTROL);
+  EXPECT_EQ(g->GetSelectedCount(), 4);
+  for (int c = 1; c < 5; ++c) {
+    EXPECT_FALSE(g->IsCellSelected(2, c)) << c;
+    EXPECT_TRUE(g->IsCellSelected(3, c)) << c;
+  }
+  EXPECT_EQ(g->GetFocusCell(), CCellID(2, 3));
+}
+
 TEST_F(GridTest, CursorShowsDividersAndTheArrowElsewhere) {
   CGridCtrl* g = MakeGrid(5, 5);
   for (int c = 0; c < 5; ++c) g->SetColumnWidth(c, 60);
