@@ -32,16 +32,21 @@ BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
   ON_WM_LBUTTONDOWN()
   ON_WM_LBUTTONUP()
   ON_WM_LBUTTONDBLCLK()
-  ON_WM_RBUTTONDOWN()
   ON_WM_RBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_WM_SETCURSOR()
+  ON_WM_CAPTURECHANGED()
+  ON_WM_TIMER()
   ON_WM_DESTROY()
   ON_NOTIFY(GVN_ENDLABELEDIT, IDC_INPLACE_CONTROL, OnEndInPlaceEdit)
   ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
   ON_COMMAND(ID_EDIT_CUT, OnEditCut)
   ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
   ON_COMMAND(ID_EDIT_SELECT_ALL, OnEditSelectAll)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCut)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+  ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEditSelectAll)
 END_MESSAGE_MAP()
 
 namespace {
@@ -1621,112 +1626,231 @@ void CGridCtrl::SetCellTextGuarded(int nRow, int nCol, LPCTSTR text) {
 }
 
 // ---- Mouse ----
-void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
-  SetFocus();
-  m_bLMouseButtonDown = TRUE;
-  m_LeftClickDownPoint = m_LastMousePoint = point;
-  m_LeftClickDownCell = GetCellFromPoint(point);
-  if (!IsValid(m_LeftClickDownCell)) return;
-  int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
-  // A press near a column divider in the heading rows starts a resize of the column left of it.
-  if (m_bAllowColumnResize && point.y < fixedH) {
-    CRect rect;
-    if (GetCellRect(m_LeftClickDownCell, &rect)) {
-      int col = -1;
-      if (point.x - rect.left < m_nResizeCaptureRange && m_LeftClickDownCell.col > 0)
-        col = m_LeftClickDownCell.col - 1;
-      else if (rect.right + 1 - point.x < m_nResizeCaptureRange)
-        col = m_LeftClickDownCell.col;
-      if (col >= 0) {
-        m_MouseMode = MOUSE_SIZING_COL;
-        m_LeftClickDownCell.col = col;
-        SetCapture();
-        return;
-      }
-    }
+BOOL CGridCtrl::MouseOverColumnDivider(CPoint point) {
+  if (point.y >= GetFixedRowHeight()) return FALSE;
+  CCellID cell = GetCellFromPoint(point);
+  CPoint start;
+  if (!IsValid(cell) || !GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
+  int end = start.x + GetColumnWidth(cell.col);
+  return (point.x - start.x < m_nResizeCaptureRange && cell.col != 0) || end - point.x < m_nResizeCaptureRange;
+}
+
+BOOL CGridCtrl::MouseOverRowDivider(CPoint point) {
+  if (point.x >= GetFixedColumnWidth()) return FALSE;
+  CCellID cell = GetCellFromPoint(point);
+  CPoint start;
+  if (!IsValid(cell) || !GetCellOrigin(cell.row, cell.col, &start)) return FALSE;
+  int end = start.y + GetRowHeight(cell.row);
+  return (point.y - start.y < m_nResizeCaptureRange && cell.row != 0) || end - point.y < m_nResizeCaptureRange;
+}
+
+BOOL CGridCtrl::IsInTextArea(const CCellID& cell, CPoint point) {
+  CRect text;
+  return GetTextRect(cell.row, cell.col, &text) && text.PtInRect(point);
+}
+
+void CGridCtrl::InvertTrackingLine(CPoint point, bool vertical) {
+  if (!::IsWindow(m_hWnd)) return;
+  CRect client;
+  GetClientRect(&client);
+  CRect line = vertical ? CRect(point.x - 1, client.top, point.x + 1, client.bottom)
+                        : CRect(client.left, point.y - 1, client.right, point.y + 1);
+  if (CDC* dc = GetDC()) {
+    dc->InvertRect(&line);
+    ReleaseDC(dc);
   }
-  if (m_bAllowRowResize && point.x < fixedW) {
-    CRect rect;
-    if (GetCellRect(m_LeftClickDownCell, &rect)) {
-      int row = -1;
-      if (point.y - rect.top < m_nResizeCaptureRange && m_LeftClickDownCell.row > 0)
-        row = m_LeftClickDownCell.row - 1;
-      else if (rect.bottom + 1 - point.y < m_nResizeCaptureRange)
-        row = m_LeftClickDownCell.row;
-      if (row >= 0) {
-        m_MouseMode = MOUSE_SIZING_ROW;
-        m_LeftClickDownCell.row = row;
-        SetCapture();
-        return;
-      }
-    }
+}
+
+void CGridCtrl::StartSizingColumn(CPoint point) {
+  m_MouseMode = MOUSE_SIZING_COL;
+  const int last = m_nCols - 1;
+  CPoint start;
+  if (!GetCellOrigin(0, m_LeftClickDownCell.col, &start)) return;
+  bool leftBorder = point.x - start.x < m_nResizeCaptureRange;
+  CRect visible;
+  GetVisibleCellRange(&visible);
+  // A last column narrower than the capture range is sized from the right edge of the visible cells.
+  if (GetColumnWidth(last) < m_nResizeCaptureRange && std::abs(point.x - visible.right) < m_nResizeCaptureRange) {
+    m_LeftClickDownCell.col = last;
+    leftBorder = false;
+  } else if (leftBorder && m_LeftClickDownCell.col > 0) {
+    --m_LeftClickDownCell.col;
   }
-  if (CGridCellBase* cell = GetCell(m_LeftClickDownCell.row, m_LeftClickDownCell.col)) cell->OnClickDown(point);
-  bool ctrl = (nFlags & MK_CONTROL) != 0;
-  bool shift = (nFlags & MK_SHIFT) != 0;
-  if (IsCellFixed(m_LeftClickDownCell.row, m_LeftClickDownCell.col)) {
-    // A press on a heading cell removes the focus; heading rows and columns select whole columns and rows.
-    SetFocusCell(-1, -1);
-    m_SelectionStartCell = m_LeftClickDownCell;
-    if (m_LeftClickDownCell.row < m_nFixedRows && m_LeftClickDownCell.col >= m_nFixedCols && m_bFixedRowSelection &&
-        !m_bSortOnClick)
-      m_MouseMode = MOUSE_SELECT_COL;
-    else if (m_LeftClickDownCell.col < m_nFixedCols && m_LeftClickDownCell.row >= m_nFixedRows &&
-             m_bFixedColumnSelection)
-      m_MouseMode = MOUSE_SELECT_ROW;
-    else if (m_LeftClickDownCell.row < m_nFixedRows && m_LeftClickDownCell.col < m_nFixedCols)
-      m_MouseMode = MOUSE_SELECT_ALL;
-    else
-      m_MouseMode = MOUSE_NOTHING;
-    if (m_MouseMode != MOUSE_NOTHING) {
-      if (!ctrl) m_PrevSelectedCellMap.clear();
-      SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_SELCHANGING);
-      OnSelecting(m_LeftClickDownCell);
-      SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_SELCHANGED);
-      SetCapture();
-    }
-    return;
-  }
-  if (m_LeftClickDownCell == m_idCurrentCell && !ctrl && !shift && IsCellEditable(m_LeftClickDownCell)) {
-    m_MouseMode = MOUSE_PREPARE_EDIT;
-    return;
-  }
-  if (ctrl) {
-    m_PrevSelectedCellMap = m_SelectedCellMap;
-    if (IsCellSelected(m_LeftClickDownCell.row, m_LeftClickDownCell.col)) {
-      m_PrevSelectedCellMap.erase(SelKey(m_LeftClickDownCell.row, m_LeftClickDownCell.col));
-      m_SelectionStartCell = m_LeftClickDownCell;
-      SetSelectedRange(-1, -1, -1, -1);
-      SetFocusCell(m_LeftClickDownCell);
+  if (!m_bHiddenColUnhide) {
+    while (m_LeftClickDownCell.col >= 0 && GetColumnWidth(m_LeftClickDownCell.col) == 0) --m_LeftClickDownCell.col;
+    if (m_LeftClickDownCell.col < 0) {
       m_MouseMode = MOUSE_NOTHING;
       return;
     }
-  } else {
-    m_PrevSelectedCellMap.clear();
   }
-  if (!shift || !IsValid(m_SelectionStartCell)) m_SelectionStartCell = m_LeftClickDownCell;
-  m_MouseMode = m_bListMode ? MOUSE_SELECT_ROW : MOUSE_SELECT_CELLS;
-  SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_SELCHANGING);
-  OnSelecting(m_LeftClickDownCell);
-  SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_SELCHANGED);
-  SetFocusCell(m_LeftClickDownCell);
-  if (m_bEditOnSingleClick && IsCellEditable(m_LeftClickDownCell)) m_MouseMode = MOUSE_PREPARE_EDIT;
-  else SetCapture();
+  InvertTrackingLine(point, true);
+  if (GetCellOrigin(0, m_LeftClickDownCell.col, &start)) {
+    CRect client;
+    GetClientRect(&client);
+    CRect clip(start.x + 1, client.top, start.x + 1 + client.Width() - GetFixedColumnWidth(), client.bottom);
+    ClientToScreen(&clip);
+    ::ClipCursor(&clip);
+  }
+}
+
+void CGridCtrl::StartSizingRow(CPoint point) {
+  m_MouseMode = MOUSE_SIZING_ROW;
+  const int last = m_nRows - 1;
+  CPoint start;
+  if (!GetCellOrigin(m_LeftClickDownCell.row, 0, &start)) return;
+  bool topBorder = point.y - start.y < m_nResizeCaptureRange;
+  CRect visible;
+  GetVisibleCellRange(&visible);
+  if (GetRowHeight(last) < m_nResizeCaptureRange && std::abs(point.y - visible.bottom) < m_nResizeCaptureRange) {
+    m_LeftClickDownCell.row = last;
+    topBorder = false;
+  } else if (topBorder && m_LeftClickDownCell.row > 0) {
+    --m_LeftClickDownCell.row;
+  }
+  if (!m_bHiddenRowUnhide) {
+    while (m_LeftClickDownCell.row >= 0 && GetRowHeight(m_LeftClickDownCell.row) == 0) --m_LeftClickDownCell.row;
+    if (m_LeftClickDownCell.row < 0) {
+      m_MouseMode = MOUSE_NOTHING;
+      return;
+    }
+  }
+  InvertTrackingLine(point, false);
+  if (GetCellOrigin(m_LeftClickDownCell.row, 0, &start)) {
+    CRect client;
+    GetClientRect(&client);
+    CRect clip(client.left, start.y + 1, client.right, start.y + 1 + client.Height() - GetFixedRowHeight());
+    ClientToScreen(&clip);
+    ::ClipCursor(&clip);
+  }
+}
+
+void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point) {
+  HWND self = m_hWnd;
+  SetFocus();
+  if (!::IsWindow(self)) return;
+  m_bLMouseButtonDown = TRUE;
+  m_LeftClickDownPoint = point;
+  m_LeftClickDownCell = GetCellFromPoint(point);
+  if (!IsValid(m_LeftClickDownCell)) return;
+  const bool ctrl = (nFlags & MK_CONTROL) != 0;
+  if (!(nFlags & MK_SHIFT))
+    m_SelectionStartCell = m_LeftClickDownCell;
+  else if (!IsValid(m_SelectionStartCell))
+    m_SelectionStartCell = m_idCurrentCell;
+  EndEditing();
+  if (!::IsWindow(self)) return;
+  if (CGridCellBase* cell = GetCell(m_LeftClickDownCell.row, m_LeftClickDownCell.col))
+    cell->OnClickDown(GetPointInCellPublic(m_LeftClickDownCell, point));
+  const bool inText = IsInTextArea(m_LeftClickDownCell, point);
+
+  // A press on the focus cell's text prepares its editor; the release opens it.
+  if (m_LeftClickDownCell == m_idCurrentCell && !ctrl && inText && IsCellEditable(m_LeftClickDownCell)) {
+    m_MouseMode = MOUSE_PREPARE_EDIT;
+    return;
+  }
+  if (IsCellSelected(m_LeftClickDownCell.row, m_LeftClickDownCell.col)) {
+    if (ctrl) {
+      // Ctrl on a selected cell deselects it (its row in list mode) and keeps the rest.
+      SetFocusCell(m_LeftClickDownCell);
+      int c0 = m_bListMode ? m_nFixedCols : m_LeftClickDownCell.col;
+      int c1 = m_bListMode ? m_nCols - 1 : m_LeftClickDownCell.col;
+      for (int c = c0; c <= c1; ++c) {
+        int r = m_LeftClickDownCell.row;
+        m_PrevSelectedCellMap.erase(SelKey(r, c));
+        SetItemState(r, c, GetItemState(r, c) & ~static_cast<UINT>(GVIS_SELECTED));
+        RedrawCell(r, c);
+      }
+      return;
+    }
+    // Without drag and drop the press selects anew from here, so the focus comes along.
+    if (m_bAllowDragAndDrop)
+      m_MouseMode = MOUSE_PREPARE_DRAG;
+    else
+      SetFocusCell(m_LeftClickDownCell);
+  } else if (m_MouseMode != MOUSE_OVER_COL_DIVIDE && m_MouseMode != MOUSE_OVER_ROW_DIVIDE) {
+    if (!IsCellFixed(m_LeftClickDownCell.row, m_LeftClickDownCell.col))
+      SetFocusCell(m_LeftClickDownCell);
+    else
+      SetFocusCell(-1, -1);
+  }
+
+  SetCapture();
+  if (m_MouseMode == MOUSE_NOTHING) {
+    if (m_bAllowColumnResize && MouseOverColumnDivider(point)) {
+      ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+      m_MouseMode = MOUSE_OVER_COL_DIVIDE;
+    } else if (m_bAllowRowResize && MouseOverRowDivider(point)) {
+      ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+      m_MouseMode = MOUSE_OVER_ROW_DIVIDE;
+    }
+  }
+
+  if (m_MouseMode == MOUSE_OVER_COL_DIVIDE) {
+    StartSizingColumn(point);
+  } else if (m_MouseMode == MOUSE_OVER_ROW_DIVIDE) {
+    StartSizingRow(point);
+  } else if (m_MouseMode != MOUSE_PREPARE_DRAG) {
+    SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_SELCHANGING);
+    if (!::IsWindow(self)) return;
+    m_PrevSelectedCellMap.clear();
+    if (ctrl) m_PrevSelectedCellMap = m_SelectedCellMap;
+    if (m_LeftClickDownCell.row < m_nFixedRows) {
+      OnFixedRowClick(m_LeftClickDownCell);
+    } else if (m_LeftClickDownCell.col < m_nFixedCols) {
+      OnFixedColumnClick(m_LeftClickDownCell);
+    } else {
+      m_MouseMode = m_bListMode ? MOUSE_SELECT_ROW : MOUSE_SELECT_CELLS;
+      OnSelecting(m_LeftClickDownCell);
+    }
+    if (::IsWindow(self) && (m_MouseMode == MOUSE_SELECT_ALL || m_MouseMode == MOUSE_SELECT_COL ||
+                             m_MouseMode == MOUSE_SELECT_ROW || m_MouseMode == MOUSE_SELECT_CELLS))
+      SetTimer(GRID_AUTOSCROLL_TIMER, GRID_AUTOSCROLL_MS, nullptr);
+  }
+  m_LastMousePoint = point;
 }
 
 void CGridCtrl::OnMouseMove(UINT, CPoint point) {
-  m_LastMousePoint = point;
-  if (!m_bLMouseButtonDown) {
-    CCellID cell = GetCellFromPoint(point);
-    CGridCellBase* c = GetCell(cell.row, cell.col);
-    CRect cellRect, textRect;
-    if (m_bTitleTips && m_MouseMode == MOUSE_NOTHING && c && !c->IsEditing() && GetCellRect(cell, &cellRect) &&
-        GetTextRect(cell.row, cell.col, &textRect)) {
-      textRect.DeflateRect(static_cast<int>(c->GetMargin()), 0);
-      CString tip = GetTitleTipText(cell.row, cell.col);
-      if (tip.IsEmpty()) tip = c->GetTipText();
-      m_TitleTip.Show(textRect, tip, 0, &cellRect, c->GetFont(), c->GetTextColour(), c->GetBackColour());
+  if (!::IsWindow(m_hWnd)) return;
+  CRect client;
+  GetClientRect(&client);
+  if (!client.PtInRect(point) && m_MouseMode != MOUSE_DRAGGING) return;
+
+  if (!m_bLMouseButtonDown || m_MouseMode == MOUSE_NOTHING) {
+    if (m_bAllowColumnResize && MouseOverColumnDivider(point)) {
+      if (m_MouseMode != MOUSE_OVER_COL_DIVIDE) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+        m_MouseMode = MOUSE_OVER_COL_DIVIDE;
+      }
+    } else if (m_bAllowRowResize && MouseOverRowDivider(point)) {
+      if (m_MouseMode != MOUSE_OVER_ROW_DIVIDE) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+        m_MouseMode = MOUSE_OVER_ROW_DIVIDE;
+      }
+    } else if (m_MouseMode != MOUSE_NOTHING) {
+      ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+      m_MouseMode = MOUSE_NOTHING;
     }
+    if (m_MouseMode == MOUSE_NOTHING && !(m_bVirtualMode && !m_bTitleTips)) {
+      CCellID cell = GetCellFromPoint(point);
+      CGridCellBase* c = IsValid(cell) ? GetCell(cell.row, cell.col) : nullptr;
+      if (c) c->OnMouseOver();
+      CRect cellRect, textRect;
+      if (m_bTitleTips && c && !m_bRMouseButtonDown && !c->IsEditing() && GetCellRect(cell, &cellRect)) {
+        CString tip = GetTitleTipText(cell.row, cell.col);
+        if (tip.IsEmpty()) tip = c->GetTipText();
+        textRect = cellRect;
+        if (!tip.IsEmpty() && c->GetTipTextRect(&textRect)) {
+          textRect.DeflateRect(static_cast<int>(c->GetMargin()), 0);
+          m_TitleTip.Show(textRect, tip, 0, &cellRect, c->GetFont(), c->GetTextColour(), c->GetBackColour());
+        }
+      }
+    }
+    m_LastMousePoint = point;
+    return;
+  }
+
+  if (!IsValid(m_LeftClickDownCell)) {
+    m_LastMousePoint = point;
     return;
   }
   switch (m_MouseMode) {
@@ -1735,68 +1859,98 @@ void CGridCtrl::OnMouseMove(UINT, CPoint point) {
     case MOUSE_SELECT_ROW:
     case MOUSE_SELECT_CELLS: {
       CCellID cell = GetCellFromPoint(point);
-      if (!IsValid(cell)) return;
-      if (m_MouseMode == MOUSE_SELECT_COL) cell.row = std::max(cell.row, m_nFixedRows);
-      if (m_MouseMode == MOUSE_SELECT_ROW) cell.col = std::max(cell.col, m_nFixedCols);
-      if (!IsCellFixed(cell.row, cell.col) || m_MouseMode != MOUSE_SELECT_CELLS) {
+      if (!IsValid(cell)) break;
+      if (cell != m_idCurrentCell) {
         OnSelecting(cell);
-        if (m_MouseMode == MOUSE_SELECT_CELLS) SetFocusCell(cell);
+        if (!IsCellFixed(cell.row, cell.col) || m_MouseMode == MOUSE_SELECT_COL || m_MouseMode == MOUSE_SELECT_ROW)
+          SetFocusCell(cell);
       }
       break;
     }
+    case MOUSE_SIZING_COL:
+      InvertTrackingLine(m_LastMousePoint, true);
+      InvertTrackingLine(point, true);
+      break;
+    case MOUSE_SIZING_ROW:
+      InvertTrackingLine(m_LastMousePoint, false);
+      InvertTrackingLine(point, false);
+      break;
+    case MOUSE_PREPARE_EDIT:
+    case MOUSE_PREPARE_DRAG:
+      m_MouseMode = MOUSE_PREPARE_DRAG;
+      m_LastMousePoint = point;
+      OnBeginDrag();
+      return;
     default:
       break;
   }
+  m_LastMousePoint = point;
 }
 
-void CGridCtrl::OnLButtonUp(UINT, CPoint point) {
-  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-  BOOL wasDown = m_bLMouseButtonDown;
+void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
+  HWND self = m_hWnd;
+  Default();
   m_bLMouseButtonDown = FALSE;
-  int mode = m_MouseMode;
+  ::ClipCursor(nullptr);
+  if (::GetCapture() == self) ::ReleaseCapture();
+  if (!::IsWindow(self)) return;
+  KillTimer(GRID_AUTOSCROLL_TIMER);
+  const int mode = m_MouseMode;
+
+  if (mode == MOUSE_PREPARE_EDIT) {
+    OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, GetPointInCellPublic(m_idCurrentCell, point), VK_LBUTTON);
+  } else if (mode == MOUSE_PREPARE_DRAG) {
+    if (CGridCellBase* c = GetCell(m_idCurrentCell.row, m_idCurrentCell.col))
+      c->OnClick(GetPointInCellPublic(m_idCurrentCell, point));
+    SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, NM_CLICK);
+    SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, GVN_SELCHANGING);
+    m_PrevSelectedCellMap.clear();
+    SetSelectedRange(-1, -1, -1, -1);
+    SendMessageToParent(m_idCurrentCell.row, m_idCurrentCell.col, GVN_SELCHANGED);
+  } else if (mode == MOUSE_SIZING_COL) {
+    InvertTrackingLine(m_LastMousePoint, true);
+    CPoint origin;
+    if (point != m_LeftClickDownPoint && (point.x != 0 || point.y != 0) &&
+        GetCellOrigin(0, m_LeftClickDownCell.col, &origin)) {
+      SetColumnWidth(m_LeftClickDownCell.col, std::max<int>(point.x - origin.x, m_bAllowColHide ? 0 : 1));
+      ResetScrollBars();
+      Invalidate();
+    }
+  } else if (mode == MOUSE_SIZING_ROW) {
+    InvertTrackingLine(m_LastMousePoint, false);
+    CPoint origin;
+    if (point != m_LeftClickDownPoint && (point.x != 0 || point.y != 0) &&
+        GetCellOrigin(m_LeftClickDownCell.row, 0, &origin)) {
+      SetRowHeight(m_LeftClickDownCell.row, std::max<int>(point.y - origin.y, m_bAllowRowHide ? 0 : 1));
+      ResetScrollBars();
+      Invalidate();
+    }
+  } else {
+    SendMessageToParent(m_idCurrentCell.row, m_idCurrentCell.col, GVN_SELCHANGED);
+    if (!::IsWindow(self)) return;
+    if (CGridCellBase* c = GetCell(m_idCurrentCell.row, m_idCurrentCell.col))
+      c->OnClick(GetPointInCellPublic(m_idCurrentCell, point));
+    SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, NM_CLICK);
+  }
+  if (!::IsWindow(self)) return;
+
+  // Single-click editing: the press and release once more open the editor of the cell just focused.
+  if (m_bEditOnSingleClick && mode != MOUSE_PREPARE_EDIT && IsValid(m_LeftClickDownCell) &&
+      IsCellEditable(m_LeftClickDownCell) && !IsCellFixed(m_LeftClickDownCell.row, m_LeftClickDownCell.col) &&
+      IsInTextArea(m_LeftClickDownCell, point)) {
+    m_bEditOnSingleClick = FALSE;
+    m_MouseMode = MOUSE_NOTHING;
+    OnLButtonDown(nFlags, point);
+    if (::IsWindow(self)) OnLButtonUp(nFlags, point);
+    m_bEditOnSingleClick = TRUE;
+    if (!::IsWindow(self)) return;
+  }
+
   m_MouseMode = MOUSE_NOTHING;
-  if (!wasDown) return;
-  if (mode == MOUSE_SIZING_COL) {
-    CPoint origin;
-    int col = m_LeftClickDownCell.col;
-    int left = -1;
-    for (int r = 0; r < std::max(m_nFixedRows, 1) && left < 0; ++r)
-      if (GetCellOrigin(r, col, &origin)) left = origin.x;
-    if (left >= 0) {
-      int width = std::max(0, point.x - left);
-      if (!m_bAllowColHide && width < 1) width = 1;
-      SetColumnWidth(col, width);
-      SetModified();
-      Refresh();
-    }
-    return;
-  }
-  if (mode == MOUSE_SIZING_ROW) {
-    CPoint origin;
-    int row = m_LeftClickDownCell.row;
-    if (GetCellOrigin(row, 0, &origin)) {
-      int height = std::max(0, point.y - origin.y);
-      if (!m_bAllowRowHide && height < 1) height = 1;
-      SetRowHeight(row, height);
-      Refresh();
-    }
-    return;
-  }
-  if (!IsValid(m_LeftClickDownCell)) return;
-  CCellID cell = GetCellFromPoint(point);
-  if (mode == MOUSE_PREPARE_EDIT && cell == m_LeftClickDownCell)
-    OnEditCell(cell.row, cell.col, point, VK_LBUTTON);
-  if (cell == m_LeftClickDownCell) {
-    if (m_LeftClickDownCell.row < m_nFixedRows && m_LeftClickDownCell.col >= m_nFixedCols)
-      OnFixedRowClick(m_LeftClickDownCell);
-    else if (m_LeftClickDownCell.col < m_nFixedCols && m_LeftClickDownCell.row >= m_nFixedRows)
-      OnFixedColumnClick(m_LeftClickDownCell);
-    if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->OnClick(GetPointInCellPublic(cell, point));
-    SendMessageToParent(cell.row, cell.col, NM_CLICK);
-  }
-  HWND owner = ::GetParent(m_hWnd);
-  if (owner && ::IsWindow(m_hWnd))
-    ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
+  ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+  HWND owner = ::GetParent(self);
+  if (IsValid(m_LeftClickDownCell) && owner)
+    ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), reinterpret_cast<LPARAM>(self));
 }
 
 CPoint CGridCtrl::GetPointInCellPublic(const CCellID& cell, CPoint point) {
@@ -1806,46 +1960,153 @@ CPoint CGridCtrl::GetPointInCellPublic(const CCellID& cell, CPoint point) {
 }
 
 void CGridCtrl::OnLButtonDblClk(UINT, CPoint point) {
+  HWND self = m_hWnd;
   CCellID cell = GetCellFromPoint(point);
-  if (!IsValid(cell)) return;
-  if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->OnDoubleClick(GetPointInCellPublic(cell, point));
-  SendMessageToParent(cell.row, cell.col, NM_DBLCLK);
-  if (!IsCellFixed(cell.row, cell.col)) OnEditCell(cell.row, cell.col, point, VK_LBUTTON);
+  if (IsValid(cell)) {
+    CPoint start;
+    if (m_bAllowColumnResize && MouseOverColumnDivider(point) && GetCellOrigin(cell.row, cell.col, &start)) {
+      int col = cell.col;
+      if (point.x - start.x < m_nResizeCaptureRange) --col;
+      while (col >= 0 && GetColumnWidth(col) == 0) --col;
+      if (col >= 0) {
+        AutoSizeColumn(col, static_cast<UINT>(m_nAutoSizeColumnStyle));
+        Invalidate();
+      }
+    } else if (m_bAllowRowResize && MouseOverRowDivider(point) && GetCellOrigin(cell.row, cell.col, &start)) {
+      int row = cell.row;
+      if (point.y - start.y < m_nResizeCaptureRange) --row;
+      while (row >= 0 && GetRowHeight(row) == 0) --row;
+      if (row >= 0) {
+        AutoSizeRow(row);
+        Invalidate();
+      }
+    } else if (m_MouseMode == MOUSE_NOTHING) {
+      CPoint inCell = GetPointInCellPublic(cell, point);
+      bool fixed = IsCellFixed(cell.row, cell.col);
+      if (!fixed && IsValid(m_LeftClickDownCell) && IsCellEditable(m_LeftClickDownCell) && IsInTextArea(cell, point))
+        OnEditCell(cell.row, cell.col, inCell, VK_LBUTTON);
+      else if (m_bListMode && !fixed && IsInTextArea(cell, point))
+        OnEditCell(cell.row, cell.col, inCell, VK_LBUTTON);
+      if (!::IsWindow(self)) return;
+      if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->OnDoubleClick(inCell);
+      SendMessageToParent(cell.row, cell.col, NM_DBLCLK);
+    }
+  }
+  if (::IsWindow(self)) Default();
 }
 
-void CGridCtrl::OnRButtonDown(UINT, CPoint) { m_bRMouseButtonDown = TRUE; }
+void CGridCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
+  CWnd::OnRButtonDown(nFlags, point);
+  m_bRMouseButtonDown = TRUE;
+}
 
-void CGridCtrl::OnRButtonUp(UINT, CPoint point) {
+void CGridCtrl::OnRButtonUp(UINT nFlags, CPoint point) {
+  HWND self = m_hWnd;
+  CWnd::OnRButtonUp(nFlags, point);
   m_bRMouseButtonDown = FALSE;
+  if (!::IsWindow(self)) return;
+  EndEditing();
+  if (!::IsWindow(self)) return;
   CCellID cell = GetCellFromPoint(point);
+  if (!IsValid(cell)) {
+    SendMessageToParent(-1, -1, NM_RCLICK);
+    return;
+  }
+  SetFocusCell(-1, -1);
+  CCellID inner(std::max(cell.row, m_nFixedRows), std::max(cell.col, m_nFixedCols));
+  if (IsValid(inner)) {
+    OnSelecting(inner);
+    SetFocusCell(inner);
+  }
+  if (!::IsWindow(self)) return;
   if (CGridCellBase* c = GetCell(cell.row, cell.col)) c->OnRightClick(GetPointInCellPublic(cell, point));
-  SendMessageToParent(IsValid(cell) ? cell.row : -1, IsValid(cell) ? cell.col : -1, NM_RCLICK);
+  SendMessageToParent(cell.row, cell.col, NM_RCLICK);
 }
 
-BOOL CGridCtrl::OnSetCursor(CWnd*, UINT, UINT) {
-  CCellID cell = GetCellFromPoint(m_LastMousePoint);
-  CRect rect;
-  if (m_bAllowColumnResize && IsValid(cell) && cell.row < m_nFixedRows && GetCellRect(cell, &rect) &&
-      (rect.right + 1 - m_LastMousePoint.x < m_nResizeCaptureRange ||
-       (m_LastMousePoint.x - rect.left < m_nResizeCaptureRange && cell.col > 0))) {
-    ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
-    return TRUE;
+BOOL CGridCtrl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
+  if (nHitTest != HTCLIENT) return CWnd::OnSetCursor(pWnd, nHitTest, message);
+  switch (m_MouseMode) {
+    case MOUSE_OVER_ROW_DIVIDE: ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS)); return TRUE;
+    case MOUSE_OVER_COL_DIVIDE: ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE)); return TRUE;
+    case MOUSE_DRAGGING: return TRUE;
+    default: break;
+  }
+  if (!m_bVirtualMode) {
+    CPoint pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    CCellID cell = GetCellFromPoint(pt);
+    if (CGridCellBase* c = IsValid(cell) ? GetCell(cell.row, cell.col) : nullptr)
+      if (c->OnSetCursor()) return TRUE;
   }
   ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
   return TRUE;
 }
 
-void CGridCtrl::OnFixedRowClick(CCellID& cell) {
-  if (!IsValid(cell) || !m_bSortOnClick) return;
-  CWaitCursor wait;
-  if (cell.col == m_nSortColumn)
-    SortItems(cell.col, !m_bAscending);
-  else
-    SortItems(cell.col, TRUE);
-  Refresh();
+void CGridCtrl::OnCaptureChanged(CWnd* pWnd) {
+  if (pWnd && pWnd->GetSafeHwnd() == m_hWnd) return;
+  if (::IsWindow(m_hWnd)) KillTimer(GRID_AUTOSCROLL_TIMER);
+  if (m_MouseMode == MOUSE_DRAGGING) m_MouseMode = MOUSE_NOTHING;
 }
 
-void CGridCtrl::OnFixedColumnClick(CCellID&) {}
+void CGridCtrl::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent == GRID_AUTOSCROLL_TIMER)
+    OnAutoScrollTimer();
+  else
+    CWnd::OnTimer(nIDEvent);
+}
+
+void CGridCtrl::OnAutoScrollTimer() {
+  if (!m_bLMouseButtonDown || (m_MouseMode != MOUSE_SELECT_ALL && m_MouseMode != MOUSE_SELECT_COL &&
+                               m_MouseMode != MOUSE_SELECT_ROW && m_MouseMode != MOUSE_SELECT_CELLS))
+    return;
+  CRect client;
+  GetClientRect(&client);
+  const int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
+  CPoint pt;
+  ::GetCursorPos(&pt);
+  ScreenToClient(&pt);
+  if (pt.y >= client.bottom)
+    SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+  else if (pt.y < fixedH)
+    SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+  if (pt.x >= client.right)
+    SendMessage(WM_HSCROLL, SB_LINERIGHT, 0);
+  else if (pt.x < fixedW)
+    SendMessage(WM_HSCROLL, SB_LINELEFT, 0);
+  if (!::IsWindow(m_hWnd)) return;
+  // The nearest point inside the scrolling area.
+  pt.x = std::clamp<int>(pt.x, fixedW, std::max<int>(fixedW, client.right - 1));
+  pt.y = std::clamp<int>(pt.y, fixedH, std::max<int>(fixedH, client.bottom - 1));
+  CCellID cell = GetCellFromPoint(pt);
+  if (!IsValid(cell) || cell == m_idCurrentCell) return;
+  OnSelecting(cell);
+  if (!IsCellFixed(cell.row, cell.col)) SetFocusCell(cell);
+}
+
+void CGridCtrl::OnFixedRowClick(CCellID& cell) {
+  if (!IsValid(cell)) return;
+  if (m_bSortOnClick) {
+    CWaitCursor wait;
+    if (cell.col == m_nSortColumn)
+      SortItems(cell.col, !m_bAscending);
+    else
+      SortItems(cell.col, TRUE);
+    Invalidate();
+  }
+  if (m_bFixedRowSelection) {
+    m_MouseMode = (cell.col < m_nFixedCols) ? MOUSE_SELECT_ALL : MOUSE_SELECT_COL;
+    OnSelecting(cell);
+  }
+}
+
+void CGridCtrl::OnFixedColumnClick(CCellID& cell) {
+  if (!IsValid(cell)) return;
+  if (m_bFixedColumnSelection) {
+    m_MouseMode = (cell.row < m_nFixedRows) ? MOUSE_SELECT_ALL : MOUSE_SELECT_ROW;
+    OnSelecting(cell);
+  }
+}
 
 // ---- Selection and focus ----
 CCellID CGridCtrl::SetFocusCell(CCellID cell) {
@@ -2050,26 +2311,45 @@ std::string CGridCtrl::CopySelectionText() {
   return out;
 }
 
-void CGridCtrl::OnEditCopy() {
+void CGridCtrl::SendCacheHintToParent(const CCellRange& range) const {
+  if (!::IsWindow(m_hWnd)) return;
+  HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  if (!owner) owner = ::GetParent(m_hWnd);
+  if (!owner || !::IsWindow(owner)) return;
+  GV_CACHEHINT hint{NMHDR{}, range};
+  hint.hdr.hwndFrom = m_hWnd;
+  hint.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  hint.hdr.code = static_cast<UINT>(GVN_ODCACHEHINT);
+  ::SendMessage(owner, WM_NOTIFY, hint.hdr.idFrom, reinterpret_cast<LPARAM>(&hint));
+}
+
+COleDataSource* CGridCtrl::CopySelectionAsText() {
+  CCellRange sel = GetSelectedCellRange();
+  if (!IsValid(sel)) return nullptr;
+  if (m_bVirtualMode) SendCacheHintToParent(sel);
   std::string text = CopySelectionText();
-  if (text.empty() || !::OpenClipboard(m_hWnd)) return;
-  ::EmptyClipboard();
+  if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
+  if (text.empty()) return nullptr;
   HGLOBAL mem = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, text.size());
-  if (mem) {
-    if (void* p = ::GlobalLock(mem)) {
-      memcpy(p, text.data(), text.size());
-      ::GlobalUnlock(mem);
-      if (!::SetClipboardData(CF_TEXT, mem)) ::GlobalFree(mem);
-    } else {
-      ::GlobalFree(mem);
-    }
+  void* p = mem ? ::GlobalLock(mem) : nullptr;
+  if (!p) {
+    if (mem) ::GlobalFree(mem);
+    return nullptr;
   }
-  ::CloseClipboard();
+  memcpy(p, text.data(), text.size());
+  ::GlobalUnlock(mem);
+  auto* source = new COleDataSource;
+  source->CacheGlobalData(CF_TEXT, mem);
+  return source;
+}
+
+void CGridCtrl::OnEditCopy() {
+  if (COleDataSource* source = CopySelectionAsText()) source->SetClipboard();
 }
 
 void CGridCtrl::OnEditCut() {
   if (!m_bEditable) return;
-  OnEditCopy();
+  if (COleDataSource* source = CopySelectionAsText()) source->SetClipboard();
   ClearSelectedCells();
 }
 
@@ -2090,18 +2370,133 @@ void CGridCtrl::OnEditPaste() {
     cell->GetEditWnd()->SendMessage(WM_PASTE);
     return;
   }
-  if (!::IsClipboardFormatAvailable(CF_TEXT) || !::OpenClipboard(m_hWnd)) return;
+  COleDataObject data;
+  data.AttachClipboard();
+  PasteText(target, &data, TRUE);
+}
+
+void CGridCtrl::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(GetSelectedCount() > 0); }
+
+void CGridCtrl::OnUpdateEditCut(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEditable && GetSelectedCount() > 0); }
+
+void CGridCtrl::OnUpdateEditPaste(CCmdUI* pCmdUI) {
+  pCmdUI->Enable(IsValid(m_idCurrentCell) && IsCellEditable(m_idCurrentCell) &&
+                 ::IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CGridCtrl::OnUpdateEditSelectAll(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEnableSelection); }
+
+BOOL CGridCtrl::PasteText(CCellID cell, COleDataObject* pDataObject, BOOL bSelectPastedCells) {
+  if (!IsValid(cell) || !IsCellEditable(cell) || !pDataObject || !pDataObject->IsDataAvailable(CF_TEXT)) return FALSE;
+  HGLOBAL mem = pDataObject->GetGlobalData(CF_TEXT);
+  if (!mem) return FALSE;
   std::string text;
-  HANDLE h = ::GetClipboardData(CF_TEXT);
-  if (h) {
-    SIZE_T size = ::GlobalSize(h);
-    if (const char* p = static_cast<const char*>(::GlobalLock(h))) {
-      text.assign(p, strnlen(p, size));
-      ::GlobalUnlock(h);
-    }
+  SIZE_T size = ::GlobalSize(mem);
+  if (const char* p = static_cast<const char*>(::GlobalLock(mem))) {
+    text.assign(p, strnlen(p, size));
+    ::GlobalUnlock(mem);
   }
-  ::CloseClipboard();
-  if (h) PasteTextData(target, text, TRUE);
+  ::GlobalFree(mem);
+  return PasteTextData(cell, text, bSelectPastedCells);
+}
+
+// ---- Drag and drop ----
+void CGridCtrl::OnBeginDrag() {
+  if (!m_bAllowDragAndDrop || !::IsWindow(m_hWnd)) return;
+  COleDataSource* source = CopySelectionAsText();
+  if (!source) return;
+  CCellRange sel = GetSelectedCellRange();
+  std::vector<CCellID> dragged;
+  for (const auto& [key, id] : m_SelectedCellMap) dragged.push_back(id);
+  HWND self = m_hWnd;
+  SendMessageToParent(sel.GetMinRow(), sel.GetMinCol(), GVN_BEGINDRAG);
+  if (!::IsWindow(self)) {
+    delete source;
+    return;
+  }
+  m_MouseMode = MOUSE_DRAGGING;
+  m_bLMouseButtonDown = FALSE;
+  m_bDroppedHere = FALSE;
+  DROPEFFECT effect = source->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+  delete source;
+  if (!::IsWindow(self)) return;
+  if (m_MouseMode == MOUSE_DRAGGING) m_MouseMode = MOUSE_NOTHING;
+  // A move empties the dragged cells, except those a drop on this grid has just filled.
+  if ((effect & DROPEFFECT_MOVE) && m_bEditable)
+    for (const CCellID& id : dragged)
+      if (!(m_bDroppedHere && m_LastPastedRange.InRange(id))) SetCellTextGuarded(id.row, id.col, "");
+  m_bDroppedHere = FALSE;
+}
+
+DROPEFFECT CGridCtrl::OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+  if (!pDataObject || !pDataObject->IsDataAvailable(CF_TEXT)) return DROPEFFECT_NONE;
+  m_LastDragOverCell = GetCellFromPoint(point, FALSE);
+  if (!IsValid(m_LastDragOverCell) || !IsCellEditable(m_LastDragOverCell)) return DROPEFFECT_NONE;
+  const CCellID& c = m_LastDragOverCell;
+  SetItemState(c.row, c.col, GetItemState(c.row, c.col) | GVIS_DROPHILITED);
+  RedrawCell(c.row, c.col);
+  return (dwKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+DROPEFFECT CGridCtrl::OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) {
+  if (!pDataObject || !pDataObject->IsDataAvailable(CF_TEXT) || !m_bEditable) return DROPEFFECT_NONE;
+  CCellID cell = GetCellFromPoint(point, FALSE);
+  if (!IsValid(cell)) {
+    OnDragLeave();
+    m_LastDragOverCell = CCellID(-1, -1);
+    return DROPEFFECT_NONE;
+  }
+  if (!IsCellEditable(cell)) return DROPEFFECT_NONE;
+  if (cell != m_LastDragOverCell) {
+    OnDragLeave();
+    m_LastDragOverCell = cell;
+    SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | GVIS_DROPHILITED);
+    RedrawCell(cell.row, cell.col);
+  }
+  return (dwKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+}
+
+void CGridCtrl::OnDragLeave() {
+  const CCellID& c = m_LastDragOverCell;
+  if (!IsValid(c)) return;
+  SetItemState(c.row, c.col, GetItemState(c.row, c.col) & ~static_cast<UINT>(GVIS_DROPHILITED));
+  RedrawCell(c.row, c.col);
+}
+
+BOOL CGridCtrl::OnDrop(COleDataObject* pDataObject, DROPEFFECT, CPoint) {
+  m_MouseMode = MOUSE_NOTHING;
+  if (!m_bAllowDragAndDrop || !IsValid(m_LastDragOverCell) || !IsCellEditable(m_LastDragOverCell)) return FALSE;
+  OnDragLeave();
+  BOOL ok = PasteText(m_LastDragOverCell, pDataObject, FALSE);
+  m_bDroppedHere = ok;
+  return ok;
+}
+
+CImageList* CGridCtrl::CreateDragImage(CPoint* pHotSpot) {
+  CRect rect;
+  CGridCellBase* cell = GetCell(m_idCurrentCell.row, m_idCurrentCell.col);
+  if (!cell || !::IsWindow(m_hWnd) || !GetCellRect(m_idCurrentCell, &rect)) return nullptr;
+  const int w = rect.Width() + 1, h = rect.Height() + 1;
+  if (pHotSpot) *pHotSpot = CPoint(w, h);
+  CDC* dc = GetDC();
+  if (!dc) return nullptr;
+  CDC memDC;
+  CBitmap bitmap;
+  auto* list = new CImageList;
+  bool ok = memDC.CreateCompatibleDC(dc) && bitmap.CreateCompatibleBitmap(dc, w, h) &&
+            list->Create(w, h, ILC_MASK, 1, 1);
+  if (ok) {
+    CBitmap* old = memDC.SelectObject(&bitmap);
+    cell->Draw(&memDC, m_idCurrentCell.row, m_idCurrentCell.col, CRect(0, 0, w, h), TRUE);
+    memDC.SelectObject(old);
+    ok = list->Add(&bitmap, m_cellDefault.GetBackColour()) >= 0;
+  }
+  ReleaseDC(dc);
+  if (!ok) {
+    delete list;
+    return nullptr;
+  }
+  return list;
 }
 
 BOOL CGridCtrl::PasteTextData(CCellID cell, const std::string& text, BOOL bSelectPastedCells) {
@@ -2142,6 +2537,7 @@ BOOL CGridCtrl::PasteTextData(CCellID cell, const std::string& text, BOOL bSelec
     if (nl == std::string::npos) break;
     pos = nl + 1;
   }
+  m_LastPastedRange = pasted;
   if (bSelectPastedCells)
     SetSelectedRange(pasted, TRUE);
   else {

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "grid/GridCell.h"
+#include "grid/GridDropTarget.h"
 #include "grid/TitleTip.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/mfc/AfxOle.h"
 #include "platform/mfc/AfxPrint.h"
 
 #define GRIDCTRL_CLASSNAME "MFCGridCtrl"
@@ -18,6 +20,10 @@
 #define ID_EDIT_PASTE 0xE125
 #define ID_EDIT_SELECT_ALL 0xE12A
 #endif
+
+// The timer of a selection drag (the value of WM_LBUTTONDOWN) and its interval.
+#define GRID_AUTOSCROLL_TIMER 513
+#define GRID_AUTOSCROLL_MS 25
 
 #define GVL_NONE 0
 #define GVL_HORZ 1
@@ -94,8 +100,13 @@ class CGridCtrl : public CWnd {
   void SetDoubleBuffering(BOOL b = TRUE) { m_bDoubleBuffer = b; }
   void EnableTitleTips(BOOL b = TRUE) { m_bTitleTips = b; }
   void EnableDragAndDrop(BOOL b = TRUE) { m_bAllowDragAndDrop = b; }
+  BOOL GetDragAndDrop() const { return m_bAllowDragAndDrop; }
   void SetRowResize(BOOL b = TRUE) { m_bAllowRowResize = b; }
   void SetColumnResize(BOOL b = TRUE) { m_bAllowColumnResize = b; }
+  void SetHiddenColUnhide(BOOL b = TRUE) { m_bHiddenColUnhide = b; }
+  void SetHiddenRowUnhide(BOOL b = TRUE) { m_bHiddenRowUnhide = b; }
+  void SetColumnHide(BOOL b = TRUE) { m_bAllowColHide = b; }
+  void SetRowHide(BOOL b = TRUE) { m_bAllowRowHide = b; }
   void SetTrackFocusCell(BOOL b) { m_bTrackFocusCell = b; }
   BOOL GetTrackFocusCell() const { return m_bTrackFocusCell; }
   void SetFrameFocusCell(BOOL b) { m_bFrameFocus = b; }
@@ -228,6 +239,22 @@ class CGridCtrl : public CWnd {
   // The selection as CF_TEXT bytes (NUL included); empty when nothing is selected.
   std::string CopySelectionText();
   BOOL PasteTextData(CCellID cell, const std::string& text, BOOL bSelectPastedCells);
+  // A new data source (the caller owns it) caching the selection as CF_TEXT; nullptr when nothing is selected.
+  virtual COleDataSource* CopySelectionAsText();
+  // Pastes the CF_TEXT of the data object from the cell on; FALSE when the cell is not editable or the object
+  // offers no text.
+  virtual BOOL PasteText(CCellID cell, COleDataObject* pDataObject, BOOL bSelectPastedCells);
+
+  // Drag and drop (only when allowed); the drop target passes its events to the On... handlers.
+  virtual void OnBeginDrag();
+  virtual DROPEFFECT OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual DROPEFFECT OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+  virtual void OnDragLeave();
+  virtual BOOL OnDrop(COleDataObject* pDataObject, DROPEFFECT dropEffect, CPoint point);
+  // The picture of the focus cell (the caller owns it); nullptr when the focus cell is not shown.
+  virtual CImageList* CreateDragImage(CPoint* pHotSpot);
+  CGridDropTarget& GetDropTarget() { return m_DropTarget; }
+  CCellID GetLastDragOverCell() const { return m_LastDragOverCell; }
 
   // Sorting and text files.
   void SetSortColumn(int nCol);
@@ -319,9 +346,20 @@ class CGridCtrl : public CWnd {
   afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+  // Not bound to a message: a derived grid that handles WM_RBUTTONDOWN calls it.
   afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+  afx_msg void OnCaptureChanged(CWnd* pWnd);
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
+  afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
+  BOOL MouseOverColumnDivider(CPoint point);
+  BOOL MouseOverRowDivider(CPoint point);
+  // One tick of a selection drag: scrolls towards the mouse and extends the selection to the nearest cell.
+  void OnAutoScrollTimer();
   afx_msg void OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult);
   afx_msg void OnDestroy();
 
@@ -343,6 +381,11 @@ class CGridCtrl : public CWnd {
   void ApplyFixedBits();
   int ScrollRows(int nBar, UINT code);
   void ProcessKey(UINT nChar);
+  void SendCacheHintToParent(const CCellRange& range) const;
+  BOOL IsInTextArea(const CCellID& cell, CPoint point);
+  void InvertTrackingLine(CPoint point, bool vertical);
+  void StartSizingColumn(CPoint point);
+  void StartSizingRow(CPoint point);
   static DWORD SelKey(int row, int col) { return (static_cast<DWORD>(col) << 16) | (static_cast<DWORD>(row) & 0xFFFF); }
 
   COLORREF m_crGridBkColour, m_crGridLineColour;
@@ -391,6 +434,11 @@ class CGridCtrl : public CWnd {
   PFNLVCOMPARE m_pfnCompare = nullptr;
 
   CTitleTip m_TitleTip;
+  CGridDropTarget m_DropTarget;
+  CCellID m_LastDragOverCell;
+  // The cells a drop on this grid pasted into (a move then keeps them).
+  CCellRange m_LastPastedRange;
+  BOOL m_bDroppedHere = FALSE;
   GRIDCALLBACK m_pfnCallback = nullptr;
   LPARAM m_lParam = 0;
   CGridCellBase* VirtualCell(int nRow, int nCol) const;

@@ -197,6 +197,46 @@ class CImageList : public CObject {
   COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
   BOOL SetImageCount(UINT uNewCount) { return ImageList_SetImageCount(m_hImageList, uNewCount); }
   static CImageList* FromHandle(HIMAGELIST h);
+  // The drag image: one image of one list follows the mouse between BeginDrag and EndDrag. Headless, the
+  // calls keep the state only; each is safe without a drag.
+  BOOL BeginDrag(int nImage, CPoint ptHotSpot) {
+    if (!m_hImageList || nImage < 0 || nImage >= GetImageCount()) return FALSE;
+    DragState() = {m_hImageList, ptHotSpot, CPoint(0, 0), FALSE};
+    return TRUE;
+  }
+  static BOOL DragEnter(CWnd*, CPoint point) {
+    if (!DragState().list) return FALSE;
+    DragState().pos = point;
+    DragState().shown = TRUE;
+    return TRUE;
+  }
+  static BOOL DragMove(CPoint pt) {
+    if (!DragState().list) return FALSE;
+    DragState().pos = pt;
+    return TRUE;
+  }
+  static BOOL DragLeave(CWnd*) {
+    if (!DragState().list) return FALSE;
+    DragState().shown = FALSE;
+    return TRUE;
+  }
+  static BOOL DragShowNolock(BOOL bShow) {
+    if (!DragState().list) return FALSE;
+    DragState().shown = bShow;
+    return TRUE;
+  }
+  static void EndDrag() { DragState() = {}; }
+
+ private:
+  struct DragInfo {
+    HIMAGELIST list = nullptr;
+    CPoint hotSpot{0, 0}, pos{0, 0};
+    BOOL shown = FALSE;
+  };
+  static DragInfo& DragState() {
+    static DragInfo d;
+    return d;
+  }
 };
 
 class CTreeCtrl : public CWnd {

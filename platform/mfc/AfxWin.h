@@ -122,6 +122,8 @@ struct AFX_MSGMAP {
 #define ON_WM_PAINT() AFX_MSG_ENTRY(WM_PAINT, 0, 0, 0, p_->OnPaint(); return TRUE;)
 #define ON_WM_ERASEBKGND() \
   AFX_MSG_ENTRY(WM_ERASEBKGND, 0, 0, 0, *r_ = p_->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(w_))); return TRUE;)
+#define ON_WM_CAPTURECHANGED() \
+  AFX_MSG_ENTRY(WM_CAPTURECHANGED, 0, 0, 0, p_->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(l_))); return TRUE;)
 #define ON_WM_TIMER() AFX_MSG_ENTRY(WM_TIMER, 0, 0, 0, p_->OnTimer((UINT_PTR)w_); return TRUE;)
 #define ON_WM_CONTEXTMENU() \
   AFX_MSG_ENTRY(WM_CONTEXTMENU, 0, 0, 0, p_->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(w_)), AFX_PT_(l_)); return TRUE;)
@@ -685,6 +687,7 @@ class CWnd : public CCmdTarget {
   afx_msg void OnPaint() { Default(); }
   afx_msg BOOL OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
   afx_msg void OnTimer(UINT_PTR) { Default(); }
+  afx_msg void OnCaptureChanged(CWnd*) { Default(); }
   afx_msg void OnContextMenu(CWnd*, CPoint) { Default(); }
   afx_msg void OnLButtonDown(UINT, CPoint) { Default(); }
   afx_msg void OnLButtonUp(UINT, CPoint) { Default(); }

@@ -516,6 +516,7 @@ void ResetForTests() {
   s.menuChoices.clear();
   s.lastMenu.clear();
   s.cursorPos = POINT{0, 0};
+  ClipCursor(nullptr);
   ResetClipboard();
   ResetMenus();
   ResetSysColors();

@@ -1,6 +1,7 @@
 // The window table: classes, creation and destruction, the parent/owner tree, styles, geometry, texts,
 // visibility, enabling, focus, capture, keyboard state, cursors and the default window procedure.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/ui/detail/state.h"
@@ -1008,8 +1009,28 @@ BOOL GetCursorPos(LPPOINT p) {
   *p = S().cursorPos;
   return TRUE;
 }
+namespace {
+// The rectangle the cursor is confined to (screen coordinates); none when empty.
+RECT g_cursorClip{};
+bool g_cursorClipped = false;
+}  // namespace
+
 BOOL SetCursorPos(int x, int y) {
+  if (g_cursorClipped) {
+    x = std::clamp<int>(x, g_cursorClip.left, std::max<int>(g_cursorClip.left, g_cursorClip.right - 1));
+    y = std::clamp<int>(y, g_cursorClip.top, std::max<int>(g_cursorClip.top, g_cursorClip.bottom - 1));
+  }
   S().cursorPos = POINT{x, y};
+  return TRUE;
+}
+BOOL ClipCursor(const RECT* lpRect) {
+  g_cursorClipped = lpRect != nullptr;
+  g_cursorClip = lpRect ? *lpRect : RECT{};
+  return TRUE;
+}
+BOOL GetClipCursor(LPRECT lpRect) {
+  if (!lpRect) return FALSE;
+  *lpRect = g_cursorClipped ? g_cursorClip : RECT{INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2};
   return TRUE;
 }
 int ShowCursor(BOOL show) {
