@@ -2311,18 +2311,6 @@ std::string CGridCtrl::CopySelectionText() {
   return out;
 }
 
-void CGridCtrl::SendCacheHintToParent(const CCellRange& range) const {
-  if (!::IsWindow(m_hWnd)) return;
-  HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-  if (!owner) owner = ::GetParent(m_hWnd);
-  if (!owner || !::IsWindow(owner)) return;
-  GV_CACHEHINT hint{NMHDR{}, range};
-  hint.hdr.hwndFrom = m_hWnd;
-  hint.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-  hint.hdr.code = static_cast<UINT>(GVN_ODCACHEHINT);
-  ::SendMessage(owner, WM_NOTIFY, hint.hdr.idFrom, reinterpret_cast<LPARAM>(&hint));
-}
-
 COleDataSource* CGridCtrl::CopySelectionAsText() {
   CCellRange sel = GetSelectedCellRange();
   if (!IsValid(sel)) return nullptr;

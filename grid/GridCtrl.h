@@ -381,7 +381,6 @@ class CGridCtrl : public CWnd {
   void ApplyFixedBits();
   int ScrollRows(int nBar, UINT code);
   void ProcessKey(UINT nChar);
-  void SendCacheHintToParent(const CCellRange& range) const;
   BOOL IsInTextArea(const CCellID& cell, CPoint point);
   void InvertTrackingLine(CPoint point, bool vertical);
   void StartSizingColumn(CPoint point);
