@@ -1,6 +1,7 @@
 // Arbitrary bytes streamed into the rich-edit control as RTF (or plain text), in pieces whose size the first
 // byte chooses, replacing everything or a selection; then the control is painted, read back as text and
-// streamed out. The reader must stay in bounds and end, whatever the bytes are.
+// streamed out, and written as RTF that reads back to the same text. The reader must stay in bounds and end,
+// whatever the bytes are.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&out), 0, Write};
   SendMessage(h, EM_STREAMOUT, SF_TEXT, reinterpret_cast<LPARAM>(&es));
   FUZZ_CHECK(out == text.substr(0, static_cast<size_t>(length)));
+  // What the control holds, written as RTF, reads back to the same text.
+  const ui::RichDocument* doc = uiplat::RichEditDocument(h);
+  FUZZ_CHECK(doc != nullptr);
+  const ui::RichDocument again = ui::ReadRtf(ui::WriteRtf(*doc), ui::RichCharFormat(), ui::kAlignLeft);
+  FUZZ_CHECK(again.PlainText() == doc->PlainText());
   DestroyWindow(h);
   return 0;
 }

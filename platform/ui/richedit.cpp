@@ -113,10 +113,11 @@ LRESULT StreamOut(HWND h, WPARAM format, EDITSTREAM* es) {
   RichEditData* d = Rich(h);
   if (!d || !es || !es->pfnCallback) return 0;
   es->dwError = 0;
-  if (!(format & SF_TEXT)) return 0;
+  if (!(format & (SF_TEXT | SF_RTF))) return 0;
   const bool selection = (format & SFF_SELECTION) != 0;
-  std::string out = selection ? d->doc.PlainText(static_cast<size_t>(d->selMin), static_cast<size_t>(d->selMax))
-                              : d->doc.PlainText();
+  const size_t from = selection ? static_cast<size_t>(d->selMin) : 0;
+  const size_t to = selection ? static_cast<size_t>(d->selMax) : static_cast<size_t>(-1);
+  const std::string out = (format & SF_RTF) ? ui::WriteRtf(d->doc, from, to) : d->doc.PlainText(from, to);
   size_t done = 0;
   while (done < out.size()) {
     const LONG cb = static_cast<LONG>(std::min<size_t>(4096, out.size() - done));

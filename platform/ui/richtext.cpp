@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -627,6 +628,86 @@ RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int a
   RtfReadLimits l = limits;
   l.maxDepth = std::max(1, l.maxDepth);
   return RtfReader(bytes, base, align, l).Run(finalBreak);
+}
+
+// ---- RTF writer ----
+
+std::string WriteRtf(const RichDocument& source, size_t start, size_t end) {
+  RichDocument doc = source;
+  const size_t len = doc.Length();
+  end = std::min(end, len);
+  start = std::min(start, end);
+  RichDocument nothing;
+  doc.Replace(end, len, nothing);
+  doc.Replace(0, start, nothing);
+  std::vector<std::pair<std::string, int>> fonts;
+  std::vector<COLORREF> colors;
+  auto fontIndex = [&](const RichCharFormat& f) {
+    const std::pair<std::string, int> key{f.face, f.charset == 2 ? 2 : 0};
+    auto it = std::find(fonts.begin(), fonts.end(), key);
+    if (it != fonts.end()) return static_cast<int>(it - fonts.begin());
+    fonts.push_back(key);
+    return static_cast<int>(fonts.size()) - 1;
+  };
+  auto colorIndex = [&](COLORREF c) {
+    auto it = std::find(colors.begin(), colors.end(), c);
+    if (it != colors.end()) return static_cast<int>(it - colors.begin()) + 1;
+    colors.push_back(c);
+    return static_cast<int>(colors.size());
+  };
+  std::string body;
+  for (size_t p = 0; p < doc.paragraphs.size(); ++p) {
+    const RichParagraph& para = doc.paragraphs[p];
+    static const char* const kAlign[] = {"", "\\qc", "\\qr", "\\qj"};
+    body += "\\pard";
+    body += kAlign[std::clamp(para.align, 0, 3)];
+    for (const RichRun& r : para.runs) {
+      const RichCharFormat& f = r.format;
+      body += "\\plain\\f" + std::to_string(fontIndex(f)) + "\\fs" + std::to_string(f.size);
+      if (f.bold) body += "\\b";
+      if (f.italic) body += "\\i";
+      if (f.underline) body += "\\ul";
+      if (f.script == 1) body += "\\super";
+      if (f.script == 2) body += "\\sub";
+      if (f.offset > 0) body += "\\up" + std::to_string(f.offset);
+      if (f.offset < 0) body += "\\dn" + std::to_string(-f.offset);
+      if (!f.autoColor) body += "\\cf" + std::to_string(colorIndex(f.color));
+      if (!f.autoBackground) body += "\\cb" + std::to_string(colorIndex(f.background));
+      body += ' ';
+      for (char32_t c : r.text) {
+        static const char kHex[] = "0123456789abcdef";
+        if (c == '\\' || c == '{' || c == '}') {
+          body += '\\';
+          body += static_cast<char>(c);
+        } else if (c == '\t') {
+          body += "\\tab ";
+        } else if (c == 0x0B) {
+          body += "\\line ";
+        } else if (c >= 0x20 && c < 0x80) {
+          body += static_cast<char>(c);
+        } else if (c < 0x20 || (f.charset == 2 ? c < 0x100 : ToCp1252(c) != '?')) {
+          const unsigned char b = f.charset == 2 ? static_cast<unsigned char>(c) : static_cast<unsigned char>(ToCp1252(c));
+          body += "\\'";
+          body += kHex[b >> 4];
+          body += kHex[b & 15];
+        } else if (c <= 0xFFFF) {
+          body += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(c))) + "?";
+        } else {
+          body += '?';
+        }
+      }
+    }
+    if (p + 1 < doc.paragraphs.size()) body += "\\par\n";
+  }
+  std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+  for (size_t i = 0; i < fonts.size(); ++i)
+    out += "{\\f" + std::to_string(i) + "\\fcharset" + std::to_string(fonts[i].second) + " " + fonts[i].first + ";}";
+  out += "}{\\colortbl;";
+  for (COLORREF c : colors)
+    out += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
+           std::to_string(GetBValue(c)) + ";";
+  out += "}\n" + body + "}";
+  return out;
 }
 
 }  // namespace ui

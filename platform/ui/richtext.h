@@ -74,6 +74,9 @@ struct RtfReadLimits {
 RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak = nullptr,
                      const RtfReadLimits& limits = RtfReadLimits());
 
+// Writes a document (or the characters [start, end) of it) as RTF that ReadRtf reads back to the same model.
+std::string WriteRtf(const RichDocument& doc, size_t start = 0, size_t end = static_cast<size_t>(-1));
+
 // Whether bytes start an RTF document ("{\rtf").
 bool LooksLikeRtf(const std::string& bytes);
 

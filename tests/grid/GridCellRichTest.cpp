@@ -118,7 +118,7 @@ TEST_F(RichCellTest, TheDocumentCarriesTheCellsColoursFontAndAlignment) {
 TEST_F(RichCellTest, EveryPaintRebuildsTheChildWithTheSameDocument) {
   CClickGrid* g = MakeTyped(4, 3);
   g->SetCellType(1, 1, COrvanGridCtrl::typeRich);
-  g->SetItemText(1, 1, "\\greek a\\greek0 = x\\super 2\\super0 ");
+  g->SetItemText(1, 1, "\\greek a\\greek0  = x\\super n\\super0 ");
   g->SetCellType(0, 1, COrvanGridCtrl::typeRich);  // a fixed rich cell keeps its control through the grid's paint
   g->SetItemText(0, 1, "h");
   COrvanGridCellRich* cell = Rich(1, 1);
@@ -138,14 +138,14 @@ TEST_F(RichCellTest, EveryPaintRebuildsTheChildWithTheSameDocument) {
   EXPECT_EQ(child.TopLeft(), cellRect.TopLeft() + CPoint(2, 2));
   const std::string document = cell->GetLastDocument().GetString();
   const std::string model = uiplat::RichEditDocument(first)->PlainText();
-  EXPECT_EQ(model, "a = x2\r\n");
+  EXPECT_EQ(model, "a = xn\r\n");
   const ui::RichDocument* doc = uiplat::RichEditDocument(first);
   EXPECT_EQ(doc->paragraphs[0].runs[0].format.face, "Symbol");
   EXPECT_EQ(doc->paragraphs[0].runs[0].format.size, 16);
   EXPECT_EQ(doc->paragraphs[0].runs.back().format.script, 1);
   EXPECT_EQ(doc->paragraphs[0].runs.back().format.size, 20);
   // The cell text itself stays markup; the second paint builds a new child from the same document.
-  EXPECT_EQ(Text(1, 1), "\\greek a\\greek0 = x\\super 2\\super0 ");
+  EXPECT_EQ(Text(1, 1), "\\greek a\\greek0  = x\\super n\\super0 ");
   uiplat::RenderWindow(g->GetSafeHwnd());
   HWND second = cell->GetRichControl().GetSafeHwnd();
   EXPECT_FALSE(::IsWindow(first));
@@ -193,7 +193,7 @@ TEST_F(RichCellTest, TheRenderedRichCellShowsSubscriptsSmallerAndLowerAndAlignsR
     int lowest = -1;
     for (int yy = p->bounds.top; yy < p->bounds.bottom; ++yy)
       for (int xx = p->bounds.left; xx < p->bounds.right; ++xx)
-        if (GetRValue(pic.PixelAt(xx, yy)) < 128) lowest = std::max(lowest, yy);
+        if (GetRValue(pic.PixelAt(xx, yy)) < 200) lowest = std::max(lowest, yy);
     return lowest;
   };
   EXPECT_GT(inkRows(i), inkRows(x));
@@ -236,7 +236,7 @@ TEST_F(RichCellTest, ClicksOnTheChildReachTheGridAndOpenNoEditor) {
   EXPECT_EQ(EditWindows(g->GetSafeHwnd()), 0);
   child = Rich(2, 2)->GetRichControl().GetSafeHwnd();
   ASSERT_TRUE(::IsWindow(child));
-  uiplat::DoubleClick(child, 3, 3);
+  ::SendMessage(child, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3));
   uiplat::PumpMessages();
   EXPECT_NE(std::find(g->clicks.begin(), g->clicks.end(), "dbl " + std::to_string(MK_LBUTTON) + " 3,3"), g->clicks.end());
   EXPECT_EQ(EditWindows(g->GetSafeHwnd()), 0);

@@ -275,6 +275,31 @@ TEST_F(RichEditTest, TextSelectionColourAndReadOnlyMessages) {
   DeleteObject(font);
 }
 
+TEST_F(RichEditTest, RtfWrittenOutReadsBackToTheSameDocument) {
+  HWND h = Make();
+  const std::string rtf =
+      R"({\rtf1{\fonttbl{\f0 Tahoma;}{\f1\fcharset2 Symbol;}}{\colortbl;\red9\green8\blue7;\red1\green1\blue1;})"
+      R"(\pard\qr\f0\fs18 a\\b\{\}{\b\i\ul c}\super d\nosupersub\dn3 e\up0\cf1\cb2 f\plain\f1 a\'e4\u946?\par)"
+      R"(\pard\qc\'e4\u8364?\u20013?\'0d\tab x\line y\par\pard\qj\par z})";
+  Stream(h, SF_RTF, rtf);
+  const ui::RichDocument& doc = *uiplat::RichEditDocument(h);
+  std::string out;
+  EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&out), 0, CollectCallback};
+  SendMessage(h, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&es));
+  EXPECT_EQ(Describe(Read(out)), Describe(doc)) << out;
+  // The selection alone: its first paragraph's tail and the second's head.
+  CHARRANGE sel{static_cast<LONG>(doc.paragraphs[0].Length()) - 2, static_cast<LONG>(doc.paragraphs[0].Length()) + 2};
+  SendMessage(h, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&sel));
+  out.clear();
+  SendMessage(h, EM_STREAMOUT, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&es));
+  ui::RichDocument part = Read(out);
+  ASSERT_EQ(part.paragraphs.size(), 2u);
+  EXPECT_EQ(ui::EncodeUtf8(ParaText(part.paragraphs[0])), ui::EncodeUtf8(U"\u00e4\u03b2"));
+  EXPECT_EQ(ui::EncodeUtf8(ParaText(part.paragraphs[1])), ui::EncodeUtf8(U"\u00e4"));
+  EXPECT_EQ(part.paragraphs[0].runs[0].format.face, "Symbol");
+  DestroyWindow(h);
+}
+
 TEST_F(RichEditTest, TheSymbolFontShowsGreekLetters) {
   const std::pair<char, char32_t> letters[] = {{'a', U'\u03b1'}, {'b', U'\u03b2'}, {'g', U'\u03b3'}, {'D', U'\u0394'},
                                                {'s', U'\u03c3'}, {'t', U'\u03c4'}, {'f', U'\u03c6'}, {'l', U'\u03bb'},
