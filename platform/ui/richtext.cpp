@@ -248,6 +248,7 @@ RichDocument PlainTextDocument(const std::string& text, const RichCharFormat& fo
       d.paragraphs.push_back(std::move(p));
       continue;
     }
+    if (c == '\0') continue;  // a text never holds NUL
     d.paragraphs.back().runs.back().text.push_back(FromCp1252(static_cast<unsigned char>(c)));
   }
   d.Normalize();
@@ -338,7 +339,8 @@ class RtfReader {
   }
 
   void CommitFont() {
-    if (m_fontNumber >= 0 && !m_fontName.empty()) {
+    if (m_fontNumber >= 0 && m_fontPending) {
+      m_fontPending = false;
       // Trailing blanks and the closing semicolon are not part of the name.
       while (!m_fontName.empty() && (m_fontName.back() == ' ' || m_fontName.back() == ';')) m_fontName.pop_back();
       m_fonts[m_fontNumber] = {m_fontName, m_fontCharset};
@@ -491,6 +493,7 @@ class RtfReader {
         CommitFont();
         m_fontNumber = p;
         m_fontCharset = 0;
+        m_fontPending = true;
       } else if (w == "fcharset") {
         m_fontCharset = p;
       } else if (w == "panose") {
@@ -614,6 +617,7 @@ class RtfReader {
   RichDocument m_doc;
   std::map<int, std::pair<std::string, int>> m_fonts;
   int m_fontNumber = -1, m_fontCharset = 0;
+  bool m_fontPending = false;  // a font of the table whose entry has not ended yet
   std::string m_fontName;
   int m_deff = 0;
   bool m_fontChosen = false;
@@ -700,8 +704,13 @@ std::string WriteRtf(const RichDocument& source, size_t start, size_t end) {
     if (p + 1 < doc.paragraphs.size()) body += "\\par\n";
   }
   std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl";
-  for (size_t i = 0; i < fonts.size(); ++i)
-    out += "{\\f" + std::to_string(i) + "\\fcharset" + std::to_string(fonts[i].second) + " " + fonts[i].first + ";}";
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    // A name keeps no character that would end it or its group.
+    std::string name;
+    for (char c : fonts[i].first)
+      if (c != '{' && c != '}' && c != '\\' && c != ';' && static_cast<unsigned char>(c) >= 0x20) name.push_back(c);
+    out += "{\\f" + std::to_string(i) + "\\fcharset" + std::to_string(fonts[i].second) + " " + name + ";}";
+  }
   out += "}{\\colortbl;";
   for (COLORREF c : colors)
     out += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
