@@ -65,7 +65,7 @@ void SetSelection(RichEditData& d, LONG a, LONG b) {
   d.selMax = std::max(a, b);
 }
 
-// Sets the text from bytes: RTF when they start an RTF document, plain text otherwise.
+// A document from bytes: RTF when they start an RTF document, plain text otherwise.
 ui::RichDocument Parse(HWND h, const std::string& bytes, bool rtf, bool keepFinalBreak) {
   Window* w = W(h);
   const int align = w ? DefaultAlign(*w) : ui::kAlignLeft;
