@@ -9,6 +9,8 @@
 #include "env/MenuCreator.h"
 #include "formula/OrvanParser.h"
 
+#include "grid/GridCellRich.h"
+
 IMPLEMENT_DYNCREATE(COrvanGridCtrl, CGridCtrl)
 
 BEGIN_MESSAGE_MAP(COrvanGridCtrl, CGridCtrl)
@@ -582,7 +584,7 @@ void COrvanGridCtrl::SetUnderlined(int row, int col, BOOL underline) {
 
 int COrvanGridCtrl::SetCellType(int row, int col, int type) {
   CGridCellBase* cell = CGridCtrl::GetCell(row, col);
-  if (!cell || type == typeHeaderRow || type < typeText || type > typeRadio) {
+  if (!cell || type == typeHeaderRow || type < typeText || type > typeRich) {
     cellInfo* info = Info(row, col);
     return info ? info->type : typeText;
   }
@@ -643,6 +645,10 @@ int COrvanGridCtrl::SetCellType(int row, int col, int type) {
         SetItemBkColour(row, col, CLR_DEFAULT);
       }
       record(typeButton);
+      break;
+    case typeRich:
+      replace(RUNTIME_CLASS(COrvanGridCellRich));
+      record(typeRich);
       break;
     default:
       break;
@@ -1053,4 +1059,16 @@ void COrvanGridCtrl::SetSymbolText(int row, int col, LPCTSTR text, BOOL symbol, 
     SetHeaderText(row, col, text);
   else
     SetCellText(row, col, text);
+}
+
+// ---- Rich-text cells ----
+// Every paint builds the child controls of the non-fixed rich-text cells anew.
+void COrvanGridCtrl::OnDraw(CDC* pDC) {
+  for (const auto& entry : m_cells) {
+    const cellInfo* info = entry.second.get();
+    if (!info || info->type != typeRich || info->row < GetFixedRowCount() || info->col < GetFixedColumnCount()) continue;
+    CGridCellBase* cell = CGridCtrl::GetCell(info->row, info->col);
+    if (cell && cell->IsKindOf(RUNTIME_CLASS(COrvanGridCellRich))) static_cast<COrvanGridCellRich*>(cell)->DestroyRichControl();
+  }
+  CGridCtrl::OnDraw(pDC);
 }

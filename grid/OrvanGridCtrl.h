@@ -174,6 +174,7 @@ class COrvanGridCtrl : public CGridCtrl {
   void OnEndEditCell(int nRow, int nCol, CString str) override;
   bool OnTabKey(int row, int col, bool shift) override;
   void OnRButtonUp(UINT nFlags, CPoint point) override;
+  void OnDraw(CDC* pDC) override;
 
   // First and last editable shown cell; FALSE (with the first shown cell) when none is editable.
   BOOL FindFirstEditable(CCellID& cell);

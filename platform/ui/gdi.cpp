@@ -1253,6 +1253,58 @@ static void TextAt(DC& d, int x, int y, const std::string& text, const RECT* cli
   if (!text.empty()) Record(d, uiplat::Primitive::Text, box, d.st.text, text, &lf, m.height);
 }
 
+namespace uiimpl {
+
+int TextWidthUtf8(HDC h, const std::string& utf8) {
+  DC* d = Dc(h);
+  if (!d || utf8.empty()) return 0;
+  Resolved r = Resolve(FontOf(*d), FontScale(*d));
+  cairo_text_extents_t te;
+  cairo_scaled_font_text_extents(Scaled(r.family, r.bold, r.italic, r.px), utf8.c_str(), &te);
+  double sx, sy;
+  Scale(d->st, sx, sy);
+  return static_cast<int>(std::lround(te.x_advance / std::fabs(sx)));
+}
+
+void TextOutUtf8(HDC h, int x, int y, const std::string& utf8, const std::string& recorded) {
+  DC* d = Dc(h);
+  if (!d || utf8.empty()) return;
+  const LOGFONT& lf = FontOf(*d);
+  const double scale = FontScale(*d);
+  FontMetrics m = MetricsOf(lf, scale);
+  Resolved r = Resolve(lf, scale);
+  cairo_scaled_font_t* sf = Scaled(r.family, r.bold, r.italic, r.px);
+  cairo_text_extents_t te;
+  cairo_scaled_font_text_extents(sf, utf8.c_str(), &te);
+  const double wpx = te.x_advance;
+  POINT p = ToSurface(*d, x, y);
+  const double left = p.x, top = p.y;
+  RECT box{static_cast<LONG>(std::floor(left)), static_cast<LONG>(std::floor(top)),
+           static_cast<LONG>(std::ceil(left + wpx)), static_cast<LONG>(top) + m.height};
+  Begin(*d);
+  if (d->cr && d->st.bkMode == OPAQUE) {
+    SetColor(d->cr, d->st.bk);
+    cairo_rectangle(d->cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    cairo_fill(d->cr);
+  }
+  if (d->cr) {
+    cairo_set_scaled_font(d->cr, sf);
+    cairo_set_antialias(d->cr, CAIRO_ANTIALIAS_GRAY);
+    SetColor(d->cr, d->st.text);
+    cairo_move_to(d->cr, left, top + m.ascent);
+    cairo_show_text(d->cr, utf8.c_str());
+    cairo_set_antialias(d->cr, CAIRO_ANTIALIAS_NONE);
+    if (lf.lfUnderline) {
+      cairo_rectangle(d->cr, left, top + m.ascent + 1, std::max(1.0, wpx), 1);
+      cairo_fill(d->cr);
+    }
+  }
+  End(*d);
+  Record(*d, uiplat::Primitive::Text, box, d->st.text, recorded, &lf, m.height);
+}
+
+}  // namespace uiimpl
+
 BOOL TextOut(HDC h, int x, int y, LPCSTR s, int n) {
   DC* d = Dc(h);
   if (!d || !s || n < 0) return FALSE;

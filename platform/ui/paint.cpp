@@ -219,6 +219,7 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
   RECT inv = w->hasInvalid ? w->invalid : ClientRectOf(*w);
   w->hasInvalid = false;
   w->eraseNeeded = false;
+  w->painting = true;
   if (erase && !(g_session && g_session->paintDCs.count(h))) SendMessage(h, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
   if (ps) {
     memset(ps, 0, sizeof(*ps));
@@ -233,6 +234,7 @@ HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
 }
 
 BOOL EndPaint(HWND h, const PAINTSTRUCT* ps) {
+  if (Window* w = W(h)) w->painting = false;
   if (!ps) return FALSE;
   if (g_session && g_session->paintDCs.count(h) && g_session->paintDCs[h] == ps->hdc) return TRUE;
   DeleteDC(ps->hdc);

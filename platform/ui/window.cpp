@@ -414,7 +414,9 @@ BOOL DestroyWindow(HWND h) {
   if (s.capture && InSubtree(h, s.capture)) ReleaseCapture();
   if (W(h) && (W(h)->style & WS_VISIBLE)) {
     W(h)->style &= ~WS_VISIBLE;
-    if (W(h)->parent) InvalidateRect(W(h)->parent, nullptr, TRUE);
+    // A parent that is painting now paints the uncovered area anyway.
+    HWND parent = W(h)->parent;
+    if (parent && W(parent) && !W(parent)->painting) InvalidateRect(parent, nullptr, TRUE);
   }
   if (Window* ww = W(h)) {
     if (ww->parent && (ww->style & WS_CHILD) && !(ww->exStyle & WS_EX_NOPARENTNOTIFY))
@@ -660,7 +662,8 @@ BOOL ShowWindow(HWND h, int cmd) {
     } else {
       State& s = S();
       if (s.focus && InSubtree(h, s.focus)) s.focus = nullptr;
-      if (w->parent && (w->style & WS_CHILD)) InvalidateRect(w->parent, nullptr, TRUE);
+      if (w->parent && (w->style & WS_CHILD) && W(w->parent) && !W(w->parent)->painting)
+        InvalidateRect(w->parent, nullptr, TRUE);
     }
     NotifyBackend(h);
   }

@@ -65,6 +65,10 @@ FontMetrics MetricsOf(const LOGFONT& lf, double scale);
 double TextWidthOf(const LOGFONT& lf, double scale, const std::string& cp1252);
 LOGFONT DefaultGuiFont();
 cairo_surface_t* BitmapSurface(HBITMAP bmp);
+// Text given in UTF-8, drawn with its top-left corner at a logical point in the DC's font, colours and
+// background mode, and recorded with the text `recorded`; its width in logical units.
+void TextOutUtf8(HDC h, int x, int y, const std::string& utf8, const std::string& recorded);
+int TextWidthUtf8(HDC h, const std::string& utf8);
 HBITMAP BitmapFromSurface(cairo_surface_t* s);
 
 }  // namespace uiimpl

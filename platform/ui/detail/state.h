@@ -123,6 +123,7 @@ struct Window {
   bool redraw = true;
   bool hasInvalid = false;
   bool eraseNeeded = false;
+  bool painting = false;  // between BeginPaint and EndPaint
   RECT invalid{};
   std::vector<LONG_PTR> extra;
   std::map<std::string, HANDLE> props;
