@@ -817,6 +817,30 @@ CString COrvanGridCtrl::SetButtonText(int row, int col, LPCTSTR text) {
   return old;
 }
 
+CString COrvanGridCtrl::GetRichText(int row, int col) {
+  return GetCellType(row, col) == typeRich ? CGridCtrl::GetItemText(row, col) : CString();
+}
+
+CString COrvanGridCtrl::SetRichText(int row, int col, LPCTSTR text) {
+  if (SetCellType(row, col, typeRich) != typeRich) return CString();
+  CString old = CGridCtrl::GetItemText(row, col);
+  SetItemText(row, col, text);
+  return old;
+}
+
+// A heading drawn with markup: a rich-text cell that counts as fixed and looks like the fixed row.
+void COrvanGridCtrl::SetHeaderRow(int row, int col, LPCTSTR text) {
+  if (SetCellType(row, col, typeRich) != typeRich) return;
+  CGridCellBase* cell = CGridCtrl::GetCell(row, col);
+  if (!cell) return;
+  cell->SetState(cell->GetState() | GVIS_FIXED | GVIS_FIXEDROW);
+  const CGridDefaultCell* fixedRow = GetDefaultCell(TRUE, FALSE);
+  cell->SetBackColour(fixedRow->GetBackColour());
+  cell->SetTextColour(fixedRow->GetTextColour());
+  cell->SetFormat(kCentred);
+  SetItemText(row, col, text);
+}
+
 void COrvanGridCtrl::SetHeaderText(int row, int col, LPCTSTR text) {
   SetItemFormat(row, col, kCentred);
   SetCellText(row, col, text);

@@ -115,6 +115,9 @@ class COrvanGridCtrl : public CGridCtrl {
   int GetComboItems(int row, int col, CStringArray& items);
   CString GetButtonText(int row, int col);
   CString SetButtonText(int row, int col, LPCTSTR text);
+  CString GetRichText(int row, int col);
+  CString SetRichText(int row, int col, LPCTSTR text);
+  void SetHeaderRow(int row, int col, LPCTSTR text);
   void SetHeaderText(int row, int col, LPCTSTR text);
   void SetCellFormat(int row, int col, LPCTSTR scan, LPCTSTR display, double factor = 1.0);
   void SetTypedCell(int row, int col, int type, LPCTSTR displayFormat = "");

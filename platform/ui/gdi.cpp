@@ -144,6 +144,13 @@ void ResetGdiRenderState() {}
 using namespace uiimpl;
 
 #if defined(__SANITIZE_ADDRESS__)
+#define QUVO_UI_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUVO_UI_ASAN 1
+#endif
+#endif
+#if defined(QUVO_UI_ASAN)
 // The font library keeps its configuration caches until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif

@@ -1,10 +1,10 @@
 // The rich-edit control of the window layer: window class "RichEdit20A" showing an RTF document model
-// (platform/ui/richtext.h). Text comes in by WM_SETTEXT or by streaming plain text or RTF through a caller's
-// callback (EM_STREAMIN) and goes out the same way (EM_STREAMOUT, plain text or RTF). The class exists after
+// (platform/richedit/richtext.h). Text comes in by WM_SETTEXT or by streaming plain text or RTF through a
+// caller's callback (EM_STREAMIN) and goes out the same way (EM_STREAMOUT, plain text or RTF). The class exists after
 // uiplat::RegisterRichEditClass (the class library's AfxInitRichEdit2 calls it).
 #pragma once
 
-#include "platform/ui/richtext.h"
+#include "platform/richedit/richtext.h"
 #include "platform/ui/winui.h"
 
 #define RICHEDIT_CLASSA "RichEdit20A"

@@ -122,6 +122,24 @@ TEST_F(RichCellTest, TheDocumentCarriesTheCellsColoursFontAndAlignment) {
   g->SetFont(nullptr);
 }
 
+TEST_F(RichCellTest, TheTypedGridsRichTextAccessorsAndHeaderRows) {
+  CClickGrid* g = MakeTyped(3, 3);
+  EXPECT_EQ(std::string(g->GetRichText(1, 1)), "");  // not a rich-text cell yet
+  EXPECT_EQ(std::string(g->SetRichText(1, 1, "A\\sub s")), "");
+  EXPECT_EQ(g->GetCellType(1, 1), COrvanGridCtrl::typeRich);
+  EXPECT_EQ(std::string(g->SetRichText(1, 1, "\\greek s\\greek0 ")), "A\\sub s");
+  EXPECT_EQ(std::string(g->GetRichText(1, 1)), "\\greek s\\greek0 ");
+  EXPECT_EQ(std::string(g->SetRichText(99, 1, "x")), "");  // outside: nothing
+  g->SetHeaderRow(2, 2, "M\\sub Ed");
+  ASSERT_NE(Rich(2, 2), nullptr);
+  CGridCellBase* head = g->GetCell(2, 2);
+  EXPECT_EQ(head->GetState() & (GVIS_FIXED | GVIS_FIXEDROW), static_cast<DWORD>(GVIS_FIXED | GVIS_FIXEDROW));
+  EXPECT_EQ(head->GetFormat(), 37u);
+  EXPECT_EQ(head->GetBackColour(), g->GetDefaultCell(TRUE, FALSE)->GetBackColour());
+  EXPECT_EQ(head->GetTextColour(), g->GetDefaultCell(TRUE, FALSE)->GetTextColour());
+  EXPECT_EQ(std::string(g->GetRichText(2, 2)), "M\\sub Ed");
+}
+
 TEST_F(RichCellTest, EveryPaintRebuildsTheChildWithTheSameDocument) {
   CClickGrid* g = MakeTyped(4, 3);
   g->SetCellType(1, 1, COrvanGridCtrl::typeRich);

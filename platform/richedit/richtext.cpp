@@ -1,5 +1,5 @@
 // The rich-edit document model and its RTF reader.
-#include "platform/ui/richtext.h"
+#include "platform/richedit/richtext.h"
 
 #include <algorithm>
 #include <climits>
