@@ -49,6 +49,8 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
   CGridCellBase* def = GetDefaultCell();
   COLORREF textClr = GetTextColour() == CLR_DEFAULT && def ? def->GetTextColour() : GetTextColour();
   COLORREF backClr = GetBackColour() == CLR_DEFAULT && def ? def->GetBackColour() : GetBackColour();
+  // A colour of the cell's own is always painted: the grid's background fill knows only the default cells.
+  if (GetBackColour() != CLR_DEFAULT) bEraseBkgnd = TRUE;
   if (textClr == CLR_DEFAULT) textClr = ::GetSysColor(COLOR_WINDOWTEXT);
   if (backClr == CLR_DEFAULT) backClr = ::GetSysColor(IsFixed() ? COLOR_BTNFACE : COLOR_WINDOW);
   BOOL focusFrame = IsFocused() && g->GetFrameFocusCell();

@@ -410,6 +410,13 @@ TEST_F(TypedLayoutTest, MarkRowColoursEachKindOfCellAndPaintsItBack) {
   EXPECT_EQ(g->GetMarkedRow(), 1);
   for (const Case& c : cases) EXPECT_EQ(g->GetItemBkColour(1, c.col), c.marked) << c.col;
   EXPECT_EQ(g->GetItemBkColour(1, 0), fixedBefore);  // the fixed column stays
+  // The painted row shows the colours.
+  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  for (int col : {1, 2}) {
+    CRect r;
+    ASSERT_TRUE(g->GetCellRect(1, col, &r));
+    EXPECT_EQ(pic.PixelAt(r.right - 2, r.top + 2), cases[col - 1].marked) << col;
+  }
   g->MarkRow(0);  // a fixed row: nothing marked
   EXPECT_EQ(g->GetMarkedRow(), -1);
   for (const Case& c : cases) EXPECT_EQ(g->GetItemBkColour(1, c.col), c.after) << c.col;
