@@ -40,67 +40,116 @@ void CGridCellBase::Assign(const CGridCellBase& other) {
 
 void CGridCellBase::Reset() { m_nState = 0; }
 
+namespace {
+// The size of the cell's image when the grid's image list holds it.
+bool ImageSize(CGridCtrl* g, int image, CSize& size) {
+  CImageList* list = g ? g->GetImageList() : nullptr;
+  if (!list || !list->GetSafeHandle() || image < 0 || image >= list->GetImageCount()) return false;
+  int cx = 0, cy = 0;
+  if (!::ImageList_GetIconSize(list->GetSafeHandle(), &cx, &cy)) return false;
+  size = CSize(cx, cy);
+  return true;
+}
+}  // namespace
+
 BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBkgnd) {
   CGridCtrl* g = GetGrid();
-  if (!g || !pDC) return FALSE;
+  CGridCellBase* def = GetDefaultCell();
+  if (!g || !pDC || !def) return FALSE;
   if (rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
   int saved = pDC->SaveDC();
   pDC->SetBkMode(TRANSPARENT);
-  CGridCellBase* def = GetDefaultCell();
-  COLORREF textClr = GetTextColour() == CLR_DEFAULT && def ? def->GetTextColour() : GetTextColour();
-  COLORREF backClr = GetBackColour() == CLR_DEFAULT && def ? def->GetBackColour() : GetBackColour();
+  COLORREF textClr = GetTextColour() == CLR_DEFAULT ? def->GetTextColour() : GetTextColour();
+  COLORREF backClr = GetBackColour() == CLR_DEFAULT ? def->GetBackColour() : GetBackColour();
   // A colour of the cell's own is always painted: the grid's background fill knows only the default cells.
   if (GetBackColour() != CLR_DEFAULT) bEraseBkgnd = TRUE;
   if (textClr == CLR_DEFAULT) textClr = ::GetSysColor(COLOR_WINDOWTEXT);
   if (backClr == CLR_DEFAULT) backClr = ::GetSysColor(IsFixed() ? COLOR_BTNFACE : COLOR_WINDOW);
-  BOOL focusFrame = IsFocused() && g->GetFrameFocusCell();
-  if (IsSelected() && !IsFixed() && !IsFocused()) {
-    backClr = ::GetSysColor(COLOR_HIGHLIGHT);
+  const bool gridLines = g->GetGridLines() != GVL_NONE;
+  if (IsFocused() || IsDropHighlighted()) {
+    if (IsSelected()) {
+      backClr = ::GetSysColor(COLOR_HIGHLIGHT);
+      textClr = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+      bEraseBkgnd = TRUE;
+    }
+    rect.right++;
+    rect.bottom++;
+    if (bEraseBkgnd) pDC->FillSolidRect(&rect, backClr);
+    if (gridLines) {
+      rect.right--;
+      rect.bottom--;
+    }
+    if (g->GetFrameFocusCell()) {
+      CPen pen(PS_SOLID, 2, textClr);
+      CPen* old = pDC->SelectObject(&pen);
+      pDC->SelectStockObject(NULL_BRUSH);
+      pDC->Rectangle(rect.left + 1, rect.top + 1, rect.right, rect.bottom);
+      pDC->SelectObject(old);
+    }
+    pDC->SetTextColor(textClr);
+    rect.DeflateRect(0, 1, 1, 1);
+  } else if (IsSelected()) {
+    CRect fill(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+    pDC->FillSolidRect(&fill, ::GetSysColor(COLOR_HIGHLIGHT));
     textClr = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    pDC->SetTextColor(textClr);
+  } else {
+    if (bEraseBkgnd) {
+      CRect fill(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+      pDC->FillSolidRect(&fill, backClr);
+    }
+    pDC->SetTextColor(textClr);
   }
-  if (GetState() & GVIS_DROPHILITED) backClr = ::GetSysColor(COLOR_HIGHLIGHT);
-  if (bEraseBkgnd || IsSelected() || IsFocused()) {
-    CRect fill = rect;
-    fill.right++;
-    fill.bottom++;
-    pDC->FillSolidRect(&fill, backClr);
-  }
-  if (IsFixed() && g->GetGridLines() != GVL_NONE) {
-    CRect edge = rect;
-    edge.right++;
-    edge.bottom++;
-    pDC->Draw3dRect(&edge, ::GetSysColor(COLOR_3DHIGHLIGHT), ::GetSysColor(COLOR_3DDKSHADOW));
+  if (IsFixed() && gridLines) {
+    CRect edge(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+    CCellID focus = g->GetFocusCell();
+    if (g->GetTrackFocusCell() && g->IsValid(focus) && (focus.row == nRow || focus.col == nCol)) {
+      pDC->DrawEdge(&edge, BDR_SUNKENINNER, BF_RECT);
+    } else {
+      pDC->Draw3dRect(&edge, ::GetSysColor(COLOR_3DHIGHLIGHT), ::GetSysColor(COLOR_3DDKSHADOW));
+    }
     rect.DeflateRect(1, 1);
-  }
-  if (focusFrame) {
-    CRect f = rect;
-    CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
-    CPen* old = pDC->SelectObject(&pen);
-    pDC->SelectStockObject(NULL_BRUSH);
-    pDC->Rectangle(f.left + 1, f.top + 1, f.right, f.bottom);
-    pDC->SelectObject(old);
   }
   if (IsEditing()) {
     pDC->RestoreDC(saved);
     return TRUE;
   }
-  pDC->SetTextColor(textClr);
-  CFont* font = GetFontObject();
-  if (font && font->GetSafeHandle()) pDC->SelectObject(font);
-  UINT margin = GetMargin();
-  rect.DeflateRect(static_cast<int>(margin), 0);
+  if (!pDC->IsPrinting()) {
+    CFont* font = GetFontObject();
+    if (font && font->GetSafeHandle()) pDC->SelectObject(font);
+  }
+  const int margin = static_cast<int>(GetMargin());
+  rect.DeflateRect(margin, 0);
+  CSize image;
+  if (ImageSize(g, GetImage(), image) && image.cx + 1 <= rect.Width() + 2 * margin &&
+      image.cy + 1 <= rect.Height() + 2 * margin)
+    g->GetImageList()->Draw(pDC, GetImage(), rect.TopLeft(), ILD_NORMAL);
   if (nRow == 0 && g->GetSortColumn() == nCol && nCol >= 0) {
-    int h = std::min<int>(rect.Height() - 4, 8);
-    if (h > 0 && h < rect.Width()) {
-      POINT tri[3];
-      int x = rect.right - h, y = rect.bottom - 2;
+    int h = std::min<int>(static_cast<int>(pDC->GetTextExtent("M", 1).cy) - 4, rect.Height() - 4);
+    if (h > 0 && h < rect.Width() + 2 * margin) {
+      const LOGFONT* lf = GetFont();
+      const bool vertical = lf && lf->lfEscapement == 900;
+      const int x = vertical ? rect.left + (rect.Width() - h) / 2 : rect.right - h;
+      const int y = rect.bottom - 2;
+      CPen light(PS_SOLID, 1, ::GetSysColor(COLOR_3DHIGHLIGHT));
+      CPen shadow(PS_SOLID, 1, ::GetSysColor(COLOR_3DSHADOW));
+      CPen* old = pDC->SelectObject(&light);
       if (g->GetSortAscending()) {
-        tri[0] = {x, y}; tri[1] = {x + h, y}; tri[2] = {x + h / 2, y - h};
+        pDC->MoveTo(x + h / 2, y - h);
+        pDC->LineTo(x + h, y);
+        pDC->LineTo(x, y);
+        pDC->SelectObject(&shadow);
+        pDC->LineTo(x + h / 2, y - h);
       } else {
-        tri[0] = {x, y - h}; tri[1] = {x + h, y - h}; tri[2] = {x + h / 2, y};
+        pDC->MoveTo(x, y - h);
+        pDC->LineTo(x + h / 2, y);
+        pDC->SelectObject(&shadow);
+        pDC->MoveTo(x + h / 2, y);
+        pDC->LineTo(x + h, y - h);
+        pDC->LineTo(x, y - h);
       }
-      pDC->Polygon(tri, 3);
-      rect.right -= h + 2;
+      pDC->SelectObject(old);
+      if (!vertical) rect.right -= h;
     }
   }
   GetTextRect(&rect);
@@ -109,7 +158,13 @@ BOOL CGridCellBase::Draw(CDC* pDC, int nRow, int nCol, CRect rect, BOOL bEraseBk
   return TRUE;
 }
 
-BOOL CGridCellBase::GetTextRect(LPRECT) { return TRUE; }
+BOOL CGridCellBase::GetTextRect(LPRECT pRect) {
+  CSize image;
+  if (pRect && ImageSize(GetGrid(), GetImage(), image))
+    pRect->left += static_cast<int>(GetMargin()) + image.cx + 1;
+  return TRUE;
+}
+
 
 CSize CGridCellBase::GetTextExtent(LPCTSTR str, CDC* pDC) {
   CGridCtrl* g = GetGrid();
@@ -151,7 +206,15 @@ CSize CGridCellBase::GetTextExtent(LPCTSTR str, CDC* pDC) {
   return size;
 }
 
-CSize CGridCellBase::GetCellExtent(CDC* pDC) { return GetTextExtent(GetText(), pDC); }
+CSize CGridCellBase::GetCellExtent(CDC* pDC) {
+  CSize size = GetTextExtent(GetText(), pDC);
+  CSize image;
+  if (ImageSize(GetGrid(), GetImage(), image)) {
+    size.cx += image.cx + 1;
+    size.cy = std::max<LONG>(size.cy, image.cy + 1);
+  }
+  return size;
+}
 
 BOOL CGridCellBase::PrintCell(CDC* pDC, int nRow, int nCol, CRect rect) { return Draw(pDC, nRow, nCol, rect, TRUE); }
 

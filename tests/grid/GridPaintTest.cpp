@@ -146,6 +146,33 @@ TEST_F(PaintTest, RedrawingACellIntoAContextDrawsItWithItsLines) {
   EXPECT_FALSE(g->RedrawCell(1, 1));
 }
 
+TEST_F(PaintTest, ACellImageMovesTheTextRightAndWidensTheCell) {
+  CGridCtrl* g = Small();
+  g->SetColumnWidth(1, 120);
+  g->SetItemText(1, 1, "img");
+  CDC* dc = g->GetDC();
+  const CSize plain = g->GetCell(1, 1)->GetCellExtent(dc);
+  uiplat::Rendering before = uiplat::RenderWindow(g->GetSafeHwnd());
+  CImageList images;
+  ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 1, 1));
+  ASSERT_TRUE(::ImageList_SetImageCount(images.GetSafeHandle(), 1));
+  g->SetImageList(&images);
+  ASSERT_TRUE(g->SetItemImage(1, 1, 0));
+  const CSize withImage = g->GetCell(1, 1)->GetCellExtent(dc);
+  g->ReleaseDC(dc);
+  EXPECT_EQ(withImage.cx, plain.cx + 17);
+  EXPECT_GE(withImage.cy, 17);
+  uiplat::Rendering after = uiplat::RenderWindow(g->GetSafeHwnd());
+  ASSERT_NE(before.FindText("img"), nullptr);
+  ASSERT_NE(after.FindText("img"), nullptr);
+  EXPECT_EQ(after.FindText("img")->bounds.left - before.FindText("img")->bounds.left,
+            static_cast<int>(g->GetCell(1, 1)->GetMargin()) + 17);
+  // An image the list does not hold changes nothing.
+  g->SetItemImage(1, 1, 5);
+  EXPECT_EQ(uiplat::RenderWindow(g->GetSafeHwnd()).FindText("img")->bounds.left, before.FindText("img")->bounds.left);
+  g->SetImageList(nullptr);
+}
+
 TEST_F(PaintTest, FillingTheClientAndPointsInCells) {
   CGridCtrl* g = MakeGrid(0, 0, 0, 0, false);
   g->FillClientWithCells();

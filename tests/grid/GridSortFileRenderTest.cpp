@@ -144,18 +144,26 @@ TEST_F(GridTest, TheRenderedGridShowsItsTextsHeadingsSelectionAndFocusFrame) {
   uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
   ASSERT_TRUE(uiplat::SavePng(pic, std::string(GRID_ARTIFACT_DIR) + "/grid.png"));
   EXPECT_EQ(pic.PixelAt(sel.left + 3, sel.bottom - 2), ::GetSysColor(COLOR_HIGHLIGHT));
-  EXPECT_EQ(pic.PixelAt(focus.left + 1, (focus.top + focus.bottom) / 2), RGB(0, 0, 0));
-  EXPECT_EQ(pic.PixelAt(focus.right - 1, (focus.top + focus.bottom) / 2), RGB(0, 0, 0));
+  // The focus cell is selected too (Ctrl-click): highlighted, framed in the highlight text colour.
+  EXPECT_EQ(pic.PixelAt(focus.left + 1, (focus.top + focus.bottom) / 2), ::GetSysColor(COLOR_HIGHLIGHTTEXT));
+  EXPECT_EQ(pic.PixelAt(focus.right - 1, (focus.top + focus.bottom) / 2), ::GetSysColor(COLOR_HIGHLIGHTTEXT));
   EXPECT_EQ(pic.PixelAt(name.left + 3, name.bottom - 3), ::GetSysColor(COLOR_BTNFACE));
-  EXPECT_EQ(pic.PixelAt(focus.left + 6, focus.top + 4), ::GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(pic.PixelAt(focus.left + 6, focus.top + 4), ::GetSysColor(COLOR_HIGHLIGHT));
   CRect inner = empty;
   inner.DeflateRect(2, 2);
   EXPECT_FALSE(HasInk(pic, inner, ::GetSysColor(COLOR_WINDOW)));  // an empty cell shows no ink
   inner = focus;
   inner.DeflateRect(4, 4);
-  EXPECT_TRUE(HasInk(pic, inner, ::GetSysColor(COLOR_WINDOW)));  // its text does
+  EXPECT_TRUE(HasInk(pic, inner, ::GetSysColor(COLOR_HIGHLIGHT)));  // its text does
   EXPECT_TRUE(HasInk(pic, CRect(sel.left + 2, sel.top + 2, sel.right - 2, sel.bottom - 2),
                      ::GetSysColor(COLOR_HIGHLIGHT)));
+
+  // Focused but not selected: the cell's own background and a frame in its text colour.
+  g->SetSelectedRange(-1, -1, -1, -1);
+  ASSERT_EQ(g->GetFocusCell(), CCellID(2, 2));
+  pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  EXPECT_EQ(pic.PixelAt(focus.left + 1, (focus.top + focus.bottom) / 2), RGB(0, 0, 0));
+  EXPECT_EQ(pic.PixelAt(focus.left + 6, focus.top + 4), ::GetSysColor(COLOR_WINDOW));
 
   // Drawn directly: the texts and where they lie.
   g->SetDoubleBuffering(FALSE);
