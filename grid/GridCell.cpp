@@ -216,7 +216,56 @@ CSize CGridCellBase::GetCellExtent(CDC* pDC) {
   return size;
 }
 
-BOOL CGridCellBase::PrintCell(CDC* pDC, int nRow, int nCol, CRect rect) { return Draw(pDC, nRow, nCol, rect, TRUE); }
+// Printing: colours only when the grid prints shaded (a cell's own background, the fixed cells' defaults),
+// grey text on a two-colour printer; otherwise black on white.
+BOOL CGridCellBase::PrintCell(CDC* pDC, int, int, CRect rect) {
+  CGridCtrl* g = GetGrid();
+  if (!g || !pDC || !pDC->GetSafeHdc() || rect.Width() <= 0 || rect.Height() <= 0) return FALSE;
+  int saved = pDC->SaveDC();
+  pDC->SetBkMode(TRANSPARENT);
+  CGridCellBase* def = GetDefaultCell();
+  const COLORREF own = GetBackColour();
+  const COLORREF defBack = def ? def->GetBackColour() : CLR_DEFAULT;
+  bool hasBack = false;
+  COLORREF back = 0, text = RGB(0, 0, 0);
+  if (g->GetShadedPrinting()) {
+    if (IsFixed()) {
+      back = own != CLR_DEFAULT ? own : defBack;
+      hasBack = back != CLR_DEFAULT;
+    } else if (own != CLR_DEFAULT && own != defBack) {
+      back = own;
+      hasBack = true;
+    }
+    text = own != CLR_DEFAULT ? GetTextColour() : (def ? def->GetTextColour() : CLR_DEFAULT);
+    if (text == CLR_DEFAULT) text = def && def->GetTextColour() != CLR_DEFAULT ? def->GetTextColour() : RGB(0, 0, 0);
+    if (!hasBack && pDC->GetDeviceCaps(NUMCOLORS) == 2) {
+      const int grey = static_cast<int>(GetRValue(text) * 0.30 + GetGValue(text) * 0.59 + GetBValue(text) * 0.11);
+      text = RGB(grey, grey, grey);
+    }
+    if (hasBack) {
+      CRect fill(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+      pDC->FillSolidRect(&fill, back);
+    }
+  }
+  pDC->SetTextColor(text);
+  CFont* font = GetFontObject();
+  if (font && font->GetSafeHandle()) pDC->SelectObject(font);
+  if (IsFixed() && g->GetGridLines() != GVL_NONE) {
+    CRect edge(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+    pDC->Draw3dRect(&edge, ::GetSysColor(COLOR_3DHIGHLIGHT), ::GetSysColor(COLOR_3DDKSHADOW));
+    rect.DeflateRect(1, 1);
+  }
+  const int margin = static_cast<int>(GetMargin());
+  rect.DeflateRect(margin, 0);
+  CSize image;
+  if (ImageSize(g, GetImage(), image)) {
+    g->GetImageList()->Draw(pDC, GetImage(), rect.TopLeft(), ILD_NORMAL);
+    rect.left += image.cx + margin;
+  }
+  pDC->DrawText(GetText(), -1, &rect, GetFormat() | DT_NOPREFIX);
+  pDC->RestoreDC(saved);
+  return TRUE;
+}
 
 // ---- CGridCell ----
 CGridCell::CGridCell() { Reset(); }

@@ -73,6 +73,28 @@ TEST_F(GridTest, PrintingIntoNoPrinterOrAnUnwritableFileFails) {
   EXPECT_TRUE(empty.PrintToPdf((std::string(GRID_ARTIFACT_DIR) + "/empty.pdf").c_str()));
 }
 
+TEST_F(GridTest, ShadedPrintingKeepsTheCellsColoursAndPlainPrintingIsBlackOnWhite) {
+  CGridCtrl* g = MakeGrid(4, 3);
+  g->SetItemBkColour(1, 1, RGB(200, 230, 255));
+  g->SetItemFgColour(1, 1, RGB(160, 0, 0));
+  g->SetItemBkColour(2, 1, g->GetDefaultCell(FALSE, FALSE)->GetBackColour());  // the default's colour: no fill
+  for (BOOL shaded : {TRUE, FALSE}) {
+    g->SetShadedPrinting(shaded);
+    std::vector<uiplat::Primitive> prims;
+    CPdfPrinterDC dc(std::string(GRID_ARTIFACT_DIR) + (shaded ? "/grid_shaded.pdf" : "/grid_plain.pdf"), 794, 1123,
+                     96, &prims);
+    ASSERT_TRUE(g->Print(&dc));
+    int cellFills = 0;
+    COLORREF textColour = 1;
+    for (const uiplat::Primitive& p : prims) {
+      if (p.kind == uiplat::Primitive::Fill && p.color == RGB(200, 230, 255)) ++cellFills;
+      if (p.kind == uiplat::Primitive::Text && p.text == "r1c1") textColour = p.color;
+    }
+    EXPECT_EQ(cellFills, shaded ? 1 : 0);
+    EXPECT_EQ(textColour, shaded ? RGB(160, 0, 0) : RGB(0, 0, 0));
+  }
+}
+
 TEST_F(GridTest, PrintingAsksForThePrinterUnlessADialogIsGiven) {
   CGridCtrl* g = MakeGrid(30, 4);
   const std::string pdf = std::string(GRID_ARTIFACT_DIR) + "/grid_print_dialog.pdf";
