@@ -499,25 +499,29 @@ void CInPlaceEdit::OnRButtonUp(UINT nFlags, CPoint point) {
   if (auto* grid = dynamic_cast<CGridCtrl*>(parent)) grid->OnRButtonUp(nFlags, point);
 }
 
+void NotifyEndLabelEdit(HWND editor, int row, int col, const CString& text, UINT lastKey) {
+  GV_DISPINFO dispinfo{};
+  dispinfo.hdr.hwndFrom = editor;
+  dispinfo.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(editor));
+  dispinfo.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
+  dispinfo.item.mask = GVIF_TEXT | GVIF_PARAM;
+  dispinfo.item.row = row;
+  dispinfo.item.col = col;
+  dispinfo.item.strText = text;
+  dispinfo.item.lParam = static_cast<LPARAM>(lastKey);
+  HWND owner = ::GetParent(editor);
+  ::ShowWindow(editor, SW_HIDE);
+  if (owner) ::SendMessage(owner, WM_NOTIFY, dispinfo.hdr.idFrom, reinterpret_cast<LPARAM>(&dispinfo));
+}
+
 void CInPlaceEdit::EndEdit() {
   static bool inEnd = false;
   if (inEnd || m_bSilent || !::IsWindow(m_hWnd)) return;
   inEnd = true;
   CString str;
   GetWindowText(str);
-  GV_DISPINFO dispinfo{};
-  dispinfo.hdr.hwndFrom = m_hWnd;
-  dispinfo.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-  dispinfo.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
-  dispinfo.item.mask = GVIF_TEXT | GVIF_PARAM;
-  dispinfo.item.row = m_nRow;
-  dispinfo.item.col = m_nColumn;
-  dispinfo.item.strText = str;
-  dispinfo.item.lParam = static_cast<LPARAM>(m_nLastChar);
-  HWND owner = ::GetParent(m_hWnd);
   HWND self = m_hWnd;
-  ::ShowWindow(self, SW_HIDE);
-  if (owner) ::SendMessage(owner, WM_NOTIFY, dispinfo.hdr.idFrom, reinterpret_cast<LPARAM>(&dispinfo));
+  NotifyEndLabelEdit(self, m_nRow, m_nColumn, str, m_nLastChar);
   inEnd = false;
   if (::IsWindow(self)) ::SendMessage(self, WM_CLOSE, 0, 0);
 }

@@ -267,6 +267,10 @@ class CGridDefaultCell : public CGridCell {
   DWORD m_dwStyle = 0;
 };
 
+// What an in-place editor does when its edit ends: it hides and sends GVN_ENDLABELEDIT with the cell, the
+// edited text and the key that ended the edit to its parent, the grid.
+void NotifyEndLabelEdit(HWND editor, int row, int col, const CString& text, UINT lastKey);
+
 // The edit control a text cell opens over itself.
 class CInPlaceEdit : public CEdit {
   DECLARE_DYNAMIC(CInPlaceEdit)

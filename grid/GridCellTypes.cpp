@@ -356,20 +356,10 @@ void CInPlaceList::EndEdit() {
   inEnd = true;
   CString str;
   GetWindowText(str);
-  GV_DISPINFO dispinfo{};
-  dispinfo.hdr.hwndFrom = m_hWnd;
-  dispinfo.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-  dispinfo.hdr.code = static_cast<UINT>(GVN_ENDLABELEDIT);
-  dispinfo.item.mask = GVIF_TEXT | GVIF_PARAM;
-  dispinfo.item.row = m_nRow;
-  dispinfo.item.col = m_nCol;
-  dispinfo.item.strText = str;
-  dispinfo.item.lParam = static_cast<LPARAM>(m_nLastChar);
+  const UINT lastKey = m_nLastChar;
   m_nLastChar = 0;
-  HWND owner = ::GetParent(m_hWnd);
   HWND self = m_hWnd;
-  ::ShowWindow(self, SW_HIDE);
-  if (owner) ::SendMessage(owner, WM_NOTIFY, dispinfo.hdr.idFrom, reinterpret_cast<LPARAM>(&dispinfo));
+  NotifyEndLabelEdit(self, m_nRow, m_nCol, str, lastKey);
   inEnd = false;
   if (::IsWindow(self)) ::PostMessage(self, WM_CLOSE, 0, 0);
 }

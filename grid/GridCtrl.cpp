@@ -74,8 +74,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols) {
   m_crGridBkColour = ::GetSysColor(COLOR_BTNFACE);
   m_crGridLineColour = RGB(192, 192, 192);
   m_pRtcDefault = RUNTIME_CLASS(CGridCell);
-  UINT lines = 3;
-  if (::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) m_nRowsPerWheelNotch = static_cast<int>(lines);
+  ReadWheelLines();
   SetupDefaultCells();
   SetRowCount(nRows);
   SetColumnCount(nCols);
@@ -91,8 +90,7 @@ CGridCtrl::~CGridCtrl() {
 }
 
 void CGridCtrl::SetupDefaultCells() {
-  CGridDefaultCell* cells[4] = {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef};
-  for (CGridDefaultCell* c : cells) {
+  for (CGridDefaultCell* c : DefaultCells()) {
     c->SetGrid(this);
     c->SetTextColour(::GetSysColor(COLOR_WINDOWTEXT));
     c->SetBackColour(::GetSysColor(COLOR_BTNFACE));
@@ -104,15 +102,16 @@ void CGridCtrl::SetupDefaultCells() {
 void CGridCtrl::RememberSystemColours() {
   m_crWindowText = ::GetSysColor(COLOR_WINDOWTEXT);
   m_crWindowColour = ::GetSysColor(COLOR_WINDOW);
-  m_crButtonFace = ::GetSysColor(COLOR_BTNFACE);
-  m_crShadow = ::GetSysColor(COLOR_BTNSHADOW);
+}
+
+void CGridCtrl::ReadWheelLines() {
+  UINT lines = 3;
+  if (::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) m_nRowsPerWheelNotch = static_cast<int>(lines);
 }
 
 // Default cells still showing the old system colours follow the new ones; colours set by the program stay.
-void CGridCtrl::OnSysColorChange() {
-  Default();
-  CGridDefaultCell* cells[4] = {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef};
-  for (CGridDefaultCell* c : cells) {
+void CGridCtrl::FollowSystemColours() {
+  for (CGridDefaultCell* c : DefaultCells()) {
     if (c->GetTextColour() == m_crWindowText) c->SetTextColour(::GetSysColor(COLOR_WINDOWTEXT));
     if (c->GetBackColour() == m_crWindowColour) c->SetBackColour(::GetSysColor(COLOR_WINDOW));
   }
@@ -120,21 +119,23 @@ void CGridCtrl::OnSysColorChange() {
   RememberSystemColours();
 }
 
+void CGridCtrl::OnSysColorChange() {
+  Default();
+  FollowSystemColours();
+}
+
 void CGridCtrl::OnSettingChange(UINT, LPCTSTR) {
   Default();
-  OnSysColorChange();
-  UINT lines = 3;
-  if (::SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0)) m_nRowsPerWheelNotch = static_cast<int>(lines);
+  FollowSystemColours();
+  ReadWheelLines();
 }
 
 // The window's font goes to the four default cells, which take their sizes from it.
-LRESULT CGridCtrl::OnSetFont(WPARAM wParam, LPARAM lParam) {
+LRESULT CGridCtrl::OnSetFont(WPARAM wParam, LPARAM) {
   LRESULT result = Default();
   LOGFONT lf{};
   if (!wParam || ::GetObject(reinterpret_cast<HGDIOBJ>(wParam), sizeof(lf), &lf) == 0) return result;
-  CGridDefaultCell* cells[4] = {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef};
-  for (CGridDefaultCell* c : cells) c->SetFont(&lf);
-  (void)lParam;
+  for (CGridDefaultCell* c : DefaultCells()) c->SetFont(&lf);
   Refresh();
   return result;
 }

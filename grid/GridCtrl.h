@@ -1,6 +1,7 @@
 // The editable cell grid: a child window holding a table of cell objects with fixed heading rows and columns.
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -375,8 +376,13 @@ class CGridCtrl : public CWnd {
   void ResetVirtualOrder() {}
   BOOL SortItemsRange(PFNLVCOMPARE pfnCompare, int nCol, BOOL bAscending, LPARAM data, int low, int high);
   void SetupDefaultCells();
+  std::array<CGridDefaultCell*, 4> DefaultCells() {
+    return {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef};
+  }
   void EraseBkgnd(CDC* pDC);
   void RememberSystemColours();
+  void FollowSystemColours();
+  void ReadWheelLines();
   void ClearSelectionMaps();
   void ApplyFixedBits();
   int ScrollRows(int nBar, UINT code);
@@ -392,7 +398,7 @@ class CGridCtrl : public CWnd {
   int m_nGridLines = GVL_BOTH;
   enum { kHorzBarShown = 1, kVertBarShown = 2 };
   int m_nBarState = 0;  // the bars EnableScrollBars has shown
-  COLORREF m_crWindowText = 0, m_crWindowColour = 0, m_crShadow = 0, m_crButtonFace = 0;
+  COLORREF m_crWindowText = 0, m_crWindowColour = 0;  // the system colours the default cells were given
   BOOL m_bEditable = TRUE;
   BOOL m_bModified = FALSE;
   BOOL m_bAllowDragAndDrop = FALSE;

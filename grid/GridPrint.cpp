@@ -8,6 +8,24 @@
 namespace {
 const BYTE kOutCharacterPrecis = 2, kClipCharacterPrecis = 1;
 const char kMeasureText[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ";
+
+// The first non-empty window text from the window up through its parents.
+CString NearestWindowTitle(HWND hwnd) {
+  CString title;
+  for (HWND w = hwnd; w && title.IsEmpty(); w = ::GetParent(w)) {
+    char buf[256] = "";
+    ::GetWindowText(w, buf, sizeof(buf));
+    title = buf;
+  }
+  return title;
+}
+
+void MakeBold(const CFont& font, CFont& bold) {
+  LOGFONT lf{};
+  font.GetLogFont(&lf);
+  lf.lfWeight = FW_BOLD;
+  bold.CreateFontIndirect(&lf);
+}
 }  // namespace
 
 void CGridCtrl::SetPrintMargins(int header, int footer, int left, int right, int top, int bottom, int gap) {
@@ -61,11 +79,7 @@ BOOL CGridCtrl::Print(CDC* pDC) {
   // The document is named by the application title, else by the nearest window title.
   CString title;
   title.LoadString(AFX_IDS_APP_TITLE);
-  for (HWND w = m_hWnd; w && title.IsEmpty(); w = ::GetParent(w)) {
-    char buf[256] = "";
-    ::GetWindowText(w, buf, sizeof(buf));
-    title = buf;
-  }
+  if (title.IsEmpty()) title = NearestWindowTitle(m_hWnd);
   DOCINFO di{};
   di.lpszDocName = title;
   if (::StartDoc(pDC->GetSafeHdc(), &di) <= 0) return FALSE;
@@ -306,19 +320,11 @@ void CGridCtrl::PrintRowHeadings(CDC* pDC, CPrintInfo*) {
 }
 
 void CGridCtrl::PrintHeader(CDC* pDC, CPrintInfo* pInfo) {
-  LOGFONT lf{};
-  m_PrinterFont.GetLogFont(&lf);
-  lf.lfWeight = FW_BOLD;
   CFont bold;
-  bold.CreateFontIndirect(&lf);
+  MakeBold(m_PrinterFont, bold);
   CFont* oldFont = pDC->SelectObject(&bold);
   int oldMode = pDC->SetBkMode(TRANSPARENT);
-  CString title;
-  for (HWND w = m_hWnd; w && title.IsEmpty(); w = ::GetParent(w)) {
-    char buf[256] = "";
-    ::GetWindowText(w, buf, sizeof(buf));
-    title = buf;
-  }
+  const CString title = NearestWindowTitle(m_hWnd);
   CRect rect = pInfo->m_rectDraw;
   pDC->DrawText(title, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   CPen* oldPen = static_cast<CPen*>(pDC->SelectStockObject(BLACK_PEN));
@@ -330,11 +336,8 @@ void CGridCtrl::PrintHeader(CDC* pDC, CPrintInfo* pInfo) {
 }
 
 void CGridCtrl::PrintFooter(CDC* pDC, CPrintInfo* pInfo) {
-  LOGFONT lf{};
-  m_PrinterFont.GetLogFont(&lf);
-  lf.lfWeight = FW_BOLD;
   CFont bold;
-  bold.CreateFontIndirect(&lf);
+  MakeBold(m_PrinterFont, bold);
   CFont* oldFont = pDC->SelectObject(&bold);
   int oldMode = pDC->SetBkMode(TRANSPARENT);
   COLORREF oldColor = pDC->SetTextColor(RGB(0, 0, 0));

@@ -730,26 +730,30 @@ CDouble COrvanGridCtrl::SetCellCDouble(int row, int col, const CDouble& value) {
   return old;
 }
 
+CGridCellCheck* COrvanGridCtrl::BoxCell(int row, int col, int type) const {
+  return GetCellType(row, col) == type ? static_cast<CGridCellCheck*>(CGridCtrl::GetCell(row, col)) : nullptr;
+}
+
 BOOL COrvanGridCtrl::GetCheck(int row, int col) {
   EndEditing();
-  if (GetCellType(row, col) != typeCheck) return FALSE;
-  return static_cast<CGridCellCheck*>(CGridCtrl::GetCell(row, col))->GetCheck();
+  CGridCellCheck* box = BoxCell(row, col, typeCheck);
+  return box ? box->GetCheck() : FALSE;
 }
 
 BOOL COrvanGridCtrl::SetCheck(int row, int col, BOOL checked) {
-  if (GetCellType(row, col) != typeCheck) return FALSE;
-  return static_cast<CGridCellCheck*>(CGridCtrl::GetCell(row, col))->SetCheck(checked);
+  CGridCellCheck* box = BoxCell(row, col, typeCheck);
+  return box ? box->SetCheck(checked) : FALSE;
 }
 
 BOOL COrvanGridCtrl::GetRadio(int row, int col) {
   EndEditing();
-  if (GetCellType(row, col) != typeRadio) return FALSE;
-  return static_cast<CGridCellCheck*>(CGridCtrl::GetCell(row, col))->GetCheck();
+  CGridCellCheck* box = BoxCell(row, col, typeRadio);
+  return box ? box->GetCheck() : FALSE;
 }
 
 BOOL COrvanGridCtrl::SetRadio(int row, int col, BOOL checked) {
-  if (GetCellType(row, col) != typeRadio) return FALSE;
-  return static_cast<CGridCellCheck*>(CGridCtrl::GetCell(row, col))->SetCheck(checked);
+  CGridCellCheck* box = BoxCell(row, col, typeRadio);
+  return box ? box->SetCheck(checked) : FALSE;
 }
 
 int COrvanGridCtrl::GetComboIndex(int row, int col) {

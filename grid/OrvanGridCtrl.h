@@ -195,6 +195,8 @@ class COrvanGridCtrl : public CGridCtrl {
 
  protected:
   cellInfo* Info(int row, int col) const;
+  // The check or radio cell of that type at the cell; none for another type.
+  CGridCellCheck* BoxCell(int row, int col, int type) const;
   static int Key(int row, int col) { return (row << 16) + col; }
   CString FormatValue(const cellInfo& info, double value) const;
   bool ScanValue(const cellInfo& info, CString text, double& value) const;

@@ -7,14 +7,6 @@
 
 namespace uiimpl {
 
-template <class T>
-static T* Data(HWND h) {
-  Window* w = W(h);
-  if (!w) return nullptr;
-  if (!w->data) w->data = std::make_unique<T>();
-  return dynamic_cast<T*>(w->data.get());
-}
-
 static void CopyText(const std::string& s, LPSTR buf, int cap) {
   if (!buf || cap <= 0) return;
   size_t n = std::min(s.size(), static_cast<size_t>(cap - 1));

@@ -8,14 +8,6 @@
 
 namespace uiimpl {
 
-template <class T>
-static T* Data(HWND h) {
-  Window* w = W(h);
-  if (!w) return nullptr;
-  if (!w->data) w->data = std::make_unique<T>();
-  return dynamic_cast<T*>(w->data.get());
-}
-
 static COLORREF CtlColor(HWND h, HDC dc, UINT msg, HBRUSH* brush) {
   Window* w = W(h);
   HBRUSH b = nullptr;

@@ -40,12 +40,10 @@ ui::RichCharFormat FontFormat(HWND h) {
 }
 
 RichEditData* Rich(HWND h) {
-  Window* w = W(h);
-  if (!w) return nullptr;
-  if (!w->data) w->data = std::make_unique<RichEditData>();
-  auto* d = dynamic_cast<RichEditData*>(w->data.get());
+  auto* d = Data<RichEditData>(h);
   if (d && !d->ready) {
     d->ready = true;
+    Window* w = W(h);
     d->doc = ui::PlainTextDocument(w->text, FontFormat(h), DefaultAlign(*w));
   }
   return d;

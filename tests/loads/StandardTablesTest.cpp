@@ -319,7 +319,7 @@ TEST_F(StandardTablesTest, GroupsTitlesAndDefaultsComeFromTheLibrarysLists) {
   EXPECT_EQ(steel.groupIndexMap, (std::vector<int>{0, 1, 3, 4}));
 }
 
-// Part 6.103: a position of the simplified mode without actions whose load cases use actions 1 to 3 gets
+// A position of the simplified mode without actions whose load cases use actions 1 to 3 gets
 // the three default actions: permanent, variable (category 0) and wind (category 6 of the shared numbering,
 // not split, short duration), each with the text of its load cases.
 TEST_F(StandardTablesTest, ASimplifiedPositionWithoutActionsGetsTheThreeDefaultActions) {

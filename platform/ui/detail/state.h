@@ -187,6 +187,15 @@ struct State {
 
 State& S();
 Window* W(HWND h);
+
+// The control data of a window of a control class, made on first use; none for another kind of data.
+template <class T>
+T* Data(HWND h) {
+  Window* w = W(h);
+  if (!w) return nullptr;
+  if (!w->data) w->data = std::make_unique<T>();
+  return dynamic_cast<T*>(w->data.get());
+}
 void SetError(DWORD code, const std::string& text);
 // Frees destroyed windows when no message is being handled.
 void CollectGarbage();
