@@ -7,6 +7,16 @@
 
 namespace {
 
+// Puts the profile into the database under the storage path (replacing one there), frees the profile and
+// saves and closes the database.
+void StoreProfile(int db, const CString& storage, int handle) {
+  NIMB_DB_DeleteProject(db, storage);
+  NIMB_DB_AddProject(db, storage, handle);
+  NIMB_PRO_Delete(handle);
+  NIMB_DB_Save(db, nullptr);
+  NIMB_DB_Close(db);
+}
+
 const char* const kGqsNames[17] = {"A",   "Ito", "Itg", "y0", "z0", "Ayy", "Ayz", "Azz", "Ayw",
                                    "Azw", "Aww", "phi", "ym", "zm", "Byy", "Bzz", "Bww"};
 
@@ -202,11 +212,7 @@ int CStdProfile::SaveProfileToDatabase(LPCTSTR series, LPCTSTR profile, LPCTSTR 
     }
     storage = "\\" + target;
   }
-  NIMB_DB_DeleteProject(db, storage);
-  NIMB_DB_AddProject(db, storage, handle);
-  NIMB_PRO_Delete(handle);
-  NIMB_DB_Save(db, nullptr);
-  NIMB_DB_Close(db);
+  StoreProfile(db, storage, handle);
   return 0;
 }
 
@@ -214,11 +220,7 @@ int CStdProfile::SaveProfileToFile(LPCTSTR series, LPCTSTR profile, LPCTSTR file
   int handle = MakeProfileHandleByName(series, profile, -1);
   int db = NIMB_DB_Open(file, 1);
   CString storage = CString("\\") + (profile ? profile : "");
-  NIMB_DB_DeleteProject(db, storage);
-  NIMB_DB_AddProject(db, storage, handle);
-  NIMB_PRO_Delete(handle);
-  NIMB_DB_Save(db, nullptr);
-  NIMB_DB_Close(db);
+  StoreProfile(db, storage, handle);
   return 0;
 }
 

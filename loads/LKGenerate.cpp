@@ -130,16 +130,7 @@ bool CLKData::Generate() {
     ShowLoadMessage(TranslateLoadText(kSectionLK, "Es ist keine Einwirkung definiert worden"));
     return false;
   }
-  for (size_t i = 0; i < einwirkungen.size(); ++i) {
-    if (einwirkungen[i].einw <= 0) continue;
-    for (size_t j = 0; j < i; ++j) {
-      if (einwirkungen[j].einw == einwirkungen[i].einw) {
-        ShowLoadMessage(FormatTranslated(TranslateLoadText(kSectionLK, "Einwirkung %d ist mehrfach definiert worden"),
-                                         {einwirkungen[i].einw}));
-        return false;
-      }
-    }
-  }
+  if (!CheckUniqueNumbers()) return false;
 
   const INT_PTR variables = std::min<INT_PTR>(libVarNames.GetSize(), static_cast<INT_PTR>(libVarValues.size()));
   for (INT_PTR i = 0; i < variables; ++i)
