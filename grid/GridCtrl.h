@@ -472,6 +472,8 @@ class CGridCtrl : public CWnd {
   CCellID PageKeyTarget(bool up, CCellID next);
   CCellID EdgeKeyTarget(bool end, bool ctrl, CCellID next, bool& vStep);
   void MoveFocusByKey(CCellID next, UINT nChar, bool shift, bool hStep, bool vStep);
+  // The end of an edit, for the cell's editor and SetCellTextGuarded alike.
+  void StoreEditedText(int nRow, int nCol, CGridCellBase* cell, const CString& text);
   // Parts of the mouse handlers.
   bool StartSelectingByMouse(bool ctrl);
   void HoverAt(CPoint point);

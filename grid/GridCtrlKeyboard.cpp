@@ -240,16 +240,7 @@ void CGridCtrl::OnEditCell(int nRow, int nCol, CPoint point, UINT nChar) {
 void CGridCtrl::OnEndEditCell(int nRow, int nCol, CString str) {
   CGridCellBase* cell = GetCell(nRow, nCol);
   if (!cell) return;
-  CString old = cell->GetText();
-  if (str != old) {
-    cell->SetText(str);
-    if (ValidateEdit(nRow, nCol, str) && SendMessageToParent(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
-      SetModified(TRUE, nRow, nCol);
-      RedrawCell(nRow, nCol);
-    } else {
-      cell->SetText(old);
-    }
-  }
+  StoreEditedText(nRow, nCol, cell, str);
   if (CGridCellBase* now = GetCell(nRow, nCol)) now->OnEndEdit();
 }
 
@@ -280,9 +271,14 @@ void CGridCtrl::SetCellTextGuarded(int nRow, int nCol, LPCTSTR text) {
   if (!IsCellEditable(nRow, nCol)) return;
   if (SendMessageToParent(nRow, nCol, GVN_BEGINLABELEDIT) < 0) return;
   CGridCellBase* cell = GetCell(nRow, nCol);
-  if (!cell) return;
+  if (cell) StoreEditedText(nRow, nCol, cell, text);
+}
+
+// A changed text goes into the cell and stays when the cell validates it and the owner accepts
+// GVN_ENDLABELEDIT (the cell is then modified); otherwise the old text comes back.
+void CGridCtrl::StoreEditedText(int nRow, int nCol, CGridCellBase* cell, const CString& text) {
   CString old = cell->GetText();
-  if (old == text) return;
+  if (text == old) return;
   cell->SetText(text);
   if (ValidateEdit(nRow, nCol, text) && SendMessageToParent(nRow, nCol, GVN_ENDLABELEDIT) >= 0) {
     SetModified(TRUE, nRow, nCol);
