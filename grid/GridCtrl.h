@@ -462,4 +462,19 @@ class CGridCtrl : public CWnd {
   void SetPrintOrigin(CDC* pDC, int x, int y);
   // The first row (or column) of a page when the rows from `first` are paged into `extent` pixels.
   int PageStart(int page, bool rows, int extent) const;
+
+ private:
+  // Counts are kept to what 16-bit selection keys and int pixel sums can address.
+  static constexpr int kMaxCount = 0x7FFF;
+  // Parts of ProcessKey: the clipboard keys, the cell a navigation key moves the focus to, and the move.
+  bool ProcessClipboardKey(UINT nChar, bool ctrl, bool shift);
+  CCellID StepKeyTarget(UINT nChar, bool shift, CCellID next);
+  CCellID PageKeyTarget(bool up, CCellID next);
+  CCellID EdgeKeyTarget(bool end, bool ctrl, CCellID next, bool& vStep);
+  void MoveFocusByKey(CCellID next, UINT nChar, bool shift, bool hStep, bool vStep);
+  // The end of an edit, for the cell's editor and SetCellTextGuarded alike.
+  void StoreEditedText(int nRow, int nCol, CGridCellBase* cell, const CString& text);
+  // Parts of the mouse handlers.
+  bool StartSelectingByMouse(bool ctrl);
+  void HoverAt(CPoint point);
 };

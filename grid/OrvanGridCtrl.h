@@ -46,8 +46,10 @@ class COrvanGridCtrl : public CGridCtrl {
 
   // Set-up and layout.
   void Setup(int rows, int cols, int fixedRows, int fixedCols);
+  // Widths from the column weights; with a style, the base grid's sizing to the cells' contents. (A using
+  // declaration would bring the base's default argument along and make the call without one ambiguous.)
   void AutoSizeColumns();
-  using CGridCtrl::AutoSizeColumns;
+  void AutoSizeColumns(UINT nAutoSizeStyle) { CGridCtrl::AutoSizeColumns(nAutoSizeStyle); }
   void SetColumnWeight(int col, int weight);
   void SetColumnVisible(int col, BOOL visible, BOOL relayout = TRUE);
   BOOL IsColumnVisible(int col) const;

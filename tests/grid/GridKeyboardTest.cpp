@@ -1,4 +1,5 @@
-// Typing into cells, navigation across fixed and hidden cells, F2 and Escape, and the owner's vetoes.
+// Typing into cells, navigation across fixed and hidden cells with the selection following, the clipboard keys,
+// F2 and Escape, and the owner's vetoes.
 #include "GridTestSupport.h"
 
 namespace gridtest {
@@ -94,6 +95,76 @@ TEST_F(GridTest, KeysWalkAroundFixedAndHiddenCells) {
     EXPECT_EQ(g->GetFocusCell(), CCellID(c.wantRow, c.wantCol)) << c.name << ": got " << g->GetFocusCell().row
                                                                 << "," << g->GetFocusCell().col;
   }
+}
+
+struct KeySelectCase {
+  const char* name;
+  int row, col;  // clicked first: the focus cell and the anchor of the selection
+  UINT key, mods;
+  CCellID focus;
+  CCellRange selected;
+};
+
+TEST_F(GridTest, KeysMoveTheFocusAndTheSelectionFollowsFromItsAnchor) {
+  // Columns 1 and 4 are hidden: the shown non-fixed cells are rows 1..5 of columns 2 and 3.
+  const KeySelectCase cases[] = {
+      {"end: the last shown column of the row", 2, 2, VK_END, 0, CCellID(2, 3), CCellRange(2, 3, 2, 3)},
+      {"ctrl-end: the last row's last shown column", 1, 2, VK_END, MK_CONTROL, CCellID(5, 3), CCellRange(5, 3, 5, 3)},
+      {"home: the first shown column of the row", 2, 3, VK_HOME, 0, CCellID(2, 2), CCellRange(2, 2, 2, 2)},
+      {"ctrl-home: the first row's first shown column", 4, 3, VK_HOME, MK_CONTROL, CCellID(1, 2),
+       CCellRange(1, 2, 1, 2)},
+      {"page down with nothing to scroll: the last row", 2, 2, VK_NEXT, 0, CCellID(5, 2), CCellRange(5, 2, 5, 2)},
+      {"page up with nothing to scroll: the first row", 4, 3, VK_PRIOR, 0, CCellID(1, 3), CCellRange(1, 3, 1, 3)},
+      {"shift-down extends from the anchor", 2, 2, VK_DOWN, MK_SHIFT, CCellID(3, 2), CCellRange(2, 2, 3, 2)},
+      {"shift-end extends along the row", 2, 2, VK_END, MK_SHIFT, CCellID(2, 3), CCellRange(2, 2, 2, 3)},
+      {"shift-page-down extends to the last row", 2, 3, VK_NEXT, MK_SHIFT, CCellID(5, 3), CCellRange(2, 3, 5, 3)},
+      {"shift-tab moves back and starts the selection anew", 2, 3, VK_TAB, MK_SHIFT, CCellID(2, 2),
+       CCellRange(2, 2, 2, 2)},
+      {"ctrl-a selects every non-fixed cell and keeps the focus", 3, 3, 'A', MK_CONTROL, CCellID(3, 3),
+       CCellRange(1, 1, 5, 4)},
+      {"an unbound key changes nothing", 3, 2, VK_F5, 0, CCellID(3, 2), CCellRange(3, 2, 3, 2)},
+  };
+  for (const KeySelectCase& c : cases) {
+    CTabGrid* g = MakeGrid<CTabGrid>(6, 5);
+    g->SetColumnWidth(1, 0);
+    g->SetColumnWidth(4, 0);
+    ClickCell(c.row, c.col);
+    ASSERT_EQ(g->GetFocusCell(), CCellID(c.row, c.col)) << c.name;
+    uiplat::KeyPress(c.key, c.mods);
+    EXPECT_EQ(g->GetFocusCell(), c.focus) << c.name;
+    EXPECT_EQ(g->GetSelectedCellRange(), c.selected) << c.name;
+    EXPECT_FALSE(g->IsItemEditing(c.focus.row, c.focus.col)) << c.name;
+  }
+}
+
+TEST_F(GridTest, PageKeysKeepTheFocusAtItsPlaceInTheScrolledView) {
+  CGridCtrl* g = MakeGrid(60, 3);
+  g->SetFocusCell(3, 1);
+  uiplat::KeyPress(VK_NEXT);
+  const int top = g->GetTopLeftScrollCell().row;
+  ASSERT_GT(top, 3);
+  EXPECT_EQ(g->GetFocusCell(), CCellID(top + 2, 1));
+  uiplat::KeyPress(VK_PRIOR);
+  EXPECT_EQ(g->GetTopLeftScrollCell().row, 1);
+  EXPECT_EQ(g->GetFocusCell(), CCellID(3, 1));
+}
+
+TEST_F(GridTest, ClipboardKeysAndDeleteActOnTheSelection) {
+  CGridCtrl* g = MakeGrid(6, 4);
+  ClickCell(1, 2);
+  ClickCell(2, 3, MK_SHIFT);
+  uiplat::KeyPress(VK_INSERT, MK_CONTROL);  // copies
+  EXPECT_EQ(Clipboard(), std::string("r1c2\tr1c3\nr2c2\tr2c3\0", 20));
+  ClickCell(4, 1);
+  uiplat::KeyPress(VK_INSERT, MK_SHIFT);  // pastes and selects what it pasted
+  EXPECT_EQ(Text(4, 1), "r1c2");
+  EXPECT_EQ(Text(5, 2), "r2c3");
+  EXPECT_EQ(g->GetSelectedCellRange(), CCellRange(4, 1, 5, 2));
+  uiplat::KeyPress(VK_DELETE);
+  for (int r = 4; r <= 5; ++r)
+    for (int c = 1; c <= 2; ++c) EXPECT_EQ(Text(r, c), "") << r << "," << c;
+  EXPECT_EQ(Text(4, 3), "r4c3");
+  EXPECT_EQ(Text(1, 2), "r1c2");
 }
 
 TEST_F(GridTest, TabOnAPlainGridIsLeftToTheHook) {
