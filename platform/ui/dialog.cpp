@@ -7,7 +7,7 @@
 #include "platform/ui/detail/gdi.h"
 #include "platform/win/codepage.h"
 
-namespace uiimpl {
+namespace ui::detail {
 
 static std::vector<ui::DialogTemplate>& Templates() {
   static auto* t = new std::vector<ui::DialogTemplate>();
@@ -48,11 +48,11 @@ static bool IsPushButton(HWND h, UINT code) {
 
 LRESULT DialogClassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefDlgProc(h, msg, wp, lp); }
 
-}  // namespace uiimpl
+}  // namespace ui::detail
 
-using namespace uiimpl;
+using namespace ui::detail;
 
-namespace uiplat {
+namespace ui {
 
 void RegisterDialogTemplate(const ui::DialogTemplate& t) {
   auto& all = Templates();
@@ -78,7 +78,7 @@ const ui::DialogTemplate* FindDialogTemplate(LPCSTR idOrName) {
   return nullptr;
 }
 
-}  // namespace uiplat
+}  // namespace ui
 
 HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DLGPROC proc, LPARAM param) {
   RegisterBuiltinClasses();
@@ -155,7 +155,7 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DL
     if (!W(dlg)) return nullptr;
     if (!c) {
       if (t->style & DS_NOFAILCREATE) continue;
-      std::string err = uiplat::LastUiError();
+      std::string err = ui::LastUiError();
       DestroyWindow(dlg);
       SetError(ERROR_CANNOT_FIND_WND_CLASS, err);
       return nullptr;
@@ -175,7 +175,7 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DL
 }
 
 HWND CreateDialogParam(HINSTANCE inst, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-  const ui::DialogTemplate* t = uiplat::FindDialogTemplate(name);
+  const ui::DialogTemplate* t = ui::FindDialogTemplate(name);
   if (!t) {
     SetError(ERROR_RESOURCE_NAME_NOT_FOUND, "CreateDialog: no dialog template " +
                                                 (IS_INTRESOURCE(name) ? std::to_string(reinterpret_cast<ULONG_PTR>(name))
@@ -196,13 +196,13 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DL
   copy.style &= ~WS_VISIBLE;
   HWND dlg = t ? CreateDialogIndirectParam(inst, &copy, owner, proc, param) : nullptr;
   if (!dlg) return -1;
-  INT_PTR r = uiplat::RunModalLoop(dlg);
+  INT_PTR r = ui::RunModalLoop(dlg);
   if (W(dlg)) DestroyWindow(dlg);
   return r;
 }
 
 INT_PTR DialogBoxParam(HINSTANCE inst, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-  const ui::DialogTemplate* t = uiplat::FindDialogTemplate(name);
+  const ui::DialogTemplate* t = ui::FindDialogTemplate(name);
   if (!t) {
     SetError(ERROR_RESOURCE_NAME_NOT_FOUND, "DialogBox: no dialog template");
     return -1;
@@ -520,7 +520,7 @@ LONG GetDialogBaseUnits() {
 
 // ---- Modal scripts ----
 
-namespace uiplat {
+namespace ui {
 
 ModalScript& ModalScript::Do(ModalStep step) {
   steps.push_back(std::move(step));
@@ -528,7 +528,7 @@ ModalScript& ModalScript::Do(ModalStep step) {
 }
 ModalScript& ModalScript::Click(int id) {
   return Do([id](HWND dlg) {
-    if (HWND c = GetDlgItem(dlg, id)) uiplat::ClickCenter(c);
+    if (HWND c = GetDlgItem(dlg, id)) ui::ClickCenter(c);
   });
 }
 ModalScript& ModalScript::SetText(int id, const std::string& text) {
@@ -543,7 +543,7 @@ ModalScript& ModalScript::SetText(int id, const std::string& text) {
 ModalScript& ModalScript::Check(int id, UINT state) {
   return Do([id, state](HWND dlg) {
     if (HWND c = GetDlgItem(dlg, id)) {
-      if (static_cast<UINT>(SendMessage(c, BM_GETCHECK, 0, 0)) != state) uiplat::ClickCenter(c);
+      if (static_cast<UINT>(SendMessage(c, BM_GETCHECK, 0, 0)) != state) ui::ClickCenter(c);
     }
   });
 }
@@ -562,13 +562,13 @@ ModalScript& ModalScript::Select(int id, int index) {
   });
 }
 ModalScript& ModalScript::Key(UINT vk, UINT modifiers) {
-  return Do([vk, modifiers](HWND) { uiplat::KeyPress(vk, modifiers); });
+  return Do([vk, modifiers](HWND) { ui::KeyPress(vk, modifiers); });
 }
 ModalScript& ModalScript::ChooseMenu(UINT command) {
-  return Do([command](HWND) { uiplat::PushMenuChoice(command); });
+  return Do([command](HWND) { ui::PushMenuChoice(command); });
 }
 ModalScript& ModalScript::Wait(int ms) {
-  return Do([ms](HWND) { uiplat::AdvanceClock(ms); });
+  return Do([ms](HWND) { ui::AdvanceClock(ms); });
 }
 ModalScript& ModalScript::Close(INT_PTR result) {
   return Do([result](HWND dlg) { EndDialog(dlg, result); });
@@ -649,4 +649,4 @@ INT_PTR RunModalLoop(HWND dlg) {
   return failed ? -1 : result;
 }
 
-}  // namespace uiplat
+}  // namespace ui

@@ -9,7 +9,7 @@
 #include "platform/ui/detail/gdi.h"
 #include "platform/win/codepage.h"
 
-namespace uiimpl {
+namespace ui::detail {
 
 static HandleTable<GdiObj>& Objs() {
   static auto* t = new HandleTable<GdiObj>(kGdiHandle);
@@ -80,7 +80,7 @@ struct Resolved {
 
 static Resolved Resolve(const LOGFONT& lf, double scale) {
   Resolved r;
-  r.family = uiplat::ResolveFace(lf.lfFaceName);
+  r.family = ui::ResolveFace(lf.lfFaceName);
   r.bold = lf.lfWeight >= FW_SEMIBOLD;
   r.italic = lf.lfItalic != 0;
   double em;
@@ -139,9 +139,9 @@ HBITMAP BitmapFromSurface(cairo_surface_t* s) {
 
 void ResetGdiRenderState() {}
 
-}  // namespace uiimpl
+}  // namespace ui::detail
 
-using namespace uiimpl;
+using namespace ui::detail;
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUVO_UI_ASAN 1
@@ -155,7 +155,7 @@ using namespace uiimpl;
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
 
-namespace uiplat {
+namespace ui {
 std::string ResolveFace(const std::string& face) {
   std::string f = winplat::ToUpperCp1252(face);
   if (f.find("TIMES") != std::string::npos || (f.find("SERIF") != std::string::npos && f.find("SANS") == std::string::npos) ||
@@ -166,7 +166,7 @@ std::string ResolveFace(const std::string& face) {
     return "Liberation Mono";
   return "Liberation Sans";
 }
-}  // namespace uiplat
+}  // namespace ui
 
 // ---- Stock objects ----
 
@@ -749,12 +749,12 @@ static void End(DC& d) {
   if (d.cr) cairo_restore(d.cr);
 }
 
-static void Record(DC& d, uiplat::Primitive::Kind kind, RECT r, COLORREF c, const std::string& text = std::string(),
+static void Record(DC& d, ui::Primitive::Kind kind, RECT r, COLORREF c, const std::string& text = std::string(),
                    const LOGFONT* lf = nullptr, int height = 0) {
   if (!d.record) return;
   RECT clip = EffectiveClip(d), vis;
-  if (kind != uiplat::Primitive::Text && !IntersectRect(&vis, &r, &clip) && !(r.left == r.right || r.top == r.bottom)) return;
-  uiplat::Primitive p;
+  if (kind != ui::Primitive::Text && !IntersectRect(&vis, &r, &clip) && !(r.left == r.right || r.top == r.bottom)) return;
+  ui::Primitive p;
   p.kind = kind;
   p.window = d.window;
   p.bounds = r;
@@ -820,7 +820,7 @@ int FillRect(HDC h, const RECT* r, HBRUSH br) {
     cairo_fill(d->cr);
   }
   End(*d);
-  Record(*d, uiplat::Primitive::Fill, s, c);
+  Record(*d, ui::Primitive::Fill, s, c);
   return 1;
 }
 
@@ -837,7 +837,7 @@ int FrameRect(HDC h, const RECT* r, HBRUSH br) {
     cairo_stroke(d->cr);
   }
   End(*d);
-  Record(*d, uiplat::Primitive::Frame, s, c);
+  Record(*d, ui::Primitive::Frame, s, c);
   return 1;
 }
 
@@ -902,7 +902,7 @@ BOOL LineTo(HDC h, int x, int y) {
     StrokePen(*d, c, w);
   }
   End(*d);
-  Record(*d, uiplat::Primitive::Line, RECT{a.x, a.y, b.x, b.y}, c);
+  Record(*d, ui::Primitive::Line, RECT{a.x, a.y, b.x, b.y}, c);
   return TRUE;
 }
 
@@ -940,7 +940,7 @@ static BOOL PolyPath(HDC h, const POINT* pts, int n, bool close) {
     }
   }
   End(*d);
-  Record(*d, close ? uiplat::Primitive::Polygon : uiplat::Primitive::Line, bounds, hasFill ? fill : pen);
+  Record(*d, close ? ui::Primitive::Polygon : ui::Primitive::Line, bounds, hasFill ? fill : pen);
   return TRUE;
 }
 
@@ -997,7 +997,7 @@ static BOOL Shape(HDC h, int l, int t, int r, int b, bool ellipse, double radius
     }
   }
   End(*d);
-  Record(*d, ellipse ? uiplat::Primitive::Ellipse : uiplat::Primitive::Rect, s, hasFill ? fill : pen);
+  Record(*d, ellipse ? ui::Primitive::Ellipse : ui::Primitive::Rect, s, hasFill ? fill : pen);
   return TRUE;
 }
 
@@ -1026,7 +1026,7 @@ BOOL Arc(HDC h, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
     StrokePen(*d, pen, w);
   }
   End(*d);
-  Record(*d, uiplat::Primitive::Line, s, pen);
+  Record(*d, ui::Primitive::Line, s, pen);
   return TRUE;
 }
 
@@ -1098,7 +1098,7 @@ BOOL StretchBlt(HDC hd, int xd, int yd, int wd, int hd2, HDC hs, int xs, int ys,
     cairo_paint(d->cr);
   }
   End(*d);
-  Record(*d, uiplat::Primitive::Image, dr, 0);
+  Record(*d, ui::Primitive::Image, dr, 0);
   return TRUE;
 }
 
@@ -1257,10 +1257,10 @@ static void TextAt(DC& d, int x, int y, const std::string& text, const RECT* cli
     }
   }
   End(d);
-  if (!text.empty()) Record(d, uiplat::Primitive::Text, box, d.st.text, text, &lf, m.height);
+  if (!text.empty()) Record(d, ui::Primitive::Text, box, d.st.text, text, &lf, m.height);
 }
 
-namespace uiimpl {
+namespace ui::detail {
 
 int TextWidthUtf8(HDC h, const std::string& utf8) {
   DC* d = Dc(h);
@@ -1307,10 +1307,10 @@ void TextOutUtf8(HDC h, int x, int y, const std::string& utf8, const std::string
     }
   }
   End(*d);
-  Record(*d, uiplat::Primitive::Text, box, d->st.text, recorded, &lf, m.height);
+  Record(*d, ui::Primitive::Text, box, d->st.text, recorded, &lf, m.height);
 }
 
-}  // namespace uiimpl
+}  // namespace ui::detail
 
 BOOL TextOut(HDC h, int x, int y, LPCSTR s, int n) {
   DC* d = Dc(h);

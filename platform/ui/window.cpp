@@ -8,7 +8,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/errhandlingapi.h"
 
-namespace uiimpl {
+namespace ui::detail {
 
 void* EncodeHandle(HandleKind kind, uint32_t index, uint32_t gen) {
   const uint64_t v = (static_cast<uint64_t>(kind) << 56) | (static_cast<uint64_t>(gen & 0xFFFFFF) << 32) |
@@ -189,9 +189,9 @@ void RegisterBuiltinClasses() {
   RegisterBuiltin("#32770", DialogClassProc, CS_DBLCLKS | CS_SAVEBITS, COLOR_BTNFACE, IDC_ARROW);
 }
 
-}  // namespace uiimpl
+}  // namespace ui::detail
 
-using namespace uiimpl;
+using namespace ui::detail;
 
 static const char* ClassNameOf(LPCSTR cls, std::string& buf) {
   if (IS_INTRESOURCE(cls)) {
@@ -1233,10 +1233,10 @@ BOOL EqualRect(const RECT* a, const RECT* b) {
   return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
 
-namespace uiplat {
+namespace ui {
 std::string LastUiError() { return S().lastError; }
 void SetCreateHook(CreateHook hook) { S().createHook = hook; }
 void SetDestroyHook(DestroyHook hook) { S().destroyHook = hook; }
 int WindowCount() { return S().windows.Count(); }
 void SetBackend(Backend* backend) { S().backend = backend; }
-}  // namespace uiplat
+}  // namespace ui

@@ -9,7 +9,7 @@
 
 #include "platform/ui/detail/state.h"
 
-namespace uiimpl {
+namespace ui::detail {
 
 struct GdiObj {
   DWORD type = 0;  // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_REGION
@@ -45,7 +45,7 @@ struct DC {
   POINT origin{0, 0};        // surface position of the device origin
   RECT bounds{-100000, -100000, 100000, 100000};  // surface clip of the drawing area
   cairo_t* cr = nullptr;
-  std::vector<uiplat::Primitive>* record = nullptr;
+  std::vector<ui::Primitive>* record = nullptr;
   DCState st;
   std::vector<DCState> saved;
   std::vector<std::pair<int, int>> caps;  // device capabilities of this context (a printer's), before the screen's
@@ -71,4 +71,4 @@ void TextOutUtf8(HDC h, int x, int y, const std::string& utf8, const std::string
 int TextWidthUtf8(HDC h, const std::string& utf8);
 HBITMAP BitmapFromSurface(cairo_surface_t* s);
 
-}  // namespace uiimpl
+}  // namespace ui::detail
