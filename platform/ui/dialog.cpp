@@ -80,6 +80,92 @@ const ui::DialogTemplate* FindDialogTemplate(LPCSTR idOrName) {
 
 }  // namespace ui
 
+namespace {
+
+// Every control class must exist before anything is created (unless the template says DS_NOFAILCREATE).
+bool ControlClassesExist(LPCDLGTEMPLATE t) {
+  if (t->style & DS_NOFAILCREATE) return true;
+  for (const auto& it : t->items) {
+    WNDCLASS wc;
+    if (!GetClassInfo(nullptr, it.className.c_str(), &wc)) {
+      SetError(ERROR_CANNOT_FIND_WND_CLASS, "CreateDialog: template " + std::to_string(t->id) +
+                                                " names the unknown control class '" + it.className + "' (id " +
+                                                std::to_string(it.id) + ")");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The template's font, kept for the process: dialogs share one per face and size.
+HFONT TemplateFont(LPCDLGTEMPLATE t) {
+  LOGFONT lf{};
+  lf.lfHeight = -MulDiv(t->fontSize > 0 ? t->fontSize : 8, 96, 72);
+  lf.lfWeight = FW_NORMAL;
+  strncpy(lf.lfFaceName, t->fontFace.empty() ? "MS Sans Serif" : t->fontFace.c_str(), LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirect(&lf);
+  static std::map<std::string, HFONT> fonts;
+  std::string key = std::string(lf.lfFaceName) + "/" + std::to_string(lf.lfHeight);
+  if (fonts.count(key)) {
+    DeleteObject(font);
+    font = fonts[key];
+  } else {
+    fonts[key] = font;
+  }
+  return font;
+}
+
+// Dialog units of a template in pixels of its font.
+struct DialogUnits {
+  int bx, by;
+  int X(int v) const { return MulDiv(v, bx, 4); }
+  int Y(int v) const { return MulDiv(v, by, 8); }
+};
+
+// The dialog window's rectangle: the template's client size with the frame around it; DS_CENTER centres a
+// top-level dialog on its parent's window (the screen without one).
+RECT DialogFrame(LPCDLGTEMPLATE t, HWND parent, DWORD style, const DialogUnits& u) {
+  Window tmp;
+  tmp.style = style;
+  tmp.exStyle = t->exStyle;
+  tmp.isDialog = true;
+  RECT in = NonClientInsets(tmp);
+  int x = u.X(t->x), y = u.Y(t->y);
+  const int cx = u.X(t->cx) + in.left + in.right, cy = u.Y(t->cy) + in.top + in.bottom;
+  if ((t->style & DS_CENTER) && !(style & WS_CHILD)) {
+    RECT pr{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (parent) GetWindowRect(TopLevelOf(parent), &pr);
+    x = pr.left + (pr.right - pr.left - cx) / 2;
+    y = pr.top + (pr.bottom - pr.top - cy) / 2;
+  }
+  return RECT{x, y, x + cx, y + cy};
+}
+
+// The controls of the template in order; false when the dialog is gone or a control failed (the dialog is
+// destroyed then, with the control's error).
+bool CreateItems(HWND dlg, LPCDLGTEMPLATE t, HFONT font, const DialogUnits& u, HINSTANCE inst) {
+  for (const auto& it : t->items) {
+    DWORD cs = it.style | WS_CHILD;
+    HWND c = CreateWindowEx(it.exStyle, it.className.c_str(), it.text.c_str(), cs, u.X(it.x), u.Y(it.y), u.X(it.cx),
+                            u.Y(it.cy), dlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(it.id)), inst, nullptr);
+    if (!W(dlg)) return false;
+    if (!c) {
+      if (t->style & DS_NOFAILCREATE) continue;
+      std::string err = ui::LastUiError();
+      DestroyWindow(dlg);
+      SetError(ERROR_CANNOT_FIND_WND_CLASS, err);
+      return false;
+    }
+    SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (it.style & BS_DEFPUSHBUTTON && winplat::EqualsNoCaseCp1252(it.className, "Button") &&
+        (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+      W(dlg)->defId = it.id;
+  }
+  return W(dlg) != nullptr;
+}
+
+}  // namespace
+
 HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DLGPROC proc, LPARAM param) {
   RegisterBuiltinClasses();
   if (!t) {
@@ -90,53 +176,14 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DL
     SetError(ERROR_INVALID_WINDOW_HANDLE, "CreateDialog: unknown parent window");
     return nullptr;
   }
-  // Every control class must exist before anything is created.
-  if (!(t->style & DS_NOFAILCREATE)) {
-    for (const auto& it : t->items) {
-      WNDCLASS wc;
-      if (!GetClassInfo(nullptr, it.className.c_str(), &wc)) {
-        SetError(ERROR_CANNOT_FIND_WND_CLASS, "CreateDialog: template " + std::to_string(t->id) +
-                                                  " names the unknown control class '" + it.className + "' (id " +
-                                                  std::to_string(it.id) + ")");
-        return nullptr;
-      }
-    }
-  }
-  LOGFONT lf{};
-  lf.lfHeight = -MulDiv(t->fontSize > 0 ? t->fontSize : 8, 96, 72);
-  lf.lfWeight = FW_NORMAL;
-  strncpy(lf.lfFaceName, t->fontFace.empty() ? "MS Sans Serif" : t->fontFace.c_str(), LF_FACESIZE - 1);
-  HFONT font = CreateFontIndirect(&lf);  // kept for the process: dialogs share it per template
-  static std::map<std::string, HFONT> fonts;
-  std::string key = std::string(lf.lfFaceName) + "/" + std::to_string(lf.lfHeight);
-  if (fonts.count(key)) {
-    DeleteObject(font);
-    font = fonts[key];
-  } else {
-    fonts[key] = font;
-  }
-  int bx, by;
-  DialogBaseUnits(font, bx, by);
-  auto px = [&](int v) { return MulDiv(v, bx, 4); };
-  auto py = [&](int v) { return MulDiv(v, by, 8); };
+  if (!ControlClassesExist(t)) return nullptr;
+  HFONT font = TemplateFont(t);
+  DialogUnits u{};
+  DialogBaseUnits(font, u.bx, u.by);
   DWORD style = t->style & ~WS_VISIBLE;
   if (!(style & WS_CHILD)) style |= WS_POPUP;
-  RECT rc{0, 0, px(t->cx), py(t->cy)};
-  Window tmp;
-  tmp.style = style;
-  tmp.exStyle = t->exStyle;
-  tmp.isDialog = true;
-  RECT in = NonClientInsets(tmp);
-  int x = px(t->x), y = py(t->y);
-  const int cx = rc.right + in.left + in.right, cy = rc.bottom + in.top + in.bottom;
-  if ((t->style & DS_CENTER) && !(style & WS_CHILD)) {
-    RECT pr{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (parent) GetWindowRect(TopLevelOf(parent), &pr);
-    x = pr.left + (pr.right - pr.left - cx) / 2;
-    y = pr.top + (pr.bottom - pr.top - cy) / 2;
-  } else if (style & WS_CHILD) {
-    // Child dialogs are placed in dialog units of the parent client.
-  }
+  const RECT r = DialogFrame(t, parent, style, u);
+  const int x = r.left, y = r.top, cx = r.right - r.left, cy = r.bottom - r.top;
   // The dialog window itself: its procedure is the dialog manager.
   HWND dlg = CreateWindowEx(t->exStyle, "#32770", t->caption.c_str(), style, x, y, cx, cy, parent, nullptr, inst, nullptr);
   if (!dlg) return nullptr;
@@ -144,28 +191,11 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DL
   w->isDialog = true;
   w->templateId = t->id;
   w->dlgProc = proc;
-  w->baseX = bx;
-  w->baseY = by;
+  w->baseX = u.bx;
+  w->baseY = u.by;
   w->font = font;
   SetWindowPos(dlg, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const auto& it : t->items) {
-    DWORD cs = it.style | WS_CHILD;
-    HWND c = CreateWindowEx(it.exStyle, it.className.c_str(), it.text.c_str(), cs, px(it.x), py(it.y), px(it.cx),
-                            py(it.cy), dlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(it.id)), inst, nullptr);
-    if (!W(dlg)) return nullptr;
-    if (!c) {
-      if (t->style & DS_NOFAILCREATE) continue;
-      std::string err = ui::LastUiError();
-      DestroyWindow(dlg);
-      SetError(ERROR_CANNOT_FIND_WND_CLASS, err);
-      return nullptr;
-    }
-    SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (it.style & BS_DEFPUSHBUTTON && winplat::EqualsNoCaseCp1252(it.className, "Button") &&
-        (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-      W(dlg)->defId = it.id;
-  }
-  if (!W(dlg)) return nullptr;
+  if (!CreateItems(dlg, t, font, u, inst)) return nullptr;
   SendMessage(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   LRESULT focusDefault = SendMessage(dlg, WM_INITDIALOG, 0, param);
   if (!W(dlg)) return nullptr;
