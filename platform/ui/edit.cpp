@@ -49,6 +49,10 @@ void ReplaceSel(HWND h, const std::string& in, bool notify) {
     w = W(h);
     if (!w) return;
   }
+  if (a == b && s.empty()) {  // nothing to replace: the text, its undo and the parent stay as they are
+    d->selStart = d->selEnd = a;
+    return;
+  }
   d->undo = w->text;
   w->text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), s);
   d->selStart = d->selEnd = a + static_cast<int>(s.size());

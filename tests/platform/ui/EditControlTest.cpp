@@ -66,6 +66,22 @@ TEST_F(EditControlTest, TextAndSelection) {
       {"EM_LIMITTEXT cuts what goes beyond and the parent hears EN_MAXTEXT", 0,
        [](HWND h) { Send(h, EM_LIMITTEXT, 3); Send(h, EM_REPLACESEL, 0, Str("abcdef")); return State(h) + Num(Send(h, EM_GETLIMITTEXT)); },
        "abc[3,3]3", "EN_MAXTEXT EN_UPDATE EN_CHANGE"},
+      {"typing at the limit changes nothing: the parent hears EN_MAXTEXT only", 0,
+       [](HWND h) { Send(h, EM_LIMITTEXT, 2); Chars(h, "ab"); uitest::Log().heard.clear(); return Chars(h, "c"); }, "ab[2,2]", "EN_MAXTEXT"},
+      {"backspace at the start, Delete at the end and an empty WM_CLEAR change nothing and keep the undo", 0,
+       [](HWND h) {
+         Put(h, "ab", 2, 2);
+         Chars(h, "c");
+         uitest::Log().heard.clear();
+         Send(h, EM_SETSEL, 0, 0);
+         Chars(h, "\b");
+         Send(h, WM_CLEAR);
+         Send(h, EM_SETSEL, 3, 3);
+         Send(h, WM_KEYDOWN, VK_DELETE);
+         Send(h, EM_UNDO);
+         return TextOf(h);
+       },
+       "ab", "EN_UPDATE EN_CHANGE"},
       {"EM_LIMITTEXT 0 lifts the limit", 0, [](HWND h) { Send(h, EM_LIMITTEXT, 0); return Num(Send(h, EM_GETLIMITTEXT)); },
        "2147483646", ""},
       {"EM_SETMODIFY sets the flag EM_GETMODIFY gives", 0,
