@@ -59,6 +59,14 @@ inline LRESULT ParentProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProc(h, msg, wp, lp);
 }
 
+// The pieces one after the other, made in the order written (a braced list is evaluated in order, the
+// operands of + are not).
+inline std::string Cat(std::initializer_list<std::string> parts) {
+  std::string out;
+  for (const std::string& p : parts) out += p;
+  return out;
+}
+
 // A row of a control's case table: the control is made with `style`, `act` works on it and gives what the
 // control answered (as text), and the parent heard `notes`.
 struct ControlCase {
