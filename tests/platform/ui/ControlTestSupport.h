@@ -19,6 +19,7 @@ constexpr int kControlId = 100;
 struct ParentLog {
   std::map<UINT, std::string> commandNames, notifyNames;
   std::set<UINT> refused;  // WM_NOTIFY codes the parent answers TRUE (refuses)
+  std::function<void(NMHDR*)> answer;  // fills in what a notification asks for (LVN_GETDISPINFO)
   std::vector<std::string> heard;
   std::string Take() {
     std::string out;
@@ -45,8 +46,9 @@ inline LRESULT ParentProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       if (lp) log.heard.push_back(NameOf(log.commandNames, HIWORD(wp)));
       return 0;
     case WM_NOTIFY: {
-      const NMHDR* nm = reinterpret_cast<const NMHDR*>(lp);
+      NMHDR* nm = reinterpret_cast<NMHDR*>(lp);
       log.heard.push_back(NameOf(log.notifyNames, nm->code));
+      if (log.answer) log.answer(nm);
       return log.refused.count(nm->code) ? TRUE : FALSE;
     }
     case WM_VSCROLL:
@@ -107,6 +109,7 @@ class ControlTest : public UiTest {
       HWND h = Make(c.style);
       ASSERT_NE(h, nullptr) << c.rule;
       Log().refused.clear();
+      Log().answer = nullptr;
       EXPECT_EQ(c.act(h), c.result) << c.rule;
       EXPECT_EQ(Log().Take(), c.notes) << c.rule;
       DestroyWindow(h);
