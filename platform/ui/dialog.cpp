@@ -257,6 +257,69 @@ BOOL EndDialog(HWND h, INT_PTR result) {
   return TRUE;
 }
 
+namespace {
+
+// The dialog procedure's answer stands for these messages; for others DWL_MSGRESULT holds it.
+bool AnswersDirectly(UINT msg) {
+  switch (msg) {
+    case WM_INITDIALOG: case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN: case WM_CTLCOLORDLG: case WM_CTLCOLORSTATIC: case WM_CTLCOLORSCROLLBAR:
+    case WM_GETDLGCODE:
+      return true;
+  }
+  return false;
+}
+
+// Closing a dialog clicks its Cancel button (when it has an enabled one or none).
+LRESULT DlgOnClose(HWND h) {
+  HWND cancel = GetDlgItem(h, IDCANCEL);
+  if (!cancel || IsWindowEnabled(cancel))
+    PostMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+  return 0;
+}
+
+// The default button changes: the old one loses its default style, the new one gets it.
+LRESULT DlgOnSetDefId(HWND h, Window* w, WPARAM wp) {
+  HWND old = GetDlgItem(h, w->defId);
+  w->defId = static_cast<int>(wp);
+  if (old && (SendMessage(old, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+    SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  HWND now = GetDlgItem(h, static_cast<int>(wp));
+  if (now && (SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
+    SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  return TRUE;
+}
+
+// With lp the control in wp gets the focus, else the next (wp: previous) tab stop.
+LRESULT DlgOnNextDlgCtl(HWND h, WPARAM wp, LPARAM lp) {
+  HWND next = lp ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(h, GetFocus(), wp != 0);
+  if (next) {
+    SetFocus(next);
+    if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
+  }
+  return 0;
+}
+
+// The focus goes back to the control that last had it, else to the first tab stop.
+LRESULT DlgOnSetFocus(HWND h, Window* w) {
+  if (w->lastFocus && W(w->lastFocus) && IsChild(h, w->lastFocus))
+    SetFocus(w->lastFocus);
+  else
+    InitDialogFocus(h);
+  return 0;
+}
+
+LRESULT DlgOnEraseBackground(HWND h, Window* w, WPARAM wp) {
+  HDC dc = reinterpret_cast<HDC>(wp);
+  RECT c = ClientRectOf(*w);
+  HBRUSH br = reinterpret_cast<HBRUSH>(SendMessage(h, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(h)));
+  if (!br) br = GetSysColorBrush(COLOR_BTNFACE);
+  FillRect(dc, &c, br);
+  return 1;
+}
+
+}  // namespace
+
 LRESULT DefDlgProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = W(h);
   if (!w) return 0;
@@ -265,57 +328,16 @@ LRESULT DefDlgProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     INT_PTR r = w->dlgProc(h, msg, wp, lp);
     w = W(h);
     if (!w) return r;
-    if (r) {
-      switch (msg) {
-        case WM_INITDIALOG: case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN: case WM_CTLCOLORDLG: case WM_CTLCOLORSTATIC: case WM_CTLCOLORSCROLLBAR:
-        case WM_GETDLGCODE:
-          return r;
-      }
-      return w->dlgResult;
-    }
+    if (r) return AnswersDirectly(msg) ? r : w->dlgResult;
   }
   switch (msg) {
     case WM_INITDIALOG: return TRUE;
-    case WM_CLOSE: {
-      HWND cancel = GetDlgItem(h, IDCANCEL);
-      if (!cancel || IsWindowEnabled(cancel))
-        PostMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
-      return 0;
-    }
+    case WM_CLOSE: return DlgOnClose(h);
     case DM_GETDEFID: return MAKELRESULT(w->defId, DC_HASDEFID);
-    case DM_SETDEFID: {
-      HWND old = GetDlgItem(h, w->defId);
-      w->defId = static_cast<int>(wp);
-      if (old && (SendMessage(old, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
-        SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-      HWND now = GetDlgItem(h, static_cast<int>(wp));
-      if (now && (SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
-        SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-      return TRUE;
-    }
-    case WM_NEXTDLGCTL: {
-      HWND next = lp ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(h, GetFocus(), wp != 0);
-      if (next) {
-        SetFocus(next);
-        if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
-      }
-      return 0;
-    }
-    case WM_SETFOCUS:
-      if (w->lastFocus && W(w->lastFocus) && IsChild(h, w->lastFocus))
-        SetFocus(w->lastFocus);
-      else
-        InitDialogFocus(h);
-      return 0;
-    case WM_ERASEBKGND: {
-      HDC dc = reinterpret_cast<HDC>(wp);
-      RECT c = ClientRectOf(*w);
-      HBRUSH br = reinterpret_cast<HBRUSH>(SendMessage(h, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(h)));
-      if (!br) br = GetSysColorBrush(COLOR_BTNFACE);
-      FillRect(dc, &c, br);
-      return 1;
-    }
+    case DM_SETDEFID: return DlgOnSetDefId(h, w, wp);
+    case WM_NEXTDLGCTL: return DlgOnNextDlgCtl(h, wp, lp);
+    case WM_SETFOCUS: return DlgOnSetFocus(h, w);
+    case WM_ERASEBKGND: return DlgOnEraseBackground(h, w, wp);
   }
   return DefWindowProc(h, msg, wp, lp);
 }
