@@ -325,6 +325,17 @@ TEST_F(ListViewTest, OwnerData) {
   Check(cases);
 }
 
+// A click on the first item, then one with Ctrl on the last; the selection after them.
+std::string ClickThenCtrlClick(HWND h) {
+  Fill(h);
+  Send(h, WM_LBUTTONDOWN, 0, RowPoint(h, 0));
+  ui::SetKeyDown(VK_CONTROL, true);
+  Send(h, WM_LBUTTONDOWN, 0, RowPoint(h, 2));
+  ui::SetKeyDown(VK_CONTROL, false);
+  uitest::Log().heard.clear();
+  return SelectedItems(h);
+}
+
 TEST_F(ListViewTest, TheUser) {
   const ControlCase cases[] = {
       {"a click selects and focuses the item alone and sets the mark", 0,
@@ -337,26 +348,10 @@ TEST_F(ListViewTest, TheUser) {
        },
        "00122", "CHANGING CHANGED CHANGING CHANGED NM_CLICK"},
       {"Ctrl+click adds an item to the selection", 0,
-       [](HWND h) {
-         Fill(h);
-         Send(h, WM_LBUTTONDOWN, 0, RowPoint(h, 0));
-         ui::SetKeyDown(VK_CONTROL, true);
-         Send(h, WM_LBUTTONDOWN, 0, RowPoint(h, 2));
-         ui::SetKeyDown(VK_CONTROL, false);
-         uitest::Log().heard.clear();
-         return SelectedItems(h);
-       },
+       ClickThenCtrlClick,
        "101", ""},
       {"LVS_SINGLESEL ignores Ctrl", LVS_SINGLESEL,
-       [](HWND h) {
-         Fill(h);
-         Send(h, WM_LBUTTONDOWN, 0, RowPoint(h, 0));
-         ui::SetKeyDown(VK_CONTROL, true);
-         Send(h, WM_LBUTTONDOWN, 0, RowPoint(h, 2));
-         ui::SetKeyDown(VK_CONTROL, false);
-         uitest::Log().heard.clear();
-         return SelectedItems(h);
-       },
+       ClickThenCtrlClick,
        "001", ""},
       {"a click on the header clicks its column", 0,
        [](HWND h) { Fill(h); Send(h, WM_LBUTTONDOWN, 0, MAKELPARAM(70, 2)); return SelectedItems(h); }, "000", "COLUMNCLICK"},
