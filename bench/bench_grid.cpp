@@ -17,7 +17,7 @@ struct Host {
   CWnd owner;
   std::unique_ptr<CGridCtrl> grid;
   explicit Host(int rows) {
-    uiplat::ResetForTests();
+    ui::ResetForTests();
     owner.CreateEx(0, AfxRegisterWndClass(0), "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
                    nullptr);
     grid = std::make_unique<CGridCtrl>(rows, kCols, 1, 1);
@@ -26,7 +26,7 @@ struct Host {
   }
   ~Host() {
     grid.reset();
-    uiplat::ResetForTests();
+    ui::ResetForTests();
   }
   static void Fill(CGridCtrl& g) {
     char buf[32];
@@ -51,7 +51,7 @@ BENCHMARK(BM_Fill)->Unit(benchmark::kMillisecond);
 void BM_PaintScreenful(benchmark::State& state) {
   Host host(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    uiplat::Rendering pic = uiplat::RenderWindow(host.grid->GetSafeHwnd());
+    ui::Rendering pic = ui::RenderWindow(host.grid->GetSafeHwnd());
     benchmark::DoNotOptimize(pic.width);
   }
   CCellRange vis = host.grid->GetVisibleCellRange();
@@ -67,7 +67,7 @@ void BM_ScrollPageByPage(benchmark::State& state) {
     pages = 0;
     while (host.grid->GetScrollPosition(SB_VERT) < host.grid->GetScrollMaximum(SB_VERT)) {
       ::SendMessage(host.grid->GetSafeHwnd(), WM_VSCROLL, SB_PAGEDOWN, 0);
-      uiplat::PumpMessages();  // each page is painted
+      ui::PumpMessages();  // each page is painted
       ++pages;
     }
   }

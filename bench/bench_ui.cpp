@@ -40,8 +40,8 @@ void RegisterFiftyControlDialog() {
   rc += "END\n";
   ui::ResourceSet set;
   std::string err;
-  if (!uiplat::ParseResourceScript(rc, set, err)) fprintf(stderr, "%s\n", err.c_str());
-  uiplat::RegisterResourceSet(set);
+  if (!ui::ParseResourceScript(rc, set, err)) fprintf(stderr, "%s\n", err.c_str());
+  ui::RegisterResourceSet(set);
 }
 
 void BM_QueueAndPreTranslate(benchmark::State& state) {
@@ -50,15 +50,15 @@ void BM_QueueAndPreTranslate(benchmark::State& state) {
   wc.lpszClassName = "BenchCounter";
   RegisterClass(&wc);
   HWND h = CreateWindowEx(0, "BenchCounter", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  uiplat::SetPreTranslateHook(PassThrough);
+  ui::SetPreTranslateHook(PassThrough);
   for (auto _ : state) {
     for (int i = 0; i < 1000000; ++i) {
       PostMessage(h, WM_USER, 0, 0);
-      if ((i & 1023) == 1023) uiplat::PumpMessages(2000);
+      if ((i & 1023) == 1023) ui::PumpMessages(2000);
     }
-    uiplat::PumpMessages(2000000);
+    ui::PumpMessages(2000000);
   }
-  uiplat::SetPreTranslateHook(nullptr);
+  ui::SetPreTranslateHook(nullptr);
   DestroyWindow(h);
   state.SetItemsProcessed(state.iterations() * 1000000);
 }
@@ -91,9 +91,9 @@ void BM_MessageMapDispatch(benchmark::State& state) {
     for (int i = 0; i < 1000000; ++i) {
       if (i & 1) PostMessage(wnd, WM_USER, 0, 0);
       else PostMessage(wnd, WM_COMMAND, 5, 0);
-      if ((i & 1023) == 1023) uiplat::PumpMessages(2000);
+      if ((i & 1023) == 1023) ui::PumpMessages(2000);
     }
-    uiplat::PumpMessages(2000000);
+    ui::PumpMessages(2000000);
   }
   wnd.DestroyWindow();
   state.SetItemsProcessed(state.iterations() * 1000000);
@@ -114,7 +114,7 @@ void BM_RenderDialog50ToPng(benchmark::State& state) {
   RegisterFiftyControlDialog();
   HWND dlg = CreateDialogParam(nullptr, MAKEINTRESOURCE(950), nullptr, nullptr, 0);
   const std::string path = "/tmp/bench_ui_dialog.png";
-  for (auto _ : state) benchmark::DoNotOptimize(uiplat::RenderWindowToPng(dlg, path));
+  for (auto _ : state) benchmark::DoNotOptimize(ui::RenderWindowToPng(dlg, path));
   DestroyWindow(dlg);
   std::remove(path.c_str());
 }

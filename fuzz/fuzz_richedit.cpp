@@ -38,7 +38,7 @@ DWORD Write(DWORD_PTR cookie, LPBYTE buffer, LONG cb, LONG* written) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool registered = uiplat::RegisterRichEditClass() != FALSE;
+  static const bool registered = ui::RegisterRichEditClass() != FALSE;
   FUZZ_CHECK(registered);
   if (size == 0) return 0;
   const uint8_t mode = data[0];
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Source source{data, size, chunks[(mode >> 2) & 3]};
   EDITSTREAM in{reinterpret_cast<DWORD_PTR>(&source), 0, Read};
   SendMessage(h, EM_STREAMIN, format, reinterpret_cast<LPARAM>(&in));
-  uiplat::RenderWindow(h);
+  ui::RenderWindow(h);
   const int length = GetWindowTextLength(h);
   std::string text(static_cast<size_t>(length) + 1, '\0');
   FUZZ_CHECK(GetWindowText(h, text.data(), length + 1) == length);
@@ -67,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SendMessage(h, EM_STREAMOUT, SF_TEXT, reinterpret_cast<LPARAM>(&es));
   FUZZ_CHECK(out == text.substr(0, static_cast<size_t>(length)));
   // What the control holds, written as RTF, reads back to the same text.
-  const ui::RichDocument* doc = uiplat::RichEditDocument(h);
+  const richedit::RichDocument* doc = ui::RichEditDocument(h);
   FUZZ_CHECK(doc != nullptr);
-  const ui::RichDocument again = ui::ReadRtf(ui::WriteRtf(*doc), ui::RichCharFormat(), ui::kAlignLeft);
+  const richedit::RichDocument again = richedit::ReadRtf(richedit::WriteRtf(*doc), richedit::RichCharFormat(), richedit::kAlignLeft);
   FUZZ_CHECK(again.PlainText() == doc->PlainText());
   DestroyWindow(h);
   return 0;

@@ -15,7 +15,7 @@ bool RegisterSuiteResources(std::string* error) {
   if (!parsed && parseError.empty()) {
     auto* set = new ui::ResourceSet;
     const std::string text(reinterpret_cast<const char*>(kSuiteResourceScript), kSuiteResourceScriptSize);
-    if (uiplat::ParseResourceScript(text, *set, parseError)) {
+    if (ui::ParseResourceScript(text, *set, parseError)) {
       parsed = set;
     } else {
       delete set;
@@ -26,7 +26,7 @@ bool RegisterSuiteResources(std::string* error) {
     if (error) *error = parseError;
     return false;
   }
-  uiplat::RegisterResourceSet(*parsed);
+  ui::RegisterResourceSet(*parsed);
   return true;
 }
 

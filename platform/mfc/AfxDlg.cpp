@@ -35,7 +35,7 @@ CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : m_pParentWnd(pPar
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd); }
 
 BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd) {
-  const ui::DialogTemplate* t = uiplat::FindDialogTemplate(lpszTemplateName);
+  const ui::DialogTemplate* t = ui::FindDialogTemplate(lpszTemplateName);
   if (!t) return FALSE;
   if (IS_INTRESOURCE(lpszTemplateName) && !m_nIDHelp) m_nIDHelp = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpszTemplateName));
   ui::DialogTemplate copy = *t;
@@ -56,7 +56,7 @@ BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd) 
 }
 
 INT_PTR CDialog::DoModal() {
-  const ui::DialogTemplate* t = uiplat::FindDialogTemplate(m_lpszTemplateName);
+  const ui::DialogTemplate* t = ui::FindDialogTemplate(m_lpszTemplateName);
   if (!t || m_hWnd) return -1;
   ui::DialogTemplate copy = *t;
   HWND owner = nullptr;
@@ -67,7 +67,7 @@ INT_PTR CDialog::DoModal() {
   m_pParentWnd = savedParent;
   if (!created) return -1;
   HWND h = m_hWnd;
-  INT_PTR result = uiplat::RunModalLoop(h);
+  INT_PTR result = ui::RunModalLoop(h);
   if (::IsWindow(h)) ::DestroyWindow(h);
   return result;
 }
@@ -286,7 +286,7 @@ CWinApp::~CWinApp() {
 BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
 
 int CWinApp::Run() {
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   return ExitInstance();
 }
 

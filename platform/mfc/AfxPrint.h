@@ -25,8 +25,8 @@ class CPrintInfo {
 class CPdfPrinterDC : public CDC {
  public:
   CPdfPrinterDC(const std::string& hostPath, int widthPx, int heightPx, int dpi,
-                std::vector<uiplat::Primitive>* record = nullptr) {
-    Attach(uiplat::CreatePdfPrinterDC(hostPath, widthPx, heightPx, dpi, record));
+                std::vector<ui::Primitive>* record = nullptr) {
+    Attach(ui::CreatePdfPrinterDC(hostPath, widthPx, heightPx, dpi, record));
   }
   ~CPdfPrinterDC() override {
     if (HDC h = Detach()) ::DeleteDC(h);

@@ -27,11 +27,11 @@ END
 )";
 
 void EnsureTemplate() {
-  if (uiplat::FindDialogTemplate(MAKEINTRESOURCE(CPrintDialog::IDD))) return;
+  if (ui::FindDialogTemplate(MAKEINTRESOURCE(CPrintDialog::IDD))) return;
   ui::ResourceSet set;
   std::string error;
-  if (uiplat::ParseResourceScript(kTemplate, set, error))
-    for (const ui::DialogTemplate& d : set.dialogs) uiplat::RegisterDialogTemplate(d);
+  if (ui::ParseResourceScript(kTemplate, set, error))
+    for (const ui::DialogTemplate& d : set.dialogs) ui::RegisterDialogTemplate(d);
 }
 
 }  // namespace
@@ -72,5 +72,5 @@ void CPrintDialog::OnOK() {
 
 HDC CPrintDialog::GetPrinterDC() const {
   if (m_strFile.IsEmpty()) return nullptr;
-  return uiplat::CreatePdfPrinterDC(std::string(m_strFile.GetString()), 794, 1123, 96);
+  return ui::CreatePdfPrinterDC(std::string(m_strFile.GetString()), 794, 1123, 96);
 }

@@ -8,4 +8,4 @@ BOOL CRichEditCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
   return CreateEx(0, RICHEDIT_CLASS, "", dwStyle | WS_CHILD, rect, pParentWnd, nID);
 }
 
-BOOL AfxInitRichEdit2() { return uiplat::RegisterRichEditClass(); }
+BOOL AfxInitRichEdit2() { return ui::RegisterRichEditClass(); }

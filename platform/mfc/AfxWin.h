@@ -780,7 +780,7 @@ class CDialog : public CWnd {
   virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   virtual BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
   BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr);
-  // Modal: the window layer's modal driver runs the dialog (uiplat::RunModalLoop); the window is destroyed
+  // Modal: the window layer's modal driver runs the dialog (ui::RunModalLoop); the window is destroyed
   // afterwards. -1 when the template is missing or the modal run failed.
   virtual INT_PTR DoModal();
   void EndDialog(int nResult);

@@ -166,9 +166,9 @@ static BOOL AfxPreTranslateHook(MSG* msg) {
 void AfxSetPendingWindow(CWnd* pWnd) { AfxWndMaps::Get().pending = pWnd; }
 
 void AfxInitWindowHooks() {
-  uiplat::SetCreateHook(&AfxWndMaps::OnCreate);
-  uiplat::SetDestroyHook(&AfxWndMaps::OnDestroyed);
-  uiplat::SetPreTranslateHook(&AfxPreTranslateHook);
+  ui::SetCreateHook(&AfxWndMaps::OnCreate);
+  ui::SetDestroyHook(&AfxWndMaps::OnDestroyed);
+  ui::SetPreTranslateHook(&AfxPreTranslateHook);
 }
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -208,7 +208,7 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
 
 CWnd::CWnd() {
   static bool hooked = false;
-  if (!hooked || uiplat::GetPreTranslateHook() != &AfxPreTranslateHook) {
+  if (!hooked || ui::GetPreTranslateHook() != &AfxPreTranslateHook) {
     AfxInitWindowHooks();
     hooked = true;
   }

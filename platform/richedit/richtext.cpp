@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-namespace ui {
+namespace richedit {
 
 // ---- Code pages ----
 
@@ -719,4 +719,4 @@ std::string WriteRtf(const RichDocument& source, size_t start, size_t end) {
   return out;
 }
 
-}  // namespace ui
+}  // namespace richedit

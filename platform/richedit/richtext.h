@@ -8,7 +8,7 @@
 
 #include "platform/win/windef.h"
 
-namespace ui {
+namespace richedit {
 
 // Character format of a run. Colours: automatic (the window's text colour, no background) unless set.
 struct RichCharFormat {
@@ -88,4 +88,4 @@ std::u32string DecodeCp1252(const std::string& bytes);
 std::string EncodeCp1252(const std::u32string& text);
 std::string EncodeUtf8(const std::u32string& text);
 
-}  // namespace ui
+}  // namespace richedit

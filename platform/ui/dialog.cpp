@@ -7,7 +7,7 @@
 #include "platform/ui/detail/gdi.h"
 #include "platform/win/codepage.h"
 
-namespace uiimpl {
+namespace ui::detail {
 
 static std::vector<ui::DialogTemplate>& Templates() {
   static auto* t = new std::vector<ui::DialogTemplate>();
@@ -48,11 +48,11 @@ static bool IsPushButton(HWND h, UINT code) {
 
 LRESULT DialogClassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefDlgProc(h, msg, wp, lp); }
 
-}  // namespace uiimpl
+}  // namespace ui::detail
 
-using namespace uiimpl;
+using namespace ui::detail;
 
-namespace uiplat {
+namespace ui {
 
 void RegisterDialogTemplate(const ui::DialogTemplate& t) {
   auto& all = Templates();
@@ -78,7 +78,93 @@ const ui::DialogTemplate* FindDialogTemplate(LPCSTR idOrName) {
   return nullptr;
 }
 
-}  // namespace uiplat
+}  // namespace ui
+
+namespace {
+
+// Every control class must exist before anything is created (unless the template says DS_NOFAILCREATE).
+bool ControlClassesExist(LPCDLGTEMPLATE t) {
+  if (t->style & DS_NOFAILCREATE) return true;
+  for (const auto& it : t->items) {
+    WNDCLASS wc;
+    if (!GetClassInfo(nullptr, it.className.c_str(), &wc)) {
+      SetError(ERROR_CANNOT_FIND_WND_CLASS, "CreateDialog: template " + std::to_string(t->id) +
+                                                " names the unknown control class '" + it.className + "' (id " +
+                                                std::to_string(it.id) + ")");
+      return false;
+    }
+  }
+  return true;
+}
+
+// The template's font, kept for the process: dialogs share one per face and size.
+HFONT TemplateFont(LPCDLGTEMPLATE t) {
+  LOGFONT lf{};
+  lf.lfHeight = -MulDiv(t->fontSize > 0 ? t->fontSize : 8, 96, 72);
+  lf.lfWeight = FW_NORMAL;
+  strncpy(lf.lfFaceName, t->fontFace.empty() ? "MS Sans Serif" : t->fontFace.c_str(), LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirect(&lf);
+  static std::map<std::string, HFONT> fonts;
+  std::string key = std::string(lf.lfFaceName) + "/" + std::to_string(lf.lfHeight);
+  if (fonts.count(key)) {
+    DeleteObject(font);
+    font = fonts[key];
+  } else {
+    fonts[key] = font;
+  }
+  return font;
+}
+
+// Dialog units of a template in pixels of its font.
+struct DialogUnits {
+  int bx, by;
+  int X(int v) const { return MulDiv(v, bx, 4); }
+  int Y(int v) const { return MulDiv(v, by, 8); }
+};
+
+// The dialog window's rectangle: the template's client size with the frame around it; DS_CENTER centres a
+// top-level dialog on its parent's window (the screen without one).
+RECT DialogFrame(LPCDLGTEMPLATE t, HWND parent, DWORD style, const DialogUnits& u) {
+  Window tmp;
+  tmp.style = style;
+  tmp.exStyle = t->exStyle;
+  tmp.isDialog = true;
+  RECT in = NonClientInsets(tmp);
+  int x = u.X(t->x), y = u.Y(t->y);
+  const int cx = u.X(t->cx) + in.left + in.right, cy = u.Y(t->cy) + in.top + in.bottom;
+  if ((t->style & DS_CENTER) && !(style & WS_CHILD)) {
+    RECT pr{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (parent) GetWindowRect(TopLevelOf(parent), &pr);
+    x = pr.left + (pr.right - pr.left - cx) / 2;
+    y = pr.top + (pr.bottom - pr.top - cy) / 2;
+  }
+  return RECT{x, y, x + cx, y + cy};
+}
+
+// The controls of the template in order; false when the dialog is gone or a control failed (the dialog is
+// destroyed then, with the control's error).
+bool CreateItems(HWND dlg, LPCDLGTEMPLATE t, HFONT font, const DialogUnits& u, HINSTANCE inst) {
+  for (const auto& it : t->items) {
+    DWORD cs = it.style | WS_CHILD;
+    HWND c = CreateWindowEx(it.exStyle, it.className.c_str(), it.text.c_str(), cs, u.X(it.x), u.Y(it.y), u.X(it.cx),
+                            u.Y(it.cy), dlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(it.id)), inst, nullptr);
+    if (!W(dlg)) return false;
+    if (!c) {
+      if (t->style & DS_NOFAILCREATE) continue;
+      std::string err = ui::LastUiError();
+      DestroyWindow(dlg);
+      SetError(ERROR_CANNOT_FIND_WND_CLASS, err);
+      return false;
+    }
+    SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (it.style & BS_DEFPUSHBUTTON && winplat::EqualsNoCaseCp1252(it.className, "Button") &&
+        (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+      W(dlg)->defId = it.id;
+  }
+  return W(dlg) != nullptr;
+}
+
+}  // namespace
 
 HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DLGPROC proc, LPARAM param) {
   RegisterBuiltinClasses();
@@ -90,53 +176,14 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DL
     SetError(ERROR_INVALID_WINDOW_HANDLE, "CreateDialog: unknown parent window");
     return nullptr;
   }
-  // Every control class must exist before anything is created.
-  if (!(t->style & DS_NOFAILCREATE)) {
-    for (const auto& it : t->items) {
-      WNDCLASS wc;
-      if (!GetClassInfo(nullptr, it.className.c_str(), &wc)) {
-        SetError(ERROR_CANNOT_FIND_WND_CLASS, "CreateDialog: template " + std::to_string(t->id) +
-                                                  " names the unknown control class '" + it.className + "' (id " +
-                                                  std::to_string(it.id) + ")");
-        return nullptr;
-      }
-    }
-  }
-  LOGFONT lf{};
-  lf.lfHeight = -MulDiv(t->fontSize > 0 ? t->fontSize : 8, 96, 72);
-  lf.lfWeight = FW_NORMAL;
-  strncpy(lf.lfFaceName, t->fontFace.empty() ? "MS Sans Serif" : t->fontFace.c_str(), LF_FACESIZE - 1);
-  HFONT font = CreateFontIndirect(&lf);  // kept for the process: dialogs share it per template
-  static std::map<std::string, HFONT> fonts;
-  std::string key = std::string(lf.lfFaceName) + "/" + std::to_string(lf.lfHeight);
-  if (fonts.count(key)) {
-    DeleteObject(font);
-    font = fonts[key];
-  } else {
-    fonts[key] = font;
-  }
-  int bx, by;
-  DialogBaseUnits(font, bx, by);
-  auto px = [&](int v) { return MulDiv(v, bx, 4); };
-  auto py = [&](int v) { return MulDiv(v, by, 8); };
+  if (!ControlClassesExist(t)) return nullptr;
+  HFONT font = TemplateFont(t);
+  DialogUnits u{};
+  DialogBaseUnits(font, u.bx, u.by);
   DWORD style = t->style & ~WS_VISIBLE;
   if (!(style & WS_CHILD)) style |= WS_POPUP;
-  RECT rc{0, 0, px(t->cx), py(t->cy)};
-  Window tmp;
-  tmp.style = style;
-  tmp.exStyle = t->exStyle;
-  tmp.isDialog = true;
-  RECT in = NonClientInsets(tmp);
-  int x = px(t->x), y = py(t->y);
-  const int cx = rc.right + in.left + in.right, cy = rc.bottom + in.top + in.bottom;
-  if ((t->style & DS_CENTER) && !(style & WS_CHILD)) {
-    RECT pr{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (parent) GetWindowRect(TopLevelOf(parent), &pr);
-    x = pr.left + (pr.right - pr.left - cx) / 2;
-    y = pr.top + (pr.bottom - pr.top - cy) / 2;
-  } else if (style & WS_CHILD) {
-    // Child dialogs are placed in dialog units of the parent client.
-  }
+  const RECT r = DialogFrame(t, parent, style, u);
+  const int x = r.left, y = r.top, cx = r.right - r.left, cy = r.bottom - r.top;
   // The dialog window itself: its procedure is the dialog manager.
   HWND dlg = CreateWindowEx(t->exStyle, "#32770", t->caption.c_str(), style, x, y, cx, cy, parent, nullptr, inst, nullptr);
   if (!dlg) return nullptr;
@@ -144,28 +191,11 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DL
   w->isDialog = true;
   w->templateId = t->id;
   w->dlgProc = proc;
-  w->baseX = bx;
-  w->baseY = by;
+  w->baseX = u.bx;
+  w->baseY = u.by;
   w->font = font;
   SetWindowPos(dlg, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
-  for (const auto& it : t->items) {
-    DWORD cs = it.style | WS_CHILD;
-    HWND c = CreateWindowEx(it.exStyle, it.className.c_str(), it.text.c_str(), cs, px(it.x), py(it.y), px(it.cx),
-                            py(it.cy), dlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(it.id)), inst, nullptr);
-    if (!W(dlg)) return nullptr;
-    if (!c) {
-      if (t->style & DS_NOFAILCREATE) continue;
-      std::string err = uiplat::LastUiError();
-      DestroyWindow(dlg);
-      SetError(ERROR_CANNOT_FIND_WND_CLASS, err);
-      return nullptr;
-    }
-    SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (it.style & BS_DEFPUSHBUTTON && winplat::EqualsNoCaseCp1252(it.className, "Button") &&
-        (it.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-      W(dlg)->defId = it.id;
-  }
-  if (!W(dlg)) return nullptr;
+  if (!CreateItems(dlg, t, font, u, inst)) return nullptr;
   SendMessage(dlg, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   LRESULT focusDefault = SendMessage(dlg, WM_INITDIALOG, 0, param);
   if (!W(dlg)) return nullptr;
@@ -175,7 +205,7 @@ HWND CreateDialogIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DL
 }
 
 HWND CreateDialogParam(HINSTANCE inst, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-  const ui::DialogTemplate* t = uiplat::FindDialogTemplate(name);
+  const ui::DialogTemplate* t = ui::FindDialogTemplate(name);
   if (!t) {
     SetError(ERROR_RESOURCE_NAME_NOT_FOUND, "CreateDialog: no dialog template " +
                                                 (IS_INTRESOURCE(name) ? std::to_string(reinterpret_cast<ULONG_PTR>(name))
@@ -196,13 +226,13 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE inst, LPCDLGTEMPLATE t, HWND parent, DL
   copy.style &= ~WS_VISIBLE;
   HWND dlg = t ? CreateDialogIndirectParam(inst, &copy, owner, proc, param) : nullptr;
   if (!dlg) return -1;
-  INT_PTR r = uiplat::RunModalLoop(dlg);
+  INT_PTR r = ui::RunModalLoop(dlg);
   if (W(dlg)) DestroyWindow(dlg);
   return r;
 }
 
 INT_PTR DialogBoxParam(HINSTANCE inst, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param) {
-  const ui::DialogTemplate* t = uiplat::FindDialogTemplate(name);
+  const ui::DialogTemplate* t = ui::FindDialogTemplate(name);
   if (!t) {
     SetError(ERROR_RESOURCE_NAME_NOT_FOUND, "DialogBox: no dialog template");
     return -1;
@@ -227,6 +257,69 @@ BOOL EndDialog(HWND h, INT_PTR result) {
   return TRUE;
 }
 
+namespace {
+
+// The dialog procedure's answer stands for these messages; for others DWL_MSGRESULT holds it.
+bool AnswersDirectly(UINT msg) {
+  switch (msg) {
+    case WM_INITDIALOG: case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN: case WM_CTLCOLORDLG: case WM_CTLCOLORSTATIC: case WM_CTLCOLORSCROLLBAR:
+    case WM_GETDLGCODE:
+      return true;
+  }
+  return false;
+}
+
+// Closing a dialog clicks its Cancel button (when it has an enabled one or none).
+LRESULT DlgOnClose(HWND h) {
+  HWND cancel = GetDlgItem(h, IDCANCEL);
+  if (!cancel || IsWindowEnabled(cancel))
+    PostMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+  return 0;
+}
+
+// The default button changes: the old one loses its default style, the new one gets it.
+LRESULT DlgOnSetDefId(HWND h, Window* w, WPARAM wp) {
+  HWND old = GetDlgItem(h, w->defId);
+  w->defId = static_cast<int>(wp);
+  if (old && (SendMessage(old, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+    SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  HWND now = GetDlgItem(h, static_cast<int>(wp));
+  if (now && (SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
+    SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  return TRUE;
+}
+
+// With lp the control in wp gets the focus, else the next (wp: previous) tab stop.
+LRESULT DlgOnNextDlgCtl(HWND h, WPARAM wp, LPARAM lp) {
+  HWND next = lp ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(h, GetFocus(), wp != 0);
+  if (next) {
+    SetFocus(next);
+    if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
+  }
+  return 0;
+}
+
+// The focus goes back to the control that last had it, else to the first tab stop.
+LRESULT DlgOnSetFocus(HWND h, Window* w) {
+  if (w->lastFocus && W(w->lastFocus) && IsChild(h, w->lastFocus))
+    SetFocus(w->lastFocus);
+  else
+    InitDialogFocus(h);
+  return 0;
+}
+
+LRESULT DlgOnEraseBackground(HWND h, Window* w, WPARAM wp) {
+  HDC dc = reinterpret_cast<HDC>(wp);
+  RECT c = ClientRectOf(*w);
+  HBRUSH br = reinterpret_cast<HBRUSH>(SendMessage(h, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(h)));
+  if (!br) br = GetSysColorBrush(COLOR_BTNFACE);
+  FillRect(dc, &c, br);
+  return 1;
+}
+
+}  // namespace
+
 LRESULT DefDlgProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = W(h);
   if (!w) return 0;
@@ -235,57 +328,16 @@ LRESULT DefDlgProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     INT_PTR r = w->dlgProc(h, msg, wp, lp);
     w = W(h);
     if (!w) return r;
-    if (r) {
-      switch (msg) {
-        case WM_INITDIALOG: case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN: case WM_CTLCOLORDLG: case WM_CTLCOLORSTATIC: case WM_CTLCOLORSCROLLBAR:
-        case WM_GETDLGCODE:
-          return r;
-      }
-      return w->dlgResult;
-    }
+    if (r) return AnswersDirectly(msg) ? r : w->dlgResult;
   }
   switch (msg) {
     case WM_INITDIALOG: return TRUE;
-    case WM_CLOSE: {
-      HWND cancel = GetDlgItem(h, IDCANCEL);
-      if (!cancel || IsWindowEnabled(cancel))
-        PostMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
-      return 0;
-    }
+    case WM_CLOSE: return DlgOnClose(h);
     case DM_GETDEFID: return MAKELRESULT(w->defId, DC_HASDEFID);
-    case DM_SETDEFID: {
-      HWND old = GetDlgItem(h, w->defId);
-      w->defId = static_cast<int>(wp);
-      if (old && (SendMessage(old, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
-        SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-      HWND now = GetDlgItem(h, static_cast<int>(wp));
-      if (now && (SendMessage(now, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
-        SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-      return TRUE;
-    }
-    case WM_NEXTDLGCTL: {
-      HWND next = lp ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(h, GetFocus(), wp != 0);
-      if (next) {
-        SetFocus(next);
-        if (SendMessage(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessage(next, EM_SETSEL, 0, -1);
-      }
-      return 0;
-    }
-    case WM_SETFOCUS:
-      if (w->lastFocus && W(w->lastFocus) && IsChild(h, w->lastFocus))
-        SetFocus(w->lastFocus);
-      else
-        InitDialogFocus(h);
-      return 0;
-    case WM_ERASEBKGND: {
-      HDC dc = reinterpret_cast<HDC>(wp);
-      RECT c = ClientRectOf(*w);
-      HBRUSH br = reinterpret_cast<HBRUSH>(SendMessage(h, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(h)));
-      if (!br) br = GetSysColorBrush(COLOR_BTNFACE);
-      FillRect(dc, &c, br);
-      return 1;
-    }
+    case DM_SETDEFID: return DlgOnSetDefId(h, w, wp);
+    case WM_NEXTDLGCTL: return DlgOnNextDlgCtl(h, wp, lp);
+    case WM_SETFOCUS: return DlgOnSetFocus(h, w);
+    case WM_ERASEBKGND: return DlgOnEraseBackground(h, w, wp);
   }
   return DefWindowProc(h, msg, wp, lp);
 }
@@ -520,7 +572,7 @@ LONG GetDialogBaseUnits() {
 
 // ---- Modal scripts ----
 
-namespace uiplat {
+namespace ui {
 
 ModalScript& ModalScript::Do(ModalStep step) {
   steps.push_back(std::move(step));
@@ -528,7 +580,7 @@ ModalScript& ModalScript::Do(ModalStep step) {
 }
 ModalScript& ModalScript::Click(int id) {
   return Do([id](HWND dlg) {
-    if (HWND c = GetDlgItem(dlg, id)) uiplat::ClickCenter(c);
+    if (HWND c = GetDlgItem(dlg, id)) ui::ClickCenter(c);
   });
 }
 ModalScript& ModalScript::SetText(int id, const std::string& text) {
@@ -543,7 +595,7 @@ ModalScript& ModalScript::SetText(int id, const std::string& text) {
 ModalScript& ModalScript::Check(int id, UINT state) {
   return Do([id, state](HWND dlg) {
     if (HWND c = GetDlgItem(dlg, id)) {
-      if (static_cast<UINT>(SendMessage(c, BM_GETCHECK, 0, 0)) != state) uiplat::ClickCenter(c);
+      if (static_cast<UINT>(SendMessage(c, BM_GETCHECK, 0, 0)) != state) ui::ClickCenter(c);
     }
   });
 }
@@ -562,13 +614,13 @@ ModalScript& ModalScript::Select(int id, int index) {
   });
 }
 ModalScript& ModalScript::Key(UINT vk, UINT modifiers) {
-  return Do([vk, modifiers](HWND) { uiplat::KeyPress(vk, modifiers); });
+  return Do([vk, modifiers](HWND) { ui::KeyPress(vk, modifiers); });
 }
 ModalScript& ModalScript::ChooseMenu(UINT command) {
-  return Do([command](HWND) { uiplat::PushMenuChoice(command); });
+  return Do([command](HWND) { ui::PushMenuChoice(command); });
 }
 ModalScript& ModalScript::Wait(int ms) {
-  return Do([ms](HWND) { uiplat::AdvanceClock(ms); });
+  return Do([ms](HWND) { ui::AdvanceClock(ms); });
 }
 ModalScript& ModalScript::Close(INT_PTR result) {
   return Do([result](HWND dlg) { EndDialog(dlg, result); });
@@ -649,4 +701,4 @@ INT_PTR RunModalLoop(HWND dlg) {
   return failed ? -1 : result;
 }
 
-}  // namespace uiplat
+}  // namespace ui

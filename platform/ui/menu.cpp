@@ -7,7 +7,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/winplat_strings.h"
 
-namespace uiimpl {
+namespace ui::detail {
 
 struct MenuItem {
   std::string text;
@@ -76,9 +76,9 @@ static MenuItem* Find(HMENU h, UINT pos, UINT flags, Menu** owner = nullptr, siz
   return nullptr;
 }
 
-}  // namespace uiimpl
+}  // namespace ui::detail
 
-using namespace uiimpl;
+using namespace ui::detail;
 
 HMENU CreateMenu() { return static_cast<HMENU>(Menus().Add(std::make_unique<Menu>())); }
 HMENU CreatePopupMenu() {
@@ -278,7 +278,7 @@ BOOL SetMenu(HWND h, HMENU m) {
 BOOL DrawMenuBar(HWND h) { return W(h) ? TRUE : FALSE; }
 HMENU GetSystemMenu(HWND, BOOL) { return nullptr; }
 
-namespace uiplat {
+namespace ui {
 
 std::vector<MenuItemView> DescribeMenu(HMENU h) {
   std::vector<MenuItemView> out;
@@ -327,7 +327,7 @@ static bool Contains(const std::vector<MenuItemView>& items, UINT id) {
   return false;
 }
 
-}  // namespace uiplat
+}  // namespace ui
 
 BOOL TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND hwnd, const RECT*) {
   State& s = S();
@@ -339,16 +339,16 @@ BOOL TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND hwnd, const REC
     SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(h), 0);
   }
   if (!Menus().Get(h)) return FALSE;
-  s.lastMenu = uiplat::DescribeMenu(h);
+  s.lastMenu = ui::DescribeMenu(h);
   s.lastMenuPoint = POINT{x, y};
   UINT chosen = 0;
   if (!s.menuChoices.empty()) {
     auto c = s.menuChoices.front();
     s.menuChoices.pop_front();
     if (c.second.empty()) {
-      if (uiplat::Contains(s.lastMenu, c.first)) chosen = c.first;
+      if (ui::Contains(s.lastMenu, c.first)) chosen = c.first;
     } else if (c.second != "\x01") {
-      uiplat::ByPath(s.lastMenu, c.second, chosen);
+      ui::ByPath(s.lastMenu, c.second, chosen);
     }
   }
   if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
@@ -408,7 +408,7 @@ int TranslateAccelerator(HWND h, HACCEL table, LPMSG m) {
 
 // ---- Resource tables ----
 
-namespace uiplat {
+namespace ui {
 
 template <class T>
 static void Replace(std::vector<T>& v, const T& t) {
@@ -439,7 +439,7 @@ void RegisterResourceSet(const ui::ResourceSet& set) {
   for (const auto& i : set.images) RegisterImageTemplate(i);
 }
 
-}  // namespace uiplat
+}  // namespace ui
 
 HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
   if (!IS_INTRESOURCE(name)) return nullptr;

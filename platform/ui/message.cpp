@@ -10,7 +10,7 @@ namespace {
 constexpr int kMaxSendDepth = 200;
 }
 
-namespace uiimpl {
+namespace ui::detail {
 
 bool NextDueTimer(Timer& out) {
   State& s = S();
@@ -23,9 +23,9 @@ bool NextDueTimer(Timer& out) {
   return true;
 }
 
-}  // namespace uiimpl
+}  // namespace ui::detail
 
-using namespace uiimpl;
+using namespace ui::detail;
 
 LRESULT SendMessage(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   State& s = S();
@@ -316,7 +316,7 @@ BOOL ScrollWindow(HWND h, int, int, const RECT*, const RECT*) { return Invalidat
 
 // ---- The pump and simulated input ----
 
-namespace uiplat {
+namespace ui {
 
 void SetPreTranslateHook(PreTranslateHook hook) { S().preTranslate = hook; }
 PreTranslateHook GetPreTranslateHook() { return S().preTranslate; }
@@ -524,4 +524,4 @@ void ResetForTests() {
   CollectGarbage();
 }
 
-}  // namespace uiplat
+}  // namespace ui

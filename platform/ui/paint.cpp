@@ -9,13 +9,13 @@
 #include "platform/ui/detail/gdi.h"
 #include "platform/win/codepage.h"
 
-namespace uiimpl {
+namespace ui::detail {
 
 struct RenderSession {
   HWND root = nullptr;
   POINT rootOrigin{0, 0};
   cairo_t* cr = nullptr;
-  std::vector<uiplat::Primitive>* record = nullptr;
+  std::vector<ui::Primitive>* record = nullptr;
   std::map<HWND, HDC> paintDCs;
 };
 
@@ -192,9 +192,9 @@ static void PaintTree(HWND h) {
   for (HWND k : kids) PaintTree(k);
 }
 
-}  // namespace uiimpl
+}  // namespace ui::detail
 
-using namespace uiimpl;
+using namespace ui::detail;
 
 HDC BeginPaint(HWND h, LPPAINTSTRUCT ps) {
   Window* w = W(h);
@@ -262,7 +262,7 @@ HDC GetWindowDC(HWND h) {
 
 int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc); }
 
-namespace uiplat {
+namespace ui {
 
 Rendering RenderWindow(HWND h) {
   Rendering out;
@@ -325,4 +325,4 @@ COLORREF Rendering::PixelAt(int x, int y) const {
   return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
 }
 
-}  // namespace uiplat
+}  // namespace ui

@@ -21,13 +21,13 @@ std::map<HDC, PrintJob>& Jobs() {
 
 PrintJob* JobOf(HDC h) {
   auto it = Jobs().find(h);
-  if (it == Jobs().end() || !uiimpl::Dc(h)) return nullptr;
+  if (it == Jobs().end() || !ui::detail::Dc(h)) return nullptr;
   return &it->second;
 }
 
 }  // namespace
 
-namespace uiplat {
+namespace ui {
 
 HDC CreatePdfPrinterDC(const std::string& hostPath, int widthPx, int heightPx, int dpi,
                        std::vector<Primitive>* record) {
@@ -39,7 +39,7 @@ HDC CreatePdfPrinterDC(const std::string& hostPath, int widthPx, int heightPx, i
     return nullptr;
   }
   cairo_surface_set_device_scale(surface, scale, scale);
-  auto dc = std::make_unique<uiimpl::DC>();
+  auto dc = std::make_unique<ui::detail::DC>();
   dc->cr = cairo_create(surface);
   cairo_surface_destroy(surface);  // the context keeps it
   dc->st.pen = GetStockObject(BLACK_PEN);
@@ -56,7 +56,7 @@ HDC CreatePdfPrinterDC(const std::string& hostPath, int widthPx, int heightPx, i
               {HORZSIZE, static_cast<int>(widthPx * 25.4 / dpi)},
               {VERTSIZE, static_cast<int>(heightPx * 25.4 / dpi)},
               {TECHNOLOGY, DT_RASPRINTER}};
-  HDC h = uiimpl::NewDC(std::move(dc));
+  HDC h = ui::detail::NewDC(std::move(dc));
   Jobs()[h] = PrintJob{};
   return h;
 }
@@ -66,7 +66,7 @@ int PrintedPageCount(HDC hdc) {
   return job ? job->pages : -1;
 }
 
-}  // namespace uiplat
+}  // namespace ui
 
 int StartDoc(HDC hdc, const DOCINFO*) {
   PrintJob* job = JobOf(hdc);
@@ -86,7 +86,7 @@ int EndPage(HDC hdc) {
   PrintJob* job = JobOf(hdc);
   if (!job || !job->inPage) return SP_ERROR;
   job->inPage = false;
-  uiimpl::DC* d = uiimpl::Dc(hdc);
+  ui::detail::DC* d = ui::detail::Dc(hdc);
   cairo_show_page(d->cr);
   ++job->pages;
   return 1;
@@ -97,7 +97,7 @@ int EndDoc(HDC hdc) {
   if (!job || !job->inDoc) return SP_ERROR;
   if (job->inPage) EndPage(hdc);
   job->inDoc = false;
-  cairo_surface_finish(cairo_get_target(uiimpl::Dc(hdc)->cr));
+  cairo_surface_finish(cairo_get_target(ui::detail::Dc(hdc)->cr));
   return 1;
 }
 

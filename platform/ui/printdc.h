@@ -18,7 +18,7 @@ typedef DOCINFO* LPDOCINFO;
 
 #define SP_ERROR (-1)
 
-namespace uiplat {
+namespace ui {
 
 // A printer context for paper of widthPx x heightPx device pixels at dpi pixels per inch; the pages go to
 // the PDF file at hostPath (written by EndDoc). NULL when the file cannot be made or the sizes are not
@@ -29,7 +29,7 @@ HDC CreatePdfPrinterDC(const std::string& hostPath, int widthPx, int heightPx, i
 // Pages ended so far on a printer context (-1 for another context).
 int PrintedPageCount(HDC hdc);
 
-}  // namespace uiplat
+}  // namespace ui
 
 int StartDoc(HDC hdc, const DOCINFO* lpdi);
 int EndDoc(HDC hdc);

@@ -593,7 +593,7 @@ class Parser {
 
 }  // namespace
 
-namespace uiplat {
+namespace ui {
 
 bool ParseResourceScript(const std::string& text, ui::ResourceSet& out, std::string& error) {
   try {
@@ -609,4 +609,4 @@ bool ParseResourceScript(const std::string& text, ui::ResourceSet& out, std::str
   }
 }
 
-}  // namespace uiplat
+}  // namespace ui

@@ -1,7 +1,7 @@
 // The rich-edit control of the window layer: window class "RichEdit20A" showing an RTF document model
 // (platform/richedit/richtext.h). Text comes in by WM_SETTEXT or by streaming plain text or RTF through a
 // caller's callback (EM_STREAMIN) and goes out the same way (EM_STREAMOUT, plain text or RTF). The class exists after
-// uiplat::RegisterRichEditClass (the class library's AfxInitRichEdit2 calls it).
+// ui::RegisterRichEditClass (the class library's AfxInitRichEdit2 calls it).
 #pragma once
 
 #include "platform/richedit/richtext.h"
@@ -35,13 +35,13 @@ typedef struct _charrange {
   LONG cpMax;
 } CHARRANGE;
 
-namespace uiplat {
+namespace ui {
 
 // Registers the window class; TRUE when it exists afterwards (a second call changes nothing).
 BOOL RegisterRichEditClass();
 // The document a rich-edit window shows (nullptr for another window).
-const ui::RichDocument* RichEditDocument(HWND hwnd);
+const richedit::RichDocument* RichEditDocument(HWND hwnd);
 // The most a stream delivers into the control; the rest of a longer stream is not read.
 constexpr size_t kRichEditStreamLimit = 16u << 20;
 
-}  // namespace uiplat
+}  // namespace ui

@@ -11,8 +11,8 @@ struct GlobalBlock {
   int locks = 0;
 };
 
-uiimpl::HandleTable<GlobalBlock>& Globals() {
-  static auto* t = new uiimpl::HandleTable<GlobalBlock>(uiimpl::kGlobalHandle);
+ui::detail::HandleTable<GlobalBlock>& Globals() {
+  static auto* t = new ui::detail::HandleTable<GlobalBlock>(ui::detail::kGlobalHandle);
   return *t;
 }
 
@@ -100,8 +100,8 @@ BOOL SetSysColors(int n, const INT* which, const COLORREF* colors) {
   InitColors();
   for (int k = 0; k < n; ++k)
     if (which[k] >= 0 && which[k] < 31) g_colors[which[k]] = colors[k];
-  for (void* x : uiimpl::S().windows.Handles())
-    if (uiimpl::Window* w = uiimpl::W(static_cast<HWND>(x)); w && !(w->style & WS_CHILD))
+  for (void* x : ui::detail::S().windows.Handles())
+    if (ui::detail::Window* w = ui::detail::W(static_cast<HWND>(x)); w && !(w->style & WS_CHILD))
       SendMessage(static_cast<HWND>(x), WM_SYSCOLORCHANGE, 0, 0);
   return TRUE;
 }
@@ -118,9 +118,9 @@ BOOL SystemParametersInfo(UINT action, UINT, PVOID pv, UINT) {
   return FALSE;
 }
 
-void InitCommonControls() { uiimpl::RegisterBuiltinClasses(); }
+void InitCommonControls() { ui::detail::RegisterBuiltinClasses(); }
 
-namespace uiimpl {
+namespace ui::detail {
 void ResetSysColors() {
   g_colorsInit = false;
   InitColors();
@@ -132,7 +132,7 @@ void ResetClipboard() {
   c.open = false;
   c.owner = nullptr;
 }
-}  // namespace uiimpl
+}  // namespace ui::detail
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T n) {
   auto b = std::make_unique<GlobalBlock>();
@@ -198,7 +198,7 @@ BOOL IsClipboardFormatAvailable(UINT fmt) { return Clip().data.count(fmt) ? TRUE
 UINT RegisterClipboardFormat(LPCSTR name) {
   if (!name || !*name) return 0;
   Clipboard& c = Clip();
-  std::string key = uiimpl::UpperName(name);
+  std::string key = ui::detail::UpperName(name);
   auto it = c.names.find(key);
   if (it != c.names.end()) return it->second;
   UINT id = 0xC000 + static_cast<UINT>(c.names.size());

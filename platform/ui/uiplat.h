@@ -81,7 +81,7 @@ struct ResourceSet {
 
 }  // namespace ui
 
-namespace uiplat {
+namespace ui {
 
 // ---- Resource tables ----
 // Parses resource text (UTF-8; texts become code page 1252). On failure returns false with a message
@@ -223,4 +223,4 @@ void SetDestroyHook(DestroyHook hook);
 // Window count (live windows in the table).
 int WindowCount();
 
-}  // namespace uiplat
+}  // namespace ui

@@ -8,7 +8,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/errhandlingapi.h"
 
-namespace uiimpl {
+namespace ui::detail {
 
 void* EncodeHandle(HandleKind kind, uint32_t index, uint32_t gen) {
   const uint64_t v = (static_cast<uint64_t>(kind) << 56) | (static_cast<uint64_t>(gen & 0xFFFFFF) << 32) |
@@ -189,9 +189,9 @@ void RegisterBuiltinClasses() {
   RegisterBuiltin("#32770", DialogClassProc, CS_DBLCLKS | CS_SAVEBITS, COLOR_BTNFACE, IDC_ARROW);
 }
 
-}  // namespace uiimpl
+}  // namespace ui::detail
 
-using namespace uiimpl;
+using namespace ui::detail;
 
 static const char* ClassNameOf(LPCSTR cls, std::string& buf) {
   if (IS_INTRESOURCE(cls)) {
@@ -250,12 +250,11 @@ int GetClassName(HWND h, LPSTR buf, int n) {
   return len;
 }
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int cx, int cy,
-                    HWND parent, HMENU menu, HINSTANCE inst, LPVOID param) {
-  RegisterBuiltinClasses();
+namespace {
+
+// The class of a new window, after the checks of its parent; nullptr (with the error set) when it cannot be made.
+const ClassInfo* CreationClass(const char* clsName, DWORD style, HWND parent) {
   State& s = S();
-  std::string buf;
-  const char* clsName = cls ? ClassNameOf(cls, buf) : "";
   auto it = s.classes.find(UpperName(clsName));
   if (it == s.classes.end()) {
     SetError(ERROR_CANNOT_FIND_WND_CLASS, std::string("CreateWindowEx: unknown window class '") + clsName + "'");
@@ -269,7 +268,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x, 
     SetError(ERROR_INVALID_PARAMETER, "CreateWindowEx: child window without parent");
     return nullptr;
   }
-  const ClassInfo& ci = it->second;
+  return &it->second;
+}
+
+// Enters a window of the class into the table (a child among its parent's children) before any message.
+HWND AddWindow(const ClassInfo& ci, const CREATESTRUCT& cs, DWORD style, HWND parent, HMENU menu) {
   auto win = std::make_unique<Window>();
   win->className = ci.name;
   win->proc = ci.wc.lpfnWndProc;
@@ -278,7 +281,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x, 
   win->classBackground = ci.wc.hbrBackground;
   win->classCursor = ci.wc.hCursor;
   win->style = style;
-  win->exStyle = exStyle;
+  win->exStyle = cs.dwExStyle;
   if (style & WS_CHILD) {
     win->parent = parent;
     win->id = static_cast<LONG_PTR>(reinterpret_cast<UINT_PTR>(menu));
@@ -286,39 +289,28 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x, 
     win->owner = parent ? TopLevelOf(parent) : nullptr;
     win->menu = menu;
   }
-  if (x == CW_USEDEFAULT) x = 0, y = (y == CW_USEDEFAULT ? 0 : y);
-  if (cx == CW_USEDEFAULT) cx = 640, cy = (cy == CW_USEDEFAULT ? 480 : cy);
-  win->rect = RECT{x, y, x + std::max(cx, 0), y + std::max(cy, 0)};
-  win->text = name && !IS_INTRESOURCE(name) ? name : "";
+  win->rect = RECT{cs.x, cs.y, cs.x + std::max(cs.cx, 0), cs.y + std::max(cs.cy, 0)};
+  win->text = cs.lpszName && !IS_INTRESOURCE(cs.lpszName) ? cs.lpszName : "";
   win->extra.assign(static_cast<size_t>(std::max(ci.wc.cbWndExtra, 0) + 7) / 8, 0);
-  HWND h = static_cast<HWND>(s.windows.Add(std::move(win)));
+  HWND h = static_cast<HWND>(S().windows.Add(std::move(win)));
   W(h)->self = h;
   if (parent && (style & WS_CHILD)) W(parent)->children.push_back(h);
+  return h;
+}
 
-  CREATESTRUCT cs{};
-  cs.lpCreateParams = param;
-  cs.hInstance = inst;
-  cs.hMenu = menu;
-  cs.hwndParent = parent;
-  cs.cx = cx;
-  cs.cy = cy;
-  cs.x = x;
-  cs.y = y;
-  cs.style = static_cast<LONG>(style);
-  cs.lpszName = name;
-  cs.lpszClass = clsName;
-  cs.dwExStyle = exStyle;
+// WM_NCCREATE and WM_CREATE; false when the window refused (or did not survive) them.
+bool SendCreation(HWND h, CREATESTRUCT& cs) {
+  State& s = S();
   if (s.createHook) s.createHook(h, &cs);
   ++s.dispatchDepth;
   bool ok = CallProc(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) != 0;
   if (ok && W(h)) ok = CallProc(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) != -1;
   --s.dispatchDepth;
-  if (!ok || !W(h)) {
-    if (W(h)) DestroyWindow(h);
-    CollectGarbage();
-    SetError(ERROR_INVALID_PARAMETER, std::string("CreateWindowEx: creation of '") + clsName + "' refused");
-    return nullptr;
-  }
+  return ok && W(h);
+}
+
+// A created window hears its size and place, its parent WM_PARENTNOTIFY; WS_VISIBLE shows it.
+void AfterCreation(HWND h) {
   if (Window* w = W(h)) {
     RECT c = ClientRectOf(*w);
     CallProc(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right, c.bottom));
@@ -335,6 +327,40 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x, 
       ShowWindow(h, SW_SHOW);
     }
   }
+}
+
+}  // namespace
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR cls, LPCSTR name, DWORD style, int x, int y, int cx, int cy,
+                    HWND parent, HMENU menu, HINSTANCE inst, LPVOID param) {
+  RegisterBuiltinClasses();
+  std::string buf;
+  const char* clsName = cls ? ClassNameOf(cls, buf) : "";
+  const ClassInfo* ci = CreationClass(clsName, style, parent);
+  if (!ci) return nullptr;
+  if (x == CW_USEDEFAULT) x = 0, y = (y == CW_USEDEFAULT ? 0 : y);
+  if (cx == CW_USEDEFAULT) cx = 640, cy = (cy == CW_USEDEFAULT ? 480 : cy);
+  CREATESTRUCT cs{};
+  cs.lpCreateParams = param;
+  cs.hInstance = inst;
+  cs.hMenu = menu;
+  cs.hwndParent = parent;
+  cs.cx = cx;
+  cs.cy = cy;
+  cs.x = x;
+  cs.y = y;
+  cs.style = static_cast<LONG>(style);
+  cs.lpszName = name;
+  cs.lpszClass = clsName;
+  cs.dwExStyle = exStyle;
+  HWND h = AddWindow(*ci, cs, style, parent, menu);
+  if (!SendCreation(h, cs)) {
+    if (W(h)) DestroyWindow(h);
+    CollectGarbage();
+    SetError(ERROR_INVALID_PARAMETER, std::string("CreateWindowEx: creation of '") + clsName + "' refused");
+    return nullptr;
+  }
+  AfterCreation(h);
   CollectGarbage();
   return W(h) ? h : nullptr;
 }
@@ -1051,115 +1077,160 @@ BOOL MessageBeep(UINT) { return TRUE; }
 
 // ---- The default window procedure ----
 
+namespace {
+
+LRESULT DefOnSetText(HWND h, Window* w, LPARAM lp) {
+  const char* t = reinterpret_cast<const char*>(lp);
+  w->text = t ? t : "";
+  InvalidateRect(h, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT DefOnGetText(Window* w, WPARAM wp, LPARAM lp) {
+  char* buf = reinterpret_cast<char*>(lp);
+  if (!buf || wp == 0) return 0;
+  size_t n = std::min(w->text.size(), static_cast<size_t>(wp) - 1);
+  memcpy(buf, w->text.data(), n);
+  buf[n] = 0;
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT DefOnSetFont(HWND h, Window* w, WPARAM wp, LPARAM lp) {
+  w->font = reinterpret_cast<HFONT>(wp);
+  if (lp) InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT DefOnClose(HWND h) {
+  DestroyWindow(h);
+  return 0;
+}
+
+LRESULT DefOnSysCommand(HWND h, WPARAM wp) {
+  if ((wp & 0xFFF0) == SC_CLOSE) SendMessage(h, WM_CLOSE, 0, 0);
+  return 0;
+}
+
+LRESULT DefOnEraseBackground(Window* w, WPARAM wp) {
+  HBRUSH br = w->classBackground;
+  if (!br) return 0;
+  RECT c = ClientRectOf(*w);
+  FillRect(reinterpret_cast<HDC>(wp), &c, br);
+  return 1;
+}
+
+LRESULT DefOnPaint(HWND h) {
+  PAINTSTRUCT ps;
+  BeginPaint(h, &ps);
+  EndPaint(h, &ps);
+  return 0;
+}
+
+LRESULT DefOnWindowPosChanged(HWND h, Window* w, LPARAM lp) {
+  const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lp);
+  RECT c = ClientRectOf(*w);
+  if (pos && !(pos->flags & SWP_NOMOVE)) CallProc(h, WM_MOVE, 0, MAKELPARAM(w->rect.left, w->rect.top));
+  if (pos && !(pos->flags & SWP_NOSIZE) && W(h))
+    CallProc(h, WM_SIZE, w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+             MAKELPARAM(c.right, c.bottom));
+  return 0;
+}
+
+// The right button's release asks for the context menu at that point.
+LRESULT DefOnRightButtonUp(HWND h, LPARAM lp) {
+  POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  ClientToScreen(h, &p);
+  SendMessage(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(p.x, p.y));
+  return 0;
+}
+
+// Context menus, wheel turns and help requests go up from a child to its parent.
+LRESULT DefToParent(Window* w, UINT msg, WPARAM wp, LPARAM lp) {
+  if ((w->style & WS_CHILD) && w->parent) return SendMessage(w->parent, msg, wp, lp);
+  return 0;
+}
+
+// The parent may set the cursor first; else the class cursor in the client area, the arrow elsewhere.
+LRESULT DefOnSetCursor(HWND h, Window* w, WPARAM wp, LPARAM lp) {
+  if ((w->style & WS_CHILD) && w->parent && SendMessage(w->parent, WM_SETCURSOR, wp, lp)) return TRUE;
+  w = W(h);
+  if (w && LOWORD(lp) == HTCLIENT && w->classCursor) {
+    SetCursor(w->classCursor);
+    return TRUE;
+  }
+  if (LOWORD(lp) != HTCLIENT) SetCursor(LoadCursor(nullptr, IDC_ARROW));
+  return FALSE;
+}
+
+LRESULT DefOnHitTest(HWND h, Window* w, LPARAM lp) {
+  POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+  RECT wr;
+  GetWindowRect(h, &wr);
+  if (p.x < wr.left || p.x >= wr.right || p.y < wr.top || p.y >= wr.bottom) return HTNOWHERE;
+  ScreenToClient(h, &p);
+  RECT c = ClientRectOf(*w);
+  if (p.x >= 0 && p.y >= 0 && p.x < c.right && p.y < c.bottom) return HTCLIENT;
+  if ((w->style & WS_VSCROLL) && p.x >= c.right && p.y < c.bottom) return HTVSCROLL;
+  if ((w->style & WS_HSCROLL) && p.y >= c.bottom && p.x < c.right) return HTHSCROLL;
+  if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < 0) return HTCAPTION;
+  return HTBORDER;
+}
+
+LRESULT DefOnSetRedraw(HWND h, Window* w, WPARAM wp) {
+  w->redraw = wp != 0;
+  if (wp) InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+LRESULT DefOnCancelMode(HWND h) {
+  if (S().capture == h) ReleaseCapture();
+  return 0;
+}
+
+// Edits and list boxes on the window colour, the other controls on the button face.
+LRESULT DefOnCtlColor(UINT msg, WPARAM wp) {
+  HDC dc = reinterpret_cast<HDC>(wp);
+  const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+  SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+  return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
+}
+
+}  // namespace
+
 LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   Window* w = W(h);
   if (!w) return 0;
   switch (msg) {
     case WM_NCCREATE: return TRUE;
-    case WM_SETTEXT: {
-      const char* t = reinterpret_cast<const char*>(lp);
-      w->text = t ? t : "";
-      InvalidateRect(h, nullptr, TRUE);
-      return TRUE;
-    }
-    case WM_GETTEXT: {
-      char* buf = reinterpret_cast<char*>(lp);
-      if (!buf || wp == 0) return 0;
-      size_t n = std::min(w->text.size(), static_cast<size_t>(wp) - 1);
-      memcpy(buf, w->text.data(), n);
-      buf[n] = 0;
-      return static_cast<LRESULT>(n);
-    }
+    case WM_SETTEXT: return DefOnSetText(h, w, lp);
+    case WM_GETTEXT: return DefOnGetText(w, wp, lp);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
-    case WM_SETFONT:
-      w->font = reinterpret_cast<HFONT>(wp);
-      if (lp) InvalidateRect(h, nullptr, TRUE);
-      return 0;
+    case WM_SETFONT: return DefOnSetFont(h, w, wp, lp);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
-    case WM_CLOSE: DestroyWindow(h); return 0;
-    case WM_IME_CHAR:
-      // Code page 1252 is single-byte: an input method's character arrives as one ordinary character.
-      return SendMessage(h, WM_CHAR, wp & 0xFF, lp);
-    case WM_SYSCOMMAND:
-      if ((wp & 0xFFF0) == SC_CLOSE) SendMessage(h, WM_CLOSE, 0, 0);
-      return 0;
-    case WM_ERASEBKGND: {
-      HBRUSH br = w->classBackground;
-      if (!br) return 0;
-      RECT c = ClientRectOf(*w);
-      FillRect(reinterpret_cast<HDC>(wp), &c, br);
-      return 1;
-    }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(h, &ps);
-      EndPaint(h, &ps);
-      return 0;
-    }
-    case WM_WINDOWPOSCHANGED: {
-      const WINDOWPOS* pos = reinterpret_cast<const WINDOWPOS*>(lp);
-      RECT c = ClientRectOf(*w);
-      if (pos && !(pos->flags & SWP_NOMOVE)) CallProc(h, WM_MOVE, 0, MAKELPARAM(w->rect.left, w->rect.top));
-      if (pos && !(pos->flags & SWP_NOSIZE) && W(h))
-        CallProc(h, WM_SIZE, w->minimized ? SIZE_MINIMIZED : w->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                 MAKELPARAM(c.right, c.bottom));
-      return 0;
-    }
-    case WM_RBUTTONUP: {
-      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      ClientToScreen(h, &p);
-      SendMessage(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(p.x, p.y));
-      return 0;
-    }
+    case WM_CLOSE: return DefOnClose(h);
+    // Code page 1252 is single-byte: an input method's character arrives as one ordinary character.
+    case WM_IME_CHAR: return SendMessage(h, WM_CHAR, wp & 0xFF, lp);
+    case WM_SYSCOMMAND: return DefOnSysCommand(h, wp);
+    case WM_ERASEBKGND: return DefOnEraseBackground(w, wp);
+    case WM_PAINT: return DefOnPaint(h);
+    case WM_WINDOWPOSCHANGED: return DefOnWindowPosChanged(h, w, lp);
+    case WM_RBUTTONUP: return DefOnRightButtonUp(h, lp);
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
-    case WM_HELP:
-      if ((w->style & WS_CHILD) && w->parent) return SendMessage(w->parent, msg, wp, lp);
-      return 0;
-    case WM_SETCURSOR: {
-      if ((w->style & WS_CHILD) && w->parent && SendMessage(w->parent, WM_SETCURSOR, wp, lp)) return TRUE;
-      w = W(h);
-      if (w && LOWORD(lp) == HTCLIENT && w->classCursor) {
-        SetCursor(w->classCursor);
-        return TRUE;
-      }
-      if (LOWORD(lp) != HTCLIENT) SetCursor(LoadCursor(nullptr, IDC_ARROW));
-      return FALSE;
-    }
-    case WM_NCHITTEST: {
-      POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-      RECT wr;
-      GetWindowRect(h, &wr);
-      if (p.x < wr.left || p.x >= wr.right || p.y < wr.top || p.y >= wr.bottom) return HTNOWHERE;
-      ScreenToClient(h, &p);
-      RECT c = ClientRectOf(*w);
-      if (p.x >= 0 && p.y >= 0 && p.x < c.right && p.y < c.bottom) return HTCLIENT;
-      if ((w->style & WS_VSCROLL) && p.x >= c.right && p.y < c.bottom) return HTVSCROLL;
-      if ((w->style & WS_HSCROLL) && p.y >= c.bottom && p.x < c.right) return HTHSCROLL;
-      if ((w->style & WS_CAPTION) == WS_CAPTION && p.y < 0) return HTCAPTION;
-      return HTBORDER;
-    }
+    case WM_HELP: return DefToParent(w, msg, wp, lp);
+    case WM_SETCURSOR: return DefOnSetCursor(h, w, wp, lp);
+    case WM_NCHITTEST: return DefOnHitTest(h, w, lp);
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;
-    case WM_SETREDRAW:
-      w->redraw = wp != 0;
-      if (wp) InvalidateRect(h, nullptr, TRUE);
-      return 0;
-    case WM_CANCELMODE:
-      if (S().capture == h) ReleaseCapture();
-      return 0;
+    case WM_SETREDRAW: return DefOnSetRedraw(h, w, wp);
+    case WM_CANCELMODE: return DefOnCancelMode(h);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-      HDC dc = reinterpret_cast<HDC>(wp);
-      const bool window = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
-      return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
-    }
+    case WM_CTLCOLORSTATIC: return DefOnCtlColor(msg, wp);
     case WM_GETMINMAXINFO: return 0;
     case WM_NCDESTROY: return 0;
   }
@@ -1233,10 +1304,10 @@ BOOL EqualRect(const RECT* a, const RECT* b) {
   return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom;
 }
 
-namespace uiplat {
+namespace ui {
 std::string LastUiError() { return S().lastError; }
 void SetCreateHook(CreateHook hook) { S().createHook = hook; }
 void SetDestroyHook(DestroyHook hook) { S().destroyHook = hook; }
 int WindowCount() { return S().windows.Count(); }
 void SetBackend(Backend* backend) { S().backend = backend; }
-}  // namespace uiplat
+}  // namespace ui

@@ -365,7 +365,7 @@ HFONT CreateFont(int cHeight, int cWidth, int cEscapement, int cOrientation, int
 HFONT CreateFontIndirect(const LOGFONT* lplf);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy);
 HBITMAP CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
-// A bitmap from the resource table (uiplat::RegisterBitmapResource); NULL when there is none.
+// A bitmap from the resource table (ui::RegisterBitmapResource); NULL when there is none.
 HBITMAP LoadBitmap(HINSTANCE hInstance, LPCSTR lpBitmapName);
 LONG GetBitmapBits(HBITMAP hbit, LONG cb, LPVOID lpvBits);
 

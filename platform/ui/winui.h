@@ -1139,7 +1139,7 @@ BOOL ShowScrollBar(HWND hWnd, int wBar, BOOL bShow);
 BOOL EnableScrollBar(HWND hWnd, UINT wSBflags, UINT wArrows);
 
 // ---- Dialogs ----
-// Templates come from the resource table (uiplat::RegisterDialogTemplate, filled by resources/) by
+// Templates come from the resource table (ui::RegisterDialogTemplate, filled by resources/) by
 // MAKEINTRESOURCE id or by name; a missing template fails with ERROR_RESOURCE_NAME_NOT_FOUND, a template
 // naming an unknown window class fails with ERROR_CANNOT_FIND_WND_CLASS unless it has DS_NOFAILCREATE.
 HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
@@ -1147,9 +1147,9 @@ HWND CreateDialogParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndPare
 HWND CreateDialogIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE lpTemplate, HWND hWndParent,
                                DLGPROC lpDialogFunc, LPARAM dwInitParam);
 HWND CreateDialog(HINSTANCE hInstance, LPCSTR lpName, HWND hWndParent, DLGPROC lpDialogFunc);
-// Modal: never blocks. The dialog is driven by the next registered modal script (uiplat::PushModalScript);
+// Modal: never blocks. The dialog is driven by the next registered modal script (ui::PushModalScript);
 // without a script, or when the script ends with the dialog still open, the dialog is destroyed, the failure
-// is recorded (uiplat::TakeModalFailures) and the result is -1.
+// is recorded (ui::TakeModalFailures) and the result is -1.
 INT_PTR DialogBoxParam(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                        LPARAM dwInitParam);
 INT_PTR DialogBoxIndirectParam(HINSTANCE hInstance, LPCDLGTEMPLATE hDialogTemplate, HWND hWndParent,
@@ -1199,8 +1199,8 @@ HMENU GetMenu(HWND hWnd);
 BOOL SetMenu(HWND hWnd, HMENU hMenu);
 BOOL DrawMenuBar(HWND hWnd);
 HMENU GetSystemMenu(HWND hWnd, BOOL bRevert);
-// Never blocks: the choice is the next scripted one (uiplat::PushMenuChoice), none (0) without one. The
-// menu as shown is kept for inspection (uiplat::LastTrackedMenu). Without TPM_RETURNCMD a chosen command is
+// Never blocks: the choice is the next scripted one (ui::PushMenuChoice), none (0) without one. The
+// menu as shown is kept for inspection (ui::LastTrackedMenu). Without TPM_RETURNCMD a chosen command is
 // posted to hWnd as WM_COMMAND and the result is TRUE.
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
 BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, void* lptpm);

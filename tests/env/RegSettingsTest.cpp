@@ -377,8 +377,8 @@ TEST_F(SettingsEnv, ProjectDirFallsBackToTheMachineThenTheDocumentsFolder) {
   EXPECT_EQ(std::string(settings.GetProjectDir()), root + "\\out");
 
   // Neither exists: the user is asked for the folder; cancelling gives the documents folder.
-  uiplat::ResetForTests();
-  uiplat::ModalScript cancel;
+  ui::ResetForTests();
+  ui::ModalScript cancel;
   cancel.expect = "Ordner suchen";
   cancel.Do([](HWND dlg) {
          char title[256];
@@ -386,19 +386,19 @@ TEST_F(SettingsEnv, ProjectDirFallsBackToTheMachineThenTheDocumentsFolder) {
          EXPECT_STREQ("Wählen Sie bitte das Verzeichnis, unter dem Ihre Projekte abgelegt werden sollen", title);
        })
       .Click(IDCANCEL);
-  uiplat::PushModalScript(cancel);
+  ui::PushModalScript(cancel);
   settings.m_strProjectDir = (root + "\\gone").c_str();
   EXPECT_EQ(std::string(settings.GetProjectDir()), root + "\\docs");
   EXPECT_EQ(std::string(settings.m_strProjectDir), root + "\\docs");
   // The folder the user chooses becomes the project folder.
-  uiplat::ModalScript choose;
+  ui::ModalScript choose;
   choose.Do([&](HWND dlg) { SendMessage(dlg, BFFM_SETSELECTION, TRUE, reinterpret_cast<LPARAM>((root + "\\out").c_str())); })
       .Click(IDOK);
-  uiplat::PushModalScript(choose);
+  ui::PushModalScript(choose);
   settings.m_strProjectDir = (root + "\\gone").c_str();
   EXPECT_EQ(std::string(settings.GetProjectDir()), root + "\\out");
-  EXPECT_TRUE(uiplat::TakeModalFailures().empty());
-  uiplat::ResetForTests();
+  EXPECT_TRUE(ui::TakeModalFailures().empty());
+  ui::ResetForTests();
 
   const std::string machine = root + "\\install";
   StoreValue(HKEY_LOCAL_MACHINE, kStartProgramKey, "ProjectDir", machine.c_str());

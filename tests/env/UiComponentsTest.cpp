@@ -49,9 +49,9 @@ void ClickTreeItem(HWND tree, HTREEITEM item, bool right = false) {
   memcpy(&r, &item, sizeof(item));  // the message takes the item in the rectangle
   ASSERT_TRUE(::SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
   const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-  if (right) uiplat::RightClick(tree, x, y);
-  else uiplat::Click(tree, x, y);
-  uiplat::PumpMessages();
+  if (right) ui::RightClick(tree, x, y);
+  else ui::Click(tree, x, y);
+  ui::PumpMessages();
 }
 
 // A top-level window of the class library without frame, so its client area is its window.
@@ -73,11 +73,11 @@ class UiEnvTest : public envtest::EnvTest {
  protected:
   void SetUp() override {
     envtest::EnvTest::SetUp();
-    uiplat::ResetForTests();
+    ui::ResetForTests();
   }
   void TearDown() override {
-    EXPECT_TRUE(uiplat::TakeModalFailures().empty());
-    uiplat::ResetForTests();
+    EXPECT_TRUE(ui::TakeModalFailures().empty());
+    ui::ResetForTests();
   }
 };
 
@@ -87,8 +87,8 @@ TEST_F(UiEnvTest, SuiteResourcesParseAndCarryTheNamedDialogsAndStrings) {
   std::string error;
   ASSERT_TRUE(suiteres::RegisterSuiteResources(&error)) << error;
   for (int id : {IDD_PROGRESS, IDD_SHORTINFO, IDD_IMPVAL_WARNING, IDD_BROWSE_FOLDER})
-    EXPECT_NE(nullptr, uiplat::FindDialogTemplate(MAKEINTRESOURCE(id))) << id;
-  const ui::DialogTemplate* warning = uiplat::FindDialogTemplate(MAKEINTRESOURCE(IDD_IMPVAL_WARNING));
+    EXPECT_NE(nullptr, ui::FindDialogTemplate(MAKEINTRESOURCE(id))) << id;
+  const ui::DialogTemplate* warning = ui::FindDialogTemplate(MAKEINTRESOURCE(IDD_IMPVAL_WARNING));
   EXPECT_EQ("Wertübernahme", warning->caption);
   EXPECT_EQ(300, warning->cx);
   char buf[64];
@@ -134,12 +134,12 @@ TEST_F(UiEnvTest, ProgressRendersTheBarFilledToItsPercentageAndTheTextsInTheirFi
   dlg.SetRange(0, 100);
   dlg.SetStatus("Position 3 von 8");
   dlg.SetPos(40);
-  uiplat::Rendering r = uiplat::RenderWindow(dlg);
-  ASSERT_TRUE(uiplat::SavePng(r, Artifact("progress_dialog.png")));
-  const uiplat::Primitive* percent = r.FindText("40%");
+  ui::Rendering r = ui::RenderWindow(dlg);
+  ASSERT_TRUE(ui::SavePng(r, Artifact("progress_dialog.png")));
+  const ui::Primitive* percent = r.FindText("40%");
   ASSERT_NE(nullptr, percent);
   EXPECT_TRUE(Inside(InWindow(dlg, ::GetDlgItem(dlg, IDC_PROGRESS_PERCENT)), percent->bounds));
-  const uiplat::Primitive* status = r.FindText("Position 3 von 8");
+  const ui::Primitive* status = r.FindText("Position 3 von 8");
   ASSERT_NE(nullptr, status);
   EXPECT_TRUE(Inside(InWindow(dlg, ::GetDlgItem(dlg, IDC_PROGRESS_STATUS)), status->bounds));
   ASSERT_NE(nullptr, r.FindText("Abbrechen"));
@@ -157,13 +157,13 @@ TEST_F(UiEnvTest, ProgressRendersTheBarFilledToItsPercentageAndTheTextsInTheirFi
 TEST_F(UiEnvTest, ProgressCancelSetsTheFlagOnceAndEnterDoesNothing) {
   CProgressDlg dlg;
   ASSERT_TRUE(dlg.Create());
-  uiplat::KeyPress(VK_RETURN);
+  ui::KeyPress(VK_RETURN);
   EXPECT_FALSE(dlg.CheckCancel());
-  uiplat::ClickCenter(::GetDlgItem(dlg, IDCANCEL));
+  ui::ClickCenter(::GetDlgItem(dlg, IDCANCEL));
   EXPECT_TRUE(dlg.CheckCancel());
   EXPECT_FALSE(dlg.CheckCancel());
   EXPECT_TRUE(dlg.IsWindowVisible());
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
   EXPECT_TRUE(dlg.CheckCancel());
 }
 
@@ -179,9 +179,9 @@ TEST_F(UiEnvTest, ProgressKeepsADisabledOwnerDisabledAndSurvivesAFailedCreate) {
   }
   owner.EnableWindow(TRUE);
   CProgressDlg broken;
-  ui::DialogTemplate t = *uiplat::FindDialogTemplate(MAKEINTRESOURCE(IDD_PROGRESS));
+  ui::DialogTemplate t = *ui::FindDialogTemplate(MAKEINTRESOURCE(IDD_PROGRESS));
   t.items.push_back(ui::DialogItemTemplate{"NoSuchClass", "", 1, WS_CHILD, 0, 0, 0, 10, 10});
-  uiplat::RegisterDialogTemplate(t);
+  ui::RegisterDialogTemplate(t);
   EXPECT_FALSE(broken.Create(&owner));
   EXPECT_TRUE(owner.IsWindowEnabled());
   EXPECT_EQ(0, broken.StepIt());
@@ -410,9 +410,9 @@ TEST_F(UiEnvTest, MenuCreatorBuildsSubmenusSeparatorsAndChecksFromPaths) {
   menu.AddEntry("X", 5);
   menu.AddEntry("X", 6, TRUE);
   menu.AddEntry("", 9);
-  uiplat::PushMenuChoice(2);
+  ui::PushMenuChoice(2);
   EXPECT_EQ(2u, menu.TrackMenu(40, 50, &host));
-  const std::vector<uiplat::MenuItemView> shown = uiplat::LastTrackedMenu();
+  const std::vector<ui::MenuItemView> shown = ui::LastTrackedMenu();
   ASSERT_EQ(2u, shown.size());
   EXPECT_EQ("A", shown[0].text);
   EXPECT_TRUE(shown[0].flags & MF_POPUP);
@@ -423,7 +423,7 @@ TEST_F(UiEnvTest, MenuCreatorBuildsSubmenusSeparatorsAndChecksFromPaths) {
   EXPECT_TRUE(shown[0].children[2].flags & MF_CHECKED);
   EXPECT_EQ(5u, shown[1].id);  // the first "X" keeps its id and flags
   EXPECT_FALSE(shown[1].flags & MF_SEPARATOR);
-  EXPECT_EQ(40, uiplat::LastTrackedMenuPoint().x);
+  EXPECT_EQ(40, ui::LastTrackedMenuPoint().x);
   EXPECT_EQ(0u, menu.TrackMenu(0, 0, &host));  // nothing chosen
   menu.RemoveAll();
   EXPECT_EQ(0, menu.GetEntries().GetSize());
@@ -498,7 +498,7 @@ TEST_F(UiEnvTest, TabPagesAreHiddenAndShownByPageId) {
   // A click on the second tab selects page 2.
   RECT r;
   ASSERT_TRUE(tab.GetItemRect(1, &r));
-  uiplat::Click(tab, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  ui::Click(tab, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
   EXPECT_EQ(2, tab.GetCurPageId());
   EXPECT_EQ(2, tab.SelectPageById(0));  // the hidden page asks for tab -1
   EXPECT_EQ(-1, tab.GetCurSel());
@@ -519,19 +519,19 @@ TEST_F(UiEnvTest, TabPagesAreHiddenAndShownByPageId) {
 // ---- Information box ----
 
 TEST_F(UiEnvTest, InformationBoxClosesItselfAfterItsTime) {
-  uiplat::AdvanceClock(0);  // the test clock
+  ui::AdvanceClock(0);  // the test clock
   CShortInfoDlg dlg;
   dlg.SetText("Position wurde übertragen", 1000);
   bool openBefore = false;
   HWND focusBefore = reinterpret_cast<HWND>(1);
-  uiplat::ModalScript script;
+  ui::ModalScript script;
   script.Wait(0)
       .Do([&](HWND h) {
         focusBefore = ::GetFocus();
         EXPECT_EQ("Position wurde übertragen", Text(::GetDlgItem(h, IDC_SHORTINFO_TEXT)));
-        uiplat::Rendering r = uiplat::RenderWindow(h);
-        EXPECT_TRUE(uiplat::SavePng(r, Artifact("information_box.png")));
-        const uiplat::Primitive* text = r.FindText("Position wurde");
+        ui::Rendering r = ui::RenderWindow(h);
+        EXPECT_TRUE(ui::SavePng(r, Artifact("information_box.png")));
+        const ui::Primitive* text = r.FindText("Position wurde");
         ASSERT_NE(nullptr, text);
         EXPECT_TRUE(Inside(InWindow(h, ::GetDlgItem(h, IDC_SHORTINFO_TEXT)), text->bounds));
         ASSERT_NE(nullptr, r.FindText("OK"));
@@ -539,16 +539,16 @@ TEST_F(UiEnvTest, InformationBoxClosesItselfAfterItsTime) {
       .Wait(999)
       .Do([&](HWND h) { openBefore = ::IsWindowVisible(h); })
       .Wait(1);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   EXPECT_EQ(IDOK, dlg.DoModal());
   EXPECT_TRUE(openBefore);
   EXPECT_EQ(nullptr, focusBefore);  // no control was given the focus
 
   CShortInfoDlg early;
   early.SetText("x", 60000);
-  uiplat::ModalScript ok;
+  ui::ModalScript ok;
   ok.Click(IDOK);
-  uiplat::PushModalScript(ok);
+  ui::PushModalScript(ok);
   EXPECT_EQ(IDOK, early.DoModal());
 }
 
@@ -584,8 +584,8 @@ void ChooseFolder(HWND dlg, const CString& winPath) {
       ::SendMessage(h, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
       RECT r;
       ASSERT_TRUE(tree->GetItemRect(item, &r, TRUE));
-      uiplat::DoubleClick(h, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-      uiplat::PumpMessages();
+      ui::DoubleClick(h, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+      ui::PumpMessages();
     }
     HTREEITEM next = nullptr;
     for (HTREEITEM c = tree->GetChildItem(item); c; c = tree->GetNextSiblingItem(c))
@@ -622,7 +622,7 @@ TEST_F(UiEnvTest, FolderBrowserChoosesAFolderOfTheRealFileSystem) {
   ILFree(root);
   browser.SetFlags(BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT);
   std::string status;
-  uiplat::ModalScript script;
+  ui::ModalScript script;
   script.expect = "Ordner suchen";
   script.Do([&](HWND h) {
         EXPECT_EQ("Projektordner", Text(::GetDlgItem(h, IDC_BROWSE_TITLE)));
@@ -630,7 +630,7 @@ TEST_F(UiEnvTest, FolderBrowserChoosesAFolderOfTheRealFileSystem) {
         ChooseFolder(h, m_temp.Win("projekte\\Haus A"));
       })
       .Click(IDOK);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   ASSERT_TRUE(browser.Browse());
   EXPECT_STREQ(m_temp.Win("projekte\\Haus A"), browser.GetPath());
   EXPECT_EQ(1, browser.initialized);
@@ -640,15 +640,15 @@ TEST_F(UiEnvTest, FolderBrowserChoosesAFolderOfTheRealFileSystem) {
   browser.SetStatusText("ignored while not shown");
 
   // Cancel, and the virtual top folder without a file-system path.
-  uiplat::ModalScript cancel;
+  ui::ModalScript cancel;
   cancel.Click(IDCANCEL);
-  uiplat::PushModalScript(cancel);
+  ui::PushModalScript(cancel);
   EXPECT_FALSE(browser.Browse());
   CBrowseForFolder computer(nullptr, nullptr, "Ordner");
-  uiplat::ModalScript virtualFolder;
+  ui::ModalScript virtualFolder;
   virtualFolder.Do([](HWND h) { ClickTreeItem(::GetDlgItem(h, IDC_BROWSE_TREE), RootItem(::GetDlgItem(h, IDC_BROWSE_TREE))); })
       .Click(IDOK);
-  uiplat::PushModalScript(virtualFolder);
+  ui::PushModalScript(virtualFolder);
   EXPECT_FALSE(computer.Browse());
 }
 
@@ -656,14 +656,14 @@ TEST_F(UiEnvTest, ProjectBrowserAsksBelowItsRootAndReportsABadRoot) {
   std::filesystem::create_directories(m_temp.Host("root/P1"));
   CProjectBrowser browser("Wählen", m_temp.Win("root"));
   EXPECT_EQ(13u, browser.GetFlags());
-  uiplat::ModalScript script;
+  ui::ModalScript script;
   script.Do([&](HWND h) {
         HWND tree = ::GetDlgItem(h, IDC_BROWSE_TREE);
         EXPECT_STREQ("root", static_cast<CTreeCtrl*>(CWnd::FromHandle(tree))->GetItemText(RootItem(tree)));
         ChooseFolder(h, m_temp.Win("root\\P1"));
       })
       .Click(IDOK);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   ASSERT_TRUE(browser.Browse());
   EXPECT_STREQ(m_temp.Win("root\\P1"), browser.GetPath());
 

@@ -38,10 +38,10 @@ void RemoveThroughContextMenu(HWND dlg, const char* path, UINT command) {
   RECT r;
   ASSERT_TRUE(tree->GetItemRect(item, &r, TRUE));
   const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-  uiplat::Click(*tree, x, y);
-  uiplat::PushMenuChoice(command);
-  uiplat::RightClick(*tree, x, y);
-  uiplat::PumpMessages();
+  ui::Click(*tree, x, y);
+  ui::PushMenuChoice(command);
+  ui::RightClick(*tree, x, y);
+  ui::PumpMessages();
 }
 
 std::vector<std::string> TreePaths(HWND dlg) {
@@ -59,20 +59,20 @@ std::vector<std::string> TreePaths(HWND dlg) {
 class DlgImpValWarningTest : public testing::Test {
  protected:
   void SetUp() override {
-    uiplat::ResetForTests();
+    ui::ResetForTests();
     winplat::SetMessageBoxEcho(false);
     for (const char* line : kLines) dlg.m_lines.Add(line);
   }
   void TearDown() override {
-    EXPECT_TRUE(uiplat::TakeModalFailures().empty());
-    uiplat::ResetForTests();
+    EXPECT_TRUE(ui::TakeModalFailures().empty());
+    ui::ResetForTests();
   }
   CDlgImpValWarning dlg;
 };
 
 TEST_F(DlgImpValWarningTest, ShowsTheImportsAsAnExpandedTreeAndRendersItsTexts) {
   std::vector<std::string> paths;
-  uiplat::ModalScript script;
+  ui::ModalScript script;
   script.expect = "Wertübernahme";
   script.Do([&](HWND h) {
         paths = TreePaths(h);
@@ -81,27 +81,27 @@ TEST_F(DlgImpValWarningTest, ShowsTheImportsAsAnExpandedTreeAndRendersItsTexts) 
         EXPECT_EQ(0u, TreeOf(h)->GetItemData(Item(h, "Pos 1\\Lager")));
         EXPECT_EQ(2u, TreeOf(h)->GetItemData(Item(h, "Pos 1\\Lager\\B [kN] = 3.00")));
 
-        uiplat::Rendering r = uiplat::RenderWindow(h);
-        EXPECT_TRUE(uiplat::SavePng(r, std::string(FORMULA_ARTIFACT_DIR) + "/import_warning_dialog.png"));
+        ui::Rendering r = ui::RenderWindow(h);
+        EXPECT_TRUE(ui::SavePng(r, std::string(FORMULA_ARTIFACT_DIR) + "/import_warning_dialog.png"));
         RECT frame, tree;
         ::GetWindowRect(h, &frame);
         ::GetWindowRect(*TreeOf(h), &tree);
         ::OffsetRect(&tree, -frame.left, -frame.top);
-        const uiplat::Primitive* leaf = r.FindText("A [kN] = 12.50");
+        const ui::Primitive* leaf = r.FindText("A [kN] = 12.50");
         ASSERT_NE(nullptr, leaf);
         EXPECT_GE(leaf->bounds.left, tree.left);
         EXPECT_LE(leaf->bounds.right, tree.right);
         EXPECT_GE(leaf->bounds.top, tree.top);
-        const uiplat::Primitive* note = r.FindText("HINWEIS:");
+        const ui::Primitive* note = r.FindText("HINWEIS:");
         ASSERT_NE(nullptr, note);
         EXPECT_GT(note->bounds.top, tree.bottom);  // the note is below the tree
-        const uiplat::Primitive* intro = r.FindText("Die folgenden");
+        const ui::Primitive* intro = r.FindText("Die folgenden");
         ASSERT_NE(nullptr, intro);
         EXPECT_LT(intro->bounds.bottom, tree.top + 1);  // the explanation above it
         EXPECT_NE(nullptr, r.FindText("Alle entfernen"));
       })
       .Click(IDOK);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   EXPECT_EQ(IDOK, dlg.DoModal());
   EXPECT_EQ((std::vector<std::string>{"Pos 1", "Pos 1\\Lager", "Pos 1\\Lager\\A [kN] = 12.50",
                                       "Pos 1\\Lager\\B [kN] = 3.00", "Pos 2", "Pos 2\\C [m] = 1.00"}),
@@ -111,15 +111,15 @@ TEST_F(DlgImpValWarningTest, ShowsTheImportsAsAnExpandedTreeAndRendersItsTexts) 
 
 TEST_F(DlgImpValWarningTest, RemovingAFolderClearsEveryValueBelowIt) {
   std::vector<std::string> after;
-  std::vector<uiplat::MenuItemView> menu;
-  uiplat::ModalScript script;
+  std::vector<ui::MenuItemView> menu;
+  ui::ModalScript script;
   script.Do([&](HWND h) {
         RemoveThroughContextMenu(h, "Pos 1\\Lager", CDlgImpValWarning::kRemoveCommand);
-        menu = uiplat::LastTrackedMenu();
+        menu = ui::LastTrackedMenu();
         after = TreePaths(h);
       })
       .Click(IDOK);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   EXPECT_EQ(IDOK, dlg.DoModal());
   ASSERT_EQ(1u, menu.size());
   EXPECT_EQ("Übernahme entfernen", menu[0].text);
@@ -131,13 +131,13 @@ TEST_F(DlgImpValWarningTest, ChoosingNothingOrCancellingRemovesNothing) {
   CStringArray lines;
   for (const char* line : kLines) lines.Add(line);
   CImpValWarningDialogPrompt prompt;
-  uiplat::ModalScript script;
+  ui::ModalScript script;
   script.Do([&](HWND h) { RemoveThroughContextMenu(h, "Pos 2", 0); })  // the menu closed without a choice
       .Do([&](HWND h) { EXPECT_EQ(6u, TreePaths(h).size()); })
       .Do([&](HWND h) { RemoveThroughContextMenu(h, "Pos 2\\C [m] = 1.00", CDlgImpValWarning::kRemoveCommand); })
       .Do([&](HWND h) { EXPECT_EQ(4u, TreePaths(h).size()); })
       .Click(IDCANCEL);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   EXPECT_EQ(IDCANCEL, prompt.ShowImpValWarning(lines));
   EXPECT_EQ((std::vector<std::string>{kLines[0], kLines[1], kLines[2]}), Lines(lines));
 }
@@ -148,9 +148,9 @@ TEST_F(DlgImpValWarningTest, RemoveAllClearsEveryLineAndClosesAsOk) {
   lines.Add("");  // an already emptied line stays empty and gets no item
   CImpValWarningDialogPrompt prompt;
   std::vector<std::string> shown;
-  uiplat::ModalScript script;
+  ui::ModalScript script;
   script.Do([&](HWND h) { shown = TreePaths(h); }).Click(IDC_IMPVAL_REMOVE_ALL);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   EXPECT_EQ(IDOK, prompt.ShowImpValWarning(lines));
   EXPECT_EQ(6u, shown.size());
   EXPECT_EQ((std::vector<std::string>{"", "", "", ""}), Lines(lines));
@@ -158,14 +158,14 @@ TEST_F(DlgImpValWarningTest, RemoveAllClearsEveryLineAndClosesAsOk) {
 
 TEST_F(DlgImpValWarningTest, NoContextMenuWithoutASelectedItem) {
   dlg.m_lines.RemoveAll();
-  uiplat::ModalScript script;
+  ui::ModalScript script;
   script.Do([&](HWND h) {
-        uiplat::RightClick(*TreeOf(h), 10, 10);
-        uiplat::PumpMessages();
-        EXPECT_TRUE(uiplat::LastTrackedMenu().empty());
+        ui::RightClick(*TreeOf(h), 10, 10);
+        ui::PumpMessages();
+        EXPECT_TRUE(ui::LastTrackedMenu().empty());
       })
       .Click(IDOK);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   EXPECT_EQ(IDOK, dlg.DoModal());
 }
 

@@ -647,10 +647,10 @@ TEST_F(UpdateAndEvaluateTest, FailedImportsAreOfferedOnceAndEmptiedLinesRemoved)
 }
 
 TEST_F(UpdateAndEvaluateTest, TheRegisteredDialogRemovesWhatTheUserDrops) {
-  uiplat::ResetForTests();
+  ui::ResetForTests();
   RegisterImpValWarningDialog();
   std::vector<std::string> shown;
-  uiplat::ModalScript script;
+  ui::ModalScript script;
   script.expect = "Wertübernahme";
   script.Do([&](HWND dlg) {
         char buf[128];
@@ -667,15 +667,15 @@ TEST_F(UpdateAndEvaluateTest, TheRegisteredDialogRemovesWhatTheUserDrops) {
         }
       })
       .Click(IDC_IMPVAL_REMOVE_ALL);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   list.UpdateAndEvaluate();
   CVarDef::SetImpValWarningPrompt(nullptr);
-  EXPECT_TRUE(uiplat::TakeModalFailures().empty());
+  EXPECT_TRUE(ui::TakeModalFailures().empty());
   EXPECT_EQ(shown, (std::vector<std::string>{"Pos 1", "Gone"}));
   ASSERT_EQ(list.GetSize(), 2);
   EXPECT_STREQ(static_cast<CVarDef::CVarDefImpVal*>(list.GetEntry(0))->m_impVal.varName, "NA");
   EXPECT_EQ(sum->m_dValue, 4.0);
-  uiplat::ResetForTests();
+  ui::ResetForTests();
 }
 
 TEST_F(UpdateAndEvaluateTest, CancelSettingOffOrNoPromptRemoveNothing) {

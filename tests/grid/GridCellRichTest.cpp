@@ -148,7 +148,7 @@ TEST_F(RichCellTest, EveryPaintRebuildsTheChildWithTheSameDocument) {
   g->SetItemText(0, 1, "h");
   COrvanGridCellRich* cell = Rich(1, 1);
   EXPECT_FALSE(cell->IsRichControlCreated());
-  uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::RenderWindow(g->GetSafeHwnd());
   ASSERT_TRUE(cell->IsRichControlCreated());
   HWND first = cell->GetRichControl().GetSafeHwnd();
   ASSERT_TRUE(::IsWindow(first));
@@ -162,28 +162,28 @@ TEST_F(RichCellTest, EveryPaintRebuildsTheChildWithTheSameDocument) {
   g->ScreenToClient(&child);
   EXPECT_EQ(child.TopLeft(), cellRect.TopLeft() + CPoint(2, 2));
   const std::string document = cell->GetLastDocument().GetString();
-  const std::string model = uiplat::RichEditDocument(first)->PlainText();
+  const std::string model = ui::RichEditDocument(first)->PlainText();
   EXPECT_EQ(model, "a = xn\r\n");
-  const ui::RichDocument* doc = uiplat::RichEditDocument(first);
+  const richedit::RichDocument* doc = ui::RichEditDocument(first);
   EXPECT_EQ(doc->paragraphs[0].runs[0].format.face, "Symbol");
   EXPECT_EQ(doc->paragraphs[0].runs[0].format.size, 16);
   EXPECT_EQ(doc->paragraphs[0].runs.back().format.script, 1);
   EXPECT_EQ(doc->paragraphs[0].runs.back().format.size, 20);
   // The cell text itself stays markup; the second paint builds a new child from the same document.
   EXPECT_EQ(Text(1, 1), "\\greek a\\greek0  = x\\super n\\super0 ");
-  uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::RenderWindow(g->GetSafeHwnd());
   HWND second = cell->GetRichControl().GetSafeHwnd();
   EXPECT_FALSE(::IsWindow(first));
   EXPECT_TRUE(::IsWindow(second));
   EXPECT_EQ(std::string(cell->GetLastDocument().GetString()), document);
-  EXPECT_EQ(uiplat::RichEditDocument(second)->PlainText(), model);
+  EXPECT_EQ(ui::RichEditDocument(second)->PlainText(), model);
   // The typed grid's paint destroys the controls of the non-fixed rich cells before it draws them.
   int children = 0;
   for (HWND c = ::GetWindow(g->GetSafeHwnd(), GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) ++children;
   EXPECT_EQ(children, 2);
   // Pumping paints settles: the rebuilt controls do not ask the grid to paint again.
   g->Invalidate();
-  EXPECT_LT(uiplat::PumpMessages(), 50);
+  EXPECT_LT(ui::PumpMessages(), 50);
 }
 
 TEST_F(RichCellTest, TheRenderedRichCellShowsSubscriptsSmallerAndLowerAndAlignsRight) {
@@ -195,17 +195,17 @@ TEST_F(RichCellTest, TheRenderedRichCellShowsSubscriptsSmallerAndLowerAndAlignsR
   g->SetItemFormat(2, 1, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
   g->SetCellType(3, 1, COrvanGridCtrl::typeRich);
   g->SetItemText(3, 1, "\\cfred L");
-  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
-  ASSERT_TRUE(uiplat::SavePng(pic, std::string(GRID_ARTIFACT_DIR) + "/rich_cells.png"));
+  ui::Rendering pic = ui::RenderWindow(g->GetSafeHwnd());
+  ASSERT_TRUE(ui::SavePng(pic, std::string(GRID_ARTIFACT_DIR) + "/rich_cells.png"));
   HWND child = Rich(1, 1)->GetRichControl().GetSafeHwnd();
-  auto drawnBy = [&](HWND h, const std::string& text) -> const uiplat::Primitive* {
-    for (const uiplat::Primitive& p : pic.primitives)
-      if (p.kind == uiplat::Primitive::Text && p.window == h && p.text == text) return &p;
+  auto drawnBy = [&](HWND h, const std::string& text) -> const ui::Primitive* {
+    for (const ui::Primitive& p : pic.primitives)
+      if (p.kind == ui::Primitive::Text && p.window == h && p.text == text) return &p;
     return nullptr;
   };
-  const uiplat::Primitive* x = drawnBy(child, "x");
-  const uiplat::Primitive* i = drawnBy(child, "i");
-  const uiplat::Primitive* y = drawnBy(child, "y");
+  const ui::Primitive* x = drawnBy(child, "x");
+  const ui::Primitive* i = drawnBy(child, "i");
+  const ui::Primitive* y = drawnBy(child, "y");
   ASSERT_TRUE(x && i && y);
   EXPECT_LT(i->height, x->height);
   EXPECT_GT(i->bounds.bottom, x->bounds.bottom);
@@ -214,7 +214,7 @@ TEST_F(RichCellTest, TheRenderedRichCellShowsSubscriptsSmallerAndLowerAndAlignsR
   EXPECT_GT(y->bounds.left, i->bounds.left);
   EXPECT_EQ(x->face, "MS Sans Serif");  // the grid's font
   // The picture: ink of the subscript below the base text's lowest ink.
-  auto inkRows = [&](const uiplat::Primitive* p) {
+  auto inkRows = [&](const ui::Primitive* p) {
     int lowest = -1;
     for (int yy = p->bounds.top; yy < p->bounds.bottom; ++yy)
       for (int xx = p->bounds.left; xx < p->bounds.right; ++xx)
@@ -226,8 +226,8 @@ TEST_F(RichCellTest, TheRenderedRichCellShowsSubscriptsSmallerAndLowerAndAlignsR
   CRect right, left;
   g->GetCellRect(2, 1, &right);
   g->GetCellRect(3, 1, &left);
-  const uiplat::Primitive* r = drawnBy(Rich(2, 1)->GetRichControl().GetSafeHwnd(), "R");
-  const uiplat::Primitive* l = drawnBy(Rich(3, 1)->GetRichControl().GetSafeHwnd(), "L");
+  const ui::Primitive* r = drawnBy(Rich(2, 1)->GetRichControl().GetSafeHwnd(), "R");
+  const ui::Primitive* l = drawnBy(Rich(3, 1)->GetRichControl().GetSafeHwnd(), "L");
   ASSERT_TRUE(r && l);
   EXPECT_GT(r->bounds.right, right.right - 4);
   EXPECT_LT(l->bounds.left, left.left + 6);
@@ -240,20 +240,20 @@ TEST_F(RichCellTest, ClicksOnTheChildReachTheGridAndOpenNoEditor) {
   CClickGrid* g = MakeTyped(4, 3);
   g->SetCellType(2, 2, COrvanGridCtrl::typeRich);
   g->SetItemText(2, 2, "E = m c\\super 2\\super0 ");
-  uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::RenderWindow(g->GetSafeHwnd());
   ::SetFocus(owner.GetSafeHwnd());
   HWND child = Rich(2, 2)->GetRichControl().GetSafeHwnd();
   ASSERT_TRUE(::IsWindow(child));
   // The grid gets the click with the child's own client coordinates.
-  uiplat::Click(child, 5, 4);
+  ui::Click(child, 5, 4);
   ASSERT_FALSE(g->clicks.empty());
   EXPECT_EQ(g->clicks.front(), "down " + std::to_string(MK_LBUTTON) + " 5,4");
   EXPECT_EQ(::GetFocus(), g->GetSafeHwnd());
   // Clicking the grid on the rich cell makes it the focus cell; a double click opens no editor.
   const CPoint p = Center(2, 2);
   g->clicks.clear();
-  uiplat::DoubleClick(g->GetSafeHwnd(), p.x, p.y);
-  uiplat::PumpMessages();
+  ui::DoubleClick(g->GetSafeHwnd(), p.x, p.y);
+  ui::PumpMessages();
   int row = -1, col = -1;
   EXPECT_TRUE(g->GetFocusCell(row, col));
   EXPECT_EQ(row, 2);
@@ -262,7 +262,7 @@ TEST_F(RichCellTest, ClicksOnTheChildReachTheGridAndOpenNoEditor) {
   child = Rich(2, 2)->GetRichControl().GetSafeHwnd();
   ASSERT_TRUE(::IsWindow(child));
   ::SendMessage(child, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3));
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_NE(std::find(g->clicks.begin(), g->clicks.end(), "dbl " + std::to_string(MK_LBUTTON) + " 3,3"), g->clicks.end());
   EXPECT_EQ(EditWindows(g->GetSafeHwnd()), 0);
   EXPECT_EQ(Text(2, 2), "E = m c\\super 2\\super0 ");
@@ -272,13 +272,13 @@ TEST_F(RichCellTest, DestroyingTheCellOrTheGridLeavesNoControlBehind) {
   CClickGrid* g = MakeTyped(3, 3);
   g->SetCellType(1, 1, COrvanGridCtrl::typeRich);
   g->SetItemText(1, 1, "a");
-  uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::RenderWindow(g->GetSafeHwnd());
   HWND child = Rich(1, 1)->GetRichControl().GetSafeHwnd();
   ASSERT_TRUE(::IsWindow(child));
   g->SetCellType(1, 1, COrvanGridCtrl::typeText);  // the rich cell is replaced by a text cell
   EXPECT_FALSE(::IsWindow(child));
   g->SetCellType(1, 1, COrvanGridCtrl::typeRich);
-  uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::RenderWindow(g->GetSafeHwnd());
   child = Rich(1, 1)->GetRichControl().GetSafeHwnd();
   ASSERT_TRUE(::IsWindow(child));
   grid.reset();

@@ -8,9 +8,9 @@ namespace {
 TEST_F(GridTest, TypingIntoACellStoresTheTextOnReturn) {
   CGridCtrl* g = MakeGrid(4, 4);
   g->SetFocusCell(1, 1);
-  uiplat::TypeText("42");
+  ui::TypeText("42");
   ASSERT_TRUE(g->IsItemEditing(1, 1));
-  uiplat::KeyPress(VK_RETURN);
+  ui::KeyPress(VK_RETURN);
   EXPECT_EQ(Text(1, 1), "42");
   EXPECT_TRUE(g->GetModified(1, 1));
   EXPECT_EQ(owner.Count(GVN_BEGINLABELEDIT), 2);  // the edit, then the editor opened again on Return
@@ -18,7 +18,7 @@ TEST_F(GridTest, TypingIntoACellStoresTheTextOnReturn) {
   // A plain grid keeps the focus on Return (the Tab hook answers "handled"): the editor is open again there.
   EXPECT_EQ(g->GetFocusCell(), CCellID(1, 1));
   EXPECT_TRUE(g->IsItemEditing(1, 1));
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
   EXPECT_FALSE(g->IsItemEditing(1, 1));
   EXPECT_EQ(Text(1, 1), "42");
 }
@@ -26,20 +26,20 @@ TEST_F(GridTest, TypingIntoACellStoresTheTextOnReturn) {
 TEST_F(GridTest, F2OpensTheEditorAndEscapeKeepsTheOldText) {
   CGridCtrl* g = MakeGrid(4, 4);
   g->SetFocusCell(2, 2);
-  uiplat::KeyPress(VK_F2);
+  ui::KeyPress(VK_F2);
   ASSERT_TRUE(g->IsItemEditing(2, 2));
   CWnd* edit = g->GetCell(2, 2)->GetEditWnd();
   ASSERT_NE(edit, nullptr);
   CString shown;
   edit->GetWindowText(shown);
   EXPECT_EQ(std::string(shown.GetString()), "r2c2");
-  uiplat::TypeText("zz");
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::TypeText("zz");
+  ui::KeyPress(VK_ESCAPE);
   EXPECT_FALSE(g->IsItemEditing(2, 2));
   EXPECT_EQ(Text(2, 2), "r2c2");
   EXPECT_FALSE(g->GetModified());
   // Escape typed into the grid starts no edit.
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
   EXPECT_FALSE(g->IsItemEditing(2, 2));
 }
 
@@ -49,21 +49,21 @@ TEST_F(GridTest, AnInputMethodCharacterOpensTheEditorWithIt) {
   EXPECT_EQ(g->SendMessage(WM_IME_CHAR, VK_ESCAPE, 0), 0);
   EXPECT_FALSE(g->IsItemEditing(1, 2));
   EXPECT_EQ(g->SendMessage(WM_IME_CHAR, 0xE4, 0), 0);  // a-umlaut in code page 1252
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   ASSERT_TRUE(g->IsItemEditing(1, 2));
-  uiplat::KeyPress(VK_RETURN);
+  ui::KeyPress(VK_RETURN);
   EXPECT_EQ(Text(1, 2), "\xE4");
 }
 
 TEST_F(GridTest, ReturnInTheEditorOfATabGridMovesOnAndOpensTheNextEditor) {
   CTabGrid* g = MakeGrid<CTabGrid>(3, 4);
   g->SetFocusCell(1, 3);
-  uiplat::TypeText("v");
-  uiplat::KeyPress(VK_RETURN);
+  ui::TypeText("v");
+  ui::KeyPress(VK_RETURN);
   EXPECT_EQ(Text(1, 3), "v");
   EXPECT_EQ(g->GetFocusCell(), CCellID(2, 1));  // wrapped to the first non-fixed column of the next row
   EXPECT_TRUE(g->IsItemEditing(2, 1));
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
 }
 
 struct NavCase {
@@ -91,7 +91,7 @@ TEST_F(GridTest, KeysWalkAroundFixedAndHiddenCells) {
     g->SetColumnWidth(2, 0);
     g->SetRowHeight(3, 0);
     g->SetFocusCell(c.row, c.col);
-    uiplat::KeyPress(c.key, c.mods);
+    ui::KeyPress(c.key, c.mods);
     EXPECT_EQ(g->GetFocusCell(), CCellID(c.wantRow, c.wantCol)) << c.name << ": got " << g->GetFocusCell().row
                                                                 << "," << g->GetFocusCell().col;
   }
@@ -170,11 +170,11 @@ TEST_F(GridTest, ClipboardKeysAndDeleteActOnTheSelection) {
 TEST_F(GridTest, TabOnAPlainGridIsLeftToTheHook) {
   CGridCtrl* g = MakeGrid(3, 3);
   g->SetFocusCell(1, 1);
-  uiplat::KeyPress(VK_TAB);
+  ui::KeyPress(VK_TAB);
   EXPECT_EQ(g->GetFocusCell(), CCellID(1, 1));
   EXPECT_FALSE(g->IsItemEditing(1, 1));
   g->SetTabHook(false);
-  uiplat::KeyPress(VK_TAB);
+  ui::KeyPress(VK_TAB);
   EXPECT_EQ(g->GetFocusCell(), CCellID(1, 2));
 }
 
@@ -182,8 +182,8 @@ TEST_F(GridTest, HooksSeeTheSelectionStepAndTheNewFocusCell) {
   CTabGrid* g = MakeGrid<CTabGrid>(4, 4);
   g->EnableSelection(FALSE);
   g->SetFocusCell(1, 1);
-  uiplat::KeyPress(VK_DOWN);
-  uiplat::KeyPress(VK_DELETE);
+  ui::KeyPress(VK_DOWN);
+  ui::KeyPress(VK_DELETE);
   std::vector<std::string> want = {"selecting 2,1", "done 2,1 40", "done 2,1 46"};
   EXPECT_EQ(g->hooks, want);
 }
@@ -192,18 +192,18 @@ TEST_F(GridTest, OwnerVetoesStopEditsAndKeepOldTexts) {
   CGridCtrl* g = MakeGrid(3, 3);
   g->SetFocusCell(1, 1);
   owner.answers[GVN_BEGINLABELEDIT] = -1;
-  uiplat::TypeText("a");
+  ui::TypeText("a");
   EXPECT_FALSE(g->IsItemEditing(1, 1));
   EXPECT_EQ(Text(1, 1), "r1c1");
 
   owner.answers.clear();
   owner.answers[GVN_ENDLABELEDIT] = -1;
-  uiplat::TypeText("b");
-  uiplat::KeyPress(VK_ESCAPE);  // the editor closes with the typed text replaced back
-  uiplat::KeyPress(VK_F2);
-  uiplat::TypeText("new");
+  ui::TypeText("b");
+  ui::KeyPress(VK_ESCAPE);  // the editor closes with the typed text replaced back
+  ui::KeyPress(VK_F2);
+  ui::TypeText("new");
   g->SetFocus();  // losing the focus ends the edit and stores the text
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_EQ(Text(1, 1), "r1c1");
   EXPECT_FALSE(g->GetModified(1, 1));
 }
@@ -212,11 +212,11 @@ TEST_F(GridTest, ReadOnlyCellsAndANonEditableGridOpenNoEditor) {
   CGridCtrl* g = MakeGrid(3, 3);
   g->SetItemState(1, 1, g->GetItemState(1, 1) | GVIS_READONLY);
   g->SetFocusCell(1, 1);
-  uiplat::KeyPress(VK_F2);
+  ui::KeyPress(VK_F2);
   EXPECT_FALSE(g->IsItemEditing(1, 1));
   g->SetEditable(FALSE);
   g->SetFocusCell(1, 2);
-  uiplat::TypeText("q");
+  ui::TypeText("q");
   EXPECT_FALSE(g->IsItemEditing(1, 2));
   EXPECT_EQ(Text(1, 2), "r1c2");
 }

@@ -155,7 +155,7 @@ TEST_F(GridTest, MessagesAndCallsAfterDestructionAreHarmless) {
   EXPECT_FALSE(::IsWindow(hwnd));
   EXPECT_EQ(::SendMessage(hwnd, WM_KEYDOWN, VK_DOWN, 0), 0);
   ::PostMessage(hwnd, WM_CHAR, 'x', 0);
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   // The object still answers without its window.
   EXPECT_TRUE(g->SetItemText(1, 1, "still"));
   EXPECT_TRUE(g->SetRowCount(10));
@@ -197,7 +197,7 @@ TEST_F(GridTest, AVirtualGridAsksForItsCellsAndStoresNone) {
   // Painting asks only for the shown cells.
   calls = 0;
   g->SetDoubleBuffering(FALSE);
-  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::Rendering pic = ui::RenderWindow(g->GetSafeHwnd());
   CCellRange vis = g->GetVisibleCellRange();
   EXPECT_NE(pic.FindText("v1.1"), nullptr);
   EXPECT_LT(calls, 4 * (vis.GetMaxRow() + 2) * (vis.GetMaxCol() + 2));

@@ -140,7 +140,7 @@ TEST_F(GridTest, PasteWithNothingSelectedGoesToTheFocusCellOrIntoItsEditor) {
   EXPECT_EQ(Text(3, 3), "w");
   g->ResetSelectedRange();
   g->SetFocusCell(2, 2);
-  uiplat::KeyPress(VK_F2);
+  ui::KeyPress(VK_F2);
   ASSERT_TRUE(g->IsItemEditing(2, 2));
   SetClipboard("in editor");
   ::SendMessage(g->GetSafeHwnd(), WM_COMMAND, ID_EDIT_PASTE, 0);
@@ -148,7 +148,7 @@ TEST_F(GridTest, PasteWithNothingSelectedGoesToTheFocusCellOrIntoItsEditor) {
   g->GetCell(2, 2)->GetEditWnd()->GetWindowText(shown);
   EXPECT_NE(std::string(shown.GetString()).find("in editor"), std::string::npos);
   EXPECT_EQ(Text(2, 3), "r2c3");
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
 }
 
 TEST_F(GridTest, EditCommandStatesFollowSelectionEditabilityAndClipboard) {
@@ -267,8 +267,8 @@ TEST_F(GridTest, SingleClickEditingOpensEditableCellsWithTwoCommandsAndOnlyFocus
   ClickCell(2, 2);
   EXPECT_TRUE(g->IsItemEditing(2, 2));
   EXPECT_EQ(cmdOwner.clicked, 2);
-  uiplat::KeyPress(VK_ESCAPE);
-  uiplat::PumpMessages();
+  ui::KeyPress(VK_ESCAPE);
+  ui::PumpMessages();
   cmdOwner.clicked = 0;
   ClickCell(2, 3);
   EXPECT_FALSE(g->IsItemEditing(2, 3));
@@ -315,7 +315,7 @@ TEST_F(GridTest, PressOnTheFocusCellPreparesTheEditAndAMoveCancelsIt) {
   EXPECT_EQ(g->GetFocusCell(), CCellID(2, 2));
   ClickCell(2, 2);
   EXPECT_TRUE(g->IsItemEditing(2, 2));
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
   // Without drag and drop a press on another selected cell selects it alone and takes the focus there.
   ClickCell(3, 3, MK_SHIFT);
   ASSERT_EQ(g->GetSelectedCount(), 4);
@@ -362,7 +362,7 @@ TEST_F(GridTest, CursorShowsDividersAndTheArrowElsewhere) {
 }
 
 TEST_F(GridTest, SelectionDragScrollsTowardsTheMouseUntilReleaseOrCaptureLoss) {
-  uiplat::AdvanceClock(0);  // timers on the test clock from here on
+  ui::AdvanceClock(0);  // timers on the test clock from here on
   CGridCtrl* g = MakeGrid(60, 4);
   CPoint start = Center(2, 1);
   Send(g, WM_LBUTTONDOWN, MK_LBUTTON, start);
@@ -372,8 +372,8 @@ TEST_F(GridTest, SelectionDragScrollsTowardsTheMouseUntilReleaseOrCaptureLoss) {
   CPoint below(start.x, client.bottom + 30);
   g->ClientToScreen(&below);
   ::SetCursorPos(below.x, below.y);
-  uiplat::AdvanceClock(30);
-  uiplat::AdvanceClock(30);
+  ui::AdvanceClock(30);
+  ui::AdvanceClock(30);
   const int scrolled = g->GetScrollPosition(SB_VERT);
   EXPECT_GT(scrolled, 0);
   CCellRange sel = g->GetSelectedCellRange();
@@ -381,13 +381,13 @@ TEST_F(GridTest, SelectionDragScrollsTowardsTheMouseUntilReleaseOrCaptureLoss) {
   EXPECT_GT(sel.GetMaxRow(), g->GetFullyVisibleCellRange().GetMinRow());
   EXPECT_EQ(g->GetFocusCell().row, sel.GetMaxRow());
   Send(g, WM_LBUTTONUP, 0, start);
-  uiplat::AdvanceClock(100);
+  ui::AdvanceClock(100);
   EXPECT_EQ(g->GetScrollPosition(SB_VERT), scrolled);
 
   // A lost capture stops the timer as well.
   Send(g, WM_LBUTTONDOWN, MK_LBUTTON, Center(3, 1));
   owner.SetCapture();
-  uiplat::AdvanceClock(100);
+  ui::AdvanceClock(100);
   EXPECT_EQ(g->GetScrollPosition(SB_VERT), scrolled);
   ::ReleaseCapture();
 }
@@ -415,7 +415,7 @@ class GridDragTest : public GridTest {
     ASSERT_EQ(g->GetMouseMode(), CGridCtrl::MOUSE_PREPARE_DRAG);
     for (const MSG& m : queued) ::PostMessage(m.hwnd, m.message, m.wParam, m.lParam);
     Send(g, WM_MOUSEMOVE, MK_LBUTTON, from + CPoint(3, 0));
-    uiplat::PumpMessages();
+    ui::PumpMessages();
   }
   MSG At(CGridCtrl* g, UINT msg, WPARAM w, int row, int col) {
     CPoint p = Center(row, col);
@@ -533,7 +533,7 @@ TEST_F(GridDragTest, MessagesAfterTheGridIsDestroyedDoNothing) {
                            WM_SETCURSOR,   WM_TIMER,     WM_CAPTURECHANGED};
   for (UINT m : messages) EXPECT_EQ(::SendMessage(h, m, MK_LBUTTON, MAKELPARAM(p.x, p.y)), 0) << m;
   EXPECT_EQ(::SendMessage(h, WM_COMMAND, ID_EDIT_PASTE, 0), 0);
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_TRUE(owner.codes.empty());
   COleDataObject data;
   data.AttachClipboard();

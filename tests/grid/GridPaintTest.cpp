@@ -14,10 +14,10 @@ class PaintTest : public GridTest {
     g->SetDoubleBuffering(FALSE);
     return g;
   }
-  static int Lines(const uiplat::Rendering& pic, bool horizontal) {
+  static int Lines(const ui::Rendering& pic, bool horizontal) {
     int n = 0;
-    for (const uiplat::Primitive& p : pic.primitives)
-      if (p.kind == uiplat::Primitive::Line && p.color == RGB(192, 192, 192) &&
+    for (const ui::Primitive& p : pic.primitives)
+      if (p.kind == ui::Primitive::Line && p.color == RGB(192, 192, 192) &&
           (horizontal ? p.bounds.bottom - p.bounds.top <= 1 : p.bounds.right - p.bounds.left <= 1))
         ++n;
     return n;
@@ -32,11 +32,11 @@ TEST_F(PaintTest, AreasOutsideTheCellsShowTheGridBackgroundAndLinesStopAtTheCell
   for (const Case& c : {Case{GVL_NONE, false, false}, Case{GVL_HORZ, true, false}, Case{GVL_VERT, false, true},
                         Case{GVL_BOTH, true, true}}) {
     g->SetGridLines(c.style);
-    uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
+    ui::Rendering pic = ui::RenderWindow(g->GetSafeHwnd());
     EXPECT_EQ(Lines(pic, true) > 0, c.horizontal) << c.style;
     EXPECT_EQ(Lines(pic, false) > 0, c.vertical) << c.style;
-    for (const uiplat::Primitive& p : pic.primitives)
-      if (p.kind == uiplat::Primitive::Line && p.color == RGB(192, 192, 192)) {
+    for (const ui::Primitive& p : pic.primitives)
+      if (p.kind == ui::Primitive::Line && p.color == RGB(192, 192, 192)) {
         EXPECT_LE(p.bounds.right, g->GetTotalWidth() + 1) << c.style;
         EXPECT_LE(p.bounds.bottom, g->GetTotalHeight() + 1) << c.style;
       }
@@ -53,7 +53,7 @@ TEST_F(PaintTest, AHiddenRowIsNeverDrawnEvenWithTheFocus) {
   CGridCtrl* g = Small();
   g->SetFocusCell(2, 1);
   g->SetRowHeight(2, 0);
-  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::Rendering pic = ui::RenderWindow(g->GetSafeHwnd());
   EXPECT_EQ(pic.FindText("r2c1"), nullptr);
   EXPECT_NE(pic.FindText("r3c1"), nullptr);
 }
@@ -62,10 +62,10 @@ TEST_F(PaintTest, WithRedrawOffNothingIsPaintedAndSwitchingItOnRepaints) {
   CGridCtrl* g = Small();
   g->SetRedraw(FALSE);
   g->InsertRow("new");
-  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::Rendering pic = ui::RenderWindow(g->GetSafeHwnd());
   EXPECT_TRUE(pic.Texts().empty());
   g->SetRedraw(TRUE, TRUE);
-  pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  pic = ui::RenderWindow(g->GetSafeHwnd());
   EXPECT_NE(pic.FindText("new"), nullptr);
 }
 
@@ -122,7 +122,7 @@ TEST_F(PaintTest, ScrollBarsFollowTheContent) {
 TEST_F(PaintTest, RedrawingACellIntoAContextDrawsItWithItsLines) {
   CGridCtrl* g = Small();
   g->SetItemText(1, 1, "one");
-  std::vector<uiplat::Primitive> prims;
+  std::vector<ui::Primitive> prims;
   CPdfPrinterDC dc(std::string(GRID_ARTIFACT_DIR) + "/redraw_cell.pdf", 400, 300, 96, &prims);
   ASSERT_TRUE(dc.IsOpen());
   ASSERT_EQ(dc.StartDoc(nullptr), 1);
@@ -132,9 +132,9 @@ TEST_F(PaintTest, RedrawingACellIntoAContextDrawsItWithItsLines) {
   dc.EndDoc();
   bool text = false;
   int lines = 0;
-  for (const uiplat::Primitive& p : prims) {
-    text = text || (p.kind == uiplat::Primitive::Text && p.text == "one");
-    lines += p.kind == uiplat::Primitive::Line && p.color == RGB(192, 192, 192);
+  for (const ui::Primitive& p : prims) {
+    text = text || (p.kind == ui::Primitive::Text && p.text == "one");
+    lines += p.kind == ui::Primitive::Line && p.color == RGB(192, 192, 192);
   }
   EXPECT_TRUE(text);
   EXPECT_EQ(lines, 2);
@@ -152,7 +152,7 @@ TEST_F(PaintTest, ACellImageMovesTheTextRightAndWidensTheCell) {
   g->SetItemText(1, 1, "img");
   CDC* dc = g->GetDC();
   const CSize plain = g->GetCell(1, 1)->GetCellExtent(dc);
-  uiplat::Rendering before = uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::Rendering before = ui::RenderWindow(g->GetSafeHwnd());
   CImageList images;
   ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 1, 1));
   ASSERT_TRUE(::ImageList_SetImageCount(images.GetSafeHandle(), 1));
@@ -162,14 +162,14 @@ TEST_F(PaintTest, ACellImageMovesTheTextRightAndWidensTheCell) {
   g->ReleaseDC(dc);
   EXPECT_EQ(withImage.cx, plain.cx + 17);
   EXPECT_GE(withImage.cy, 17);
-  uiplat::Rendering after = uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::Rendering after = ui::RenderWindow(g->GetSafeHwnd());
   ASSERT_NE(before.FindText("img"), nullptr);
   ASSERT_NE(after.FindText("img"), nullptr);
   EXPECT_EQ(after.FindText("img")->bounds.left - before.FindText("img")->bounds.left,
             static_cast<int>(g->GetCell(1, 1)->GetMargin()) + 17);
   // An image the list does not hold changes nothing.
   g->SetItemImage(1, 1, 5);
-  EXPECT_EQ(uiplat::RenderWindow(g->GetSafeHwnd()).FindText("img")->bounds.left, before.FindText("img")->bounds.left);
+  EXPECT_EQ(ui::RenderWindow(g->GetSafeHwnd()).FindText("img")->bounds.left, before.FindText("img")->bounds.left);
   g->SetImageList(nullptr);
 }
 

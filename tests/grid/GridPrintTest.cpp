@@ -8,9 +8,9 @@
 namespace gridtest {
 namespace {
 
-int CountText(const std::vector<uiplat::Primitive>& prims, const std::string& text) {
+int CountText(const std::vector<ui::Primitive>& prims, const std::string& text) {
   int n = 0;
-  for (const uiplat::Primitive& p : prims) n += p.kind == uiplat::Primitive::Text && p.text == text;
+  for (const ui::Primitive& p : prims) n += p.kind == ui::Primitive::Text && p.text == text;
   return n;
 }
 
@@ -18,14 +18,14 @@ TEST_F(GridTest, APrintedGridRepeatsItsHeadingsAndNumbersItsPages) {
   CGridCtrl* g = MakeGrid(60, 4);
   for (int c = 0; c < 4; ++c) g->SetColumnWidth(c, 80);
   for (int r = 0; r < 60; ++r) g->SetRowHeight(r, 20);
-  std::vector<uiplat::Primitive> prims;
+  std::vector<ui::Primitive> prims;
   const std::string pdf = std::string(GRID_ARTIFACT_DIR) + "/grid_print.pdf";
   int pages = 0;
   {
     CPdfPrinterDC dc(pdf, 794, 1123, 96, &prims);
     ASSERT_TRUE(dc.IsOpen());
     ASSERT_TRUE(g->Print(&dc));
-    pages = uiplat::PrintedPageCount(dc.GetSafeHdc());
+    pages = ui::PrintedPageCount(dc.GetSafeHdc());
   }
   ASSERT_GE(pages, 2);
   for (int p = 1; p <= pages; ++p)
@@ -39,9 +39,9 @@ TEST_F(GridTest, APrintedGridRepeatsItsHeadingsAndNumbersItsPages) {
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str().substr(0, 5), "%PDF-");
   // A grid narrower than the paper is scaled up to the paper width.
-  const uiplat::Primitive* line = nullptr;
-  for (const uiplat::Primitive& p : prims)
-    if (p.kind == uiplat::Primitive::Line && (!line || p.bounds.right > line->bounds.right)) line = &p;
+  const ui::Primitive* line = nullptr;
+  for (const ui::Primitive& p : prims)
+    if (p.kind == ui::Primitive::Line && (!line || p.bounds.right > line->bounds.right)) line = &p;
   ASSERT_NE(line, nullptr);
   EXPECT_GT(line->bounds.right, 794 * 3 / 4);
 }
@@ -53,10 +53,10 @@ TEST_F(GridTest, WysiwygPrintingPagesWideGridsAcrossAndKeepsTheHeadingsOnEveryPa
   g->SetRowHeight(0, 20);
   for (int r = 1; r < 22; ++r) g->SetRowHeight(r, 100);
   g->SetWysiwygPrinting(TRUE);
-  std::vector<uiplat::Primitive> prims;
+  std::vector<ui::Primitive> prims;
   CPdfPrinterDC dc(std::string(GRID_ARTIFACT_DIR) + "/grid_print_wysiwyg.pdf", 794, 1123, 96, &prims);
   ASSERT_TRUE(g->Print(&dc));
-  EXPECT_EQ(uiplat::PrintedPageCount(dc.GetSafeHdc()), 6);
+  EXPECT_EQ(ui::PrintedPageCount(dc.GetSafeHdc()), 6);
   EXPECT_EQ(CountText(prims, "Page 6 of 6"), 1);
   EXPECT_EQ(CountText(prims, "r0c0"), 6);  // the corner on every page
   EXPECT_EQ(CountText(prims, "r1c0"), 2);  // a row heading on both column pages of its row page
@@ -80,15 +80,15 @@ TEST_F(GridTest, ShadedPrintingKeepsTheCellsColoursAndPlainPrintingIsBlackOnWhit
   g->SetItemBkColour(2, 1, g->GetDefaultCell(FALSE, FALSE)->GetBackColour());  // the default's colour: no fill
   for (BOOL shaded : {TRUE, FALSE}) {
     g->SetShadedPrinting(shaded);
-    std::vector<uiplat::Primitive> prims;
+    std::vector<ui::Primitive> prims;
     CPdfPrinterDC dc(std::string(GRID_ARTIFACT_DIR) + (shaded ? "/grid_shaded.pdf" : "/grid_plain.pdf"), 794, 1123,
                      96, &prims);
     ASSERT_TRUE(g->Print(&dc));
     int cellFills = 0;
     COLORREF textColour = 1;
-    for (const uiplat::Primitive& p : prims) {
-      if (p.kind == uiplat::Primitive::Fill && p.color == RGB(200, 230, 255)) ++cellFills;
-      if (p.kind == uiplat::Primitive::Text && p.text == "r1c1") textColour = p.color;
+    for (const ui::Primitive& p : prims) {
+      if (p.kind == ui::Primitive::Fill && p.color == RGB(200, 230, 255)) ++cellFills;
+      if (p.kind == ui::Primitive::Text && p.text == "r1c1") textColour = p.color;
     }
     EXPECT_EQ(cellFills, shaded ? 1 : 0);
     EXPECT_EQ(textColour, shaded ? RGB(160, 0, 0) : RGB(0, 0, 0));
@@ -100,10 +100,10 @@ TEST_F(GridTest, PrintingAsksForThePrinterUnlessADialogIsGiven) {
   const std::string pdf = std::string(GRID_ARTIFACT_DIR) + "/grid_print_dialog.pdf";
   std::remove(pdf.c_str());
   // Cancel prints nothing; OK prints into the chosen file.
-  uiplat::PushModalScript(uiplat::ModalScript{"Drucken", {}}.Click(IDCANCEL));
+  ui::PushModalScript(ui::ModalScript{"Drucken", {}}.Click(IDCANCEL));
   EXPECT_FALSE(g->Print());
   EXPECT_FALSE(std::ifstream(pdf).good());
-  uiplat::PushModalScript(uiplat::ModalScript{"Drucken", {}}
+  ui::PushModalScript(ui::ModalScript{"Drucken", {}}
                               .SetText(CPrintDialog::kFileId, pdf)
                               .SetText(CPrintDialog::kCopiesId, "2")
                               .Check(CPrintDialog::kCollateId, BST_CHECKED)
@@ -115,11 +115,11 @@ TEST_F(GridTest, PrintingAsksForThePrinterUnlessADialogIsGiven) {
   EXPECT_EQ(head, "%PDF-");
   // A dialog run by the caller gives its printer and its choices.
   CPrintDialog dlg(FALSE);
-  uiplat::PushModalScript(uiplat::ModalScript{"Drucken", {}}.SetText(CPrintDialog::kCopiesId, "3").Click(IDOK));
+  ui::PushModalScript(ui::ModalScript{"Drucken", {}}.SetText(CPrintDialog::kCopiesId, "3").Click(IDOK));
   EXPECT_EQ(dlg.DoModal(), -1);  // no file: OK keeps the dialog open, the script ends with it open
-  EXPECT_EQ(uiplat::TakeModalFailures().size(), 1u);
+  EXPECT_EQ(ui::TakeModalFailures().size(), 1u);
   dlg.SetFileName(pdf.c_str());
-  uiplat::PushModalScript(uiplat::ModalScript{"Drucken", {}}.SetText(CPrintDialog::kCopiesId, "3").Click(IDOK));
+  ui::PushModalScript(ui::ModalScript{"Drucken", {}}.SetText(CPrintDialog::kCopiesId, "3").Click(IDOK));
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(dlg.GetCopies(), 3);
   EXPECT_FALSE(dlg.PrintCollate());

@@ -27,11 +27,11 @@ TEST_F(GridTest, ShiftAndCtrlClicksBuildTheSelection) {
 TEST_F(GridTest, KeyboardShiftSelectionExtendsFromTheAnchor) {
   CGridCtrl* g = MakeGrid(6, 6);
   ClickCell(2, 2);
-  uiplat::KeyPress(VK_DOWN, MK_SHIFT);
-  uiplat::KeyPress(VK_RIGHT, MK_SHIFT);
+  ui::KeyPress(VK_DOWN, MK_SHIFT);
+  ui::KeyPress(VK_RIGHT, MK_SHIFT);
   EXPECT_EQ(g->GetSelectedCellRange(), CCellRange(2, 2, 3, 3));
   EXPECT_EQ(g->GetFocusCell(), CCellID(3, 3));
-  uiplat::KeyPress(VK_DOWN);
+  ui::KeyPress(VK_DOWN);
   EXPECT_EQ(g->GetSelectedCount(), 1);
 }
 
@@ -54,15 +54,15 @@ TEST_F(GridTest, CopyingARangeGivesTabSeparatedRowsAndPastingItElsewhereRestores
     for (int c = 0; c < 3; ++c) g->SetItemText(1 + r, 1 + c, texts[r][c]);
   ClickCell(1, 1);
   ClickCell(2, 3, MK_SHIFT);
-  uiplat::KeyPress('C', MK_CONTROL);
+  ui::KeyPress('C', MK_CONTROL);
   EXPECT_EQ(Clipboard(), std::string("a\tb\tc\nd\te\tf\0", 12));
   ClickCell(5, 2);
-  uiplat::KeyPress('V', MK_CONTROL);
+  ui::KeyPress('V', MK_CONTROL);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(Text(5 + r, 2 + c), texts[r][c]);
   EXPECT_EQ(g->GetSelectedCellRange(), CCellRange(5, 2, 6, 4));
   // Copying the pasted range again gives the same bytes.
-  uiplat::KeyPress('C', MK_CONTROL);
+  ui::KeyPress('C', MK_CONTROL);
   EXPECT_EQ(Clipboard(), std::string("a\tb\tc\nd\te\tf\0", 12));
 }
 
@@ -83,7 +83,7 @@ TEST_F(GridTest, PasteSplitsAtTabsAndLineEndsOnly) {
     ClickCell(2, 1);
     g->SetSelectedRange(-1, -1, -1, -1);
     SetClipboard(c.clip);
-    uiplat::KeyPress('V', MK_CONTROL);
+    ui::KeyPress('V', MK_CONTROL);
     for (size_t r = 0; r < c.want.size(); ++r)
       for (size_t k = 0; k < 3; ++k)
         EXPECT_EQ(Text(2 + static_cast<int>(r), 1 + static_cast<int>(k)), c.want[r][k]) << c.name;
@@ -95,7 +95,7 @@ TEST_F(GridTest, PasteLeavesReadOnlyCellsAndGoesOn) {
   g->SetItemState(1, 2, g->GetItemState(1, 2) | GVIS_READONLY);
   ClickCell(1, 1);
   SetClipboard("A\tB\tC");
-  uiplat::KeyPress('V', MK_CONTROL);
+  ui::KeyPress('V', MK_CONTROL);
   EXPECT_EQ(Text(1, 1), "A");
   EXPECT_EQ(Text(1, 2), "r1c2");
   EXPECT_EQ(Text(1, 3), "C");
@@ -104,7 +104,7 @@ TEST_F(GridTest, PasteLeavesReadOnlyCellsAndGoesOn) {
 TEST_F(GridTest, PasteIntoAnOpenEditorGoesToTheEditor) {
   CGridCtrl* g = MakeGrid(4, 4);
   g->SetFocusCell(1, 1);
-  uiplat::KeyPress(VK_F2);
+  ui::KeyPress(VK_F2);
   SetClipboard("zz");
   g->OnEditPaste();
   ASSERT_TRUE(g->IsItemEditing(1, 1));
@@ -112,7 +112,7 @@ TEST_F(GridTest, PasteIntoAnOpenEditorGoesToTheEditor) {
   g->GetCell(1, 1)->GetEditWnd()->GetWindowText(shown);
   EXPECT_NE(std::string(shown.GetString()).find("zz"), std::string::npos);
   EXPECT_EQ(Text(1, 2), "r1c2");
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
 }
 
 TEST_F(GridTest, CutClearsTheSelectionAndDeleteKeepsReadOnlyTexts) {
@@ -120,7 +120,7 @@ TEST_F(GridTest, CutClearsTheSelectionAndDeleteKeepsReadOnlyTexts) {
   g->SetItemState(1, 2, g->GetItemState(1, 2) | GVIS_READONLY);
   ClickCell(1, 1);
   ClickCell(1, 2, MK_SHIFT);
-  uiplat::KeyPress('X', MK_CONTROL);
+  ui::KeyPress('X', MK_CONTROL);
   EXPECT_EQ(Clipboard(), std::string("r1c1\tr1c2\0", 10));
   EXPECT_EQ(Text(1, 1), "");
   EXPECT_EQ(Text(1, 2), "r1c2");
@@ -153,7 +153,7 @@ TEST_F(GridTest, HostilePastesEndWithDefinedResults) {
     g->ResetSelectedRange();
     g->SetFocusCell(1, 1);
     SetClipboard(*clip);
-    uiplat::KeyPress('V', MK_CONTROL);
+    ui::KeyPress('V', MK_CONTROL);
     EXPECT_EQ(g->GetRowCount(), 20);
     EXPECT_EQ(g->GetColumnCount(), 5);
   }
@@ -182,12 +182,12 @@ TEST_F(GridTest, TitleTipsShowCutOffTextsOnlyAndGoAwayOnMovesAndKeys) {
   g->ClientToScreen(&far);
   g->GetTitleTip().ScreenToClient(&far);
   ::SendMessage(g->GetTitleTip().GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(far.x, far.y));
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_FALSE(g->GetTitleTip().IsShown());
   ::SendMessage(h, WM_MOUSEMOVE, 0, MAKELPARAM(longCell.x, longCell.y));
   ASSERT_TRUE(g->GetTitleTip().IsShown());
   g->SetFocusCell(1, 1);
-  uiplat::KeyPress(VK_DOWN);
+  ui::KeyPress(VK_DOWN);
   EXPECT_FALSE(g->GetTitleTip().IsShown());
   EXPECT_EQ(g->GetFocusCell(), CCellID(2, 1));
 }

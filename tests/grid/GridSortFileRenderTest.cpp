@@ -113,7 +113,7 @@ TEST_F(GridTest, AFileWithAMillionColumnsLoadsWhatTheGridHoldsAndSaysSo) {
 }
 
 // Whether a rectangle of the picture holds ink: a pixel far from the background colour (text is smoothed).
-bool HasInk(const uiplat::Rendering& pic, CRect r, COLORREF background) {
+bool HasInk(const ui::Rendering& pic, CRect r, COLORREF background) {
   for (int y = r.top; y <= r.bottom; ++y)
     for (int x = r.left; x <= r.right; ++x) {
       COLORREF p = pic.PixelAt(x, y);
@@ -141,8 +141,8 @@ TEST_F(GridTest, TheRenderedGridShowsItsTextsHeadingsSelectionAndFocusFrame) {
   ASSERT_TRUE(g->GetCellRect(4, 2, &empty));
 
   // Through the off-screen buffer: the pixels.
-  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
-  ASSERT_TRUE(uiplat::SavePng(pic, std::string(GRID_ARTIFACT_DIR) + "/grid.png"));
+  ui::Rendering pic = ui::RenderWindow(g->GetSafeHwnd());
+  ASSERT_TRUE(ui::SavePng(pic, std::string(GRID_ARTIFACT_DIR) + "/grid.png"));
   EXPECT_EQ(pic.PixelAt(sel.left + 3, sel.bottom - 2), ::GetSysColor(COLOR_HIGHLIGHT));
   // The focus cell is selected too (Ctrl-click): highlighted, framed in the highlight text colour.
   EXPECT_EQ(pic.PixelAt(focus.left + 1, (focus.top + focus.bottom) / 2), ::GetSysColor(COLOR_HIGHLIGHTTEXT));
@@ -161,16 +161,16 @@ TEST_F(GridTest, TheRenderedGridShowsItsTextsHeadingsSelectionAndFocusFrame) {
   // Focused but not selected: the cell's own background and a frame in its text colour.
   g->SetSelectedRange(-1, -1, -1, -1);
   ASSERT_EQ(g->GetFocusCell(), CCellID(2, 2));
-  pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  pic = ui::RenderWindow(g->GetSafeHwnd());
   EXPECT_EQ(pic.PixelAt(focus.left + 1, (focus.top + focus.bottom) / 2), RGB(0, 0, 0));
   EXPECT_EQ(pic.PixelAt(focus.left + 6, focus.top + 4), ::GetSysColor(COLOR_WINDOW));
 
   // Drawn directly: the texts and where they lie.
   g->SetDoubleBuffering(FALSE);
-  pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  pic = ui::RenderWindow(g->GetSafeHwnd());
   struct Want { const char* text; CRect cell; };
   for (const Want& w : {Want{"Name", name}, Want{"Beam 1", focus}, Want{"r3c1", sel}}) {
-    const uiplat::Primitive* t = pic.FindText(w.text);
+    const ui::Primitive* t = pic.FindText(w.text);
     ASSERT_NE(t, nullptr) << w.text;
     EXPECT_TRUE(w.cell.PtInRect(CPoint(t->bounds.left + 1, (t->bounds.top + t->bounds.bottom) / 2))) << w.text;
   }
@@ -180,7 +180,7 @@ TEST_F(GridTest, TheRenderedGridShowsItsTextsHeadingsSelectionAndFocusFrame) {
 TEST_F(GridTest, PaintingTouchesOnlyTheVisibleCells) {
   CGridCtrl* g = MakeGrid(2000, 20);
   g->SetDoubleBuffering(FALSE);
-  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::Rendering pic = ui::RenderWindow(g->GetSafeHwnd());
   CCellRange vis = g->GetVisibleCellRange();
   size_t texts = pic.Texts().size();
   size_t shown = static_cast<size_t>((vis.GetMaxRow() - vis.GetMinRow() + 2) * (vis.GetMaxCol() - vis.GetMinCol() + 2));

@@ -57,12 +57,12 @@ class CTabGrid : public CGridCtrl {
 class GridTest : public testing::Test {
  protected:
   void SetUp() override {
-    uiplat::ResetForTests();
+    ui::ResetForTests();
     ASSERT_TRUE(owner.Make());
   }
   void TearDown() override {
     grid.reset();
-    uiplat::ResetForTests();
+    ui::ResetForTests();
   }
   // A grid of rows x cols with one fixed row and one fixed column; texts "r<row>c<col>" in the other cells.
   template <class G = CGridCtrl>
@@ -75,7 +75,7 @@ class GridTest : public testing::Test {
         g->SetItemText(r, c, ("r" + std::to_string(r) + "c" + std::to_string(c)).c_str());
     g->SetModified(FALSE);
     g->SetFocus();
-    uiplat::PumpMessages();
+    ui::PumpMessages();
     return g;
   }
   // The client point in the middle of a cell.
@@ -86,13 +86,13 @@ class GridTest : public testing::Test {
   }
   void ClickCell(int row, int col, UINT mods = 0) {
     CPoint p = Center(row, col);
-    if (mods & MK_SHIFT) uiplat::SetKeyDown(VK_SHIFT, true);
-    if (mods & MK_CONTROL) uiplat::SetKeyDown(VK_CONTROL, true);
+    if (mods & MK_SHIFT) ui::SetKeyDown(VK_SHIFT, true);
+    if (mods & MK_CONTROL) ui::SetKeyDown(VK_CONTROL, true);
     ::SendMessage(grid->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON | mods, MAKELPARAM(p.x, p.y));
     ::SendMessage(grid->GetSafeHwnd(), WM_LBUTTONUP, mods, MAKELPARAM(p.x, p.y));
-    uiplat::SetKeyDown(VK_SHIFT, false);
-    uiplat::SetKeyDown(VK_CONTROL, false);
-    uiplat::PumpMessages();
+    ui::SetKeyDown(VK_SHIFT, false);
+    ui::SetKeyDown(VK_CONTROL, false);
+    ui::PumpMessages();
   }
   std::string Text(int row, int col) { return grid->GetItemText(row, col).GetString(); }
   std::string Clipboard() {

@@ -40,11 +40,11 @@ TEST_F(GridTest, APropertyGridShowsItsVariablesAndTakesEditedValuesBack) {
   EXPECT_FALSE(g->IsCellEditable(2, 0));  // labels are read-only
 
   g->SetFocusToCell(2, 1);
-  uiplat::KeyPress(VK_F2);
+  ui::KeyPress(VK_F2);
   ASSERT_TRUE(g->IsItemEditing(2, 1));
   g->GetCell(2, 1)->GetEditWnd()->SetWindowText("2,25");
   g->SetFocus();
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   g->SetComboIndex(5, 1, 0);
   g->SetCheck(4, 1, FALSE);
   ASSERT_TRUE(g->Exchange(TRUE));

@@ -63,7 +63,7 @@ class TypedLayoutTest : public GridTest {
   CHookGrid* G() { return static_cast<CHookGrid*>(grid.get()); }
   void RightClickCell(int row, int col) {
     CPoint p = Center(row, col);
-    uiplat::RightClick(grid->GetSafeHwnd(), p.x, p.y);
+    ui::RightClick(grid->GetSafeHwnd(), p.x, p.y);
   }
 
   CEdit before;
@@ -178,11 +178,11 @@ TEST_F(TypedLayoutTest, WithoutTheHeaderSwitchedOnNoHeaderGridExists) {
 TEST_F(TypedLayoutTest, ASizeChangeEndsAnOpenEditAndKeepsItsText) {
   CHookGrid* g = Make(4, 3);
   g->SetFocusToCell(2, 1);
-  uiplat::KeyPress(VK_F2);
+  ui::KeyPress(VK_F2);
   ASSERT_TRUE(g->IsItemEditing(2, 1));
   g->GetCell(2, 1)->GetEditWnd()->SetWindowText("neu");
   g->MoveWindow(0, 0, 300, 200);
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_FALSE(g->IsItemEditing(2, 1));
   EXPECT_EQ(Text(2, 1), "neu");
 }
@@ -205,7 +205,7 @@ TEST_F(TypedLayoutTest, FocusEntryStartsAtTheFirstOrTheLastEditableCellByWhereTh
     (c.fromAfter ? static_cast<CWnd&>(after) : static_cast<CWnd&>(before)).SetFocus();
     g->SetStartAtEnd(c.startAtEnd);
     g->SetFocus();
-    uiplat::PumpMessages();
+    ui::PumpMessages();
     EXPECT_EQ(g->GetFocusCell(), c.start) << c.name;
     EXPECT_TRUE(g->IsActive()) << c.name;
     before.DestroyWindow();
@@ -220,7 +220,7 @@ TEST_F(TypedLayoutTest, TabLeavesTheGridForTheNextControlWithATextAndEntersAType
   CHookGrid* g2 = MakeSecond(3, 3, "Zweites Raster");
   g->SetFocusToCell(2, 2);  // the last editable cell
   g->MarkRow(2);
-  uiplat::KeyPress(VK_TAB);
+  ui::KeyPress(VK_TAB);
   EXPECT_EQ(::GetFocus(), g2->GetSafeHwnd());
   EXPECT_EQ(g2->GetFocusCell(), CCellID(1, 1));
   EXPECT_FALSE(g->IsValid(g->GetFocusCell()));
@@ -228,20 +228,20 @@ TEST_F(TypedLayoutTest, TabLeavesTheGridForTheNextControlWithATextAndEntersAType
   EXPECT_FALSE(g->IsActive());
 
   // Shift+Tab on the first cell of the second grid walks back into the first, which starts at its end.
-  uiplat::KeyPress(VK_TAB, MK_SHIFT);
+  ui::KeyPress(VK_TAB, MK_SHIFT);
   EXPECT_EQ(::GetFocus(), g->GetSafeHwnd());
   EXPECT_EQ(g->GetFocusCell(), CCellID(2, 2));
   EXPECT_FALSE(g2->IsValid(g2->GetFocusCell()));
 
   // Inside the grid Tab and Shift+Tab move between the editable cells.
-  uiplat::KeyPress(VK_TAB, MK_SHIFT);
+  ui::KeyPress(VK_TAB, MK_SHIFT);
   EXPECT_EQ(g->GetFocusCell(), CCellID(2, 1));
   EXPECT_EQ(::GetFocus(), g->GetSafeHwnd());
 
   // With the Tab hook off the grid keeps Tab to itself and wraps.
   g->SetFocusToCell(2, 2);
   g->SetTabNavigation(FALSE);
-  uiplat::KeyPress(VK_TAB);
+  ui::KeyPress(VK_TAB);
   EXPECT_EQ(::GetFocus(), g->GetSafeHwnd());
 }
 
@@ -268,7 +268,7 @@ TEST_F(TypedLayoutTest, ARightClickWithoutMenuEntriesDoesNothingAtAll) {
   g->SetFocusToCell(1, 1);
   owner.codes.clear();
   RightClickCell(2, 2);
-  EXPECT_TRUE(uiplat::LastTrackedMenu().empty());
+  EXPECT_TRUE(ui::LastTrackedMenu().empty());
   EXPECT_EQ(g->GetFocusCell(), CCellID(1, 1));
   EXPECT_EQ(g->GetMarkedRow(), -1);
   EXPECT_EQ(owner.Count(NM_RCLICK), 0);  // not even the grid's own right-button handling
@@ -278,11 +278,11 @@ TEST_F(TypedLayoutTest, ARightClickWithoutMenuEntriesDoesNothingAtAll) {
 TEST_F(TypedLayoutTest, TheRowMenuReachesOnMenuCommandAndNothingChosenLeavesTheRowMarked) {
   CHookGrid* g = Make(4, 4);
   g->SetRowMenu(2);
-  uiplat::PushMenuChoice(3);
+  ui::PushMenuChoice(3);
   owner.codes.clear();
   RightClickCell(2, 1);
   std::vector<std::string> texts;
-  for (const uiplat::MenuItemView& item : uiplat::LastTrackedMenu()) texts.push_back(item.text + "=" + std::to_string(item.id));
+  for (const ui::MenuItemView& item : ui::LastTrackedMenu()) texts.push_back(item.text + "=" + std::to_string(item.id));
   EXPECT_EQ(texts, (std::vector<std::string>{"Zeile löschen=1", "Zeile kopieren=2", "Zeile einfügen=3",
                                              "Zeile duplizieren=4", "Leerzeile einfügen=5"}));
   EXPECT_EQ(g->log.back(), "menu 2,1 3");
@@ -291,7 +291,7 @@ TEST_F(TypedLayoutTest, TheRowMenuReachesOnMenuCommandAndNothingChosenLeavesTheR
 
   // Called without a right button going down (as the drop-down list does), only the hook runs.
   owner.codes.clear();
-  uiplat::PushMenuChoice(5);
+  ui::PushMenuChoice(5);
   g->OnRButtonUp(0, Center(3, 2));
   EXPECT_EQ(g->log.back(), "menu 3,2 5");
   EXPECT_EQ(owner.Count(NM_RCLICK), 0);
@@ -302,7 +302,7 @@ TEST_F(TypedLayoutTest, TheRowMenuReachesOnMenuCommandAndNothingChosenLeavesTheR
   EXPECT_EQ(g->log.size(), logged);
   EXPECT_EQ(g->GetMarkedRow(), 1);
   // Outside the rows and columns of the row menu there is no menu.
-  uiplat::ClearMenuChoices();
+  ui::ClearMenuChoices();
   for (CCellID cell : {CCellID(1, 3), CCellID(0, 1)}) {
     RightClickCell(cell.row, cell.col);
     EXPECT_EQ(g->GetMarkedRow(), 1) << cell.row << "," << cell.col;
@@ -326,7 +326,7 @@ TEST_F(TypedLayoutTest, ChoosingAVariableExtendsOrReplacesTheFormulaOfAValueCell
     value.SetScope(&scope);
     g->SetCellCDouble(1, 1, value);
     g->log.clear();
-    uiplat::PushMenuChoiceByPath("Breite\t(b=2 m)");
+    ui::PushMenuChoiceByPath("Breite\t(b=2 m)");
     RightClickCell(1, 1);
     EXPECT_EQ(g->log, (std::vector<std::string>{"changed 1,1 7"})) << c.formula;
     // The editor is open on the formula with the caret at its end.
@@ -339,7 +339,7 @@ TEST_F(TypedLayoutTest, ChoosingAVariableExtendsOrReplacesTheFormulaOfAValueCell
     edit->GetSel(from, to);
     EXPECT_EQ(from, static_cast<int>(strlen(c.result)));
     EXPECT_EQ(to, from);
-    uiplat::KeyPress(VK_ESCAPE);
+    ui::KeyPress(VK_ESCAPE);
     CDouble now = g->GetCellCDouble(1, 1);
     EXPECT_EQ(S(now.GetText()), c.result) << c.formula;
     EXPECT_EQ(now.GetScope(), &scope);
@@ -359,9 +359,9 @@ TEST_F(TypedLayoutTest, VariablesFollowTheRegisteredEntriesWithPathsAsSubmenus) 
   g->AddMenuItem("Separator A", 0);
   g->AddMenuItem("Einfügen", 4);
   g->log.clear();
-  uiplat::PushMenuChoiceByPath("Lasten\\Flächenlast\t(q=5 kN/m2)");
+  ui::PushMenuChoiceByPath("Lasten\\Flächenlast\t(q=5 kN/m2)");
   RightClickCell(1, 1);
-  std::vector<uiplat::MenuItemView> menu = uiplat::LastTrackedMenu();
+  std::vector<ui::MenuItemView> menu = ui::LastTrackedMenu();
   ASSERT_EQ(menu.size(), 6u);
   EXPECT_EQ(menu[0].id, 7u);
   EXPECT_TRUE(menu[1].flags & MF_SEPARATOR);  // "Separator" in the text
@@ -375,13 +375,13 @@ TEST_F(TypedLayoutTest, VariablesFollowTheRegisteredEntriesWithPathsAsSubmenus) 
   EXPECT_EQ(menu[5].text, "Breite\t(b=2 m)");
   EXPECT_EQ(menu[5].id, 9u);
   EXPECT_EQ(g->log, (std::vector<std::string>{"changed 1,1 7"}));  // not a menu command
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
   EXPECT_EQ(S(g->GetCellCDouble(1, 1).GetText()), "q");
 
   // Without registered entries the variables come alone, without a separator.
   g->ClearMenuItems();
   RightClickCell(1, 1);
-  menu = uiplat::LastTrackedMenu();
+  menu = ui::LastTrackedMenu();
   ASSERT_EQ(menu.size(), 2u);
   EXPECT_EQ(menu[0].text, "Lasten");
   EXPECT_EQ(menu[1].id, 2u);
@@ -411,7 +411,7 @@ TEST_F(TypedLayoutTest, MarkRowColoursEachKindOfCellAndPaintsItBack) {
   for (const Case& c : cases) EXPECT_EQ(g->GetItemBkColour(1, c.col), c.marked) << c.col;
   EXPECT_EQ(g->GetItemBkColour(1, 0), fixedBefore);  // the fixed column stays
   // The painted row shows the colours.
-  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  ui::Rendering pic = ui::RenderWindow(g->GetSafeHwnd());
   for (int col : {1, 2}) {
     CRect r;
     ASSERT_TRUE(g->GetCellRect(1, col, &r));
@@ -509,8 +509,8 @@ TEST_F(ComboEditTest, TheFirstCharacterPlacesTheCaretOrReplacesTheText) {
     edit->GetSel(from, to);
     EXPECT_EQ(from, c.selFrom) << c.first;
     EXPECT_EQ(to, c.selTo) << c.first;
-    uiplat::KeyPress(VK_ESCAPE);
-    uiplat::PumpMessages();
+    ui::KeyPress(VK_ESCAPE);
+    ui::PumpMessages();
     EXPECT_FALSE(g->IsItemEditing(1, 1));
     EXPECT_EQ(Text(1, 1), "S235");  // Escape restored the text
     before.DestroyWindow();
@@ -532,26 +532,26 @@ TEST_F(ComboEditTest, ItsKeysAndItsFocusLossEndTheListsEdit) {
   };
   for (const Case& c : cases) {
     CHookGrid* g = MakeCombo();
-    uiplat::TypeText("x");  // opens the list; the character replaces the text
+    ui::TypeText("x");  // opens the list; the character replaces the text
     ASSERT_TRUE(g->IsItemEditing(1, 1)) << c.name;
     ASSERT_EQ(::GetFocus(), Edit()->GetSafeHwnd());
-    uiplat::TypeText("y");
-    uiplat::KeyPress(c.key, c.mods);
-    uiplat::PumpMessages();
+    ui::TypeText("y");
+    ui::KeyPress(c.key, c.mods);
+    ui::PumpMessages();
     EXPECT_EQ(Text(1, 1), "xy") << c.name;
     EXPECT_EQ(g->GetFocusCell(), c.focusAfter) << c.name;
     g->EndEditing();
-    uiplat::PumpMessages();
+    ui::PumpMessages();
     before.DestroyWindow();
     after.DestroyWindow();
   }
   // Plain arrows stay in the edit part; losing the focus ends the edit with the typed text.
   CHookGrid* g = MakeCombo();
-  uiplat::TypeText("z");
-  uiplat::KeyPress(VK_LEFT);
+  ui::TypeText("z");
+  ui::KeyPress(VK_LEFT);
   EXPECT_TRUE(g->IsItemEditing(1, 1));
   after.SetFocus();
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_FALSE(g->IsItemEditing(1, 1));
   EXPECT_EQ(Text(1, 1), "z");
 }

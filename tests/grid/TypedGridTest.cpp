@@ -61,17 +61,17 @@ TEST_F(TypedGridTest, NumberCellsShowValueTimesFactorAndReadTypedTextBack) {
   EXPECT_EQ(Text(1, 1), "25.0");
   EXPECT_DOUBLE_EQ(g->GetCellDouble(1, 1), 0.25);
   g->SetFocusToCell(1, 1);
-  uiplat::KeyPress(VK_F2);
+  ui::KeyPress(VK_F2);
   CString shown;
   ASSERT_TRUE(g->IsItemEditing(1, 1));
   g->GetCell(1, 1)->GetEditWnd()->GetWindowText(shown);
   EXPECT_EQ(std::string(shown.GetString()), "25");  // the plain number to edit
   g->GetCell(1, 1)->GetEditWnd()->SetWindowText("12,5");
-  uiplat::KeyPress(VK_RETURN);
+  ui::KeyPress(VK_RETURN);
   EXPECT_EQ(Text(1, 1), "12.5");
   EXPECT_DOUBLE_EQ(g->GetCellDouble(1, 1), 0.125);
   EXPECT_NE(std::find(g->log.begin(), g->log.end(), "changed 1,1 2"), g->log.end());
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
 
   EXPECT_EQ(g->SetCellType(2, 1, COrvanGridCtrl::typeInt), COrvanGridCtrl::typeInt);
   g->SetCellInt(2, 1, -42);
@@ -94,11 +94,11 @@ TEST_F(TypedGridTest, ValueCellsKeepFormulasEvaluatedInTheirScope) {
   EXPECT_FALSE(g->GetCell(1, 2)->GetFont()->lfUnderline);
   // The user types a formula: its value shows with the unit, underlined; the formula stays in the value.
   g->SetFocusToCell(1, 2);
-  uiplat::KeyPress(VK_F2);
+  ui::KeyPress(VK_F2);
   ASSERT_TRUE(g->IsItemEditing(1, 2));
   g->GetCell(1, 2)->GetEditWnd()->SetWindowText("3*b");
   g->SetFocus();
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_EQ(Text(1, 2), "6.00 m");
   CDouble v = g->GetCellCDouble(1, 2);
   EXPECT_FALSE(v.IsConstant());
@@ -107,11 +107,11 @@ TEST_F(TypedGridTest, ValueCellsKeepFormulasEvaluatedInTheirScope) {
   scope.SetVariable("b", "Breite", "m", 4.0);
   EXPECT_DOUBLE_EQ(g->GetCellCDouble(1, 2).GetValue(), 12.0);
   // Editing it again shows the formula.
-  uiplat::KeyPress(VK_F2);
+  ui::KeyPress(VK_F2);
   CString shown;
   g->GetCell(1, 2)->GetEditWnd()->GetWindowText(shown);
   EXPECT_EQ(std::string(shown.GetString()), "3*b");
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
 }
 
 TEST_F(TypedGridTest, CheckComboAndButtonCellsAnswerTheirTypesAndNeutralValuesOtherwise) {
@@ -144,10 +144,10 @@ TEST_F(TypedGridTest, CheckComboAndButtonCellsAnswerTheirTypesAndNeutralValuesOt
   EXPECT_DOUBLE_EQ(g->GetCellDouble(1, 2), 0.0);
   // Space toggles the focus check cell; a disabled one stays.
   g->SetFocusToCell(1, 1);
-  uiplat::KeyPress(VK_SPACE);
+  ui::KeyPress(VK_SPACE);
   EXPECT_FALSE(g->GetCheck(1, 1));
   g->SetCellReadOnly(1, 1, TRUE);
-  uiplat::KeyPress(VK_SPACE);
+  ui::KeyPress(VK_SPACE);
   EXPECT_FALSE(g->GetCheck(1, 1));
   int var = 7;
   g->WriteCheck(1, 1, 1, TRUE);
@@ -199,7 +199,7 @@ TEST_F(TypedGridTest, ClicksToggleACheckBoxOnlyInsideItsBoxAndPressButtons) {
   g->SetCellType(1, 1, COrvanGridCtrl::typeCheck);
   g->SetCellType(2, 1, COrvanGridCtrl::typeButton);
   g->SetButtonText(2, 1, "Go");
-  uiplat::RenderWindow(g->GetSafeHwnd());  // the cells learn where they are drawn
+  ui::RenderWindow(g->GetSafeHwnd());  // the cells learn where they are drawn
   auto* check = static_cast<CGridCellCheck*>(g->GetCell(1, 1));
   CRect box = check->GetCheckPlacement();
   CRect cell;
@@ -219,18 +219,18 @@ TEST_F(TypedGridTest, TabRunsThroughTheEditableCellsAndOnToTheNextControl) {
   CLogGrid* g = MakeTyped(3, 4);
   g->SetCellReadOnly(1, 2, TRUE);
   before.SetFocus();
-  uiplat::KeyPress(VK_TAB);  // the dialog manager is not involved: the grid takes the focus from here
+  ui::KeyPress(VK_TAB);  // the dialog manager is not involved: the grid takes the focus from here
   g->SetFocus();
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_EQ(g->GetFocusCell(), CCellID(1, 1));
   std::vector<CCellID> path;
   for (int i = 0; i < 4; ++i) {
-    uiplat::KeyPress(VK_TAB);
+    ui::KeyPress(VK_TAB);
     if (::GetFocus() != g->GetSafeHwnd()) break;
     path.push_back(g->GetFocusCell());
   }
   EXPECT_EQ(path, (std::vector<CCellID>{CCellID(1, 3), CCellID(2, 1), CCellID(2, 2), CCellID(2, 3)}));
-  uiplat::KeyPress(VK_TAB);  // from the last editable cell on to the button
+  ui::KeyPress(VK_TAB);  // from the last editable cell on to the button
   EXPECT_EQ(::GetFocus(), after.GetSafeHwnd());
   EXPECT_FALSE(g->IsValid(g->GetFocusCell()));
 }
@@ -239,17 +239,17 @@ TEST_F(TypedGridTest, TheContextMenuOffersTheEntriesRegisteredForTheCell) {
   CLogGrid* g = MakeTyped(4, 4);
   g->AddMenuItem(CCellRange(1, 1, 3, 1), "Zeile einfügen", 501);
   g->AddMenuItem("Alles löschen", 502);
-  uiplat::PushMenuChoice(501);
+  ui::PushMenuChoice(501);
   CPoint p = Center(2, 1);
-  uiplat::RightClick(g->GetSafeHwnd(), p.x, p.y);
-  std::vector<uiplat::MenuItemView> shown = uiplat::LastTrackedMenu();
+  ui::RightClick(g->GetSafeHwnd(), p.x, p.y);
+  std::vector<ui::MenuItemView> shown = ui::LastTrackedMenu();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].text, "Zeile einfügen");
   EXPECT_EQ(shown[1].id, 502u);
   p = Center(2, 2);
-  uiplat::PushMenuChoice(502);
-  uiplat::RightClick(g->GetSafeHwnd(), p.x, p.y);
-  ASSERT_EQ(uiplat::LastTrackedMenu().size(), 1u);
+  ui::PushMenuChoice(502);
+  ui::RightClick(g->GetSafeHwnd(), p.x, p.y);
+  ASSERT_EQ(ui::LastTrackedMenu().size(), 1u);
   EXPECT_EQ(g->log, (std::vector<std::string>{"menu 2,1 501", "menu 2,2 502"}));
 }
 
@@ -313,10 +313,10 @@ TEST_F(TypedGridTest, TheRenderedTypedGridShowsEveryCellType) {
   g->SetCellCDouble(6, 1, f);
   g->SetFocusToCell(2, 1);
   g->SetDoubleBuffering(FALSE);
-  uiplat::Rendering pic = uiplat::RenderWindow(g->GetSafeHwnd());
-  ASSERT_TRUE(uiplat::SavePng(pic, std::string(GRID_ARTIFACT_DIR) + "/typed_grid.png"));
+  ui::Rendering pic = ui::RenderWindow(g->GetSafeHwnd());
+  ASSERT_TRUE(ui::SavePng(pic, std::string(GRID_ARTIFACT_DIR) + "/typed_grid.png"));
   for (const char* text : {"Wert", "frei", "2.5", "S355", "...", "1.00 m", "Prüfen"}) {
-    const uiplat::Primitive* t = pic.FindText(text);
+    const ui::Primitive* t = pic.FindText(text);
     ASSERT_NE(t, nullptr) << text;
   }
   int row = 0;
@@ -324,7 +324,7 @@ TEST_F(TypedGridTest, TheRenderedTypedGridShowsEveryCellType) {
     const int rowsOf[] = {1, 2, 4, 5, 6};
     CRect cell;
     ASSERT_TRUE(g->GetCellRect(rowsOf[row++], 1, &cell));
-    const uiplat::Primitive* t = pic.FindText(text);
+    const ui::Primitive* t = pic.FindText(text);
     EXPECT_TRUE(cell.PtInRect(CPoint(t->bounds.left + 1, (t->bounds.top + t->bounds.bottom) / 2))) << text;
   }
   EXPECT_EQ(pic.FindText("1.00 m")->face.empty(), false);
@@ -339,7 +339,7 @@ TEST_F(TypedGridTest, TheRenderedTypedGridShowsEveryCellType) {
     for (int x = box.left + 3; x < box.right - 3; ++x) dark += GetRValue(pic.PixelAt(x, y)) < 100;
   EXPECT_GT(dark, 3);  // the check mark
   g->SetCheck(3, 1, FALSE);
-  pic = uiplat::RenderWindow(g->GetSafeHwnd());
+  pic = ui::RenderWindow(g->GetSafeHwnd());
   int darkAfter = 0;
   for (int y = box.top + 3; y < box.bottom - 3; ++y)
     for (int x = box.left + 3; x < box.right - 3; ++x) darkAfter += GetRValue(pic.PixelAt(x, y)) < 100;

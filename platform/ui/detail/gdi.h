@@ -9,7 +9,7 @@
 
 #include "platform/ui/detail/state.h"
 
-namespace uiimpl {
+namespace ui::detail {
 
 struct GdiObj {
   DWORD type = 0;  // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP, OBJ_REGION
@@ -45,7 +45,7 @@ struct DC {
   POINT origin{0, 0};        // surface position of the device origin
   RECT bounds{-100000, -100000, 100000, 100000};  // surface clip of the drawing area
   cairo_t* cr = nullptr;
-  std::vector<uiplat::Primitive>* record = nullptr;
+  std::vector<ui::Primitive>* record = nullptr;
   DCState st;
   std::vector<DCState> saved;
   std::vector<std::pair<int, int>> caps;  // device capabilities of this context (a printer's), before the screen's
@@ -70,5 +70,18 @@ cairo_surface_t* BitmapSurface(HBITMAP bmp);
 void TextOutUtf8(HDC h, int x, int y, const std::string& utf8, const std::string& recorded);
 int TextWidthUtf8(HDC h, const std::string& utf8);
 HBITMAP BitmapFromSurface(cairo_surface_t* s);
+// Mapping (gdi.cpp): logical units to the surface's pixels, the scale of the mapping mode, and the clip
+// rectangle in surface pixels.
+void Scale(const DCState& st, double& sx, double& sy);
+POINT ToSurface(const DC& d, double x, double y);
+RECT RectToSurface(const DC& d, int l, int t, int r, int b);
+RECT EffectiveClip(const DC& d);
+// Drawing (gdidraw.cpp): a primitive is drawn between Begin and End (clipped, in the DC's raster
+// operation) and recorded when the DC records.
+void SetColor(cairo_t* cr, COLORREF c);
+void Begin(DC& d);
+void End(DC& d);
+void Record(DC& d, ui::Primitive::Kind kind, RECT r, COLORREF c, const std::string& text = std::string(),
+            const LOGFONT* lf = nullptr, int height = 0);
 
-}  // namespace uiimpl
+}  // namespace ui::detail

@@ -13,7 +13,7 @@
 
 #include "platform/ui/uiplat.h"
 
-namespace uiimpl {
+namespace ui::detail {
 
 enum HandleKind : uint8_t {
   kWindowHandle = 1,
@@ -172,15 +172,15 @@ struct State {
   int quitCode = 0;
   std::string lastError;
   MSG current{};
-  uiplat::PreTranslateHook preTranslate = nullptr;
-  uiplat::CreateHook createHook = nullptr;
-  uiplat::DestroyHook destroyHook = nullptr;
-  uiplat::Backend* backend = nullptr;
-  std::deque<uiplat::ModalScript> modalScripts;
+  ui::PreTranslateHook preTranslate = nullptr;
+  ui::CreateHook createHook = nullptr;
+  ui::DestroyHook destroyHook = nullptr;
+  ui::Backend* backend = nullptr;
+  std::deque<ui::ModalScript> modalScripts;
   std::vector<std::string> modalFailures;
   std::vector<HWND> modalStack;
   std::deque<std::pair<UINT, std::string>> menuChoices;  // id, or path when the text is not empty
-  std::vector<uiplat::MenuItemView> lastMenu;
+  std::vector<ui::MenuItemView> lastMenu;
   POINT lastMenuPoint{0, 0};
   bool classesRegistered = false;
 };
@@ -244,4 +244,4 @@ void DrawScrollBarsNonClient(HWND h, HDC dc);
 int TextWidth(HFONT font, const std::string& text);
 int FontHeight(HFONT font);
 
-}  // namespace uiimpl
+}  // namespace ui::detail

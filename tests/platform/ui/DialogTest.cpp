@@ -55,7 +55,7 @@ class DialogTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     g_commands.clear();
-    uiplat::RegisterDialogTemplate(Parse(kDialog));
+    ui::RegisterDialogTemplate(Parse(kDialog));
   }
   HWND Modeless() {
     HWND dlg = CreateDialogParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0);
@@ -82,42 +82,42 @@ TEST_F(DialogTest, TabOrderSkipsDisabledControlsAndKeysReachTheDefaultButton) {
   HWND dlg = Modeless();
   HWND name = GetDlgItem(dlg, 100);
   EXPECT_EQ(name, GetFocus());  // the first tab stop
-  uiplat::KeyPress(VK_TAB);
+  ui::KeyPress(VK_TAB);
   EXPECT_EQ(GetDlgItem(dlg, 101), GetFocus());
   EnableWindow(GetDlgItem(dlg, 102), FALSE);
-  uiplat::KeyPress(VK_TAB);
+  ui::KeyPress(VK_TAB);
   EXPECT_EQ(GetDlgItem(GetDlgItem(dlg, 104), IDC_COMBO_EDIT), GetFocus());  // radio A is disabled
-  uiplat::KeyPress(VK_TAB, MK_SHIFT);
+  ui::KeyPress(VK_TAB, MK_SHIFT);
   EXPECT_EQ(GetDlgItem(dlg, 101), GetFocus());
-  uiplat::KeyPress(VK_SPACE);
+  ui::KeyPress(VK_SPACE);
   EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dlg, 101));
-  uiplat::KeyPress(VK_RETURN);
+  ui::KeyPress(VK_RETURN);
   EXPECT_EQ(1, g_commands[IDOK]);
-  uiplat::KeyPress(VK_ESCAPE);
+  ui::KeyPress(VK_ESCAPE);
   EXPECT_EQ(1, g_commands[IDCANCEL]);
   // Alt + the mnemonic of a label focuses the control after it.
   SetFocus(GetDlgItem(dlg, IDOK));
-  uiplat::KeyPress('N', FALT);
+  ui::KeyPress('N', FALT);
   EXPECT_EQ(name, GetFocus());
 }
 
 TEST_F(DialogTest, ControlsAnswerTheirMessagesAsAUserChangesThem) {
   HWND dlg = Modeless();
-  uiplat::ClickCenter(GetDlgItem(dlg, 102));
-  uiplat::ClickCenter(GetDlgItem(dlg, 103));
+  ui::ClickCenter(GetDlgItem(dlg, 102));
+  ui::ClickCenter(GetDlgItem(dlg, 103));
   EXPECT_EQ(BST_UNCHECKED, IsDlgButtonChecked(dlg, 102));
   EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(dlg, 103));
   SetFocus(GetDlgItem(dlg, 100));
-  uiplat::TypeText("Stütze");
-  uiplat::KeyPress(VK_BACK);
+  ui::TypeText("Stütze");
+  ui::KeyPress(VK_BACK);
   char buf[64];
   GetDlgItemText(dlg, 100, buf, sizeof(buf));
   EXPECT_STREQ("Stütz", buf);
   HWND combo = GetDlgItem(dlg, 104);
   for (const char* s : {"Beton", "Stahl", "Holz"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
   SetFocus(combo);
-  uiplat::KeyPress(VK_DOWN);
-  uiplat::KeyPress(VK_DOWN);
+  ui::KeyPress(VK_DOWN);
+  ui::KeyPress(VK_DOWN);
   EXPECT_EQ(1, SendMessage(combo, CB_GETCURSEL, 0, 0));
   GetWindowText(combo, buf, sizeof(buf));
   EXPECT_STREQ("Stahl", buf);
@@ -125,28 +125,28 @@ TEST_F(DialogTest, ControlsAnswerTheirMessagesAsAUserChangesThem) {
   for (const char* s : {"a", "b", "c"}) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
   RECT item;
   SendMessage(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
-  uiplat::Click(list, 3, item.top + 1);
+  ui::Click(list, 3, item.top + 1);
   EXPECT_EQ(2, SendMessage(list, LB_GETCURSEL, 0, 0));
   EXPECT_EQ(CB_ERR, SendMessage(combo, CB_GETLBTEXTLEN, 9, 0));
 }
 
 TEST_F(DialogTest, ModalDialogRunsItsScriptAndReturnsTheResult) {
-  uiplat::PushModalScript(uiplat::ModalScript{}.SetText(100, "HEA 200").Check(101, BST_CHECKED).Click(IDOK));
+  ui::PushModalScript(ui::ModalScript{}.SetText(100, "HEA 200").Check(101, BST_CHECKED).Click(IDOK));
   EXPECT_EQ(IDOK, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0));
   EXPECT_EQ(1, g_commands[IDOK]);
-  EXPECT_EQ(0, uiplat::WindowCount());
+  EXPECT_EQ(0, ui::WindowCount());
 }
 
 TEST_F(DialogTest, ModalScriptThatNeverClosesFailsClearly) {
   HWND owner = CreateWindowEx(0, "Static", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
-  uiplat::PushModalScript(uiplat::ModalScript{}.SetText(100, "x"));
+  ui::PushModalScript(ui::ModalScript{}.SetText(100, "x"));
   EXPECT_EQ(-1, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), owner, TestDlgProc, 0));
-  std::vector<std::string> failures = uiplat::TakeModalFailures();
+  std::vector<std::string> failures = ui::TakeModalFailures();
   ASSERT_EQ(1u, failures.size());
   EXPECT_NE(failures[0].find("still open"), std::string::npos);
   EXPECT_TRUE(IsWindowEnabled(owner));  // the owner is enabled again
   EXPECT_EQ(-1, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), owner, TestDlgProc, 0));  // no script at all
-  EXPECT_EQ(1u, uiplat::TakeModalFailures().size());
+  EXPECT_EQ(1u, ui::TakeModalFailures().size());
 }
 
 TEST_F(DialogTest, TemplatesWithUnknownControlsOrMissingIdsAreRefused) {
@@ -154,10 +154,10 @@ TEST_F(DialogTest, TemplatesWithUnknownControlsOrMissingIdsAreRefused) {
 BEGIN
   CONTROL "",1,"NoSuchClass",0,1,1,10,10
 END)");
-  uiplat::RegisterDialogTemplate(t);
+  ui::RegisterDialogTemplate(t);
   EXPECT_EQ(nullptr, CreateDialogParam(nullptr, MAKEINTRESOURCE(901), nullptr, TestDlgProc, 0));
-  EXPECT_NE(uiplat::LastUiError().find("NoSuchClass"), std::string::npos);
-  EXPECT_EQ(0, uiplat::WindowCount());
+  EXPECT_NE(ui::LastUiError().find("NoSuchClass"), std::string::npos);
+  EXPECT_EQ(0, ui::WindowCount());
   EXPECT_EQ(-1, DialogBoxParam(nullptr, MAKEINTRESOURCE(4242), nullptr, TestDlgProc, 0));
   t.style |= DS_NOFAILCREATE;  // the control is skipped instead
   HWND dlg = CreateDialogIndirectParam(nullptr, &t, nullptr, TestDlgProc, 0);
@@ -178,7 +178,7 @@ TEST_F(DialogTest, ResourceScriptErrorsNameTheLine) {
   for (const Case& c : cases) {
     ui::ResourceSet set;
     std::string err;
-    EXPECT_FALSE(uiplat::ParseResourceScript(c.text, set, err)) << c.text;
+    EXPECT_FALSE(ui::ParseResourceScript(c.text, set, err)) << c.text;
     EXPECT_EQ(c.message, err);
   }
 }
@@ -193,18 +193,18 @@ TEST_F(DialogTest, PopupMenusReturnTheScriptedChoiceAndCanBeInspected) {
   AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Mehr");
   AppendMenu(menu, MF_STRING | MF_GRAYED, 12, "Grau");
   EXPECT_EQ(0, TrackPopupMenu(menu, TPM_RETURNCMD, 5, 6, 0, dlg, nullptr));  // nothing scripted: nothing chosen
-  uiplat::PushMenuChoiceByPath("Mehr\\Zwei");
+  ui::PushMenuChoiceByPath("Mehr\\Zwei");
   EXPECT_EQ(11, TrackPopupMenu(menu, TPM_RETURNCMD, 5, 6, 0, dlg, nullptr));
-  uiplat::PushMenuChoice(12);  // a greyed item cannot be chosen
+  ui::PushMenuChoice(12);  // a greyed item cannot be chosen
   EXPECT_EQ(0, TrackPopupMenu(menu, TPM_RETURNCMD, 5, 6, 0, dlg, nullptr));
-  auto tree = uiplat::LastTrackedMenu();
+  auto tree = ui::LastTrackedMenu();
   ASSERT_EQ(4u, tree.size());
   EXPECT_TRUE(tree[1].flags & MF_SEPARATOR);
   ASSERT_EQ(1u, tree[2].children.size());
   EXPECT_TRUE(tree[2].children[0].flags & MF_CHECKED);
-  uiplat::PushMenuChoice(10);
+  ui::PushMenuChoice(10);
   TrackPopupMenu(menu, 0, 5, 6, 0, dlg, nullptr);  // posted as a command
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   DestroyMenu(menu);
   EXPECT_FALSE(IsMenu(sub));
   EXPECT_EQ(FALSE, TrackPopupMenu(menu, TPM_RETURNCMD, 0, 0, 0, dlg, nullptr));
@@ -230,7 +230,7 @@ TEST_F(DialogTest, TreeItemsNotifyTheirParentAndDeleteWithTheirSubtree) {
   RECT r{};
   memcpy(&r, &b, sizeof(b));
   ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
-  uiplat::Click(tree, r.left + 2, r.top + 2);
+  ui::Click(tree, r.left + 2, r.top + 2);
   EXPECT_EQ(reinterpret_cast<LRESULT>(b), SendMessage(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
   SendMessage(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(a));
   EXPECT_EQ(1, SendMessage(tree, TVM_GETCOUNT, 0, 0));
@@ -246,15 +246,15 @@ TEST_F(DialogTest, RenderedDialogShowsItsTextsWhereTheLayoutPutsThemAndTheBarFil
   HWND bar = GetDlgItem(dlg, 107);
   SendMessage(bar, PBM_SETRANGE, 0, MAKELPARAM(0, 4));
   SendMessage(bar, PBM_SETPOS, 1, 0);
-  uiplat::Rendering r = uiplat::RenderWindow(dlg);
+  ui::Rendering r = ui::RenderWindow(dlg);
   const std::string png = std::string(UI_ARTIFACT_DIR) + "/test_dialog.png";
-  ASSERT_TRUE(uiplat::SavePng(r, png));
+  ASSERT_TRUE(ui::SavePng(r, png));
   struct stat st{};
   EXPECT_EQ(0, stat(png.c_str(), &st));
-  const uiplat::Primitive* caption = r.FindText("Prüfung");
+  const ui::Primitive* caption = r.FindText("Prüfung");
   ASSERT_NE(nullptr, caption);
   EXPECT_LT(caption->bounds.top, 25);
-  const uiplat::Primitive* ok = r.FindText("OK");
+  const ui::Primitive* ok = r.FindText("OK");
   ASSERT_NE(nullptr, ok);
   RECT okRect;
   GetWindowRect(GetDlgItem(dlg, IDOK), &okRect);
@@ -273,9 +273,9 @@ TEST_F(DialogTest, RenderedDialogShowsItsTextsWhereTheLayoutPutsThemAndTheBarFil
 }
 
 TEST_F(DialogTest, TextIsMeasuredWithTheLiberationFaces) {
-  EXPECT_EQ("Liberation Sans", uiplat::ResolveFace("MS Sans Serif"));
-  EXPECT_EQ("Liberation Serif", uiplat::ResolveFace("Times New Roman"));
-  EXPECT_EQ("Liberation Mono", uiplat::ResolveFace("Courier New"));
+  EXPECT_EQ("Liberation Sans", ui::ResolveFace("MS Sans Serif"));
+  EXPECT_EQ("Liberation Serif", ui::ResolveFace("Times New Roman"));
+  EXPECT_EQ("Liberation Mono", ui::ResolveFace("Courier New"));
   HDC dc = GetDC(nullptr);
   HFONT f = CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Courier New");
   SelectObject(dc, f);
@@ -307,20 +307,20 @@ namespace {
 TEST_F(DialogTest, ModalScriptMatchesTheCaptionInEitherEncodingOrTheTemplateId) {
   const std::string cases[] = {"Prüfung", reinterpret_cast<const char*>(u8"Prüfung"), "'Prüfung'", "#900"};
   for (const std::string& expect : cases) {
-    uiplat::ModalScript script;
+    ui::ModalScript script;
     script.expect = expect;
     script.Click(IDOK);
-    uiplat::PushModalScript(script);
+    ui::PushModalScript(script);
     EXPECT_EQ(IDOK, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0));
-    EXPECT_TRUE(uiplat::TakeModalFailures().empty());
+    EXPECT_TRUE(ui::TakeModalFailures().empty());
   }
   for (const char* other : {"Prüfen", "#901"}) {
-    uiplat::ModalScript wrong;
+    ui::ModalScript wrong;
     wrong.expect = other;
     wrong.Click(IDOK);
-    uiplat::PushModalScript(wrong);
+    ui::PushModalScript(wrong);
     EXPECT_EQ(-1, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), nullptr, TestDlgProc, 0));
-    EXPECT_EQ(1u, uiplat::TakeModalFailures().size()) << other;
+    EXPECT_EQ(1u, ui::TakeModalFailures().size()) << other;
   }
 }
 

@@ -9,24 +9,24 @@
 
 namespace {
 
-std::u32string ParaText(const ui::RichParagraph& p) {
+std::u32string ParaText(const richedit::RichParagraph& p) {
   std::u32string t;
-  for (const ui::RichRun& r : p.runs) t += r.text;
+  for (const richedit::RichRun& r : p.runs) t += r.text;
   return t;
 }
 
 // The model in words: paragraphs with alignment, runs with their formats.
-std::string Describe(const ui::RichDocument& d) {
+std::string Describe(const richedit::RichDocument& d) {
   std::string out;
-  for (const ui::RichParagraph& p : d.paragraphs) {
+  for (const richedit::RichParagraph& p : d.paragraphs) {
     out += "[q" + std::to_string(p.align);
-    for (const ui::RichRun& r : p.runs) {
-      const ui::RichCharFormat& f = r.format;
+    for (const richedit::RichRun& r : p.runs) {
+      const richedit::RichCharFormat& f = r.format;
       out += " (" + f.face + "/" + std::to_string(f.charset) + " " + std::to_string(f.size) +
              (f.autoColor ? "" : " c" + std::to_string(f.color)) +
              (f.autoBackground ? "" : " b" + std::to_string(f.background)) + (f.bold ? " B" : "") +
              (f.italic ? " I" : "") + (f.underline ? " U" : "") + " s" + std::to_string(f.script) + " o" +
-             std::to_string(f.offset) + ")" + ui::EncodeUtf8(r.text);
+             std::to_string(f.offset) + ")" + richedit::EncodeUtf8(r.text);
     }
     out += "]";
   }
@@ -74,7 +74,7 @@ class RichEditTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    ASSERT_TRUE(uiplat::RegisterRichEditClass());
+    ASSERT_TRUE(ui::RegisterRichEditClass());
   }
   HWND Make(DWORD style = 0, int w = 300, int h = 60) {
     HWND e = CreateWindowEx(0, RICHEDIT_CLASS, "", WS_VISIBLE | style, 0, 0, w, h, nullptr, nullptr, nullptr, nullptr);
@@ -91,10 +91,10 @@ class RichEditTest : public UiTest {
     Feed f{bytes};
     return Stream(h, format, f);
   }
-  static ui::RichDocument Read(const std::string& rtf) {
-    ui::RichCharFormat base;
+  static richedit::RichDocument Read(const std::string& rtf) {
+    richedit::RichCharFormat base;
     base.face = "Base";
-    return ui::ReadRtf(rtf, base, ui::kAlignLeft);
+    return richedit::ReadRtf(rtf, base, richedit::kAlignLeft);
   }
 };
 
@@ -117,10 +117,10 @@ TEST_F(RichEditTest, TheReaderKeepsTheTextOfEveryKindOfCharacter) {
       {R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote\~})", U"\u2014\u2013\u2022\u2018\u2019\u201c\u201d\u00a0"},
   };
   for (const Case& c : cases) {
-    ui::RichDocument d = Read(c.rtf);
+    richedit::RichDocument d = Read(c.rtf);
     std::u32string joined;
     for (size_t i = 0; i < d.paragraphs.size(); ++i) joined += (i ? U"|" : U"") + ParaText(d.paragraphs[i]);
-    EXPECT_EQ(ui::EncodeUtf8(joined), ui::EncodeUtf8(c.text)) << c.rtf;
+    EXPECT_EQ(richedit::EncodeUtf8(joined), richedit::EncodeUtf8(c.text)) << c.rtf;
   }
 }
 
@@ -130,7 +130,7 @@ TEST_F(RichEditTest, TheReaderGivesRunsTheirFontsSizesColoursAndScripts) {
       R"({\f2\froman\fcharset2\fprq2{\*\panose 05050102010706020507}Symbol;}}{\colortbl;\red255\green0\blue0;)"
       R"(\red0\green0\blue255;}\pard\plain\f0\fs16\cf1\cb2\qr a{\b b}\i c\i0\ul d\ul0 \super e\nosupersub\sub f)"
       R"(\sub0\up4 g\up0\f2 h\plain i\par\pard j})";
-  ui::RichDocument d = Read(rtf);
+  richedit::RichDocument d = Read(rtf);
   const std::string red = std::to_string(RGB(255, 0, 0)), blue = std::to_string(RGB(0, 0, 255));
   const std::string f = "Tahoma/0 16 c" + red + " b" + blue;
   EXPECT_EQ(Describe(d), "[q2 (" + f + " s0 o0)a (" + f + " B s0 o0)b (" + f + " I s0 o0)c (" + f + " U s0 o0)d (" + f +
@@ -159,17 +159,17 @@ TEST_F(RichEditTest, HostileRtfGivesDefinedResults) {
       {std::string("{\\rtf1 a\0b", 10) + "}", "ab"},
   };
   for (const Case& c : cases) {
-    ui::RichDocument d = Read(c.rtf);
+    richedit::RichDocument d = Read(c.rtf);
     EXPECT_EQ(d.PlainText(), c.text) << c.rtf.substr(0, 40);
   }
-  ui::RichDocument sizes = Read("{\\rtf1 a\\fs99999999999999999999 b\\fs-5 c\\fs0 d}");
+  richedit::RichDocument sizes = Read("{\\rtf1 a\\fs99999999999999999999 b\\fs-5 c\\fs0 d}");
   ASSERT_EQ(sizes.paragraphs[0].runs.size(), 2u);
   EXPECT_EQ(sizes.paragraphs[0].runs[1].format.size, 3276);  // the largest size, kept by \fs-5 and \fs0
   // The deep document keeps its formats bounded: groups beyond the limit share the deepest state.
-  ui::RtfReadLimits limits;
+  richedit::RtfReadLimits limits;
   limits.maxDepth = 3;
-  ui::RichDocument shallow =
-      ui::ReadRtf("{\\rtf1 {\\b {{{\\i a}}} b} c}", ui::RichCharFormat(), ui::kAlignLeft, nullptr, limits);
+  richedit::RichDocument shallow =
+      richedit::ReadRtf("{\\rtf1 {\\b {{{\\i a}}} b} c}", richedit::RichCharFormat(), richedit::kAlignLeft, nullptr, limits);
   EXPECT_EQ(shallow.PlainText(), "a b c");
   EXPECT_FALSE(shallow.paragraphs[0].runs.back().format.bold);
 }
@@ -184,7 +184,7 @@ TEST_F(RichEditTest, StreamingInAnyPieceSizeGivesTheSameDocument) {
     Feed feed{rtf, 0, piece};
     EXPECT_EQ(Stream(h, SF_RTF, feed), static_cast<LRESULT>(rtf.size()));
     EXPECT_EQ(feed.calls, static_cast<int>((rtf.size() + piece - 1) / piece) + 1);  // until 0 bytes come
-    const std::string model = Describe(*uiplat::RichEditDocument(h));
+    const std::string model = Describe(*ui::RichEditDocument(h));
     if (first.empty()) first = model;
     EXPECT_EQ(model, first) << piece;
     DestroyWindow(h);
@@ -207,7 +207,7 @@ TEST_F(RichEditTest, StreamingReplacesAllOrTheSelectionAndStopsOnTheCallbacksErr
   SendMessage(h, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&sel));
   Stream(h, SF_RTF | SFF_SELECTION, R"({\rtf1 {\b Hi}\par})");
   EXPECT_EQ(Text(h), "Hi\r\n there");
-  EXPECT_TRUE(uiplat::RichEditDocument(h)->paragraphs[0].runs[0].format.bold);
+  EXPECT_TRUE(ui::RichEditDocument(h)->paragraphs[0].runs[0].format.bold);
   Stream(h, SF_RTF, R"({\rtf1 only\par})");
   EXPECT_EQ(Text(h), "only");
   EXPECT_EQ(GetWindowTextLength(h), 4);
@@ -215,7 +215,7 @@ TEST_F(RichEditTest, StreamingReplacesAllOrTheSelectionAndStopsOnTheCallbacksErr
   SetWindowText(h, "");
   Stream(h, SF_RTF | SFF_SELECTION, R"({\rtf1\pard\qr x\par })");
   EXPECT_EQ(Text(h), "x\r\n");
-  EXPECT_EQ(uiplat::RichEditDocument(h)->paragraphs[0].align, ui::kAlignRight);
+  EXPECT_EQ(ui::RichEditDocument(h)->paragraphs[0].align, richedit::kAlignRight);
   // Bytes that are not RTF come in as text.
   Stream(h, SF_RTF, "plain {text}");
   EXPECT_EQ(Text(h), "plain {text}");
@@ -229,8 +229,8 @@ TEST_F(RichEditTest, StreamingReplacesAllOrTheSelectionAndStopsOnTheCallbacksErr
   long long calls = 0;
   EDITSTREAM endless{reinterpret_cast<DWORD_PTR>(&calls), 0, EndlessCallback};
   EXPECT_EQ(SendMessage(h, EM_STREAMIN, SF_TEXT, reinterpret_cast<LPARAM>(&endless)),
-            static_cast<LRESULT>(uiplat::kRichEditStreamLimit));
-  EXPECT_EQ(GetWindowTextLength(h), static_cast<int>(uiplat::kRichEditStreamLimit));
+            static_cast<LRESULT>(ui::kRichEditStreamLimit));
+  EXPECT_EQ(GetWindowTextLength(h), static_cast<int>(ui::kRichEditStreamLimit));
 }
 
 TEST_F(RichEditTest, TextSelectionColourAndReadOnlyMessages) {
@@ -255,18 +255,18 @@ TEST_F(RichEditTest, TextSelectionColourAndReadOnlyMessages) {
   SendMessage(h, EM_SETREADONLY, TRUE, 0);
   EXPECT_TRUE(GetWindowLong(h, GWL_STYLE) & ES_READONLY);
   SetFocus(h);
-  uiplat::TypeText("X");
+  ui::TypeText("X");
   EXPECT_EQ(Text(h), "one\r\ntwo\r\nthree");
   SendMessage(h, EM_SETREADONLY, FALSE, 0);
   EXPECT_FALSE(GetWindowLong(h, GWL_STYLE) & ES_READONLY);
-  uiplat::TypeText("X");
+  ui::TypeText("X");
   EXPECT_EQ(Text(h), "one\r\nX\r\nthree");
   // The font applies to the whole text.
   HFONT font = CreateFont(-20, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
   SendMessage(h, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   EXPECT_EQ(reinterpret_cast<HFONT>(SendMessage(h, WM_GETFONT, 0, 0)), font);
-  for (const ui::RichParagraph& p : uiplat::RichEditDocument(h)->paragraphs)
-    for (const ui::RichRun& r : p.runs) {
+  for (const richedit::RichParagraph& p : ui::RichEditDocument(h)->paragraphs)
+    for (const richedit::RichRun& r : p.runs) {
       EXPECT_EQ(r.format.face, "Arial");
       EXPECT_EQ(r.format.size, 30);
       EXPECT_TRUE(r.format.bold);
@@ -282,7 +282,7 @@ TEST_F(RichEditTest, RtfWrittenOutReadsBackToTheSameDocument) {
       R"(\pard\qr\f0\fs18 a\\b\{\}{\b\i\ul c}\super d\nosupersub\dn3 e\up0\cf1\cb2 f\plain\f1 a\'e4\u946?\par)"
       R"(\pard\qc\'e4\u8364?\u20013?\'0d\tab x\line y\par\pard\qj\par z})";
   Stream(h, SF_RTF, rtf);
-  const ui::RichDocument& doc = *uiplat::RichEditDocument(h);
+  const richedit::RichDocument& doc = *ui::RichEditDocument(h);
   std::string out;
   EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&out), 0, CollectCallback};
   SendMessage(h, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&es));
@@ -292,10 +292,10 @@ TEST_F(RichEditTest, RtfWrittenOutReadsBackToTheSameDocument) {
   SendMessage(h, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&sel));
   out.clear();
   SendMessage(h, EM_STREAMOUT, SF_RTF | SFF_SELECTION, reinterpret_cast<LPARAM>(&es));
-  ui::RichDocument part = Read(out);
+  richedit::RichDocument part = Read(out);
   ASSERT_EQ(part.paragraphs.size(), 2u);
-  EXPECT_EQ(ui::EncodeUtf8(ParaText(part.paragraphs[0])), ui::EncodeUtf8(U"\u00e4\u03b2"));
-  EXPECT_EQ(ui::EncodeUtf8(ParaText(part.paragraphs[1])), ui::EncodeUtf8(U"\u00e4"));
+  EXPECT_EQ(richedit::EncodeUtf8(ParaText(part.paragraphs[0])), richedit::EncodeUtf8(U"\u00e4\u03b2"));
+  EXPECT_EQ(richedit::EncodeUtf8(ParaText(part.paragraphs[1])), richedit::EncodeUtf8(U"\u00e4"));
   EXPECT_EQ(part.paragraphs[0].runs[0].format.face, "Symbol");
   DestroyWindow(h);
 }
@@ -307,14 +307,14 @@ TEST_F(RichEditTest, TheSymbolFontShowsGreekLetters) {
                                                {'W', U'\u03a9'}, {'e', U'\u03b5'}, {'h', U'\u03b7'}, {'q', U'\u03b8'},
                                                {'x', U'\u03be'}, {'y', U'\u03c8'}, {'z', U'\u03b6'}, {'S', U'\u03a3'},
                                                {'F', U'\u03a6'}, {'G', U'\u0393'}, {'P', U'\u03a0'}, {'Q', U'\u0398'}};
-  for (auto [from, to] : letters) EXPECT_EQ(ui::SymbolToUnicode(static_cast<unsigned char>(from)), to) << from;
+  for (auto [from, to] : letters) EXPECT_EQ(richedit::SymbolToUnicode(static_cast<unsigned char>(from)), to) << from;
   for (char c = 'A'; c <= 'z'; ++c) {
     if (isalpha(static_cast<unsigned char>(c))) {
-      EXPECT_GE(ui::SymbolToUnicode(static_cast<unsigned char>(c)), 0x391u) << c;
+      EXPECT_GE(richedit::SymbolToUnicode(static_cast<unsigned char>(c)), 0x391u) << c;
     }
   }
-  EXPECT_EQ(ui::SymbolToUnicode('1'), U'1');
-  EXPECT_EQ(ui::SymbolToUnicode(0xB3), U'\u2265');
+  EXPECT_EQ(richedit::SymbolToUnicode('1'), U'1');
+  EXPECT_EQ(richedit::SymbolToUnicode(0xB3), U'\u2265');
 }
 
 TEST_F(RichEditTest, PaintingDrawsScriptsSmallerAndAlignsParagraphs) {
@@ -323,14 +323,14 @@ TEST_F(RichEditTest, PaintingDrawsScriptsSmallerAndAlignsParagraphs) {
          R"({\rtf1{\fonttbl{\f0 Arial;}{\f2\fcharset2 Symbol;}}{\colortbl;\red200\green0\blue0;}\pard\f0\fs40 X\sub Y)"
          R"(\nosupersub\super Z\nosupersub\f2 a\par\qr\f0\cf1 R\par\qc C})");
   SendMessage(h, EM_SETBKGNDCOLOR, 0, RGB(255, 255, 224));
-  uiplat::Rendering pic = uiplat::RenderWindow(h);
-  ASSERT_TRUE(uiplat::SavePng(pic, std::string(UI_ARTIFACT_DIR) + "/richedit.png"));
-  const uiplat::Primitive* x = pic.FindText("X");
-  const uiplat::Primitive* y = pic.FindText("Y");
-  const uiplat::Primitive* z = pic.FindText("Z");
-  const uiplat::Primitive* a = pic.FindText("a");
-  const uiplat::Primitive* r = pic.FindText("R");
-  const uiplat::Primitive* c = pic.FindText("C");
+  ui::Rendering pic = ui::RenderWindow(h);
+  ASSERT_TRUE(ui::SavePng(pic, std::string(UI_ARTIFACT_DIR) + "/richedit.png"));
+  const ui::Primitive* x = pic.FindText("X");
+  const ui::Primitive* y = pic.FindText("Y");
+  const ui::Primitive* z = pic.FindText("Z");
+  const ui::Primitive* a = pic.FindText("a");
+  const ui::Primitive* r = pic.FindText("R");
+  const ui::Primitive* c = pic.FindText("C");
   ASSERT_TRUE(x && y && z && a && r && c);
   EXPECT_LT(y->height, x->height);
   EXPECT_GT(y->bounds.bottom, x->bounds.bottom);  // the subscript sits lower
@@ -345,8 +345,8 @@ TEST_F(RichEditTest, PaintingDrawsScriptsSmallerAndAlignsParagraphs) {
   // The symbol letter is drawn as the Greek one, whose width differs from the Latin letter's in the same face.
   HWND latin = Make(0, 300, 90);
   Stream(latin, SF_RTF, R"({\rtf1{\fonttbl{\f0 Times New Roman;}}\f0\fs40 a})");
-  uiplat::Rendering plain = uiplat::RenderWindow(latin);
-  const uiplat::Primitive* la = plain.FindText("a");
+  ui::Rendering plain = ui::RenderWindow(latin);
+  const ui::Primitive* la = plain.FindText("a");
   ASSERT_NE(la, nullptr);
   EXPECT_NE(la->bounds.right - la->bounds.left, a->bounds.right - a->bounds.left);
 }

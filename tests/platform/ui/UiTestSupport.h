@@ -9,15 +9,15 @@
 
 class UiTest : public testing::Test {
  protected:
-  void SetUp() override { uiplat::ResetForTests(); }
+  void SetUp() override { ui::ResetForTests(); }
   void TearDown() override {
-    EXPECT_TRUE(uiplat::TakeModalFailures().empty());
-    uiplat::ResetForTests();
+    EXPECT_TRUE(ui::TakeModalFailures().empty());
+    ui::ResetForTests();
   }
   static ui::DialogTemplate Parse(const std::string& rc) {
     ui::ResourceSet set;
     std::string err;
-    EXPECT_TRUE(uiplat::ParseResourceScript(rc, set, err)) << err;
+    EXPECT_TRUE(ui::ParseResourceScript(rc, set, err)) << err;
     return set.dialogs.empty() ? ui::DialogTemplate{} : set.dialogs.front();
   }
   static std::string Text(HWND h) {

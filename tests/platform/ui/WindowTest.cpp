@@ -58,7 +58,7 @@ TEST_F(WindowTest, SendMessageRecursionStopsWithAnErrorInsteadOfOverflowingTheSt
   HWND h = Make();
   LRESULT r = SendMessage(h, WM_USER + 1, 0, 0);
   EXPECT_GT(r, 100);  // each level added one before the limit refused the next
-  EXPECT_NE(uiplat::LastUiError().find("nesting"), std::string::npos);
+  EXPECT_NE(ui::LastUiError().find("nesting"), std::string::npos);
   // Sending works again afterwards.
   EXPECT_TRUE(SetWindowText(h, "ok"));
   EXPECT_EQ("ok", Text(h));
@@ -71,7 +71,7 @@ TEST_F(WindowTest, AWindowDestroyingItselfInsideAMessageIsSafe) {
   EXPECT_FALSE(IsWindow(child));
   EXPECT_EQ(nullptr, GetWindow(parent, GW_CHILD));
   PostMessage(parent, WM_USER + 2, 0, 0);
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_FALSE(IsWindow(parent));
 }
 
@@ -84,7 +84,7 @@ TEST_F(WindowTest, DestroyingAParentDestroysChildrenAndOwnedWindowsFirstTopDown)
   DestroyWindow(top);
   EXPECT_FALSE(IsWindow(child));
   EXPECT_FALSE(IsWindow(owned));
-  EXPECT_EQ(0, uiplat::WindowCount());
+  EXPECT_EQ(0, ui::WindowCount());
 }
 
 TEST_F(WindowTest, GeometryAndCoordinateMapping) {
@@ -157,30 +157,30 @@ TEST_F(WindowTest, TimersFireInOrderWhenTheClockAdvances) {
   SetTimer(h, 1, 100, nullptr);
   SetTimer(h, 2, 250, nullptr);
   g_log.clear();
-  uiplat::AdvanceClock(99);
+  ui::AdvanceClock(99);
   EXPECT_TRUE(g_log.empty() || std::count(g_log.begin(), g_log.end(), static_cast<UINT>(WM_TIMER)) == 0);
-  uiplat::AdvanceClock(401);  // t = 500: five of the first, two of the second
+  ui::AdvanceClock(401);  // t = 500: five of the first, two of the second
   EXPECT_EQ(7, std::count(g_log.begin(), g_log.end(), static_cast<UINT>(WM_TIMER)));
   KillTimer(h, 1);
   g_log.clear();
-  uiplat::AdvanceClock(500);
+  ui::AdvanceClock(500);
   EXPECT_EQ(2, std::count(g_log.begin(), g_log.end(), static_cast<UINT>(WM_TIMER)));
   DestroyWindow(h);  // its timers die with it
-  uiplat::AdvanceClock(1000);
+  ui::AdvanceClock(1000);
 }
 
 TEST_F(WindowTest, InvalidationProducesOnePaintWhenPumped) {
   HWND h = Make(nullptr, WS_POPUP | WS_VISIBLE);
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   g_log.clear();
   InvalidateRect(h, nullptr, TRUE);
   InvalidateRect(h, nullptr, TRUE);
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_EQ(1, std::count(g_log.begin(), g_log.end(), static_cast<UINT>(WM_PAINT)));
   ShowWindow(h, SW_HIDE);
   g_log.clear();
   InvalidateRect(h, nullptr, TRUE);
-  uiplat::PumpMessages();
+  ui::PumpMessages();
   EXPECT_EQ(0, std::count(g_log.begin(), g_log.end(), static_cast<UINT>(WM_PAINT)));  // hidden windows wait
 }
 
@@ -188,16 +188,16 @@ TEST_F(WindowTest, KeyboardTranslationAndAccelerators) {
   HWND h = Make(nullptr, WS_POPUP | WS_VISIBLE);
   SetFocus(h);
   g_log.clear();
-  uiplat::KeyPress('A', MK_SHIFT);
+  ui::KeyPress('A', MK_SHIFT);
   EXPECT_NE(std::find(g_log.begin(), g_log.end(), static_cast<UINT>(WM_CHAR)), g_log.end());
   ACCEL acc[] = {{FVIRTKEY | FCONTROL, 'S', 4711}};
   HACCEL table = CreateAcceleratorTable(acc, 1);
-  uiplat::SetKeyDown(VK_CONTROL, true);
+  ui::SetKeyDown(VK_CONTROL, true);
   MSG m{h, WM_KEYDOWN, 'S', 0, 0, {}};
   g_log.clear();
   EXPECT_EQ(1, TranslateAccelerator(h, table, &m));
   EXPECT_EQ(std::vector<UINT>{WM_COMMAND}, g_log);
-  uiplat::SetKeyDown(VK_CONTROL, false);
+  ui::SetKeyDown(VK_CONTROL, false);
   EXPECT_EQ(0, TranslateAccelerator(h, table, &m));
   DestroyAcceleratorTable(table);
   EXPECT_EQ(0, TranslateAccelerator(h, table, &m));  // a destroyed table is refused
@@ -206,7 +206,7 @@ TEST_F(WindowTest, KeyboardTranslationAndAccelerators) {
 TEST_F(WindowTest, PreTranslateHookSeesEveryPumpedMessageFirst) {
   static int seen = 0;
   seen = 0;
-  uiplat::SetPreTranslateHook([](MSG* m) -> BOOL {
+  ui::SetPreTranslateHook([](MSG* m) -> BOOL {
     ++seen;
     return m->message == WM_USER + 5;  // eaten
   });
@@ -214,8 +214,8 @@ TEST_F(WindowTest, PreTranslateHookSeesEveryPumpedMessageFirst) {
   g_log.clear();
   PostMessage(h, WM_USER + 5, 0, 0);
   PostMessage(h, WM_USER + 6, 0, 0);
-  uiplat::PumpMessages();
-  uiplat::SetPreTranslateHook(nullptr);
+  ui::PumpMessages();
+  ui::SetPreTranslateHook(nullptr);
   EXPECT_EQ(2, seen);
   EXPECT_EQ(std::vector<UINT>{WM_USER + 6}, g_log);
 }

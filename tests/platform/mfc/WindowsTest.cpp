@@ -30,15 +30,15 @@ END
 class WindowsTest : public testing::Test {
  protected:
   void SetUp() override {
-    uiplat::ResetForTests();
+    ui::ResetForTests();
     ui::ResourceSet set;
     std::string err;
-    ASSERT_TRUE(uiplat::ParseResourceScript(kRc, set, err)) << err;
-    uiplat::RegisterResourceSet(set);
+    ASSERT_TRUE(ui::ParseResourceScript(kRc, set, err)) << err;
+    ui::RegisterResourceSet(set);
   }
   void TearDown() override {
-    EXPECT_TRUE(uiplat::TakeModalFailures().empty());
-    uiplat::ResetForTests();
+    EXPECT_TRUE(ui::TakeModalFailures().empty());
+    ui::ResetForTests();
   }
 };
 
@@ -111,7 +111,7 @@ END_MESSAGE_MAP()
 TEST_F(WindowsTest, ModalDialogExchangesDataBothWaysAndOkValidates) {
   CInputDlg dlg;
   std::string shownName;
-  uiplat::ModalScript script;
+  ui::ModalScript script;
   script.Do([&](HWND h) {
     char buf[64];
     GetDlgItemText(h, 101, buf, sizeof(buf));
@@ -120,7 +120,7 @@ TEST_F(WindowsTest, ModalDialogExchangesDataBothWaysAndOkValidates) {
     EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(h, 105));
   });
   script.SetText(101, "Stütze").SetText(102, "12").Click(103).Click(104).Click(IDOK);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   EXPECT_EQ(IDOK, dlg.DoModal());
   EXPECT_EQ("Träger", shownName);
   EXPECT_STREQ("Stütze", dlg.m_name);
@@ -133,9 +133,9 @@ TEST_F(WindowsTest, ModalDialogExchangesDataBothWaysAndOkValidates) {
 
 TEST_F(WindowsTest, BadNumberKeepsTheDialogOpenAndCancelKeepsTheValues) {
   CInputDlg dlg;
-  uiplat::ModalScript script;
+  ui::ModalScript script;
   script.SetText(102, "zwölf").Click(IDOK).Do([](HWND h) { EXPECT_TRUE(IsWindowVisible(h)); }).Click(IDCANCEL);
-  uiplat::PushModalScript(script);
+  ui::PushModalScript(script);
   EXPECT_EQ(IDCANCEL, dlg.DoModal());
   EXPECT_EQ(3, dlg.m_count);
 }
@@ -143,26 +143,26 @@ TEST_F(WindowsTest, BadNumberKeepsTheDialogOpenAndCancelKeepsTheValues) {
 TEST_F(WindowsTest, ModalDialogWithoutScriptFailsInsteadOfHanging) {
   CInputDlg dlg;
   EXPECT_EQ(-1, dlg.DoModal());
-  EXPECT_EQ(1u, uiplat::TakeModalFailures().size());
-  EXPECT_EQ(0, uiplat::WindowCount());
+  EXPECT_EQ(1u, ui::TakeModalFailures().size());
+  EXPECT_EQ(0, ui::WindowCount());
 }
 
 TEST_F(WindowsTest, CommandsNotificationsReflectionAndTimersReachTheirHandlers) {
   CInputDlg dlg;
   ASSERT_TRUE(dlg.Create(700));
   dlg.ShowWindow(SW_SHOW);
-  uiplat::ClickCenter(::GetDlgItem(dlg, 107));
-  uiplat::PumpMessages();
+  ui::ClickCenter(::GetDlgItem(dlg, 107));
+  ui::PumpMessages();
   // Selecting a tree item: the reflected handler ends the routing; a click goes to both.
   // The right click reaches the dialog as a context menu from the tree.
   HTREEITEM holz = dlg.m_tree.GetNextSiblingItem(dlg.m_tree.GetRootItem());
   RECT r;
   ASSERT_TRUE(dlg.m_tree.GetItemRect(holz, &r, TRUE));
-  uiplat::Click(dlg.m_tree, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  uiplat::AdvanceClock(0);  // the test clock
+  ui::Click(dlg.m_tree, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  ui::AdvanceClock(0);  // the test clock
   dlg.SetTimer(7, 100);
-  uiplat::AdvanceClock(150);
-  uiplat::RightClick(dlg.m_tree, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  ui::AdvanceClock(150);
+  ui::RightClick(dlg.m_tree, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
   EXPECT_EQ((std::vector<std::string>{"more", "dlg:click", "timer 7", "context:tree"}), dlg.log);
   EXPECT_EQ((std::vector<std::string>{"tree:selchanged", "tree:click"}), dlg.m_tree.log);
   EXPECT_EQ(holz, dlg.m_tree.GetSelectedItem());
@@ -192,7 +192,7 @@ TEST_F(WindowsTest, CommandUpdateEnablesControlsAndMenuItems) {
   menu.AppendMenu(MF_STRING, 107, "Mehr");
   menu.AppendMenu(MF_SEPARATOR);
   menu.AppendMenu(MF_STRING, 108, "Anderes");
-  uiplat::PushMenuChoice(0);
+  ui::PushMenuChoice(0);
   menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, &dlg);
   EXPECT_TRUE(menu.GetMenuState(107, MF_BYCOMMAND) & MF_GRAYED);
   EXPECT_FALSE(menu.GetMenuState(108, MF_BYCOMMAND) & MF_GRAYED);
@@ -224,7 +224,7 @@ TEST_F(WindowsTest, ObjectDestroyedBeforeItsWindowTakesTheWindowWithIt) {
     h = dlg.m_hWnd;
   }
   EXPECT_FALSE(::IsWindow(h));
-  EXPECT_EQ(0, uiplat::WindowCount());
+  EXPECT_EQ(0, ui::WindowCount());
 }
 
 TEST_F(WindowsTest, RunTimeClassNamesAreExact) {
@@ -277,14 +277,14 @@ END_MESSAGE_MAP()
 TEST_F(WindowsTest, PaintThroughDeviceContextClassesWithAnOffScreenBitmap) {
   CSwatch w;
   ASSERT_TRUE(w.CreateEx(0, nullptr, "Muster", WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, nullptr, nullptr));
-  uiplat::Rendering r = uiplat::RenderWindow(w);
+  ui::Rendering r = ui::RenderWindow(w);
   EXPECT_EQ(RGB(0, 0, 255), r.PixelAt(20, 20));
   EXPECT_EQ(RGB(0, 0, 255), r.PixelAt(29, 29));
   EXPECT_EQ(RGB(255, 255, 255), r.PixelAt(31, 31));
   EXPECT_EQ(RGB(255, 255, 255), r.PixelAt(5, 5));
-  const uiplat::Primitive* text = r.FindText("Muster");
+  const ui::Primitive* text = r.FindText("Muster");
   ASSERT_NE(nullptr, text);
-  EXPECT_EQ("Liberation Sans", uiplat::ResolveFace(text->face));
+  EXPECT_EQ("Liberation Sans", ui::ResolveFace(text->face));
   EXPECT_GE(text->bounds.left, 40);
 }
 

@@ -1,0 +1,331 @@
+// The edit control: single- and multi-line text with a selection, limits, undo, the clipboard and the
+// line messages.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/ui/detail/controls.h"
+#include "platform/win/codepage.h"
+
+namespace ui::detail {
+
+namespace {
+
+struct EditData : ControlData {
+  int selStart = 0, selEnd = 0;
+  int limit = 30000;
+  bool modified = false;
+  char password = 0;
+  std::string undo;
+};
+
+int SelMin(const EditData* d) { return std::min(d->selStart, d->selEnd); }
+int SelMax(const EditData* d) { return std::max(d->selStart, d->selEnd); }
+int Len(const Window* w) { return static_cast<int>(w->text.size()); }
+
+void EditChanged(HWND h) {
+  InvalidateRect(h, nullptr, TRUE);
+  Data<EditData>(h)->modified = true;
+  NotifyParentCommand(h, EN_UPDATE);
+  NotifyParentCommand(h, EN_CHANGE);
+}
+
+// The text as the style admits it: digits only, one line, upper case.
+std::string Admitted(const Window* w, std::string s) {
+  if (w->style & ES_NUMBER) s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c < '0' || c > '9'; }), s.end());
+  if (!(w->style & ES_MULTILINE)) s.erase(std::remove_if(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n'; }), s.end());
+  if (w->style & ES_UPPERCASE) s = winplat::ToUpperCp1252(s);
+  return s;
+}
+
+void ReplaceSel(HWND h, const std::string& in, bool notify) {
+  Window* w = W(h);
+  EditData* d = Data<EditData>(h);
+  std::string s = Admitted(w, in);
+  const int a = std::clamp(SelMin(d), 0, Len(w)), b = std::clamp(SelMax(d), 0, Len(w));
+  const int room = d->limit - (Len(w) - (b - a));
+  if (static_cast<int>(s.size()) > room) {
+    s.resize(static_cast<size_t>(std::max(room, 0)));
+    if (notify) NotifyParentCommand(h, EN_MAXTEXT);
+    w = W(h);
+    if (!w) return;
+  }
+  if (a == b && s.empty()) {  // nothing to replace: the text, its undo and the parent stay as they are
+    d->selStart = d->selEnd = a;
+    return;
+  }
+  d->undo = w->text;
+  w->text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), s);
+  d->selStart = d->selEnd = a + static_cast<int>(s.size());
+  if (notify) EditChanged(h);
+}
+
+// The start of line `line` (-1 when the text has fewer lines).
+int LineStart(const std::string& text, int line) {
+  int pos = 0;
+  for (int k = 0; k < line; ++k) {
+    size_t nl = text.find('\n', static_cast<size_t>(pos));
+    if (nl == std::string::npos) return -1;
+    pos = static_cast<int>(nl) + 1;
+  }
+  return pos;
+}
+
+// ---- Message handlers ----
+
+LRESULT OnGetDlgCode(Window* w, LPARAM lp) {
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  if (w->style & ES_MULTILINE) {
+    const MSG* m = reinterpret_cast<const MSG*>(lp);
+    if (w->style & ES_WANTRETURN) code |= (m && m->wParam == VK_RETURN) ? DLGC_WANTALLKEYS : 0;
+  }
+  return code;
+}
+
+LRESULT OnSetText(HWND h, Window* w, EditData* d, LPARAM lp) {
+  const char* t = reinterpret_cast<const char*>(lp);
+  std::string s = t ? t : "";
+  if (!(w->style & ES_MULTILINE)) {
+    size_t nl = s.find_first_of("\r\n");
+    if (nl != std::string::npos) s.resize(nl);
+  }
+  w->text = s;
+  d->selStart = d->selEnd = 0;
+  d->modified = false;
+  InvalidateRect(h, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT OnGetSel(EditData* d, WPARAM wp, LPARAM lp) {
+  if (wp) *reinterpret_cast<DWORD*>(wp) = static_cast<DWORD>(SelMin(d));
+  if (lp) *reinterpret_cast<DWORD*>(lp) = static_cast<DWORD>(SelMax(d));
+  return MAKELRESULT(SelMin(d), SelMax(d));
+}
+
+LRESULT OnSetSel(HWND h, Window* w, EditData* d, WPARAM wp, LPARAM lp) {
+  const int len = Len(w);
+  int a = static_cast<int>(static_cast<LONG_PTR>(wp)), b = static_cast<int>(lp);
+  if (a < 0) {
+    d->selStart = d->selEnd = len;
+  } else {
+    if (b < 0 || b > len) b = len;
+    d->selStart = std::min(a, len);
+    d->selEnd = b;
+  }
+  InvalidateRect(h, nullptr, FALSE);
+  return 0;
+}
+
+LRESULT OnSetReadOnly(HWND h, Window* w, WPARAM wp) {
+  if (wp) w->style |= ES_READONLY; else w->style &= ~ES_READONLY;
+  InvalidateRect(h, nullptr, TRUE);
+  return TRUE;
+}
+
+LRESULT OnUndo(HWND h, Window* w, EditData* d) {
+  std::swap(w->text, d->undo);
+  EditChanged(h);
+  return TRUE;
+}
+
+LRESULT OnLineIndex(Window* w, EditData* d, WPARAM wp) {
+  int line = static_cast<int>(static_cast<LONG_PTR>(wp));
+  if (line < 0) line = static_cast<int>(std::count(w->text.begin(), w->text.begin() + std::min(d->selStart, Len(w)), '\n'));
+  return LineStart(w->text, line);
+}
+
+LRESULT OnLineFromChar(Window* w, EditData* d, WPARAM wp) {
+  int pos = static_cast<int>(static_cast<LONG_PTR>(wp));
+  if (pos < 0) pos = d->selStart;
+  return std::count(w->text.begin(), w->text.begin() + std::clamp(pos, 0, Len(w)), '\n');
+}
+
+LRESULT OnLineLength(Window* w, WPARAM wp) {
+  const int pos = std::clamp(static_cast<int>(static_cast<LONG_PTR>(wp)), 0, Len(w));
+  size_t s = w->text.rfind('\n', static_cast<size_t>(pos > 0 ? pos - 1 : 0));
+  s = (s == std::string::npos || static_cast<int>(s) >= pos) ? 0 : s + 1;
+  size_t e = w->text.find('\n', s);
+  if (e == std::string::npos) e = w->text.size();
+  if (e > s && w->text[e - 1] == '\r') --e;
+  return static_cast<LRESULT>(e - s);
+}
+
+// The buffer's first WORD gives its size; the line is copied without a terminator.
+LRESULT OnGetLine(Window* w, WPARAM wp, LPARAM lp) {
+  size_t s = 0;
+  for (int k = 0; k < static_cast<int>(wp); ++k) {
+    s = w->text.find('\n', s);
+    if (s == std::string::npos) return 0;
+    ++s;
+  }
+  size_t e = w->text.find('\n', s);
+  std::string l = w->text.substr(s, e == std::string::npos ? std::string::npos : e - s);
+  if (!l.empty() && l.back() == '\r') l.pop_back();
+  char* buf = reinterpret_cast<char*>(lp);
+  const WORD cap = buf ? *reinterpret_cast<WORD*>(buf) : 0;
+  const size_t n = std::min(l.size(), static_cast<size_t>(cap));
+  if (buf) memcpy(buf, l.data(), n);
+  return static_cast<LRESULT>(n);
+}
+
+LRESULT OnChar(HWND h, Window* w, EditData* d, WPARAM wp) {
+  if (w->style & ES_READONLY) return 0;
+  const unsigned char c = static_cast<unsigned char>(wp);
+  if (c == 8) {
+    if (d->selStart == d->selEnd && d->selStart > 0) --d->selStart;
+    ReplaceSel(h, "", true);
+  } else if (c == '\r') {
+    if (w->style & ES_MULTILINE) ReplaceSel(h, "\r\n", true);
+  } else if (c >= 32 || c == '\t') {
+    if (c == '\t' && !(w->style & ES_MULTILINE)) return 0;
+    if ((w->style & ES_NUMBER) && (c < '0' || c > '9')) return 0;
+    ReplaceSel(h, std::string(1, static_cast<char>(c)), true);
+  } else if (c == 1) {
+    d->selStart = 0;
+    d->selEnd = Len(w);
+  } else if (c == 3) {
+    SendMessage(h, WM_COPY, 0, 0);
+  } else if (c == 22) {
+    SendMessage(h, WM_PASTE, 0, 0);
+  } else if (c == 24) {
+    SendMessage(h, WM_CUT, 0, 0);
+  }
+  return 0;
+}
+
+LRESULT OnKeyDown(HWND h, Window* w, EditData* d, WPARAM wp) {
+  const int len = Len(w);
+  int caret = d->selEnd;
+  switch (wp) {
+    case VK_LEFT: caret = std::max(0, caret - 1); break;
+    case VK_RIGHT: caret = std::min(len, caret + 1); break;
+    case VK_HOME: caret = 0; break;
+    case VK_END: caret = len; break;
+    case VK_DELETE:
+      if (w->style & ES_READONLY) return 0;
+      if (d->selStart == d->selEnd && d->selEnd < len) ++d->selEnd;
+      ReplaceSel(h, "", true);
+      return 0;
+    default: return 0;
+  }
+  d->selEnd = caret;
+  if (GetKeyState(VK_SHIFT) >= 0) d->selStart = caret;
+  InvalidateRect(h, nullptr, FALSE);
+  return 0;
+}
+
+void PutOnClipboard(HWND h, const std::string& t) {
+  if (!OpenClipboard(h)) return;
+  EmptyClipboard();
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, t.size() + 1);
+  memcpy(GlobalLock(g), t.c_str(), t.size() + 1);
+  GlobalUnlock(g);
+  SetClipboardData(CF_TEXT, g);
+  CloseClipboard();
+}
+
+LRESULT OnCopy(HWND h, Window* w, EditData* d, bool cut) {
+  const int a = SelMin(d), b = SelMax(d);
+  if (a == b || (w->style & ES_PASSWORD)) return 0;
+  PutOnClipboard(h, w->text.substr(static_cast<size_t>(a), static_cast<size_t>(b - a)));
+  if (cut && !(w->style & ES_READONLY)) ReplaceSel(h, "", true);
+  return 0;
+}
+
+LRESULT OnPaste(HWND h, Window* w) {
+  if (w->style & ES_READONLY) return 0;
+  std::string t;
+  if (OpenClipboard(h)) {
+    if (HGLOBAL g = GetClipboardData(CF_TEXT)) {
+      const char* p = static_cast<const char*>(GlobalLock(g));
+      t.assign(p, strnlen(p, GlobalSize(g)));
+      GlobalUnlock(g);
+    }
+    CloseClipboard();
+  }
+  if (!t.empty()) ReplaceSel(h, t, true);
+  return 0;
+}
+
+LRESULT OnClear(HWND h, Window* w) {
+  if (!(w->style & ES_READONLY)) ReplaceSel(h, "", true);
+  return 0;
+}
+
+LRESULT OnFocus(HWND h, UINT code) {
+  InvalidateRect(h, nullptr, FALSE);
+  NotifyParentCommand(h, code);
+  return 0;
+}
+
+void PaintEdit(HWND h, Window* w, EditData* d, HDC dc, HBRUSH b) {
+  RECT c = ClientRectOf(*w);
+  if (b) FillRect(dc, &c, b);
+  std::string t = w->text;
+  if ((w->style & ES_PASSWORD) || d->password) t.assign(t.size(), d->password ? d->password : '*');
+  RECT tr{c.left + 2, c.top + 1, c.right - 2, c.bottom};
+  const UINT align = (w->style & ES_CENTER) ? DT_CENTER : (w->style & ES_RIGHT) ? DT_RIGHT : DT_LEFT;
+  DrawTextIn(dc, t, tr, DT_NOPREFIX | align | ((w->style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE),
+             GetSysColor((w->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT), WindowFont(h));
+}
+
+LRESULT OnPaint(HWND h, Window* w, EditData* d) {
+  const bool ro = (w->style & (ES_READONLY | WS_DISABLED)) != 0;
+  return PaintWith(h, [&](HDC dc) {
+    HBRUSH b = nullptr;
+    CtlColor(h, dc, ro ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT, &b);
+    if (Window* now = W(h)) PaintEdit(h, now, d, dc, b);
+  });
+}
+
+// Edits with a border in a dialog get the sunken client edge.
+LRESULT OnCreate(Window* w) {
+  if (w->style & WS_CHILD) BorderToClientEdge(w);
+  return 0;
+}
+
+}  // namespace
+
+LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  Window* w = W(h);
+  if (!w) return 0;
+  EditData* d = Data<EditData>(h);
+  switch (msg) {
+    case WM_GETDLGCODE: return OnGetDlgCode(w, lp);
+    case WM_SETTEXT: return OnSetText(h, w, d, lp);
+    case EM_GETSEL: return OnGetSel(d, wp, lp);
+    case EM_SETSEL: return OnSetSel(h, w, d, wp, lp);
+    case EM_REPLACESEL: ReplaceSel(h, lp ? reinterpret_cast<const char*>(lp) : "", true); return 0;
+    case EM_LIMITTEXT: d->limit = wp ? static_cast<int>(wp) : 0x7FFFFFFE; return 0;
+    case EM_GETLIMITTEXT: return d->limit;
+    case EM_GETMODIFY: return d->modified;
+    case EM_SETMODIFY: d->modified = wp != 0; return 0;
+    case EM_SETREADONLY: return OnSetReadOnly(h, w, wp);
+    case EM_SETPASSWORDCHAR: d->password = static_cast<char>(wp); return 0;
+    case EM_CANUNDO: return !d->undo.empty() || d->modified;
+    case EM_UNDO: return OnUndo(h, w, d);
+    case EM_EMPTYUNDOBUFFER: d->undo.clear(); return 0;
+    case EM_GETLINECOUNT: return 1 + std::count(w->text.begin(), w->text.end(), '\n');
+    case EM_LINEINDEX: return OnLineIndex(w, d, wp);
+    case EM_LINEFROMCHAR: return OnLineFromChar(w, d, wp);
+    case EM_LINELENGTH: return OnLineLength(w, wp);
+    case EM_GETLINE: return OnGetLine(w, wp, lp);
+    case EM_GETFIRSTVISIBLELINE: return 0;
+    case EM_SCROLLCARET: return TRUE;
+    case WM_CHAR: return OnChar(h, w, d, wp);
+    case WM_KEYDOWN: return OnKeyDown(h, w, d, wp);
+    case WM_COPY: return OnCopy(h, w, d, false);
+    case WM_CUT: return OnCopy(h, w, d, true);
+    case WM_PASTE: return OnPaste(h, w);
+    case WM_CLEAR: return OnClear(h, w);
+    case WM_UNDO: return SendMessage(h, EM_UNDO, 0, 0);
+    case WM_LBUTTONDOWN: SetFocus(h); return 0;
+    case WM_SETFOCUS: return OnFocus(h, EN_SETFOCUS);
+    case WM_KILLFOCUS: return OnFocus(h, EN_KILLFOCUS);
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: return OnPaint(h, w, d);
+    case WM_CREATE: return OnCreate(w);
+  }
+  return DefWindowProc(h, msg, wp, lp);
+}
+
+}  // namespace ui::detail

@@ -1,0 +1,242 @@
+// The edit control: every message it handles, with what it answers and what its parent hears.
+#include <cstring>
+
+#include "tests/platform/ui/ControlTestSupport.h"
+
+namespace {
+
+using uitest::ControlCase;
+
+class EditControlTest : public uitest::ControlTest {
+ protected:
+  EditControlTest()
+      : ControlTest("Edit",
+                    {{EN_SETFOCUS, "EN_SETFOCUS"}, {EN_KILLFOCUS, "EN_KILLFOCUS"}, {EN_CHANGE, "EN_CHANGE"},
+                     {EN_UPDATE, "EN_UPDATE"}, {EN_MAXTEXT, "EN_MAXTEXT"}},
+                    {}) {}
+};
+
+LRESULT Send(HWND h, UINT msg, WPARAM wp = 0, LPARAM lp = 0) { return SendMessage(h, msg, wp, lp); }
+LPARAM Str(const char* s) { return reinterpret_cast<LPARAM>(s); }
+
+std::string TextOf(HWND h) {
+  char buf[256] = {};
+  GetWindowText(h, buf, sizeof(buf));
+  return buf;
+}
+
+// The text and the selection: "text[a,b]".
+std::string State(HWND h) {
+  DWORD a = 0, b = 0;
+  Send(h, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+  return TextOf(h) + "[" + std::to_string(a) + "," + std::to_string(b) + "]";
+}
+
+// Sets a text quietly (WM_SETTEXT changes nothing the parent hears) and selects a range.
+void Put(HWND h, const char* text, int a = 0, int b = 0) {
+  SetWindowText(h, text);
+  Send(h, EM_SETSEL, static_cast<WPARAM>(a), b);
+  uitest::Log().heard.clear();
+}
+
+std::string Chars(HWND h, const char* chars) {
+  for (const char* p = chars; *p; ++p) Send(h, WM_CHAR, static_cast<unsigned char>(*p));
+  return State(h);
+}
+
+TEST_F(EditControlTest, TextAndSelection) {
+  const ControlCase cases[] = {
+      {"WM_SETTEXT keeps one line of a single-line edit and tells the parent nothing", 0,
+       [](HWND h) { Send(h, WM_SETTEXT, 0, Str("ab\r\ncd")); return State(h) + Num(Send(h, EM_GETMODIFY)); }, "ab[0,0]0", ""},
+      {"WM_SETTEXT keeps every line of a multi-line edit", ES_MULTILINE,
+       [](HWND h) { Send(h, WM_SETTEXT, 0, Str("ab\r\ncd")); return Num(Send(h, EM_GETLINECOUNT)); }, "2", ""},
+      {"EM_SETSEL orders nothing, cuts the end to the text; EM_GETSEL gives both ends in the result too", 0,
+       [](HWND h) { Put(h, "hello", 4, 99); return State(h) + Num(Send(h, EM_GETSEL)); }, "hello[4,5]327684", ""},
+      {"EM_SETSEL with a negative start puts the caret at the end", 0,
+       [](HWND h) { Put(h, "hello", -1, 0); return State(h); }, "hello[5,5]", ""},
+      {"EM_REPLACESEL replaces the selection and the parent hears EN_UPDATE then EN_CHANGE", 0,
+       [](HWND h) { Put(h, "hello", 1, 4); Send(h, EM_REPLACESEL, 0, Str("EY")); return State(h) + Num(Send(h, EM_GETMODIFY)); },
+       "hEYo[3,3]1", "EN_UPDATE EN_CHANGE"},
+      {"EM_REPLACESEL drops line breaks in a single-line edit", 0,
+       [](HWND h) { Put(h, ""); Send(h, EM_REPLACESEL, 0, Str("a\r\nb")); return State(h); }, "ab[2,2]", "EN_UPDATE EN_CHANGE"},
+      {"ES_NUMBER keeps digits only", ES_NUMBER, [](HWND h) { return Chars(h, "1a2"); }, "12[2,2]",
+       "EN_UPDATE EN_CHANGE EN_UPDATE EN_CHANGE"},
+      {"ES_UPPERCASE turns letters upper case", ES_UPPERCASE, [](HWND h) { return Chars(h, "aä"); }, "AÄ[2,2]",
+       "EN_UPDATE EN_CHANGE EN_UPDATE EN_CHANGE"},
+      {"EM_LIMITTEXT cuts what goes beyond and the parent hears EN_MAXTEXT", 0,
+       [](HWND h) { Send(h, EM_LIMITTEXT, 3); Send(h, EM_REPLACESEL, 0, Str("abcdef")); return State(h) + Num(Send(h, EM_GETLIMITTEXT)); },
+       "abc[3,3]3", "EN_MAXTEXT EN_UPDATE EN_CHANGE"},
+      {"typing at the limit changes nothing: the parent hears EN_MAXTEXT only", 0,
+       [](HWND h) { Send(h, EM_LIMITTEXT, 2); Chars(h, "ab"); uitest::Log().heard.clear(); return Chars(h, "c"); }, "ab[2,2]", "EN_MAXTEXT"},
+      {"backspace at the start, Delete at the end and an empty WM_CLEAR change nothing and keep the undo", 0,
+       [](HWND h) {
+         Put(h, "ab", 2, 2);
+         Chars(h, "c");
+         uitest::Log().heard.clear();
+         Send(h, EM_SETSEL, 0, 0);
+         Chars(h, "\b");
+         Send(h, WM_CLEAR);
+         Send(h, EM_SETSEL, 3, 3);
+         Send(h, WM_KEYDOWN, VK_DELETE);
+         Send(h, EM_UNDO);
+         return TextOf(h);
+       },
+       "ab", "EN_UPDATE EN_CHANGE"},
+      {"EM_LIMITTEXT 0 lifts the limit", 0, [](HWND h) { Send(h, EM_LIMITTEXT, 0); return Num(Send(h, EM_GETLIMITTEXT)); },
+       "2147483646", ""},
+      {"EM_SETMODIFY sets the flag EM_GETMODIFY gives", 0,
+       [](HWND h) { Send(h, EM_SETMODIFY, TRUE); return Num(Send(h, EM_GETMODIFY)); }, "1", ""},
+  };
+  Check(cases);
+}
+
+TEST_F(EditControlTest, TypingAndKeys) {
+  const ControlCase cases[] = {
+      {"WM_CHAR inserts at the caret", 0, [](HWND h) { Put(h, "ac", 1, 1); return Chars(h, "b"); }, "abc[2,2]", "EN_UPDATE EN_CHANGE"},
+      {"backspace deletes the character before the caret", 0, [](HWND h) { Put(h, "abc", 2, 2); return Chars(h, "\b"); }, "ac[1,1]",
+       "EN_UPDATE EN_CHANGE"},
+      {"Return breaks the line of a multi-line edit", ES_MULTILINE, [](HWND h) { Put(h, "ab", 1, 1); return Chars(h, "\r"); },
+       "a\r\nb[3,3]", "EN_UPDATE EN_CHANGE"},
+      {"Return and Tab do nothing in a single-line edit", 0, [](HWND h) { Put(h, "ab", 1, 1); return Chars(h, "\r\t"); }, "ab[1,1]", ""},
+      {"a read-only edit takes no characters", ES_READONLY, [](HWND h) { Put(h, "ab", 1, 1); return Chars(h, "x\b"); }, "ab[1,1]", ""},
+      {"Ctrl+A selects everything", 0, [](HWND h) { Put(h, "abc", 1, 1); return Chars(h, "\x01"); }, "abc[0,3]", ""},
+      {"arrows, Home and End move the caret", 0,
+       [](HWND h) {
+         Put(h, "abc", 1, 1);
+         Send(h, WM_KEYDOWN, VK_RIGHT);
+         std::string s = State(h);
+         Send(h, WM_KEYDOWN, VK_HOME);
+         s += State(h);
+         Send(h, WM_KEYDOWN, VK_END);
+         Send(h, WM_KEYDOWN, VK_LEFT);
+         return s + State(h);
+       },
+       "abc[2,2]abc[0,0]abc[2,2]", ""},
+      {"Shift with an arrow extends the selection", 0,
+       [](HWND h) {
+         Put(h, "abc", 1, 1);
+         ui::SetKeyDown(VK_SHIFT, true);
+         Send(h, WM_KEYDOWN, VK_RIGHT);
+         ui::SetKeyDown(VK_SHIFT, false);
+         return State(h);
+       },
+       "abc[1,2]", ""},
+      {"Delete removes the character after the caret", 0,
+       [](HWND h) { Put(h, "abc", 1, 1); Send(h, WM_KEYDOWN, VK_DELETE); return State(h); }, "ac[1,1]", "EN_UPDATE EN_CHANGE"},
+      {"Delete does nothing in a read-only edit", ES_READONLY,
+       [](HWND h) { Put(h, "abc", 1, 1); Send(h, WM_KEYDOWN, VK_DELETE); return State(h); }, "abc[1,1]", ""},
+      {"WM_GETDLGCODE asks for characters, arrows and the select-all on focus", 0,
+       [](HWND h) { return Num(Send(h, WM_GETDLGCODE)); }, Num(DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS), ""},
+      {"a multi-line edit with ES_WANTRETURN wants the Return key", ES_MULTILINE | ES_WANTRETURN,
+       [](HWND h) {
+         MSG m{};
+         m.wParam = VK_RETURN;
+         return Num(Send(h, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&m)) & DLGC_WANTALLKEYS);
+       },
+       Num(DLGC_WANTALLKEYS), ""},
+  };
+  Check(cases);
+}
+
+TEST_F(EditControlTest, ClipboardAndUndo) {
+  const ControlCase cases[] = {
+      {"WM_COPY then WM_PASTE puts the selection at the caret", 0,
+       [](HWND h) { Put(h, "abc", 0, 2); Send(h, WM_COPY); Send(h, EM_SETSEL, 3, 3); Send(h, WM_PASTE); return State(h); }, "abcab[5,5]",
+       "EN_UPDATE EN_CHANGE"},
+      {"WM_CUT takes the selection out", 0,
+       [](HWND h) { Put(h, "abc", 0, 2); Send(h, WM_CUT); Send(h, WM_PASTE); Send(h, WM_PASTE); return State(h); }, "ababc[4,4]",
+       "EN_UPDATE EN_CHANGE EN_UPDATE EN_CHANGE EN_UPDATE EN_CHANGE"},
+      {"a password edit copies nothing", ES_PASSWORD,
+       [](HWND h) {
+         Put(h, "new", 0, 3);
+         Send(h, WM_COPY);
+         HWND other = CreateWindowEx(0, "Edit", "", WS_CHILD, 0, 0, 10, 10, GetParent(h), nullptr, nullptr, nullptr);
+         if (OpenClipboard(other)) {
+           EmptyClipboard();
+           CloseClipboard();
+         }
+         Put(h, "old", 0, 3);
+         Send(h, WM_COPY);
+         Send(h, EM_SETSEL, 3, 3);
+         Send(h, WM_PASTE);
+         DestroyWindow(other);
+         return State(h);
+       },
+       "old[3,3]", ""},
+      {"Ctrl+C, Ctrl+X and Ctrl+V are the clipboard messages", 0,
+       [](HWND h) { Put(h, "abc", 0, 1); return Chars(h, "\x18\x16\x16"); }, "aabc[2,2]",
+       "EN_UPDATE EN_CHANGE EN_UPDATE EN_CHANGE EN_UPDATE EN_CHANGE"},
+      {"WM_CLEAR deletes the selection, not in a read-only edit", 0,
+       [](HWND h) { Put(h, "abc", 0, 1); Send(h, WM_CLEAR); Send(h, EM_SETREADONLY, TRUE); Send(h, EM_SETSEL, 0, 1); Send(h, WM_CLEAR); return State(h); },
+       "bc[0,1]", "EN_UPDATE EN_CHANGE"},
+      {"EM_UNDO and WM_UNDO bring the text before the last change back and forth", 0,
+       [](HWND h) {
+         Put(h, "abc", 3, 3);
+         std::string s = Num(Send(h, EM_CANUNDO));
+         Chars(h, "d");
+         Send(h, EM_UNDO);
+         s += TextOf(h);
+         Send(h, WM_UNDO);
+         return s + TextOf(h);
+       },
+       "0abcabcd", "EN_UPDATE EN_CHANGE EN_UPDATE EN_CHANGE EN_UPDATE EN_CHANGE"},
+      {"EM_EMPTYUNDOBUFFER leaves nothing to undo", 0,
+       [](HWND h) { Put(h, "abc", 3, 3); Chars(h, "d"); Send(h, EM_SETMODIFY, FALSE); Send(h, EM_EMPTYUNDOBUFFER); return Num(Send(h, EM_CANUNDO)); },
+       "0", "EN_UPDATE EN_CHANGE"},
+  };
+  Check(cases);
+}
+
+TEST_F(EditControlTest, LinesOfAMultiLineEdit) {
+  auto line = [](HWND h, int i) {
+    char buf[32] = {};
+    *reinterpret_cast<WORD*>(buf) = sizeof(buf) - 1;
+    LRESULT n = Send(h, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buf));
+    return std::string(buf, static_cast<size_t>(n));
+  };
+  const ControlCase cases[] = {
+      {"EM_GETLINECOUNT counts the lines", ES_MULTILINE, [](HWND h) { Put(h, "ab\r\ncde\r\n"); return Num(Send(h, EM_GETLINECOUNT)); }, "3", ""},
+      {"EM_LINEINDEX gives a line's first character, -1 past the last, the caret's line for -1", ES_MULTILINE,
+       [](HWND h) {
+         Put(h, "ab\r\ncde", 5, 5);
+         return Num(Send(h, EM_LINEINDEX, 1)) + " " + Num(Send(h, EM_LINEINDEX, 5)) + " " + Num(Send(h, EM_LINEINDEX, static_cast<WPARAM>(-1)));
+       },
+       "4 -1 4", ""},
+      {"EM_LINEFROMCHAR gives a character's line, the caret's for -1", ES_MULTILINE,
+       [](HWND h) { Put(h, "ab\r\ncde", 5, 5); return Num(Send(h, EM_LINEFROMCHAR, 1)) + Num(Send(h, EM_LINEFROMCHAR, static_cast<WPARAM>(-1))); },
+       "01", ""},
+      {"EM_LINELENGTH gives the length of the line holding a character, without its break", ES_MULTILINE,
+       [](HWND h) { Put(h, "ab\r\ncde"); return Num(Send(h, EM_LINELENGTH, 0)) + Num(Send(h, EM_LINELENGTH, 5)); }, "23", ""},
+      {"EM_GETLINE copies a line without its break, nothing past the last", ES_MULTILINE,
+       [line](HWND h) { Put(h, "ab\r\ncde"); return line(h, 0) + "|" + line(h, 1) + "|" + line(h, 2); }, "ab|cde|", ""},
+      {"EM_GETFIRSTVISIBLELINE and EM_SCROLLCARET: the edit shows from its first line", ES_MULTILINE,
+       [](HWND h) { return Num(Send(h, EM_GETFIRSTVISIBLELINE)) + Num(Send(h, EM_SCROLLCARET)); }, "01", ""},
+  };
+  Check(cases);
+}
+
+TEST_F(EditControlTest, FocusMouseAndCreation) {
+  const ControlCase cases[] = {
+      {"a click takes the focus and the parent hears EN_SETFOCUS", 0,
+       [](HWND h) { ui::Click(h, 5, 5); return Num(GetFocus() == h); }, "1", "EN_SETFOCUS"},
+      {"losing the focus tells the parent EN_KILLFOCUS", 0,
+       [](HWND h) { SetFocus(h); SetFocus(GetParent(h)); return Num(GetFocus() == h); }, "0", "EN_SETFOCUS EN_KILLFOCUS"},
+      {"a child edit with a border gets the client edge in its place", WS_BORDER,
+       [](HWND h) { return Num(GetWindowLong(h, GWL_STYLE) & WS_BORDER) + Num((GetWindowLong(h, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0); }, "01",
+       ""},
+      {"EM_SETREADONLY sets the style", 0, [](HWND h) { Send(h, EM_SETREADONLY, TRUE); return Num((GetWindowLong(h, GWL_STYLE) & ES_READONLY) != 0); },
+       "1", ""},
+      {"WM_ERASEBKGND is left to the painting", 0, [](HWND h) { return Num(Send(h, WM_ERASEBKGND)); }, "1", ""},
+  };
+  Check(cases);
+}
+
+TEST_F(EditControlTest, PaintingHidesAPasswordAndAsksTheParentForColours) {
+  HWND h = Make(0, 200, 24, "secret");
+  Send(h, EM_SETPASSWORDCHAR, '#');
+  ui::Rendering r = ui::RenderWindow(m_parent);
+  EXPECT_NE(r.FindText("######"), nullptr);
+  EXPECT_EQ(r.FindText("secret"), nullptr);
+}
+
+}  // namespace
