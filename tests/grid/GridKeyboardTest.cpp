@@ -130,7 +130,7 @@ TEST_F(GridTest, KeysMoveTheFocusAndTheSelectionFollowsFromItsAnchor) {
     g->SetColumnWidth(4, 0);
     ClickCell(c.row, c.col);
     ASSERT_EQ(g->GetFocusCell(), CCellID(c.row, c.col)) << c.name;
-    uiplat::KeyPress(c.key, c.mods);
+    ui::KeyPress(c.key, c.mods);
     EXPECT_EQ(g->GetFocusCell(), c.focus) << c.name;
     EXPECT_EQ(g->GetSelectedCellRange(), c.selected) << c.name;
     EXPECT_FALSE(g->IsItemEditing(c.focus.row, c.focus.col)) << c.name;
@@ -140,11 +140,11 @@ TEST_F(GridTest, KeysMoveTheFocusAndTheSelectionFollowsFromItsAnchor) {
 TEST_F(GridTest, PageKeysKeepTheFocusAtItsPlaceInTheScrolledView) {
   CGridCtrl* g = MakeGrid(60, 3);
   g->SetFocusCell(3, 1);
-  uiplat::KeyPress(VK_NEXT);
+  ui::KeyPress(VK_NEXT);
   const int top = g->GetTopLeftScrollCell().row;
   ASSERT_GT(top, 3);
   EXPECT_EQ(g->GetFocusCell(), CCellID(top + 2, 1));
-  uiplat::KeyPress(VK_PRIOR);
+  ui::KeyPress(VK_PRIOR);
   EXPECT_EQ(g->GetTopLeftScrollCell().row, 1);
   EXPECT_EQ(g->GetFocusCell(), CCellID(3, 1));
 }
@@ -153,14 +153,14 @@ TEST_F(GridTest, ClipboardKeysAndDeleteActOnTheSelection) {
   CGridCtrl* g = MakeGrid(6, 4);
   ClickCell(1, 2);
   ClickCell(2, 3, MK_SHIFT);
-  uiplat::KeyPress(VK_INSERT, MK_CONTROL);  // copies
+  ui::KeyPress(VK_INSERT, MK_CONTROL);  // copies
   EXPECT_EQ(Clipboard(), std::string("r1c2\tr1c3\nr2c2\tr2c3\0", 20));
   ClickCell(4, 1);
-  uiplat::KeyPress(VK_INSERT, MK_SHIFT);  // pastes and selects what it pasted
+  ui::KeyPress(VK_INSERT, MK_SHIFT);  // pastes and selects what it pasted
   EXPECT_EQ(Text(4, 1), "r1c2");
   EXPECT_EQ(Text(5, 2), "r2c3");
   EXPECT_EQ(g->GetSelectedCellRange(), CCellRange(4, 1, 5, 2));
-  uiplat::KeyPress(VK_DELETE);
+  ui::KeyPress(VK_DELETE);
   for (int r = 4; r <= 5; ++r)
     for (int c = 1; c <= 2; ++c) EXPECT_EQ(Text(r, c), "") << r << "," << c;
   EXPECT_EQ(Text(4, 3), "r4c3");
