@@ -160,6 +160,46 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
   }
 }
 
+// A function's mark replaces a bracketed part of the formula; what of that part the scan reads for the text
+// behind it stays, so the next calculation reads the document as this one did.
+TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
+  const struct {
+    const char* rule;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"the font switches of an unclosed bracketed part stay inside the mark: the Symbol run goes on",
+       "\\cf1 x = @checkmax(1) = 0 [m\\f1\\cf0  \\cf1 b = 2\\cf0\\f0  \\cf1 c = beta = 0\\cf0",
+       "\\cf1 x = @checkmax(1) = 1 [<1\\f1 ]\\cf0  \\cf1 b = 2\\cf0\\f0  \\cf1 c = beta = 2\\cf0"},
+      {"the font switches of a closed bracketed part stay too",
+       "\\cf1 x = @checkmin(2) = 0 [\\f1 m]\\cf0  \\cf1 b = 2\\cf0\\f0  \\cf1 c = beta = 0\\cf0",
+       "\\cf1 x = @checkmin(2) = 2 [>1\\f1 ]\\cf0  \\cf1 b = 2\\cf0\\f0  \\cf1 c = beta = 2\\cf0"},
+      {"summation markers stay inside the mark: the range still opens there",
+       "\\cf1 x = @checkmax(1) = 0 [/*S+*/]\\cf0 \\cf1 a = 1\\cf0 /*S-*/ \\cf1 s = SUMME = 0\\cf0",
+       "\\cf1 x = @checkmax(1) = 1 [<1/*S+*/]\\cf0 \\cf1 a = 1\\cf0 /*S-*/ \\cf1 s = SUMME = 1\\cf0"},
+      {"a reinforcement mark inside a Symbol run switches back to the Symbol font behind its own switches",
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 0.00 \\f1 [cm2]\\cf0 \\cf1 c = b = 0\\cf0",
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12\\f1 ]\\cf0 "
+       "\\cf1 c = b = 5\\cf0"},
+      {"a reinforcement mark keeps the switches of the part behind its own, and only those",
+       "\\cf1 as = @druckeas(3;12) = 0.00 [\\f1 a\\f0 b]\\cf0",
+       "\\cf1 as = @druckeas(3;12) = 3.39 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12]\\cf0"},
+      {"a check mark in place of a reinforcement mark keeps its switches",
+       "\\cf1 as = @druckeas(3;12) + @checkmax(1) = 0.00 [cm2]\\cf0",
+       "\\cf1 as = @druckeas(3;12) + @checkmax(1) = 4.39 [<1.00\\f1\\f0 ]\\cf0"},
+      {"a text mark that ends in an escape ends it with an empty group: the text behind the mark stays text",
+       "\\cf1 b = @Braces(1) [m] + 1 = 0\\cf0",
+       "\\cf1 b = @Braces(1) [a\\}b\\{\\'5bc\\'5d\\'2a\\'24{}] + 1 = 2\\cf0"},
+  };
+  for (const auto& c : cases) {
+    const std::string first = RunPass(Doc(c.before), m_session.Handle()).text;
+    EXPECT_EQ(Body(first), c.after) << c.rule;
+    const std::string second = RunPass(first, m_session.Handle()).text;
+    EXPECT_EQ(second, first) << c.rule;
+    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.rule;
+  }
+}
+
 // An old message that ends in an escape ("\'2a" before ")]") goes before the underline words: read by the
 // plain-text rules its escape would run on into the underline's end, which then would lose its blank.
 TEST_F(HostileDocument, UnderlineEndBehindAMessageEndingInAnEscapeSettles) {
