@@ -214,6 +214,9 @@ bool ReplaceCall(CFormula& formula, int session, COrvanParser& scope) {
     CDouble value(0.0, &scope);
     value.SetText(CString(argument));
     const double v = value.GetValue();
+    // The next evaluation empties the scope's warnings: an argument's warning (an undefined name read as 0)
+    // is the formula's error unless it has one already.
+    if (scope.GetWarningCount() > 0 && formula.error.text.IsEmpty()) formula.error = scope.GetWarnings()[0];
     call.values.push_back(v);
     call.texts.push_back(FormulaNumberText(v));
   }
