@@ -207,3 +207,31 @@ TEST_F(HostileDocument, UnderlineEndBehindAMessageEndingInAnEscapeSettles) {
   EXPECT_EQ(first.substr(kHeader.size()), "\\cf1\\ulwave x = 2 * * 1 = 2[(Unerwartetes Symbol: \\'2a)]%\\ulnone \\");
   EXPECT_EQ(RunPass(first, m_session.Handle()).text, first);
 }
+
+// A formula at the very end of a text whose final "}" is missing: the first calculation writes its result
+// and marks, and every later one changes nothing.
+TEST_F(HostileDocument, AFormulaAtTheEndOfATextWithoutItsClosingBraceSettles) {
+  const struct {
+    const char* end;
+    const char* calculated;
+  } cases[] = {
+      {"\\cf1 x = 1 + 1 = 0", "\\cf1 x = 1 + 1 = 2"},
+      {"\\cf1 x = 1 + 1 = 2.00", "\\cf1 x = 1 + 1 = 2.00"},
+      {"\\cf1 x = y = 0[('y' nicht definiert)]", "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone "},
+      {"\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone ",
+       "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone "},
+      {"\\cf1 x = y = 0\\par", "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\par\\ulnone"},
+      {"\\cf1 x = 1 + 1 = 0\\par\r\n", "\\cf1 x = 1 + 1 = 2\\par\r\n"},
+      {"\\cf1 x = 1 + 1 = 0\\cf0  text", "\\cf1 x = 1 + 1 = 2\\cf0  text"},
+      {"\\cf1 x = @Fail(1) = 0", "\\cf1\\ulwave x = @Fail(1) = 0[(kaputt \\} \\'5bx\\'5d)]\\ulnone "},
+      {"\\cf1 x = @checkmax(1) = 0 [m", "\\cf1 x = @checkmax(1) = 1 [<1]"},
+      {"\\cf1 x = 1 + 1 = #.##\\", "\\cf1 x = 1 + 1 = 2.00\\"},
+  };
+  for (const auto& c : cases) {
+    const std::string first = RunPass(std::string(kHeader) + c.end, m_session.Handle()).text;
+    EXPECT_EQ(first.substr(kHeader.size()), c.calculated) << c.end;
+    const std::string second = RunPass(first, m_session.Handle()).text;
+    EXPECT_EQ(second, first) << c.end;
+    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.end;
+  }
+}
