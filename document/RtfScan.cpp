@@ -129,11 +129,9 @@ struct PlainScratch {
   std::string work;
 };
 
-// RtfToPlainText on a fragment; switches[0..count) is the switch list (count 0: none). The text behind the
-// fragment up to `readable` bytes from its start may be read (not used) too: ordinary text is looked through
-// 16 bytes at a time.
-void PlainText(std::string_view fragment, size_t readable, int offset, const int* switches, size_t count,
-               std::string& out, PlainScratch& scratch) {
+// RtfToPlainText on a fragment; switches[0..count) is the switch list (count 0: none).
+void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out,
+               PlainScratch& scratch) {
   std::string_view source = fragment;
   // A letter is named when the switch before it starts a Symbol run; the final switch is never that one.
   // Letters behind the end of the last Symbol run are never named.
@@ -189,7 +187,6 @@ void PlainText(std::string_view fragment, size_t readable, int offset, const int
     if (copied > 0) {
       work.append(fragment, copied, std::string_view::npos);
       source = work;
-      readable = work.size();
     }
   }
 
@@ -242,7 +239,7 @@ void PlainText(std::string_view fragment, size_t readable, int offset, const int
     const __m128i bracket = _mm_set1_epi8('[');
     const __m128i letterL = _mm_set1_epi8('l');
     const __m128i asterisk = _mm_set1_epi8('*');
-    for (; to < n && to + 16 <= readable; to += 16) {
+    for (; to + 16 <= n; to += 16) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + to));
       const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, bracket)),
                                         _mm_or_si128(_mm_cmpeq_epi8(chunk, letterL), _mm_cmpeq_epi8(chunk, asterisk)));
@@ -253,7 +250,6 @@ void PlainText(std::string_view fragment, size_t readable, int offset, const int
       }
     }
 #endif
-    to = std::min(to, n);
     while (to < n && !kPlainStops[static_cast<unsigned char>(data[to])]) ++to;
     std::memcpy(next, data + from, to - from);
     next += to - from;
@@ -272,7 +268,7 @@ void PlainText(std::string_view fragment, size_t readable, int offset, const int
 
 void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out) {
   PlainScratch scratch;
-  PlainText(fragment, fragment.size(), offset, switches, count, out, scratch);
+  PlainText(fragment, offset, switches, count, out, scratch);
 }
 
 // The offsets of every "/*S+*/" and every "/*S-*/" (each found as a search from behind the previous one
@@ -537,7 +533,7 @@ std::string_view PieceUnit(std::string_view piece, std::string& unit, PlainScrat
   bool asItIs = withoutMark.empty();
   for (const char c : inside) asItIs &= c != '\\' && c != '*';
   if (asItIs) return inside;
-  PlainText(inside, inside.size(), 0, nullptr, 0, unit, scratch);
+  PlainText(inside, 0, nullptr, 0, unit, scratch);
   return unit;
 }
 
@@ -667,7 +663,7 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
       size_t first = 0;
       size_t last = 0;
       const bool withSwitches = switchCursor.Range(pieceStart, pieceEnd, first, last);
-      PlainText(piece, text.size() - static_cast<size_t>(pieceStart), pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
+      PlainText(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
                 withSwitches ? last - first + 1 : 0, plain, scratch);
       if (!plain.empty()) {
         const INT_PTR index = count++;
