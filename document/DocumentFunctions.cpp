@@ -30,10 +30,45 @@ long SumCount(std::string_view at, std::string_view name) {
   return winplat::ReadLeadingLong(at.substr(name.size() + 1), count) > 0 ? count : 0;
 }
 
+// Whether the scan read the formula's text at the offset inside a Symbol run.
+bool InSymbolRun(const CFormula& formula, size_t offset) {
+  const long long position = static_cast<long long>(formula.start) + static_cast<long long>(offset);
+  bool symbol = false;
+  for (const int entry : formula.symbolSwitches) {
+    if ((entry < 0 ? -static_cast<long long>(entry) : entry) >= position) break;
+    symbol = entry < 0;
+  }
+  return symbol;
+}
+
+// The mark with what of the replaced part decides how the document behind it is scanned (font switches,
+// summation markers), in front of its closing "]". A mark with font switches of its own (druckeas) keeps
+// only the part's switches that follow its own, so that replacing the mark the next time keeps the same;
+// in place of a part without font switches inside a Symbol run it switches back to the Symbol font.
+CString MarkKeeping(const CFormula& formula, const CString& mark, size_t at, size_t removed) {
+  const rtfengine::ScanStateWords lost = rtfengine::FindScanStateWords(View(formula.rtfText).substr(at, removed));
+  const rtfengine::ScanStateWords own = rtfengine::FindScanStateWords(View(mark));
+  const std::vector<std::string_view>& switches = lost.fontSwitches;
+  size_t first = 0;
+  if (!own.fontSwitches.empty() && switches.size() >= own.fontSwitches.size() &&
+      std::equal(own.fontSwitches.begin(), own.fontSwitches.end(), switches.begin()))
+    first = own.fontSwitches.size();
+  CString kept;
+  for (size_t k = first; k < switches.size(); ++k) kept += CString(switches[k]);
+  if (switches.empty() && !own.fontSwitches.empty() && formula.symbolFont >= 0 && InSymbolRun(formula, at))
+    kept.Format("\\f%d", formula.symbolFont);
+  if (!kept.IsEmpty()) kept += ' ';
+  for (const std::string_view marker : lost.sumMarkers) kept += CString(marker);
+  if (kept.IsEmpty() || mark.IsEmpty() || mark[mark.GetLength() - 1] != ']') return mark;
+  CString written = mark;
+  written.Insert(mark.GetLength() - 1, kept);
+  return written;
+}
+
 // Writes a mark in place of the last bracketed part of the formula's RTF text as its plain text reads it
 // (appends it when there is none); a result position behind it moves along. The error mark of the last
 // calculation is no such part: the rewrite removes it, and a mark in its place would be written again
-// behind it the next time.
+// behind it the next time. The font switches and summation markers of the part stay, inside the mark.
 void WriteMark(CFormula& formula, const CString& mark) {
   CString& text = formula.rtfText;
   int at = text.GetLength();
@@ -43,9 +78,9 @@ void WriteMark(CFormula& formula, const CString& mark) {
     at = static_cast<int>(part.open);
     removed = static_cast<int>(part.end - part.open);
   });
+  CString written = MarkKeeping(formula, mark, static_cast<size_t>(at), static_cast<size_t>(removed));
   text.Delete(at, removed);
   // Appended behind a control word that the text leaves open, the mark would be read as part of it.
-  CString written = mark;
   if (removed == 0 && rtfengine::WalkPlainText(View(text), [](size_t, char) {})) written.Insert(0, ' ');
   text.Insert(at, written);
   if (formula.resultPos < 0) return;
@@ -131,7 +166,13 @@ CString UserFunction(CFormula& formula, const Call& call, int session) {
   // The first error of a formula stays when a later call succeeds or fails too.
   if (!error.IsEmpty() && formula.error.text.IsEmpty()) formula.error = COrvanParser::CParserWarning(0, error);
   const CString strResult = QXSCRIPT_GetStrResult(session);
-  if (!strResult.IsEmpty()) WriteMark(formula, "[" + rtfengine::EscapeMarkText(strResult) + "]");
+  if (!strResult.IsEmpty()) {
+    CString text = rtfengine::EscapeMarkText(strResult);
+    // A text that ends in an escape ("\'df") would be read as a control word running on over the "]" and
+    // the text behind it: an empty group ends the escape.
+    if (rtfengine::WalkPlainText(View(text), [](size_t, char) {})) text += "{}";
+    WriteMark(formula, "[" + text + "]");
+  }
   return FormulaNumberText(value);
 }
 
@@ -173,6 +214,9 @@ bool ReplaceCall(CFormula& formula, int session, COrvanParser& scope) {
     CDouble value(0.0, &scope);
     value.SetText(CString(argument));
     const double v = value.GetValue();
+    // The next evaluation empties the scope's warnings: an argument's warning (an undefined name read as 0)
+    // is the formula's error unless it has one already.
+    if (scope.GetWarningCount() > 0 && formula.error.text.IsEmpty()) formula.error = scope.GetWarnings()[0];
     call.values.push_back(v);
     call.texts.push_back(FormulaNumberText(v));
   }

@@ -8,8 +8,8 @@
 
 // Rewrites the expression of record i: every sum and call is replaced by its number. The check and
 // reinforcement functions and the user functions' text results write a bracketed mark into the record's
-// RTF text (in place of its last bracketed part); a failing user function sets the record's error unless
-// it already has one.
+// RTF text (in place of its last bracketed part); a warning of a call argument's evaluation (an undefined
+// name) and a failing user function set the record's error unless it already has one.
 void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser& scope);
 
 // Whether the formula's RTF text carries the mark of a check (checkmax, checkmin) that is not met.

@@ -55,9 +55,12 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
       const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
       if (state == kControl) {
         // Not when the characters around it would join: into a longer word or a number ("\f\ulwave1"), or
-        // into the CR LF of a paragraph end ("\par", CR, "\ulwave", LF).
+        // into a paragraph end: its CR LF ("\par", CR, "\ulwave", LF) or the word and its CR LF ("\par",
+        // "\ulwave", CR, LF).
         const bool digit = IsDigit(next);
-        const bool joinsLineEnd = next == '\n' && i > 0 && s[i - 1] == '\r';
+        const bool joinsLineEnd = (next == '\n' && i > 0 && s[i - 1] == '\r') ||
+                                  (next == '\r' && behind + 1 < n && s[behind + 1] == '\n' &&
+                                   EndsWithWord(std::string_view(s).substr(0, i), "\\par"));
         if (!letter && !digit && !joinsLineEnd) end = behind;
       } else if (next == ' ' || next == '\n') {
         end = behind + 1;

@@ -120,7 +120,7 @@ void RemoveAll(std::string& text, std::string_view what) {
 // The characters that end a stretch of ordinary text in PlainText.
 constexpr std::array<bool, 256> kPlainStops = [] {
   std::array<bool, 256> stops{};
-  stops['\\'] = stops['['] = stops['l'] = true;
+  stops['\\'] = stops['['] = stops['l'] = stops['*'] = true;
   return stops;
 }();
 
@@ -199,6 +199,7 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
   char* next = begin;
   enum { kText, kControl, kBracket } state = kText;
   bool controlInBracket = false;
+  bool anyStar = false;  // whether the text holds a "*"
   for (size_t i = 0; i < n; ++i) {
     char c = data[i];
     if (c == 'l' && i >= 4 && i + 1 < n && data[i + 1] == ' ' && std::memcmp(data + i - 4, "\\cel", 4) == 0) c = ' ';
@@ -229,6 +230,7 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
       continue;
     }
     *next++ = c;
+    anyStar |= c == '*';
     // Ordinary text up to the next character that means something, copied in one piece.
     const size_t from = i + 1;
     size_t to = from;
@@ -236,10 +238,11 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
     const __m128i backslash = _mm_set1_epi8('\\');
     const __m128i bracket = _mm_set1_epi8('[');
     const __m128i letterL = _mm_set1_epi8('l');
+    const __m128i asterisk = _mm_set1_epi8('*');
     for (; to + 16 <= n; to += 16) {
       const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + to));
       const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, bracket)),
-                                        _mm_cmpeq_epi8(chunk, letterL));
+                                        _mm_or_si128(_mm_cmpeq_epi8(chunk, letterL), _mm_cmpeq_epi8(chunk, asterisk)));
       const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits));
       if (found) {
         to += static_cast<size_t>(std::countr_zero(found));
@@ -254,6 +257,7 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
   }
   out.resize(static_cast<size_t>(next - begin));
   // Only a "*" beside a "/" can be part of a marker.
+  if (!anyStar) return;
   bool marker = false;
   for (size_t star = out.find('*'); star != std::string::npos && !marker; star = out.find('*', star + 1))
     marker = (star > 0 && out[star - 1] == '/') || (star + 1 < out.size() && out[star + 1] == '/');
@@ -267,18 +271,54 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
   PlainText(fragment, offset, switches, count, out, scratch);
 }
 
-// Finds the occurrences of one byte in a text in ascending order: the text is read 64 bytes at a time into a
-// bit mask of the byte's positions (with SSE2 where the processor has it), so that a byte that comes often,
-// such as the backslash of RTF, costs a few instructions per occurrence.
-class ByteFinder {
+// The offsets of every "/*S+*/" and every "/*S-*/" (each found as a search from behind the previous one
+// of its kind would find it), read from the positions of the slashes.
+class SumMarkers {
  public:
-  ByteFinder(std::string_view text, char c) : m_data(text.data()), m_size(text.size()), m_byte(c) {}
+  SumMarkers(std::string_view text, std::vector<int>& plus, std::vector<int>& minus)
+      : m_data(text.data()), m_size(text.size()), m_plus(plus), m_minus(minus) {}
 
-  // The offset of the next occurrence at or behind i, the text's size when there is none.
+  // The slashes of the 64 bytes at block, bit k for block + k; blocks come in ascending order.
+  void Slashes(size_t block, uint64_t mask) {
+    for (; mask; mask &= mask - 1) {
+      const size_t p = block + static_cast<size_t>(std::countr_zero(mask));
+      if (p + 6 > m_size) return;
+      const char* d = m_data + p;
+      if (d[1] != '*' || d[2] != 'S' || d[4] != '*' || d[5] != '/') continue;
+      if (d[3] == '+' && p >= m_plusFrom) {
+        m_plus.push_back(static_cast<int>(p));
+        m_plusFrom = p + 6;
+      } else if (d[3] == '-' && p >= m_minusFrom) {
+        m_minus.push_back(static_cast<int>(p));
+        m_minusFrom = p + 6;
+      }
+    }
+  }
+
+ private:
+  const char* m_data;
+  size_t m_size;
+  std::vector<int>& m_plus;
+  std::vector<int>& m_minus;
+  size_t m_plusFrom = 0;
+  size_t m_minusFrom = 0;
+};
+
+// Finds the backslashes of a text in ascending order and hands every block's slashes to the summation
+// markers, from one read of the text: 64 bytes at a time into bit masks of the two bytes' positions (with
+// SSE2 where the processor has it), so that a byte that comes often, such as the backslash of RTF, costs a
+// few instructions per occurrence. Every block up to the last backslash asked for is read; Finish reads
+// the rest.
+class BackslashFinder {
+ public:
+  BackslashFinder(std::string_view text, SumMarkers& markers)
+      : m_data(text.data()), m_size(text.size()), m_markers(markers) {}
+
+  // The offset of the next backslash at or behind i, the text's size when there is none.
   size_t Next(size_t i) {
     while (i < m_size) {
       const size_t block = i & ~static_cast<size_t>(63);
-      if (block != m_block) Load(block);
+      while (m_next <= block) Load();
       const uint64_t found = m_mask & (~uint64_t{0} << (i & 63));
       if (found) return block + static_cast<size_t>(std::countr_zero(found));
       i = block + 64;
@@ -286,61 +326,58 @@ class ByteFinder {
     return m_size;
   }
 
+  void Finish() {
+    while (m_next < m_size) Load();
+  }
+
  private:
-  void Load(size_t block) {
-    m_block = block;
-    m_mask = 0;
+  // Reads the block at m_next.
+  void Load() {
+    const size_t block = m_next;
+    m_next += 64;
+    uint64_t backslashes = 0;
+    uint64_t slashes = 0;
     const char* p = m_data + block;
     if (block + 64 <= m_size) {
 #ifdef __SSE2__
-      const __m128i pattern = _mm_set1_epi8(m_byte);
+      const __m128i backslash = _mm_set1_epi8('\\');
+      const __m128i slash = _mm_set1_epi8('/');
       for (int k = 0; k < 4; ++k) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        const uint64_t bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, pattern)));
-        m_mask |= bits << (16 * k);
+        backslashes |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, backslash)))} << (16 * k);
+        slashes |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, slash)))} << (16 * k);
       }
+      m_mask = backslashes;
+      if (slashes) m_markers.Slashes(block, slashes);
       return;
 #endif
     }
     const size_t count = std::min<size_t>(64, m_size - block);
-    for (size_t k = 0; k < count; ++k)
-      if (p[k] == m_byte) m_mask |= uint64_t{1} << k;
+    for (size_t k = 0; k < count; ++k) {
+      if (p[k] == '\\') backslashes |= uint64_t{1} << k;
+      if (p[k] == '/') slashes |= uint64_t{1} << k;
+    }
+    m_mask = backslashes;
+    if (slashes) m_markers.Slashes(block, slashes);
   }
 
   const char* m_data;
   size_t m_size;
-  char m_byte;
-  size_t m_block = SIZE_MAX;
-  uint64_t m_mask = 0;
+  SumMarkers& m_markers;
+  size_t m_next = 0;    // the block read next
+  uint64_t m_mask = 0;  // the backslashes of the block read last
 };
 
-// The offsets of every "/*S+*/" and every "/*S-*/" (each found as a search from behind the previous one
-// of its kind would find it).
-void FindSumMarkers(std::string_view text, std::vector<int>& plus, std::vector<int>& minus) {
-  const char* data = text.data();
-  const size_t n = text.size();
-  size_t plusFrom = 0;
-  size_t minusFrom = 0;
-  ByteFinder slashes(text, '/');
-  for (size_t p = slashes.Next(0); p + 6 <= n; p = slashes.Next(p + 1)) {
-    if (data[p + 1] != '*' || data[p + 2] != 'S' || data[p + 4] != '*' || data[p + 5] != '/') continue;
-    if (data[p + 3] == '+' && p >= plusFrom) {
-      plus.push_back(static_cast<int>(p));
-      plusFrom = p + 6;
-    } else if (data[p + 3] == '-' && p >= minusFrom) {
-      minus.push_back(static_cast<int>(p));
-      minusFrom = p + 6;
-    }
-  }
-}
-
-// The colour words "\cf" of the text and the Symbol-font switches, found in one pass over its backslashes.
+// The colour words "\cf" of the text, the Symbol-font switches and the summation markers, found in one read
+// of the text.
 struct ControlScan {
   std::vector<int> colorWords;     // offsets of every unescaped "\cf"
   std::vector<char> isFormulaRun;  // whether the word there is "\cf" followed by the formula colour's digits
   std::vector<int> switches;       // the Symbol-font switches
   std::vector<int> paragraphs;     // offsets of every unescaped "\par" followed by CR LF
   std::vector<int> rows;           // offsets of every unescaped "\row"
+  std::vector<int> plus;           // offsets of the "/*S+*/" (see SumMarkers)
+  std::vector<int> minus;          // offsets of the "/*S-*/"
 
   void Clear() {
     colorWords.clear();
@@ -348,6 +385,8 @@ struct ControlScan {
     switches.clear();
     paragraphs.clear();
     rows.clear();
+    plus.clear();
+    minus.clear();
   }
 };
 
@@ -358,7 +397,8 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   const bool anySymbol = std::find(symbolFonts.begin(), symbolFonts.end(), 1) != symbolFonts.end();
   bool currentSymbol = !symbolFonts.empty() && symbolFonts[0];
   scan.switches.push_back(0);
-  ByteFinder backslashes(text, '\\');
+  SumMarkers markers(text, scan.plus, scan.minus);
+  BackslashFinder backslashes(text, markers);
   size_t i = 0;
   while (i < n) {
     const size_t p = backslashes.Next(i);
@@ -402,6 +442,7 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
       currentSymbol = symbol;
     }
   }
+  backslashes.Finish();
   scan.switches.push_back(static_cast<int>(n) - 1);
 }
 
@@ -433,29 +474,72 @@ class SwitchCursor {
   size_t m_greater = 0;      // the first ascending entry greater than the end so far
 };
 
-// The unit of a piece: the plain text between its last "[" and its last "]". The error mark that a
-// calculation writes behind a result ("[(" message ")]") is not a unit and is passed over.
-void PieceUnit(std::string_view piece, std::string& unit, PlainScratch& scratch) {
-  unit.clear();
-  if (piece.rfind(']') == kNpos) return;
-  std::string withoutMark;
-  rtfengine::BracketPart mark{};
-  if (piece.find("[(") != kNpos && rtfengine::FindErrorMark(piece, 0, mark)) {
-    withoutMark.assign(piece.substr(0, mark.open));
-    withoutMark.append(piece.substr(mark.end));
-    piece = withoutMark;
+// The "[" and "]" of a text: how many "[" there are, and the offsets of the last "[" and the last "]".
+struct Brackets {
+  size_t opens = 0;
+  size_t lastOpen = kNpos;
+  size_t lastClose = kNpos;
+};
+
+Brackets FindBrackets(std::string_view text) {
+  Brackets found;
+  const char* data = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+#ifdef __SSE2__
+  const __m128i open = _mm_set1_epi8('[');
+  const __m128i close = _mm_set1_epi8(']');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, open)));
+    const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, close)));
+    if (opens) {
+      found.opens += static_cast<size_t>(std::popcount(opens));
+      found.lastOpen = i + 31 - static_cast<size_t>(std::countl_zero(opens));
+    }
+    if (closes) found.lastClose = i + 31 - static_cast<size_t>(std::countl_zero(closes));
   }
-  const size_t open = piece.rfind('[');
-  const size_t close = piece.rfind(']');
-  if (open == kNpos || close == kNpos || close < open) return;
-  PlainText(piece.substr(open + 1, close - open - 1), 0, nullptr, 0, unit, scratch);
+#endif
+  for (; i < n; ++i) {
+    if (data[i] == '[') ++found.opens, found.lastOpen = i;
+    if (data[i] == ']') found.lastClose = i;
+  }
+  return found;
+}
+
+// The unit of a piece: the plain text between its last "[" and its last "]". The error mark that a
+// calculation writes behind a result ("[(" message ")]") is not a unit and is passed over. The unit is read
+// in place when it holds nothing that plain text would change; otherwise it is made in `unit`.
+std::string_view PieceUnit(std::string_view piece, std::string& unit, PlainScratch& scratch) {
+  const Brackets brackets = FindBrackets(piece);
+  size_t open = brackets.lastOpen;
+  size_t close = brackets.lastClose;
+  if (close == kNpos) return {};
+  // An error mark starts at a "[": when the last "[" is the only one and no "(" follows it, there is none.
+  std::string withoutMark;
+  if (open != kNpos && (brackets.opens > 1 || (open + 1 < piece.size() && piece[open + 1] == '('))) {
+    rtfengine::BracketPart mark{};
+    if (piece.find("[(") != kNpos && rtfengine::FindErrorMark(piece, 0, mark)) {
+      withoutMark.assign(piece.substr(0, mark.open));
+      withoutMark.append(piece.substr(mark.end));
+      piece = withoutMark;
+      open = piece.rfind('[');
+      close = piece.rfind(']');
+    }
+  }
+  if (open == kNpos || close == kNpos || close < open) return {};
+  const std::string_view inside = piece.substr(open + 1, close - open - 1);
+  // Without a backslash or a "*" (the part holds no "["), the plain text is the text itself.
+  bool asItIs = withoutMark.empty();
+  for (const char c : inside) asItIs &= c != '\\' && c != '*';
+  if (asItIs) return inside;
+  PlainText(inside, 0, nullptr, 0, unit, scratch);
+  return unit;
 }
 
 // The working storage of ScanFormulas, kept from one call to the next on each thread.
 struct ScanScratch {
   ControlScan scan;
-  std::vector<int> plus;
-  std::vector<int> minus;
   std::string plain;
   std::string unit;
   PlainScratch plainScratch;
@@ -537,11 +621,8 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
   ScanControls(text, std::to_string(formulaColor), static_cast<size_t>(fontEnd < 0 ? 0 : fontEnd), symbolFonts,
                scan);
 
-  std::vector<int>& plus = storage.plus;
-  std::vector<int>& minus = storage.minus;
-  plus.clear();
-  minus.clear();
-  FindSumMarkers(text, plus, minus);
+  std::vector<int>& plus = scan.plus;
+  std::vector<int>& minus = scan.minus;
   if (plus.size() != minus.size()) plus.clear(), minus.clear();
 
   const std::vector<int>& words = scan.colorWords;
@@ -600,8 +681,8 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
                     scan.switches.begin() + static_cast<std::ptrdiff_t>(last + 1), formula.symbolSwitches.GetData());
         }
         formula.plainText.SetString(plain.data(), static_cast<int>(plain.size()));
-        PieceUnit(piece, unit, scratch);
-        formula.unit.SetString(unit.data(), static_cast<int>(unit.size()));
+        const std::string_view pieceUnit = PieceUnit(piece, unit, scratch);
+        formula.unit.SetString(pieceUnit.data(), static_cast<int>(pieceUnit.size()));
         formula.inSumRange = InSumRange(plus, minus, pieceStart);
         formula.arialFont = arialFont;
         formula.symbolFont = symbolFont;

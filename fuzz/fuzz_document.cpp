@@ -32,8 +32,8 @@ const char kHeader[] =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
     "{\\f1\\froman\\fprq2\\fcharset2 Symbol;}}\r\n{\\colortbl ;\\red7\\green13\\blue255;}\r\n\\pard\\f0\\fs20 ";
 
-// User functions with every kind of result: numbers, text results (one full of RTF and engine characters),
-// script errors; hooks that run a little code.
+// User functions with every kind of result: numbers, text results (one full of RTF and engine characters,
+// one ending in a letter that is written as an escape), script errors; hooks that run a little code.
 const char kScript[] =
     "Dim calls\r\n"
     "Sub OnStartCalculation(name, folder)\r\n  calls = 0\r\nEnd Sub\r\n"
@@ -41,6 +41,7 @@ const char kScript[] =
     "Function Twice(x)\r\n  Twice = 2 * x\r\nEnd Function\r\n"
     "Function Ok(x)\r\n  SetStrResult \"ok\"\r\n  Ok = x\r\nEnd Function\r\n"
     "Function Text(x)\r\n  SetStrResult \"}{\\[)](/*S+*/$$RESULT$$\\cf1 =\" & x\r\n  Text = x\r\nEnd Function\r\n"
+    "Function Mass(x)\r\n  SetStrResult \"Ma\xdf\"\r\n  Mass = x\r\nEnd Function\r\n"
     "Function Fail(x)\r\n  Err.Raise 5, \"F\", \"a)] } \\cf1 /*S-*/ = \" & x\r\nEnd Function\r\n";
 
 class Owner : public IQuvoSubDataOwner {

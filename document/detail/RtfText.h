@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/RtfChunkBuffer.h"
 #include "platform/mfc/CString.h"
@@ -131,6 +132,16 @@ void WalkBracketParts(std::string_view text, Part&& part) {
   }
   if (state == kBracket || (state == kControl && controlInBracket)) part(BracketPart{open, n, false});
 }
+
+// What of a text decides how the scan reads the document behind it: the font switches ("\f" and digits,
+// the backslash not escaped) and the summation markers ("/*S+*/", "/*S-*/", each kind counted without
+// overlap), in text order. Text that replaces a part of a formula keeps them, so that the Symbol runs and
+// summation ranges of the document stay as they were.
+struct ScanStateWords {
+  std::vector<std::string_view> fontSwitches;
+  std::vector<std::string_view> sumMarkers;
+};
+ScanStateWords FindScanStateWords(std::string_view text);
 
 // The first error mark of the text at or behind `from`; false when there is none.
 bool FindErrorMark(std::string_view text, size_t from, BracketPart& mark);

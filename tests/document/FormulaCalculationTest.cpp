@@ -163,8 +163,8 @@ TEST_F(FormulaCalculation, UserFunctions) {
       {"a text result becomes a mark in place of the last bracket",
        R"(\cf1 o = @Ok(3) = 0 [m]\cf0)", R"(\cf1 o = @Ok(3) = 3 [ok]\cf0)", {{"o", 3}}},
       {"no text result, no mark", R"(\cf1 q = @Quiet(2) = 0 [m]\cf0)", R"(\cf1 q = @Quiet(2) = 2 [m]\cf0)", {{"q", 2}}},
-      {"a text result is escaped", R"(\cf1 b = @Braces(1) = 0\cf0)",
-       R"(\cf1 b = @Braces(1) = 1[a\}b\{\'5bc\'5d\'2a\'24]\cf0)", {{"b", 1}}},
+      {"a text result is escaped; an escape at its end is ended by an empty group",
+       R"(\cf1 b = @Braces(1) = 0\cf0)", R"(\cf1 b = @Braces(1) = 1[a\}b\{\'5bc\'5d\'2a\'24{}]\cf0)", {{"b", 1}}},
       {"a failing function marks the formula with the escaped script error",
        R"(\cf1 f = @Fail(1) = 0\cf0)", R"(\cf1\ulwave f = @Fail(1) = 0[(kaputt \} \'5bx\'5d)]\ulnone \cf0)", {{"f", 0}}},
       {"an error raised without a description carries its number's standard message",
@@ -197,6 +197,56 @@ TEST_F(FormulaCalculation, ErrorMarks) {
        Lines({R"(\cf1 zz = 2)", R"(e = zz + 1 = 3.00 [m]\cf0)"}), {{"e", 3}, {"zz", 2}}},
   };
   for (const Case& c : cases) Check(c);
+}
+
+// An argument of an "@" call is evaluated on its own: its warnings are the formula's error (the first error
+// stays), so a check or function over an undefined name is not shown as a clean result.
+TEST_F(FormulaCalculation, CallArgumentWarningsMarkTheFormula) {
+  const Case cases[] = {
+      {"checkmax over an undefined name", R"(\cf1 n = @checkmax(zz) = 0.00\cf0)",
+       R"(\cf1\ulwave n = @checkmax(zz) = 0.00[('zz' nicht definiert)][<1.00]\ulnone \cf0)", {{"n", 0}}},
+      {"checkmin with an undefined limit", R"(\cf1 n = @checkmin(2;zz) = 0.00\cf0)",
+       R"(\cf1\ulwave n = @checkmin(2;zz) = 2.00[('zz' nicht definiert)][>0.00]\ulnone \cf0)", {{"n", 2}}},
+      {"druckeas", R"(\cf1 as = @druckeas(zz;12) = 0.00\cf0)",
+       "\\cf1\\ulwave as = @druckeas(zz;12) = 0.00[('zz' nicht definiert)][gew\xe4hlt: 0 \\f1 \xc6\\f0  12]\\ulnone \\cf0",
+       {{"as", 0}}},
+      {"druckeasb", R"(\cf1 as = @druckeasb(zz;10;15) = 0.00\cf0)",
+       "\\cf1\\ulwave as = @druckeasb(zz;10;15) = 0.00[('zz' nicht definiert)][0-schnittig, \\f1 \xc6\\f0  10 alle 15.0 cm]\\ulnone \\cf0",
+       {{"as", 0}}},
+      {"max and min", R"(\cf1 m = @max(1;zz) + @min(zz;3) = 0\cf0)",
+       R"(\cf1\ulwave m = @max(1;zz) + @min(zz;3) = 1[('zz' nicht definiert)]\ulnone \cf0)", {{"m", 1}}},
+      {"a user function's argument", R"(\cf1 u = @Twice(zz) = 0\cf0)",
+       R"(\cf1\ulwave u = @Twice(zz) = 0[('zz' nicht definiert)]\ulnone \cf0)", {{"u", 0}}},
+      {"an argument's fault other than an undefined name", R"(\cf1 u = @max(1/0;2) = 0\cf0)",
+       R"(\cf1\ulwave u = @max(1/0;2) = 2[(Division durch Null.)]\ulnone \cf0)", {{"u", 2}}},
+      {"the first error stays: an argument before a failing function",
+       R"(\cf1 g = @max(zz) + @Fail(1) = 0\cf0)",
+       R"(\cf1\ulwave g = @max(zz) + @Fail(1) = 0[('zz' nicht definiert)]\ulnone \cf0)", {{"g", 0}}},
+      {"the first error stays: a failing function before an argument",
+       R"(\cf1 g = @Fail(1) + @max(zz) = 0\cf0)",
+       R"(\cf1\ulwave g = @Fail(1) + @max(zz) = 0[(kaputt \} \'5bx\'5d)]\ulnone \cf0)", {{"g", 0}}},
+      {"name = expression shows it by the underline", R"(\cf1 n = @checkmax(zz)\cf0)",
+       R"(\cf1\ulwave n = @checkmax(zz)[<1.00]\ulnone \cf0)", {{"n", 0}}},
+  };
+  for (const Case& c : cases) Check(c);
+
+  // The settings decide whether the mark is shown.
+  const std::string body = R"(\cf1 n = @checkmax(zz) = 0.00\cf0)";
+  const struct {
+    const char* genErrors;
+    const char* unknownVar;
+    const char* after;
+  } settings[] = {
+      {"0", "1", R"(\cf1 n = @checkmax(zz) = 0.00[<1.00]\cf0)"},
+      {"1", "0", R"(\cf1 n = @checkmax(zz) = 0.00[<1.00]\cf0)"},
+  };
+  for (const auto& c : settings) {
+    SetQuvoSetting("bGenErrors", c.genErrors);
+    SetQuvoSetting("bUnknownVar", c.unknownVar);
+    EXPECT_EQ(Body(RunPass(Doc(body), m_session.Handle()).text), c.after) << c.genErrors << c.unknownVar;
+  }
+  SetQuvoSetting("bGenErrors", nullptr);
+  SetQuvoSetting("bUnknownVar", nullptr);
 }
 
 TEST_F(FormulaCalculation, MarkSettings) {

@@ -149,6 +149,9 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
       {"an underline word whose removal would join CR and LF into a paragraph end stays",
        "\\cf1 h = 3\\par\r\\ulwave\nq = 0\\cf0",
        "\\cf1 h = 3\\par\r\\ulwave\nq = 3[(Unerwartete Zeichen: q)]\\ulnone \\cf0"},
+      {"an underline word whose removal would join a paragraph word and its CR LF stays",
+       "\\cf1 h = 3\\par\\ulwave\r\nq = 0\\cf0",
+       "\\cf1 h = 3\\par\\ulwave\r\nq = 3[(Unerwartete Zeichen: q)]\\ulnone \\cf0"},
       {"a font switch inside an old result stays, behind the new result",
        "\\cf1 a = 1\\f1 2\\par\r\nb = a = 0\\f0\\cf0",
        "\\cf1 a = 12\\f1 \\par\r\n\\ulwave b = a = 0[('alpha' nicht definiert)]\\f0\\ulnone\\cf0"},
@@ -160,10 +163,78 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
   }
 }
 
+// A function's mark replaces a bracketed part of the formula; what of that part the scan reads for the text
+// behind it stays, so the next calculation reads the document as this one did.
+TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
+  const struct {
+    const char* rule;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"the font switches of an unclosed bracketed part stay inside the mark: the Symbol run goes on",
+       "\\cf1 x = @checkmax(1) = 0 [m\\f1\\cf0  \\cf1 b = 2\\cf0\\f0  \\cf1 c = beta = 0\\cf0",
+       "\\cf1 x = @checkmax(1) = 1 [<1\\f1 ]\\cf0  \\cf1 b = 2\\cf0\\f0  \\cf1 c = beta = 2\\cf0"},
+      {"the font switches of a closed bracketed part stay too",
+       "\\cf1 x = @checkmin(2) = 0 [\\f1 m]\\cf0  \\cf1 b = 2\\cf0\\f0  \\cf1 c = beta = 0\\cf0",
+       "\\cf1 x = @checkmin(2) = 2 [>1\\f1 ]\\cf0  \\cf1 b = 2\\cf0\\f0  \\cf1 c = beta = 2\\cf0"},
+      {"summation markers stay inside the mark: the range still opens there",
+       "\\cf1 x = @checkmax(1) = 0 [/*S+*/]\\cf0 \\cf1 a = 1\\cf0 /*S-*/ \\cf1 s = SUMME = 0\\cf0",
+       "\\cf1 x = @checkmax(1) = 1 [<1/*S+*/]\\cf0 \\cf1 a = 1\\cf0 /*S-*/ \\cf1 s = SUMME = 1\\cf0"},
+      {"a reinforcement mark inside a Symbol run switches back to the Symbol font behind its own switches",
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 0.00 \\f1 [cm2]\\cf0 \\cf1 c = b = 0\\cf0",
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12\\f1 ]\\cf0 "
+       "\\cf1 c = b = 5\\cf0"},
+      {"a reinforcement mark keeps the switches of the part behind its own, and only those",
+       "\\cf1 as = @druckeas(3;12) = 0.00 [\\f1 a\\f0 b]\\cf0",
+       "\\cf1 as = @druckeas(3;12) = 3.39 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12]\\cf0"},
+      {"a check mark in place of a reinforcement mark keeps its switches",
+       "\\cf1 as = @druckeas(3;12) + @checkmax(1) = 0.00 [cm2]\\cf0",
+       "\\cf1 as = @druckeas(3;12) + @checkmax(1) = 4.39 [<1.00\\f1\\f0 ]\\cf0"},
+      {"a text mark that ends in an escape ends it with an empty group: the text behind the mark stays text",
+       "\\cf1 b = @Braces(1) [m] + 1 = 0\\cf0",
+       "\\cf1 b = @Braces(1) [a\\}b\\{\\'5bc\\'5d\\'2a\\'24{}] + 1 = 2\\cf0"},
+  };
+  for (const auto& c : cases) {
+    const std::string first = RunPass(Doc(c.before), m_session.Handle()).text;
+    EXPECT_EQ(Body(first), c.after) << c.rule;
+    const std::string second = RunPass(first, m_session.Handle()).text;
+    EXPECT_EQ(second, first) << c.rule;
+    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.rule;
+  }
+}
+
 // An old message that ends in an escape ("\'2a" before ")]") goes before the underline words: read by the
 // plain-text rules its escape would run on into the underline's end, which then would lose its blank.
 TEST_F(HostileDocument, UnderlineEndBehindAMessageEndingInAnEscapeSettles) {
   const std::string first = RunPass(std::string(kHeader) + "\\cf1 x = 2 * * 1 = 0%\\", m_session.Handle()).text;
   EXPECT_EQ(first.substr(kHeader.size()), "\\cf1\\ulwave x = 2 * * 1 = 2[(Unerwartetes Symbol: \\'2a)]%\\ulnone \\");
   EXPECT_EQ(RunPass(first, m_session.Handle()).text, first);
+}
+
+// A formula at the very end of a text whose final "}" is missing: the first calculation writes its result
+// and marks, and every later one changes nothing.
+TEST_F(HostileDocument, AFormulaAtTheEndOfATextWithoutItsClosingBraceSettles) {
+  const struct {
+    const char* end;
+    const char* calculated;
+  } cases[] = {
+      {"\\cf1 x = 1 + 1 = 0", "\\cf1 x = 1 + 1 = 2"},
+      {"\\cf1 x = 1 + 1 = 2.00", "\\cf1 x = 1 + 1 = 2.00"},
+      {"\\cf1 x = y = 0[('y' nicht definiert)]", "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone "},
+      {"\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone ",
+       "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone "},
+      {"\\cf1 x = y = 0\\par", "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\par\\ulnone"},
+      {"\\cf1 x = 1 + 1 = 0\\par\r\n", "\\cf1 x = 1 + 1 = 2\\par\r\n"},
+      {"\\cf1 x = 1 + 1 = 0\\cf0  text", "\\cf1 x = 1 + 1 = 2\\cf0  text"},
+      {"\\cf1 x = @Fail(1) = 0", "\\cf1\\ulwave x = @Fail(1) = 0[(kaputt \\} \\'5bx\\'5d)]\\ulnone "},
+      {"\\cf1 x = @checkmax(1) = 0 [m", "\\cf1 x = @checkmax(1) = 1 [<1]"},
+      {"\\cf1 x = 1 + 1 = #.##\\", "\\cf1 x = 1 + 1 = 2.00\\"},
+  };
+  for (const auto& c : cases) {
+    const std::string first = RunPass(std::string(kHeader) + c.end, m_session.Handle()).text;
+    EXPECT_EQ(first.substr(kHeader.size()), c.calculated) << c.end;
+    const std::string second = RunPass(first, m_session.Handle()).text;
+    EXPECT_EQ(second, first) << c.end;
+    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.end;
+  }
 }

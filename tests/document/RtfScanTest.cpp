@@ -113,6 +113,31 @@ TEST(ScanFormulas, CutsRunsIntoPiecesAtParagraphsAndRows) {
   for (const auto& c : cases) EXPECT_EQ(Scan(Doc(c.body)), c.pieces) << c.body;
 }
 
+TEST(ScanFormulas, UnitsAndSummationRanges) {
+  const struct {
+    const char* rule;
+    std::string body;
+    std::vector<Piece> pieces;
+  } cases[] = {
+      {"the unit stands before an error mark", "\\cf1 x = 5 [kN] = 0[(m)]\\cf0 ",
+       {{"\\cf1 x = 5 [kN] = 0[(m)]", "x = 5  = 0", "kN", 0}}},
+      {"a \"[(\" without its \")]\" is a unit", "\\cf1 x = 5 [(kN]\\cf0 ", {{"\\cf1 x = 5 [(kN]", "x = 5 ", "(kN", 0}}},
+      {"a unit with a \"*\" loses only its markers", "\\cf1 x = 5 [kN*m/*S+*/]\\cf0 ",
+       {{"\\cf1 x = 5 [kN*m/*S+*/]", "x = 5 ", "kN*mS+", 0}}},
+      {"a summation range reaches over a long font word",
+       "/*S+*/\\f" + std::string(200, '7') + " \\cf1 a = 1\\cf0 /*S-*/",
+       {{"\\cf1 a = 1", "a = 1", "", 1}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Scan(Doc(c.body)), c.pieces) << c.rule;
+  // The markers are found wherever they stand in the text (the scan reads it in blocks of 64 bytes).
+  for (size_t pad = 0; pad < 70; ++pad) {
+    const std::string blanks(pad, ' ');
+    EXPECT_EQ(Scan(Doc(blanks + "/*S+*/\\cf1 a = 1\\cf0 " + blanks + "/*S-*/")),
+              (std::vector<Piece>{{"\\cf1 a = 1", "a = 1", "", 1}}))
+        << pad;
+  }
+}
+
 TEST(ScanFormulas, SymbolRunsGiveGreekNames) {
   CRtfChunkBuffer buffer;
   // The scan is flat: a group's closing brace does not end its Symbol run, a font word does.
