@@ -1,5 +1,6 @@
 #include "formula/ExpressionEvaluator.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -16,10 +17,31 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 constexpr std::string_view kEndWord = "<end of expression>";
 
+// Character classes of the tokenizer, one table look-up per character.
+enum CharClass : uint8_t {
+  kSpace = 1,       // space, tab, line feed, vertical tab, form feed, carriage return
+  kDigit = 2,
+  kLetter = 4,      // ASCII letters only
+  kNameChar = 8,    // letters, digits, underscore
+  kOperator = 16,   // a one-character operator
+  kBeforeEqual = 32,  // begins a two-character operator with '='
+};
+
+constexpr std::array<uint8_t, 256> MakeCharClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) classes[c] = kSpace;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigit | kNameChar;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetter | kNameChar;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetter | kNameChar;
+  classes['_'] = kNameChar;
+  for (int c : {'!', '(', ')', '*', '+', '-', '/', ';', '<', '=', '>', '^'}) classes[c] = kOperator;
+  for (int c : {'!', '*', '+', '-', '/', '<', '=', '>'}) classes[c] |= kBeforeEqual;
+  return classes;
+}
+constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+
+inline bool Is(char c, uint8_t charClass) { return (kCharClasses[static_cast<unsigned char>(c)] & charClass) != 0; }
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-inline bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool IsNameChar(unsigned char c) { return IsAsciiLetter(c) || IsDigit(c) || c == '_'; }
-inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // strtod in the C locale, whatever the process locale is; only used for out-of-range literals.
 double StrtodClassic(const std::string& text) {
@@ -121,10 +143,12 @@ void CExpressionEvaluator::GetToken(bool signAllowed) {
   m_word = {};
   const size_t len = m_text.size();
   const char* s = m_text.data();
-  while (m_pos < len && IsSpace(static_cast<unsigned char>(s[m_pos]))) ++m_pos;
-  m_tokenStart = m_pos;
+  size_t pos = m_pos;
+  while (pos < len && Is(s[pos], kSpace)) ++pos;
+  m_tokenStart = pos;
+  m_pos = pos;
 
-  if (m_pos >= len) {
+  if (pos >= len) {
     if (m_token == kEnd)
       Fail(kFormulaUnexpectedEnd, formula_warning::kUnexpectedEnd, "Unexpected end of expression.");
     m_token = kEnd;
@@ -132,58 +156,48 @@ void CExpressionEvaluator::GetToken(bool signAllowed) {
     return;
   }
 
-  const unsigned char c = static_cast<unsigned char>(s[m_pos]);
-  const unsigned char next = m_pos + 1 < len ? static_cast<unsigned char>(s[m_pos + 1]) : 0;
-
-  if (IsDigit(c) || (signAllowed && (c == '+' || c == '-') && IsDigit(next))) {
-    ReadNumber(m_pos);
-    return;
-  }
-
-  if (next == '=') {
-    int two = kNone;
-    switch (c) {
-      case '!': two = kNotEqual; break;
-      case '*': two = kMulAssign; break;
-      case '+': two = kAddAssign; break;
-      case '-': two = kSubAssign; break;
-      case '/': two = kDivAssign; break;
-      case '<': two = kLessEqual; break;
-      case '=': two = kEqual; break;
-      case '>': two = kGreaterEqual; break;
-      default: break;
-    }
-    if (two != kNone) {
-      m_token = two;
-      m_word = std::string_view(s + m_pos, 2);
-      m_pos += 2;
-      return;
-    }
-  }
-  if ((c == '&' && next == '&') || (c == '|' && next == '|')) {
-    m_token = c == '&' ? kAnd : kOr;
-    m_word = std::string_view(s + m_pos, 2);
-    m_pos += 2;
-    return;
-  }
-
-  switch (c) {
-    case '!': case '(': case ')': case '*': case '+': case '-':
-    case '/': case ';': case '<': case '=': case '>': case '^':
-      m_token = c;
-      m_word = std::string_view(s + m_pos, 1);
-      ++m_pos;
-      return;
-    default:
-      break;
-  }
-
-  if (IsAsciiLetter(c)) {
-    size_t end = m_pos + 1;
-    while (end < len && IsNameChar(static_cast<unsigned char>(s[end]))) ++end;
+  const unsigned char c = static_cast<unsigned char>(s[pos]);
+  const uint8_t charClass = kCharClasses[c];
+  if (charClass & kLetter) {
+    size_t end = pos + 1;
+    while (end < len && Is(s[end], kNameChar)) ++end;
     m_token = kName;
-    m_word = std::string_view(s + m_pos, end - m_pos);
+    m_word = std::string_view(s + pos, end - pos);
     m_pos = end;
+    return;
+  }
+
+  const unsigned char next = pos + 1 < len ? static_cast<unsigned char>(s[pos + 1]) : 0;
+  if ((charClass & kDigit) || (signAllowed && (c == '+' || c == '-') && IsDigit(next))) {
+    ReadNumber(pos);
+    return;
+  }
+
+  if (charClass & kOperator) {
+    if (next == '=' && (charClass & kBeforeEqual)) {
+      switch (c) {
+        case '!': m_token = kNotEqual; break;
+        case '*': m_token = kMulAssign; break;
+        case '+': m_token = kAddAssign; break;
+        case '-': m_token = kSubAssign; break;
+        case '/': m_token = kDivAssign; break;
+        case '<': m_token = kLessEqual; break;
+        case '=': m_token = kEqual; break;
+        default: m_token = kGreaterEqual; break;
+      }
+      m_word = std::string_view(s + pos, 2);
+      m_pos = pos + 2;
+      return;
+    }
+    m_token = c;
+    m_word = std::string_view(s + pos, 1);
+    m_pos = pos + 1;
+    return;
+  }
+  if ((c == '&' || c == '|') && next == c) {
+    m_token = c == '&' ? kAnd : kOr;
+    m_word = std::string_view(s + pos, 2);
+    m_pos = pos + 2;
     return;
   }
 
