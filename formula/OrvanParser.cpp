@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "formula/ExpressionEvaluator.h"
+#include "formula/FormulaNotation.h"
 #include "formula/FormulaWarnings.h"
 
 constinit CProcessObject<COrvanParser> GlobalParser;
@@ -22,35 +23,6 @@ std::string_view ShortName(std::string_view fullName) {
 }
 
 std::string_view View(LPCTSTR text) { return text ? std::string_view(text) : std::string_view(); }
-
-struct Replacement {
-  std::string_view from;
-  std::string_view to;
-};
-
-// In this order, each over the whole text.
-constexpr Replacement kWordOperators[] = {
-    {".LT.", "<"},     {".lt.", "<"},     {".LE.", "<="},   {".le.", "<="},   {".EQ.", "=="},
-    {".eq.", "=="},    {".NE.", "!="},    {".ne.", "!="},   {".GT.", ">"},    {".gt.", ">"},
-    {".GE.", ">="},    {".ge.", ">="},    {".AND.", "&&"},  {".and.", "&&"},  {".OR.", "||"},
-    {".or.", "||"},    {".FALSE.", "0"},  {".false.", "0"}, {".TRUE.", "1"},  {".true.", "1"},
-};
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  size_t pos = text.find(from);
-  if (pos == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  size_t last = 0;
-  while (pos != std::string::npos) {
-    out.append(text, last, pos - last);
-    out.append(to);
-    last = pos + from.size();
-    pos = text.find(from, last);
-  }
-  out.append(text, last, std::string::npos);
-  text.swap(out);
-}
 
 std::string MakeKey(const COrvanParser::ParserVariable& v) {
   char number[64];
@@ -70,89 +42,13 @@ CString VariableLine(LPCTSTR display, LPCTSTR name, double value, LPCTSTR unit) 
   return line;
 }
 
-// Only these characters are rewritten (every word operator starts with a point); many formulas have none.
-bool NeedsRewrite(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return c == ',' || c == '+' || c == '-' || c == '.' || c == '#'; });
-}
-
-// Writes the rewritten text to out, which has room for three characters per character of the input (no
-// character becomes more than three); returns the end of what it wrote.
-char* RewriteInto(std::string_view input, char* out) {
-  std::string replaced;
-  for (size_t p = input.find('.'); p != std::string_view::npos; p = input.find('.', p + 1)) {
-    const char next = p + 1 < input.size() ? input[p + 1] : 0;
-    if ((next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z')) {
-      replaced = input;
-      for (const Replacement& r : kWordOperators) ReplaceAll(replaced, r.from, r.to);
-      input = replaced;
-      break;
-    }
-  }
-
-  // Decimal comma, blanks around every sign, and points that do not follow a digit become "0.".
-  char* o = out;
-  char previous = 0;  // previous character of the text with blanks around the signs
-  bool first = true;
-  for (char c : input) {
-    if (c == ',') c = '.';
-    switch (c) {
-      case '-':
-      case '+':
-        *o++ = ' ';
-        *o++ = c;
-        *o++ = ' ';
-        previous = ' ';
-        first = false;
-        continue;
-      case '.':
-        if (first || previous < '0' || previous > '9') *o++ = '0';
-        *o++ = '.';
-        break;
-      case '#':
-        *o++ = '0';
-        *o++ = '.';
-        break;
-      default:
-        *o++ = c;
-        break;
-    }
-    previous = c;
-    first = false;
-  }
-  return o;
-}
-
-// Room for the rewrite of a formula: on the stack for a short one.
-class RewriteBuffer {
- public:
-  explicit RewriteBuffer(size_t textSize) {
-    if (textSize * 3 > sizeof m_local) {
-      m_large = std::make_unique_for_overwrite<char[]>(textSize * 3);
-      m_begin = m_large.get();
-    }
-  }
-  char* begin() { return m_begin; }
-
- private:
-  char m_local[256];
-  std::unique_ptr<char[]> m_large;
-  char* m_begin = m_local;
-};
-
 }  // namespace
-
-std::string RewriteFormulaText(std::string_view input) {
-  if (!NeedsRewrite(input)) return std::string(input);
-  RewriteBuffer buffer(input.size());
-  return std::string(buffer.begin(), RewriteInto(input, buffer.begin()));
-}
 
 // Resolves the evaluator's names through the scope chain.
 class COrvanParser::ChainSource final : public CExpressionEvaluator::IVariableSource {
  public:
   explicit ChainSource(const COrvanParser* scope) : m_scope(scope) {}
-  bool LookupValue(std::string_view name, double& value) const override {
+  bool LookupValue(const FormulaName& name, double& value) const override {
     const ParserVariable* v = m_scope->Lookup(name);
     if (!v) return false;
     value = v->value;
@@ -272,8 +168,7 @@ void COrvanParser::ClearOwn() {
   Changed();
 }
 
-const COrvanParser::ParserVariable* COrvanParser::Lookup(std::string_view name) const {
-  const FormulaName key(name);
+const COrvanParser::ParserVariable* COrvanParser::Lookup(const FormulaName& key) const {
   if (m_remembered && m_remembered->changes == s_changes) {
     auto it = m_remembered->found.find(key);
     if (it != m_remembered->found.end()) return it->second;
@@ -290,7 +185,7 @@ const COrvanParser::ParserVariable* COrvanParser::Lookup(std::string_view name) 
       scope = scope->m_pLayers->m_base;
     } else {
       // Most scopes of a long chain lack the name, and their bits tell so.
-      if (scope->m_nameBits & bit) found = scope->Find(key);
+      if (scope->m_nameBits & bit) found = scope->FindOwn(key);
       scope = scope->m_pParent;
     }
   }
@@ -309,7 +204,9 @@ void COrvanParser::Remember(const FormulaName& name, const ParserVariable* found
 
 const COrvanParser::ParserVariable* COrvanParser::FindVariable(LPCTSTR name) const { return Find(FormulaName(View(name))); }
 
-const COrvanParser::ParserVariable* COrvanParser::LookupVariable(LPCTSTR name) const { return Lookup(View(name)); }
+const COrvanParser::ParserVariable* COrvanParser::LookupVariable(LPCTSTR name) const {
+  return Lookup(FormulaName(View(name)));
+}
 
 int COrvanParser::GetVariableCount() const {
   return static_cast<int>(m_pLayers ? m_pLayers->m_layers[m_layer].names.size() : m_variables.size());
@@ -335,12 +232,13 @@ BOOL COrvanParser::HasWarning(int code) const {
 }
 
 BOOL COrvanParser::Evaluate(LPCTSTR text, double& value) {
-  // A text that needs no rewrite is read where it is.
+  // A text whose rewrite would only put blanks around its signs is read where it is, its signs apart.
   std::string_view formula = View(text);
-  const bool rewrite = NeedsRewrite(formula);
-  RewriteBuffer rewritten(rewrite ? formula.size() : 0);
-  if (rewrite) formula = std::string_view(rewritten.begin(), RewriteInto(formula, rewritten.begin()));
+  const FormulaRewrite rewrite = FormulaRewriteOf(formula);
+  CRewrittenFormula rewritten;
+  if (rewrite == FormulaRewrite::kFull) formula = rewritten.Rewrite(formula);
   CExpressionEvaluator evaluator(CExpressionEvaluator::BorrowedText{formula});
+  if (rewrite == FormulaRewrite::kSigns) evaluator.SetSignsApart();
   m_warnings.RemoveAll();
   ChainSource source(this);
   evaluator.SetVariableSource(&source);

@@ -126,7 +126,7 @@ class COrvanParser {
   void Adopt(std::unique_ptr<ParserVariable> record);
   // Deletes every own variable of a scope that is no layer.
   void ClearOwn();
-  const ParserVariable* Lookup(std::string_view name) const;
+  const ParserVariable* Lookup(const FormulaName& name) const;
   void Remember(const FormulaName& name, const ParserVariable* found) const;
   // Any scope defined or removed a name or changed its parent: remembered look-ups are void.
   static void Changed() { ++s_changes; }
@@ -239,7 +239,3 @@ class CScopeLayers {
 
 // The process-wide root scope and default scope of every CDouble; created by FormulaEngineStartup.
 extern CProcessObject<COrvanParser> GlobalParser;
-
-// Rewrites a formula text before evaluation: Fortran-style operators, decimal comma, blanks around signs,
-// leading points ".5" -> "0.5".
-std::string RewriteFormulaText(std::string_view text);
