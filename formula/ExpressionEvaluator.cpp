@@ -1,11 +1,13 @@
 #include "formula/ExpressionEvaluator.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
+#include "formula/FormulaNotation.h"
 #include "formula/FormulaWarnings.h"
 #include "formula/FunctionTables.h"
 #include "platform/win/winplat_numbers.h"
@@ -16,10 +18,33 @@ constexpr double kPi = 3.141592653589793;
 constexpr double kE = 2.718281828459045;
 constexpr std::string_view kEndWord = "<end of expression>";
 
+// Character classes of the tokenizer, one table look-up per character.
+enum CharClass : uint8_t {
+  kSpace = 1,       // space, tab, line feed, vertical tab, form feed, carriage return
+  kDigit = 2,
+  kLetter = 4,      // ASCII letters only
+  kNameChar = 8,    // letters, digits, underscore
+  kOperator = 16,   // a one-character operator
+  kBeforeEqual = 32,  // begins a two-character operator with '='
+  kBeforeEqualApart = 64,  // the same where signs stand apart
+};
+
+constexpr std::array<uint8_t, 256> MakeCharClasses() {
+  std::array<uint8_t, 256> classes{};
+  for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) classes[c] = kSpace;
+  for (int c = '0'; c <= '9'; ++c) classes[c] = kDigit | kNameChar;
+  for (int c = 'a'; c <= 'z'; ++c) classes[c] = kLetter | kNameChar;
+  for (int c = 'A'; c <= 'Z'; ++c) classes[c] = kLetter | kNameChar;
+  classes['_'] = kNameChar;
+  for (int c : {'!', '(', ')', '*', '+', '-', '/', ';', '<', '=', '>', '^'}) classes[c] = kOperator;
+  for (int c : {'!', '*', '+', '-', '/', '<', '=', '>'}) classes[c] |= kBeforeEqual | kBeforeEqualApart;
+  for (int c : {'+', '-'}) classes[c] &= ~kBeforeEqualApart;
+  return classes;
+}
+constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+
+inline bool Is(char c, uint8_t charClass) { return (kCharClasses[static_cast<unsigned char>(c)] & charClass) != 0; }
 inline bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-inline bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline bool IsNameChar(unsigned char c) { return IsAsciiLetter(c) || IsDigit(c) || c == '_'; }
-inline bool IsSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // strtod in the C locale, whatever the process locale is; only used for out-of-range literals.
 double StrtodClassic(const std::string& text) {
@@ -56,29 +81,32 @@ bool ReadShortDecimal(const char* first, const char* last, double& value) {
 CExpressionEvaluator::CExpressionEvaluator(std::string text) : m_ownText(std::move(text)), m_text(m_ownText) {}
 
 void CExpressionEvaluator::SetVariable(std::string_view name, double value) {
-  auto it = m_vars.find(name);
-  if (it != m_vars.end())
+  if (!m_vars) m_vars.emplace();
+  auto it = m_vars->find(name);
+  if (it != m_vars->end())
     it->second = value;
   else
-    m_vars.emplace(std::string(name), value);
+    m_vars->emplace(std::string(name), value);
 }
 
-bool CExpressionEvaluator::GetVariable(std::string_view name, double& value) const { return Resolve(name, value); }
+bool CExpressionEvaluator::GetVariable(std::string_view name, double& value) const {
+  return Resolve(FormulaName(name), value);
+}
 
-bool CExpressionEvaluator::Resolve(std::string_view name, double& value) const {
-  if (!m_vars.empty()) {
-    auto it = m_vars.find(name);
-    if (it != m_vars.end()) {
+bool CExpressionEvaluator::Resolve(const FormulaName& name, double& value) const {
+  if (m_vars) {
+    auto it = m_vars->find(name);
+    if (it != m_vars->end()) {
       value = it->second;
       return true;
     }
   }
   if (m_source && m_source->LookupValue(name, value)) return true;
-  if (name == "pi") {
+  if (name.text == "pi") {
     value = kPi;
     return true;
   }
-  if (name == "e") {
+  if (name.text == "e") {
     value = kE;
     return true;
   }
@@ -90,10 +118,10 @@ void CExpressionEvaluator::Record(int code, std::string_view message) {
   m_codes.push_back(code);
 }
 
-void CExpressionEvaluator::Fail(int code, std::string_view message, const std::string& english) {
+void CExpressionEvaluator::Fail(int code, std::string_view message, std::string_view english) {
   Record(code, message);
   m_failureRecorded = true;
-  throw std::runtime_error(english);
+  throw std::runtime_error(std::string(english));
 }
 
 double CExpressionEvaluator::Evaluate(std::string text) {
@@ -110,89 +138,96 @@ double CExpressionEvaluator::Evaluate() {
   m_depth = 0;
   m_failureRecorded = false;
   double value = StatementList();
-  if (m_token != kEnd) {
-    std::string rest(m_text.substr(m_tokenStart));
-    Fail(kFormulaTrailingText, formula_warning::TrailingText(rest), "Unexpected text at end of expression: " + rest);
-  }
+  if (m_token != kEnd) FailTrailingText();
   return value;
 }
 
-void CExpressionEvaluator::GetToken(bool signAllowed) {
-  m_word = {};
-  const size_t len = m_text.size();
-  const char* s = m_text.data();
-  while (m_pos < len && IsSpace(static_cast<unsigned char>(s[m_pos]))) ++m_pos;
-  m_tokenStart = m_pos;
+void CExpressionEvaluator::FailTrailingText() {
+  // The rest never starts with a sign (every level of the grammar takes one as its operator), so the rewrite
+  // of the rest is the rest of the rewrite.
+  const std::string rest = m_signsApart ? RewriteFormulaText(m_text.substr(m_tokenStart))
+                                        : std::string(m_text.substr(m_tokenStart));
+  Fail(kFormulaTrailingText, formula_warning::TrailingText(rest), "Unexpected text at end of expression: " + rest);
+}
 
-  if (m_pos >= len) {
-    if (m_token == kEnd)
-      Fail(kFormulaUnexpectedEnd, formula_warning::kUnexpectedEnd, "Unexpected end of expression.");
-    m_token = kEnd;
-    m_word = kEndWord;
-    return;
-  }
-
-  const unsigned char c = static_cast<unsigned char>(s[m_pos]);
-  const unsigned char next = m_pos + 1 < len ? static_cast<unsigned char>(s[m_pos + 1]) : 0;
-
-  if (IsDigit(c) || (signAllowed && (c == '+' || c == '-') && IsDigit(next))) {
-    ReadNumber(m_pos);
-    return;
-  }
-
-  if (next == '=') {
-    int two = kNone;
-    switch (c) {
-      case '!': two = kNotEqual; break;
-      case '*': two = kMulAssign; break;
-      case '+': two = kAddAssign; break;
-      case '-': two = kSubAssign; break;
-      case '/': two = kDivAssign; break;
-      case '<': two = kLessEqual; break;
-      case '=': two = kEqual; break;
-      case '>': two = kGreaterEqual; break;
-      default: break;
-    }
-    if (two != kNone) {
-      m_token = two;
-      m_word = std::string_view(s + m_pos, 2);
-      m_pos += 2;
-      return;
-    }
-  }
-  if ((c == '&' && next == '&') || (c == '|' && next == '|')) {
-    m_token = c == '&' ? kAnd : kOr;
-    m_word = std::string_view(s + m_pos, 2);
-    m_pos += 2;
-    return;
-  }
-
-  switch (c) {
-    case '!': case '(': case ')': case '*': case '+': case '-':
-    case '/': case ';': case '<': case '=': case '>': case '^':
-      m_token = c;
-      m_word = std::string_view(s + m_pos, 1);
-      ++m_pos;
-      return;
-    default:
-      break;
-  }
-
-  if (IsAsciiLetter(c)) {
-    size_t end = m_pos + 1;
-    while (end < len && IsNameChar(static_cast<unsigned char>(s[end]))) ++end;
-    m_token = kName;
-    m_word = std::string_view(s + m_pos, end - m_pos);
-    m_pos = end;
-    return;
-  }
-
+void CExpressionEvaluator::FailCharacter(unsigned char c) {
   if (c >= 32) {
     std::string ch(1, static_cast<char>(c));
     Fail(kFormulaBadCharacter, formula_warning::BadCharacter(c), "Unexpected character: " + ch);
   }
   std::string code = std::to_string(static_cast<int>(c));
   Fail(kFormulaBadCharacter, formula_warning::BadCharacter(c), "Unexpected character (decimal " + code + ")");
+}
+
+void CExpressionEvaluator::FailNumber() {
+  std::string number(m_word);
+  Fail(kFormulaBadNumber, formula_warning::BadNumber(number), "Bad numeric literal: " + number);
+}
+
+void CExpressionEvaluator::GetToken(bool signAllowed) {
+  const size_t len = m_text.size();
+  const char* s = m_text.data();
+  size_t pos = m_pos;
+  while (pos < len && Is(s[pos], kSpace)) ++pos;
+  m_tokenStart = pos;
+  m_pos = pos;
+
+  if (pos >= len) {
+    if (m_token == kEnd) Fail(kFormulaUnexpectedEnd, formula_warning::kUnexpectedEnd, "Unexpected end of expression.");
+    m_token = kEnd;
+    m_word = kEndWord;
+    return;
+  }
+
+  const unsigned char c = static_cast<unsigned char>(s[pos]);
+  const uint8_t charClass = kCharClasses[c];
+  if (charClass & kLetter) {
+    // The name's hash is made on the way, for the look-ups that follow.
+    uint64_t hash = FormulaNameHashStep(kFormulaNameHashStart, c);
+    size_t end = pos + 1;
+    for (; end < len && Is(s[end], kNameChar); ++end)
+      hash = FormulaNameHashStep(hash, static_cast<unsigned char>(s[end]));
+    m_token = kName;
+    m_word = std::string_view(s + pos, end - pos);
+    m_nameHash = static_cast<size_t>(hash);
+    m_pos = end;
+    return;
+  }
+
+  const unsigned char next = pos + 1 < len ? static_cast<unsigned char>(s[pos + 1]) : 0;
+  if ((charClass & kDigit) || (signAllowed && !m_signsApart && (c == '+' || c == '-') && IsDigit(next))) {
+    ReadNumber(pos);
+    return;
+  }
+
+  if (charClass & kOperator) {
+    if (next == '=' && (charClass & (m_signsApart ? kBeforeEqualApart : kBeforeEqual))) {
+      switch (c) {
+        case '!': m_token = kNotEqual; break;
+        case '*': m_token = kMulAssign; break;
+        case '+': m_token = kAddAssign; break;
+        case '-': m_token = kSubAssign; break;
+        case '/': m_token = kDivAssign; break;
+        case '<': m_token = kLessEqual; break;
+        case '=': m_token = kEqual; break;
+        default: m_token = kGreaterEqual; break;
+      }
+      m_word = std::string_view(s + pos, 2);
+      m_pos = pos + 2;
+      return;
+    }
+    m_token = c;
+    m_word = std::string_view(s + pos, 1);
+    m_pos = pos + 1;
+    return;
+  }
+  if ((c == '&' || c == '|') && next == c) {
+    m_token = c == '&' ? kAnd : kOr;
+    m_word = std::string_view(s + pos, 2);
+    m_pos = pos + 2;
+    return;
+  }
+  FailCharacter(c);
 }
 
 void CExpressionEvaluator::ReadNumber(size_t start) {
@@ -203,7 +238,7 @@ void CExpressionEvaluator::ReadNumber(size_t start) {
   while (p < len && (IsDigit(static_cast<unsigned char>(s[p])) || s[p] == '.')) ++p;
   if (p < len && (s[p] == 'e' || s[p] == 'E')) {
     ++p;
-    if (p < len && (s[p] == '+' || s[p] == '-')) ++p;
+    if (p < len && (s[p] == '+' || s[p] == '-') && !m_signsApart) ++p;
     while (p < len && IsDigit(static_cast<unsigned char>(s[p]))) ++p;
   }
   m_pos = p;
@@ -230,19 +265,18 @@ void CExpressionEvaluator::ReadNumber(size_t start) {
       ok = std::isfinite(value);
     }
   }
-  if (!ok) {
-    std::string number(m_word);
-    Fail(kFormulaBadNumber, formula_warning::BadNumber(number), "Bad numeric literal: " + number);
-  }
+  if (!ok) FailNumber();
   m_number = negate ? -value : value;
   m_token = kNumber;
 }
 
 void CExpressionEvaluator::CheckToken(char c) {
-  if (m_token != static_cast<unsigned char>(c)) {
-    std::string ch(1, c);
-    Fail(kFormulaExpected, formula_warning::Expected(c), "'" + ch + "' expected.");
-  }
+  if (m_token != static_cast<unsigned char>(c)) FailExpected(c);
+}
+
+void CExpressionEvaluator::FailExpected(char c) {
+  std::string ch(1, c);
+  Fail(kFormulaExpected, formula_warning::Expected(c), "'" + ch + "' expected.");
 }
 
 void CExpressionEvaluator::Enter() {
@@ -356,25 +390,27 @@ double CExpressionEvaluator::Primary() {
       return value;
     }
     case kName: {
-      std::string_view name = m_word;
+      const FormulaName name(m_word, m_nameHash);
       GetToken(false);
       if (m_token == '(') return FunctionCall(name);
       return Variable(name);
     }
-    default: {
-      std::string word(m_word);
-      Fail(kFormulaUnexpectedToken, formula_warning::UnexpectedToken(word), "Unexpected token: " + word);
-    }
+    default:
+      FailUnexpectedToken();
   }
 }
 
-double CExpressionEvaluator::FunctionCall(std::string_view name) {
-  const FormulaName key(name);
-  FormulaFunction1 f1 = OneArgFunctions ? OneArgFunctions->Lookup(key) : nullptr;
-  FormulaFunction2 f2 = (!f1 && TwoArgFunctions) ? TwoArgFunctions->Lookup(key) : nullptr;
-  FormulaFunction3 f3 = (!f1 && !f2 && ThreeArgFunctions) ? ThreeArgFunctions->Lookup(key) : nullptr;
+void CExpressionEvaluator::FailUnexpectedToken() {
+  std::string word(m_word);
+  Fail(kFormulaUnexpectedToken, formula_warning::UnexpectedToken(word), "Unexpected token: " + word);
+}
+
+double CExpressionEvaluator::FunctionCall(const FormulaName& name) {
+  FormulaFunction1 f1 = OneArgFunctions ? OneArgFunctions->Lookup(name) : nullptr;
+  FormulaFunction2 f2 = (!f1 && TwoArgFunctions) ? TwoArgFunctions->Lookup(name) : nullptr;
+  FormulaFunction3 f3 = (!f1 && !f2 && ThreeArgFunctions) ? ThreeArgFunctions->Lookup(name) : nullptr;
   if (!f1 && !f2 && !f3) {
-    std::string n(name);
+    std::string n(name.text);
     Fail(kFormulaNotImplemented, formula_warning::NotImplemented(n), "Function '" + n + "' not implemented.");
   }
   Enter();
@@ -400,16 +436,17 @@ double CExpressionEvaluator::FunctionCall(std::string_view name) {
     }
   }
   Leave();
-  if (std::isnan(result)) throw std::runtime_error(formula_warning::FunctionError(name));
+  if (std::isnan(result)) throw std::runtime_error(formula_warning::FunctionError(name.text));
   return result;
 }
 
-double CExpressionEvaluator::Variable(std::string_view name) {
+double CExpressionEvaluator::Variable(const FormulaName& name) {
   double value = 0.0;
   if (!Resolve(name, value)) {
-    std::string n(name);
+    std::string n(name.text);
     Record(kFormulaUndefined, formula_warning::Undefined(n));
-    m_vars.emplace(std::move(n), 0.0);
+    if (!m_vars) m_vars.emplace();
+    m_vars->emplace(std::move(n), 0.0);
     value = 0.0;
   }
   const int op = m_token;
@@ -428,6 +465,6 @@ double CExpressionEvaluator::Variable(std::string_view name) {
       break;
   }
   Leave();
-  SetVariable(name, value);
+  SetVariable(name.text, value);
   return value;
 }

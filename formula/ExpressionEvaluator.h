@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,7 +19,7 @@ class CExpressionEvaluator {
   // Resolves a name that the evaluator's own table does not hold.
   class IVariableSource {
    public:
-    virtual bool LookupValue(std::string_view name, double& value) const = 0;
+    virtual bool LookupValue(const FormulaName& name, double& value) const = 0;
 
    protected:
     ~IVariableSource() = default;
@@ -41,6 +42,11 @@ class CExpressionEvaluator {
   void SetVariable(std::string_view name, double value);
   bool GetVariable(std::string_view name, double& value) const;
   void SetVariableSource(const IVariableSource* source) { m_source = source; }
+  // Reads every sign '+' and '-' as though blanks surrounded it, as in the rewrite of a formula
+  // (formula/FormulaNotation.h): a sign then begins no number or exponent, forms no "+=" or "-=", and the
+  // rest of the text quoted by an error shows the blanks. For a text whose rewrite only adds those blanks,
+  // this reads the text as its rewrite reads.
+  void SetSignsApart() { m_signsApart = true; }
 
   // Evaluates the whole text; returns the value of its final statement.
   double Evaluate();
@@ -79,15 +85,20 @@ class CExpressionEvaluator {
   double Term();
   double Power();
   double Primary();
-  double FunctionCall(std::string_view name);
-  double Variable(std::string_view name);
+  double FunctionCall(const FormulaName& name);
+  double Variable(const FormulaName& name);
   void CheckToken(char c);
   void Enter();
   void Leave() { --m_depth; }
 
-  [[noreturn]] void Fail(int code, std::string_view message, const std::string& english);
+  [[noreturn, gnu::cold]] void Fail(int code, std::string_view message, std::string_view english);
+  [[noreturn, gnu::cold]] void FailCharacter(unsigned char c);
+  [[noreturn, gnu::cold]] void FailNumber();
+  [[noreturn, gnu::cold]] void FailExpected(char c);
+  [[noreturn, gnu::cold]] void FailUnexpectedToken();
+  [[noreturn, gnu::cold]] void FailTrailingText();
   void Record(int code, std::string_view message);
-  bool Resolve(std::string_view name, double& value) const;
+  bool Resolve(const FormulaName& name, double& value) const;
 
   std::string m_ownText;  // the text unless borrowed
   std::string_view m_text;
@@ -95,11 +106,14 @@ class CExpressionEvaluator {
   size_t m_tokenStart = 0;
   int m_token = kNone;
   std::string_view m_word;
+  size_t m_nameHash = 0;  // of m_word when the token is a name
   double m_number = 0.0;
   int m_depth = 0;
   bool m_failureRecorded = false;
+  bool m_signsApart = false;
   const IVariableSource* m_source = nullptr;
-  std::unordered_map<std::string, double, FormulaNameHash, FormulaNameEqual> m_vars;
+  // Made by the first assignment or undefined name: most formulas have neither.
+  std::optional<std::unordered_map<std::string, double, FormulaNameHash, FormulaNameEqual>> m_vars;
   std::vector<std::string> m_messages;
   std::vector<int> m_codes;
 };

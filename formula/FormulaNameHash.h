@@ -7,18 +7,21 @@
 #include <cstdint>
 #include <string_view>
 
+// The hash of a name is kFormulaNameHashStart stepped over its characters in order.
+inline constexpr uint64_t kFormulaNameHashStart = 14695981039346656037ull;
+inline uint64_t FormulaNameHashStep(uint64_t h, unsigned char c) noexcept { return (h ^ c) * 1099511628211ull; }
+
 inline size_t HashFormulaName(std::string_view name) noexcept {
-  uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : name) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
+  uint64_t h = kFormulaNameHashStart;
+  for (unsigned char c : name) h = FormulaNameHashStep(h, c);
   return static_cast<size_t>(h);
 }
 
 // A name with its hash.
 struct FormulaName {
   explicit FormulaName(std::string_view name) noexcept : text(name), hash(HashFormulaName(name)) {}
+  // A name whose hash its reader made on the way.
+  FormulaName(std::string_view name, size_t nameHash) noexcept : text(name), hash(nameHash) {}
   std::string_view text;
   size_t hash;
 };

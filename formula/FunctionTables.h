@@ -6,25 +6,51 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "env/ProcessObject.h"
 #include "formula/FormulaNameHash.h"
+#include "formula/FormulaNameIndex.h"
 
 // A table from a case-sensitive name to a function; filling a name again replaces the entry.
 template <typename F>
 class CFormulaFunctionTable {
  public:
-  void SetAt(std::string_view name, F f) { m_map.insert_or_assign(std::string(name), f); }
+  void SetAt(std::string_view name, F f) {
+    const FormulaName key(name);
+    if (Entry* entry = Find(key)) {
+      entry->function = f;
+      return;
+    }
+    m_entries.push_back(Entry{std::string(name), key.hash, f});
+    m_index.Add(key.hash, m_entries.size() - 1, [this](size_t p) { return m_entries[p].hash; });
+  }
   F Lookup(std::string_view name) const { return Lookup(FormulaName(name)); }
   F Lookup(const FormulaName& name) const {
-    auto it = m_map.find(name);
-    return it == m_map.end() ? nullptr : it->second;
+    const Entry* entry = Find(name);
+    return entry ? entry->function : nullptr;
   }
-  size_t GetCount() const { return m_map.size(); }
+  size_t GetCount() const { return m_entries.size(); }
 
  private:
-  std::unordered_map<std::string, F, FormulaNameHash, FormulaNameEqual> m_map;
+  struct Entry {
+    std::string name;
+    size_t hash;
+    F function;
+  };
+
+  Entry* Find(const FormulaName& name) {
+    return const_cast<Entry*>(static_cast<const CFormulaFunctionTable*>(this)->Find(name));
+  }
+  const Entry* Find(const FormulaName& name) const {
+    const size_t at = m_index.Find(name.hash, [&](size_t p) {
+      return m_entries[p].hash == name.hash && SameFormulaName(m_entries[p].name, name.text);
+    });
+    return at == CFormulaNameIndex::npos ? nullptr : &m_entries[at];
+  }
+
+  std::vector<Entry> m_entries;
+  CFormulaNameIndex m_index;  // of m_entries
 };
 
 using FormulaFunction1 = double (*)(double);

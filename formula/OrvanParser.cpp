@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "formula/ExpressionEvaluator.h"
+#include "formula/FormulaNotation.h"
 #include "formula/FormulaWarnings.h"
 
 constinit CProcessObject<COrvanParser> GlobalParser;
@@ -22,35 +23,6 @@ std::string_view ShortName(std::string_view fullName) {
 }
 
 std::string_view View(LPCTSTR text) { return text ? std::string_view(text) : std::string_view(); }
-
-struct Replacement {
-  std::string_view from;
-  std::string_view to;
-};
-
-// In this order, each over the whole text.
-constexpr Replacement kWordOperators[] = {
-    {".LT.", "<"},     {".lt.", "<"},     {".LE.", "<="},   {".le.", "<="},   {".EQ.", "=="},
-    {".eq.", "=="},    {".NE.", "!="},    {".ne.", "!="},   {".GT.", ">"},    {".gt.", ">"},
-    {".GE.", ">="},    {".ge.", ">="},    {".AND.", "&&"},  {".and.", "&&"},  {".OR.", "||"},
-    {".or.", "||"},    {".FALSE.", "0"},  {".false.", "0"}, {".TRUE.", "1"},  {".true.", "1"},
-};
-
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  size_t pos = text.find(from);
-  if (pos == std::string::npos) return;
-  std::string out;
-  out.reserve(text.size());
-  size_t last = 0;
-  while (pos != std::string::npos) {
-    out.append(text, last, pos - last);
-    out.append(to);
-    last = pos + from.size();
-    pos = text.find(from, last);
-  }
-  out.append(text, last, std::string::npos);
-  text.swap(out);
-}
 
 std::string MakeKey(const COrvanParser::ParserVariable& v) {
   char number[64];
@@ -70,70 +42,13 @@ CString VariableLine(LPCTSTR display, LPCTSTR name, double value, LPCTSTR unit) 
   return line;
 }
 
-// Only these characters are rewritten (every word operator starts with a point); many formulas have none.
-bool NeedsRewrite(std::string_view text) {
-  return std::any_of(text.begin(), text.end(),
-                     [](char c) { return c == ',' || c == '+' || c == '-' || c == '.' || c == '#'; });
-}
-
 }  // namespace
-
-std::string RewriteFormulaText(std::string_view input) {
-  if (!NeedsRewrite(input)) return std::string(input);
-
-  std::string replaced;
-  for (size_t p = input.find('.'); p != std::string_view::npos; p = input.find('.', p + 1)) {
-    const char next = p + 1 < input.size() ? input[p + 1] : 0;
-    if ((next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z')) {
-      replaced = input;
-      for (const Replacement& r : kWordOperators) ReplaceAll(replaced, r.from, r.to);
-      input = replaced;
-      break;
-    }
-  }
-
-  // Decimal comma, blanks around every sign, and points that do not follow a digit become "0.". No
-  // character becomes more than three; a short formula is written on the stack first.
-  char local[256];
-  std::string large;
-  char* const begin = input.size() * 3 <= sizeof local ? local : (large.resize(input.size() * 3), large.data());
-  char* o = begin;
-  char previous = 0;  // previous character of the text with blanks around the signs
-  bool first = true;
-  for (char c : input) {
-    if (c == ',') c = '.';
-    switch (c) {
-      case '-':
-      case '+':
-        *o++ = ' ';
-        *o++ = c;
-        *o++ = ' ';
-        previous = ' ';
-        first = false;
-        continue;
-      case '.':
-        if (first || previous < '0' || previous > '9') *o++ = '0';
-        *o++ = '.';
-        break;
-      case '#':
-        *o++ = '0';
-        *o++ = '.';
-        break;
-      default:
-        *o++ = c;
-        break;
-    }
-    previous = c;
-    first = false;
-  }
-  return std::string(begin, o);
-}
 
 // Resolves the evaluator's names through the scope chain.
 class COrvanParser::ChainSource final : public CExpressionEvaluator::IVariableSource {
  public:
   explicit ChainSource(const COrvanParser* scope) : m_scope(scope) {}
-  bool LookupValue(std::string_view name, double& value) const override {
+  bool LookupValue(const FormulaName& name, double& value) const override {
     const ParserVariable* v = m_scope->Lookup(name);
     if (!v) return false;
     value = v->value;
@@ -172,63 +87,88 @@ void COrvanParser::SetParent(COrvanParser* parent) {
 COrvanParser* COrvanParser::GetParent() const { return m_pLayers ? m_pLayers->ParentOf(m_layer) : m_pParent; }
 
 void COrvanParser::SetVariable(LPCTSTR fullName, LPCTSTR desc, LPCTSTR unit, double value) {
-  // Copies first: the texts may be fields of the very record they overwrite.
-  CString fullText(fullName), descText(desc), unitText(unit);
-  std::string_view full = View(fullText);
-  std::string_view shortName = ShortName(full);
+  const std::string_view full = View(fullName), description = View(desc), unitText = View(unit);
+  const FormulaName name(ShortName(full));
   ParserVariable* v;
   bool existed = false;
   if (m_pLayers) {
-    v = m_pLayers->Define(m_layer, shortName, existed);
-  } else if (auto it = m_variables.find(shortName); it != m_variables.end()) {
-    v = it->second.get();
+    v = m_pLayers->Define(m_layer, name, existed);
+  } else if ((v = FindOwn(name))) {
     existed = true;
   } else {
-    auto record = std::make_unique<ParserVariable>();
-    v = record.get();
-    m_variables.emplace(std::string(shortName), std::move(record));
-    m_nameBits |= NameBit(FormulaName(shortName));
-    Changed();
+    v = AddOwn(name, std::make_unique<ParserVariable>());
   }
   if (existed && std::fabs(v->value - value) > 1e-8)
-    m_warnings.Add(CParserWarning(kFormulaOverwritten, formula_warning::Overwritten(shortName, value).c_str()));
-  v->name = CString(shortName);  // before the full name moves: shortName lies in it
-  v->fullName = std::move(fullText);
-  v->desc = std::move(descText);
-  v->unit = std::move(unitText);
+    m_warnings.Add(CParserWarning(kFormulaOverwritten, formula_warning::Overwritten(name.text, value).c_str()));
+  // Defining a variable again mostly repeats its texts. Texts that differ are copied first: they may be
+  // fields of the very record they overwrite.
+  if (v->fullName.str() != full || v->desc.str() != description || v->unit.str() != unitText ||
+      v->name.str() != name.text) {
+    CString fullCopy(full), descCopy(description), unitCopy(unitText);
+    v->name = CString(ShortName(fullCopy.str()));
+    v->fullName = std::move(fullCopy);
+    v->desc = std::move(descCopy);
+    v->unit = std::move(unitCopy);
+  }
   v->value = value;
 }
 
 void COrvanParser::RemoveAll() {
-  if (m_pLayers) {
+  if (m_pLayers)
     m_pLayers->RemoveVariables(m_layer);
-  } else {
-    m_variables.clear();
-    m_nameBits = 0;
-    Changed();
-  }
+  else
+    ClearOwn();
 }
 
 void COrvanParser::Put(const ParserVariable& variable) {
-  std::string_view name = View(variable.name);
+  const FormulaName name(variable.name.str());
   if (m_pLayers) {
     bool existed = false;
     *m_pLayers->Define(m_layer, name, existed) = variable;
+  } else if (ParserVariable* v = FindOwn(name)) {
+    *v = variable;
   } else {
-    m_variables.insert_or_assign(std::string(name), std::make_unique<ParserVariable>(variable));
-    m_nameBits |= NameBit(FormulaName(name));
-    Changed();
+    AddOwn(name, std::make_unique<ParserVariable>(variable));
   }
 }
 
 const COrvanParser::ParserVariable* COrvanParser::Find(const FormulaName& name) const {
-  if (m_pLayers) return m_pLayers->FindAt(name, m_layer);
-  auto it = m_variables.find(name);
-  return it == m_variables.end() ? nullptr : it->second.get();
+  return m_pLayers ? m_pLayers->FindAt(name, m_layer) : FindOwn(name);
 }
 
-const COrvanParser::ParserVariable* COrvanParser::Lookup(std::string_view name) const {
-  const FormulaName key(name);
+COrvanParser::ParserVariable* COrvanParser::FindOwn(const FormulaName& name) const {
+  const size_t at = m_variableIndex.Find(name.hash, [&](size_t p) {
+    const OwnVariable& own = m_variables[p];
+    return own.hash == name.hash && SameFormulaName(own.variable->name.str(), name.text);
+  });
+  return at == CFormulaNameIndex::npos ? nullptr : m_variables[at].variable.get();
+}
+
+COrvanParser::ParserVariable* COrvanParser::AddOwn(const FormulaName& name, std::unique_ptr<ParserVariable> record) {
+  ParserVariable* v = record.get();
+  m_variables.push_back(OwnVariable{name.hash, std::move(record)});
+  m_variableIndex.Add(name.hash, m_variables.size() - 1, [this](size_t p) { return m_variables[p].hash; });
+  m_nameBits |= NameBit(name);
+  Changed();
+  return v;
+}
+
+void COrvanParser::Adopt(std::unique_ptr<ParserVariable> record) {
+  const FormulaName name(record->name.str());
+  if (ParserVariable* v = FindOwn(name))
+    *v = std::move(*record);
+  else
+    AddOwn(name, std::move(record));
+}
+
+void COrvanParser::ClearOwn() {
+  m_variables.clear();
+  m_variableIndex.Clear();
+  m_nameBits = 0;
+  Changed();
+}
+
+const COrvanParser::ParserVariable* COrvanParser::Lookup(const FormulaName& key) const {
   if (m_remembered && m_remembered->changes == s_changes) {
     auto it = m_remembered->found.find(key);
     if (it != m_remembered->found.end()) return it->second;
@@ -245,7 +185,7 @@ const COrvanParser::ParserVariable* COrvanParser::Lookup(std::string_view name) 
       scope = scope->m_pLayers->m_base;
     } else {
       // Most scopes of a long chain lack the name, and their bits tell so.
-      if (scope->m_nameBits & bit) found = scope->Find(key);
+      if (scope->m_nameBits & bit) found = scope->FindOwn(key);
       scope = scope->m_pParent;
     }
   }
@@ -264,7 +204,9 @@ void COrvanParser::Remember(const FormulaName& name, const ParserVariable* found
 
 const COrvanParser::ParserVariable* COrvanParser::FindVariable(LPCTSTR name) const { return Find(FormulaName(View(name))); }
 
-const COrvanParser::ParserVariable* COrvanParser::LookupVariable(LPCTSTR name) const { return Lookup(View(name)); }
+const COrvanParser::ParserVariable* COrvanParser::LookupVariable(LPCTSTR name) const {
+  return Lookup(FormulaName(View(name)));
+}
 
 int COrvanParser::GetVariableCount() const {
   return static_cast<int>(m_pLayers ? m_pLayers->m_layers[m_layer].names.size() : m_variables.size());
@@ -278,7 +220,7 @@ std::vector<const COrvanParser::ParserVariable*> COrvanParser::OwnVariables() co
       if (d && d->layer == m_layer) list.push_back(d->variable.get());
     }
   } else {
-    for (const auto& entry : m_variables) list.push_back(entry.second.get());
+    for (const OwnVariable& own : m_variables) list.push_back(own.variable.get());
   }
   return list;
 }
@@ -290,14 +232,13 @@ BOOL COrvanParser::HasWarning(int code) const {
 }
 
 BOOL COrvanParser::Evaluate(LPCTSTR text, double& value) {
-  // A text that needs no rewrite is read where it is.
+  // A text whose rewrite would only put blanks around its signs is read where it is, its signs apart.
   std::string_view formula = View(text);
-  std::string rewritten;
-  if (NeedsRewrite(formula)) {
-    rewritten = RewriteFormulaText(formula);
-    formula = rewritten;
-  }
+  const FormulaRewrite rewrite = FormulaRewriteOf(formula);
+  CRewrittenFormula rewritten;
+  if (rewrite == FormulaRewrite::kFull) formula = rewritten.Rewrite(formula);
   CExpressionEvaluator evaluator(CExpressionEvaluator::BorrowedText{formula});
+  if (rewrite == FormulaRewrite::kSigns) evaluator.SetSignsApart();
   m_warnings.RemoveAll();
   ChainSource source(this);
   evaluator.SetVariableSource(&source);
@@ -332,7 +273,7 @@ std::vector<COrvanParser::Collected> COrvanParser::CollectVariables() const {
           take(definitions.name, d->variable.get());
       scope = scope->m_pLayers->m_base;
     } else {
-      for (const auto& [name, variable] : scope->m_variables) take(name, variable.get());
+      for (const OwnVariable& own : scope->m_variables) take(own.variable->name.str(), own.variable.get());
       scope = scope->m_pParent;
     }
   }
@@ -434,39 +375,18 @@ CScopeLayers::Definitions*& CScopeLayers::Recent(size_t hash) const {
 CScopeLayers::Definitions* CScopeLayers::FindName(const FormulaName& name) const {
   Definitions*& recent = Recent(name.hash);
   if (recent && recent->hash == name.hash && SameFormulaName(recent->name, name.text)) return recent;
-  if (m_index.empty()) return nullptr;
-  const size_t mask = m_index.size() - 1;
-  const uint32_t tag = static_cast<uint32_t>(name.hash >> 32);
-  for (size_t i = SlotOf(name.hash);; i = (i + 1) & mask) {
-    const Slot slot = m_index[i];
-    if (slot.position == 0) return nullptr;
-    if (slot.tag == tag) {
-      Definitions& definitions = const_cast<Definitions&>(m_names[slot.position - 1]);
-      if (SameFormulaName(definitions.name, name.text)) return recent = &definitions;
-    }
-  }
+  const size_t at = m_index.Find(name.hash, [&](size_t p) {
+    const Definitions& definitions = m_names[p];
+    return definitions.hash == name.hash && SameFormulaName(definitions.name, name.text);
+  });
+  if (at == CFormulaNameIndex::npos) return nullptr;
+  return recent = const_cast<Definitions*>(&m_names[at]);
 }
 
 CScopeLayers::Definitions& CScopeLayers::AddName(const FormulaName& name) {
-  if ((m_names.size() + 1) * 4 > m_index.size() * 3) Reindex(m_index.empty() ? 64 : m_index.size() * 2);
   m_names.push_back(Definitions{std::string(name.text), name.hash, m_epoch, {}});
-  const size_t mask = m_index.size() - 1;
-  size_t i = SlotOf(name.hash);
-  while (m_index[i].position != 0) i = (i + 1) & mask;
-  m_index[i] = Slot{static_cast<uint32_t>(name.hash >> 32), static_cast<uint32_t>(m_names.size())};
+  m_index.Add(name.hash, m_names.size() - 1, [this](size_t p) { return m_names[p].hash; });
   return m_names.back();
-}
-
-void CScopeLayers::Reindex(size_t slots) {
-  m_index.assign(slots, Slot{0, 0});
-  m_shift = 64 - std::countr_zero(slots);
-  const size_t mask = slots - 1;
-  for (size_t position = 0; position < m_names.size(); ++position) {
-    const size_t hash = m_names[position].hash;
-    size_t i = SlotOf(hash);
-    while (m_index[i].position != 0) i = (i + 1) & mask;
-    m_index[i] = Slot{static_cast<uint32_t>(hash >> 32), static_cast<uint32_t>(position + 1)};
-  }
 }
 
 const CScopeLayers::ParserVariable* CScopeLayers::Find(const FormulaName& name, int cutoff) const {
@@ -488,12 +408,11 @@ std::unique_ptr<CScopeLayers::ParserVariable> CScopeLayers::NewRecord() {
   return record;
 }
 
-CScopeLayers::ParserVariable* CScopeLayers::Define(int layer, std::string_view shortName, bool& existed) {
-  const FormulaName name(shortName);
+CScopeLayers::ParserVariable* CScopeLayers::Define(int layer, const FormulaName& name, bool& existed) {
   Definitions* found = nullptr;
   // A list evaluated again defines at each layer the names it defined there before.
   for (Definitions* before : m_layers[layer].before) {
-    if (before->hash == name.hash && SameFormulaName(before->name, shortName)) {
+    if (before->hash == name.hash && SameFormulaName(before->name, name.text)) {
       found = Recent(name.hash) = before;
       break;
     }
@@ -547,7 +466,7 @@ void CScopeLayers::RemoveAllVariables() {
   if (prune) {
     // This moves the names that stay: nothing may point at them any longer.
     std::erase_if(m_names, [this](const Definitions& definitions) { return definitions.epoch != m_epoch; });
-    Reindex(std::max<size_t>(64, std::bit_ceil(m_names.size() * 2)));
+    m_index.Rebuild(m_names.size(), [this](size_t p) { return m_names[p].hash; });
     m_recent.fill(nullptr);
   }
   if (m_spare.size() > m_namesInEpoch + 64) m_spare.resize(m_namesInEpoch);
@@ -571,12 +490,11 @@ void CScopeLayers::Join(COrvanParser& scope, int layer) {
   scope.m_pLayers = this;
   scope.m_layer = layer;
   m_layers[layer].scope = &scope;
-  for (auto& [name, variable] : scope.m_variables) {
+  for (COrvanParser::OwnVariable& own : scope.m_variables) {
     bool existed = false;
-    *Define(layer, name, existed) = std::move(*variable);
+    *Define(layer, FormulaName(own.variable->name.str()), existed) = std::move(*own.variable);
   }
-  scope.m_variables.clear();
-  scope.m_nameBits = 0;
+  scope.ClearOwn();
 }
 
 void CScopeLayers::Push(COrvanParser& scope) {
@@ -594,9 +512,7 @@ void CScopeLayers::Detach(COrvanParser& scope) {
     auto at = std::lower_bound(list.begin(), list.end(), layer,
                                [](const Definition& d, int l) { return d.layer < l; });
     if (at == list.end() || at->layer != layer) continue;
-    std::string name(static_cast<LPCTSTR>(at->variable->name));
-    scope.m_nameBits |= COrvanParser::NameBit(FormulaName(name));
-    scope.m_variables.insert_or_assign(std::move(name), std::move(at->variable));
+    scope.Adopt(std::move(at->variable));
     list.erase(at);
   }
   m_layers[layer].names.clear();

@@ -26,6 +26,7 @@
 
 #include "env/ProcessObject.h"
 #include "formula/FormulaNameHash.h"
+#include "formula/FormulaNameIndex.h"
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CString.h"
 #include "platform/win/windef.h"
@@ -101,7 +102,6 @@ class COrvanParser {
 
   template <class Value>
   using NameMap = std::unordered_map<std::string, Value, FormulaNameHash, FormulaNameEqual>;
-  using VariableMap = NameMap<std::unique_ptr<ParserVariable>>;
 
   class ChainSource;
   struct RememberedLookups;
@@ -109,12 +109,24 @@ class COrvanParser {
     std::string key;
     const ParserVariable* variable;
   };
+  struct OwnVariable {
+    size_t hash;  // of the short name
+    std::unique_ptr<ParserVariable> variable;
+  };
 
   // The bit of a name in m_nameBits.
   static uint64_t NameBit(const FormulaName& name) { return uint64_t{1} << (name.hash >> 58); }
   // This scope's own variable of that name, or null.
   const ParserVariable* Find(const FormulaName& name) const;
-  const ParserVariable* Lookup(std::string_view name) const;
+  // The same for a scope that is no layer.
+  ParserVariable* FindOwn(const FormulaName& name) const;
+  // Enters the record under a name that this scope (no layer) does not hold yet.
+  ParserVariable* AddOwn(const FormulaName& name, std::unique_ptr<ParserVariable> record);
+  // Enters the record under its short name in a scope that is no layer, replacing one of that name.
+  void Adopt(std::unique_ptr<ParserVariable> record);
+  // Deletes every own variable of a scope that is no layer.
+  void ClearOwn();
+  const ParserVariable* Lookup(const FormulaName& name) const;
   void Remember(const FormulaName& name, const ParserVariable* found) const;
   // Any scope defined or removed a name or changed its parent: remembered look-ups are void.
   static void Changed() { ++s_changes; }
@@ -129,7 +141,8 @@ class COrvanParser {
   CScopeLayers* m_pLayers = nullptr;  // the table this scope is a layer of, or null
   uint64_t m_nameBits = 0;            // NameBit of every name of m_variables (and maybe of removed ones)
   int m_layer = 0;                    // its layer in m_pLayers
-  VariableMap m_variables;            // empty while the scope is a layer
+  std::vector<OwnVariable> m_variables;  // in the order of definition; empty while the scope is a layer
+  CFormulaNameIndex m_variableIndex;     // of m_variables
   CArray<CParserWarning, const CParserWarning&> m_warnings;
   mutable std::unique_ptr<RememberedLookups> m_remembered;  // look-ups from here that went deep
 
@@ -185,10 +198,6 @@ class CScopeLayers {
     uint64_t epoch;
     std::vector<Definition> list;
   };
-  struct Slot {
-    uint32_t tag;       // high bits of the name's hash
-    uint32_t position;  // in m_names, plus one; 0: free
-  };
   struct Layer {
     COrvanParser* scope = nullptr;     // null once the scope has left or been destroyed
     std::vector<Definitions*> names;  // the names this layer defines
@@ -199,16 +208,13 @@ class CScopeLayers {
   Definitions* FindName(const FormulaName& name) const;
   Definitions*& Recent(size_t hash) const;
   Definitions& AddName(const FormulaName& name);
-  // The index slots for a table of that many slots (a power of two).
-  void Reindex(size_t slots);
-  size_t SlotOf(size_t hash) const { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> m_shift); }
   // The definition of the highest layer up to cutoff, or null.
   const Definition* Latest(const Definitions& definitions, int cutoff) const;
   const ParserVariable* Find(const FormulaName& name, int cutoff) const;
   ParserVariable* FindAt(const FormulaName& name, int layer) const;
   // The record of that name at that layer, `existed` telling whether it was there. A new record's fields
   // are left to the caller to set (it may be a reused one).
-  ParserVariable* Define(int layer, std::string_view shortName, bool& existed);
+  ParserVariable* Define(int layer, const FormulaName& name, bool& existed);
   // Takes a spare record, or a new one.
   std::unique_ptr<ParserVariable> NewRecord();
   void RemoveVariables(int layer);
@@ -223,8 +229,7 @@ class CScopeLayers {
   COrvanParser* m_base = nullptr;
   std::vector<Layer> m_layers;
   std::deque<Definitions> m_names;  // never moved while they count
-  std::vector<Slot> m_index;        // a power of two, at most three quarters used
-  int m_shift = 64;                 // 64 - log2(m_index.size())
+  CFormulaNameIndex m_index;        // of m_names
   // The names found or defined last, by their hash: formulas mostly name what was just defined.
   mutable std::array<Definitions*, 64> m_recent{};
   uint64_t m_epoch = 1;
@@ -234,7 +239,3 @@ class CScopeLayers {
 
 // The process-wide root scope and default scope of every CDouble; created by FormulaEngineStartup.
 extern CProcessObject<COrvanParser> GlobalParser;
-
-// Rewrites a formula text before evaluation: Fortran-style operators, decimal comma, blanks around signs,
-// leading points ".5" -> "0.5".
-std::string RewriteFormulaText(std::string_view text);

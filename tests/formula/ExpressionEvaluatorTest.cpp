@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "formula/ExpressionEvaluator.h"
+#include "formula/FormulaNotation.h"
 #include "formula/OrvanParser.h"
 #include "tests/formula/FormulaTestSupport.h"
 
@@ -151,6 +155,55 @@ TEST(Evaluator, WithoutRewriteSignsBindToNumbers) {
       EXPECT_EQ(evaluator.GetMessages()[0], c.failure);
     }
   }
+}
+
+// What an evaluation of a text gives, with a = 2 and b = 1 in the evaluator's table.
+struct Reading {
+  bool ok = false;
+  double value = 0.0;
+  std::string exception;
+  std::vector<std::string> messages;
+  std::vector<int> codes;
+  bool operator==(const Reading&) const = default;
+};
+
+Reading Read(const std::string& text, bool signsApart) {
+  CExpressionEvaluator evaluator(text);
+  evaluator.SetVariable("a", 2.0);
+  evaluator.SetVariable("b", 1.0);
+  if (signsApart) evaluator.SetSignsApart();
+  Reading r;
+  try {
+    r.value = evaluator.Evaluate();
+    r.ok = true;
+  } catch (const std::runtime_error& e) {
+    r.exception = e.what();
+  }
+  r.messages = evaluator.GetMessages();
+  r.codes = evaluator.GetCodes();
+  return r;
+}
+
+// A text whose rewrite only puts blanks around its signs is read as it is, its signs apart: it must read
+// exactly as its rewrite, failures and their quotes included.
+TEST(Evaluator, SignsApartReadAsTheRewrite) {
+  const char* texts[] = {
+      "a+b-3",          // binary signs
+      "-2^2",           // a sign before a digit is an operator, not part of the number
+      "2^-1", "2*-3", "2--3", "+-+1", "(1)-2",
+      "1e+2",           // and no sign of an exponent: "1e" is a bad number
+      "2E-",
+      "a+=1", "b-=1",   // no "+=" or "-="
+      "a=-1; a", "a==+2", "a!=-2",
+      "a+b 3-b",        // the rest quoted by the error shows the blanks
+      "2 (b-1)", "a+",
+      "sqrt(-1)", "x-sqrt(-4)", "if(a>-1;+3;-4)", "max(-a;-b)",
+  };
+  for (const char* text : texts) {
+    ASSERT_EQ(FormulaRewriteOf(text), FormulaRewrite::kSigns) << text;
+    EXPECT_EQ(Read(text, true), Read(RewriteFormulaText(text), false)) << text;
+  }
+  EXPECT_EQ(Read("a+b 3-b", true).messages, std::vector<std::string>{"Unerwartete Zeichen: 3 - b"});
 }
 
 TEST(Evaluator, OwnTableHidesConstantsAndKeepsValuesBetweenTexts) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "formula/FormulaNotation.h"
 #include "formula/OrvanParser.h"
 #include "tests/formula/FormulaTestSupport.h"
 #include "tests/support/StringLists.h"
