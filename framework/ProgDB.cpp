@@ -11,6 +11,7 @@
 #include "framework/ProgImageList.h"
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/win/libloaderapi.h"
+#include "platform/qxdom/QxFields.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/vanq/vanq.h"
 
@@ -87,6 +88,11 @@ const ClassicProgram kClassicPrograms[] = {
     {"JUPE", 134, "Klassisches Programm JUPE"},
 };
 
+// The plug-in program of "interface": read from a description and written into a user's plug-in file.
+const QxField<CProgDB::CProgEntry> kPlugInFields[] = {{"plugInExe", &CProgDB::CProgEntry::plugInExe},
+                                                      {"plugInExt", &CProgDB::CProgEntry::plugInExt},
+                                                      {"plugInTemplate", &CProgDB::CProgEntry::plugInTemplate}};
+
 // Fills an entry from an open description; null when the root lacks "interface", "icon" or "additionalFiles".
 std::unique_ptr<CProgDB::CProgEntry> ReadDescription(HQXDOC doc, CRegSettings& settings) {
   HQXELEM root = QXDOM_GetRootElement(doc);
@@ -126,9 +132,7 @@ std::unique_ptr<CProgDB::CProgEntry> ReadDescription(HQXDOC doc, CRegSettings& s
   e->iconId = iconName == "-1" ? -1 : GetIconIdByName(iconName);
 
   if (e->progType == PROGTYPE_PLUGIN) {
-    e->plugInExe = QXDOM_GetString(iface, "plugInExe");
-    e->plugInExt = QXDOM_GetString(iface, "plugInExt");
-    e->plugInTemplate = QXDOM_GetString(iface, "plugInTemplate");
+    QXDOM_ReadFields(iface, *e, kPlugInFields);
     e->projectPath = QXDOM_GetString(iface, "projectPath");
     e->bNoQuotation = QXDOM_GetInt(iface, "bNoQuotation");
     e->bIncSubDir = QXDOM_GetInt(iface, "bIncSubDir");
@@ -279,11 +283,7 @@ BOOL CProgDB::CProgEntry::WritePlugInFile(LPCTSTR fileName) const {
     QXDOM_SetString(root, "progGroup", progGroup);
     QXDOM_SetString(root, "progGroupNew", progGroupNew);
     QXDOM_SetString(root, "materialGroup", materialGroup);
-    if (HQXELEM iface = QXDOM_FindFirstChild(root, "interface")) {
-      QXDOM_SetString(iface, "plugInExe", plugInExe);
-      QXDOM_SetString(iface, "plugInExt", plugInExt);
-      QXDOM_SetString(iface, "plugInTemplate", plugInTemplate);
-    }
+    if (HQXELEM iface = QXDOM_FindFirstChild(root, "interface")) QXDOM_WriteFields(iface, *this, kPlugInFields);
     QXDOM_SetInt(root, "bUserPlugIn", 1);
     saved = QXDOM_SaveDocAs(doc, folder + name);
   }
