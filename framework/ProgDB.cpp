@@ -20,7 +20,8 @@ namespace {
 // Masks a description may list; a larger "num" is cut to this many.
 constexpr int kMaxMasks = 1024;
 
-CProgDB* g_progDB = nullptr;
+// The table GetProgDB gives (the module's own while it is loaded, or one a test sets).
+CProgDB* g_activeProgDB = nullptr;
 
 CString Translate(LPCTSTR text) {
   return VANQ_Translate("Orvan Eingabe", "tragon_i_common", "ProgDB", text);
@@ -319,7 +320,7 @@ CProgDB::~CProgDB() {
   m_entries.RemoveAll();
   delete m_pImageList;
   m_pImageList = nullptr;
-  if (g_progDB == this) g_progDB = nullptr;
+  if (g_activeProgDB == this) g_activeProgDB = nullptr;
 }
 
 void CProgDB::ReadPlugInFiles() {
@@ -461,11 +462,11 @@ int CProgDB::GetImageIndex(int iconId) {
 // Free functions
 
 CProgDB* GetProgDB() {
-  return g_progDB;
+  return g_activeProgDB;
 }
 
 void SetProgDB(CProgDB* table) {
-  g_progDB = table;
+  g_activeProgDB = table;
 }
 
 int GetIconIdByName(LPCTSTR iconName) {
