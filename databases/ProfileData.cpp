@@ -24,12 +24,7 @@ void WriteDouble(BYTE* bytes, int offset, double v) { std::memcpy(bytes + offset
 void TorsionConstantIWithRoots(const NIMBdefSqs& sqs, NIMBdefTqs& part, double r) {
   if (sqs.kind != 0 || sqs.Ptyp != 0) return;
   if (std::fabs(sqs.bo - sqs.bu) >= 1e-5 || std::fabs(sqs.to - sqs.tu) >= 1e-5) return;
-  double b = sqs.bo, t = sqs.to, s = sqs.ts, h = sqs.hs;
-  const double third = 0.3333333333333333;
-  double flange = b * t * t * t * third * (1.0 - 0.63 * t / b);
-  double alpha = (0.145 + 0.1 * r / t) * s / t;
-  double d = ((t + r) * (t + r) + s * (r + s * 0.25)) / (2.0 * r + t);
-  part.It = 2.0 * flange + h * s * s * s * third + 2.0 * alpha * d * d * d * d;
+  part.It = NIMB_RolledITorsion(sqs.bo, sqs.to, sqs.ts, sqs.hs, r);
 }
 
 void SplitAtChar(const CString& text, char sep, CStringArray& parts) {

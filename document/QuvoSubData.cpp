@@ -3,11 +3,13 @@
 #include <atomic>
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "formula/ExportsTree.h"
 #include "formula/ImportData.h"
 #include "formula/OrvanParser.h"
 #include "formula/VarDef.h"
+#include "platform/qxdom/QxFields.h"
 #include "platform/qxscript/qxscript.h"
 
 namespace {
@@ -29,6 +31,19 @@ std::string ReadBinary(HQXELEM element, LPCSTR name) {
   if (length > 0) bytes.resize(QXDOM_GetBinDataEx(element, name, bytes.data(), length));
   return bytes;
 }
+
+using VariableDef = CQuvoSubData::CVariableDef;
+const QxField<VariableDef> kVariableDefFields[] = {{"desc", &VariableDef::desc},
+                                                   {"varName", &VariableDef::varName},
+                                                   {"val", &VariableDef::val},
+                                                   {"unit", &VariableDef::unit}};
+
+// The element "searchReplaceSettings".
+const QxField<CQuvoSubData> kSearchFields[] = {{"searchStr", &CQuvoSubData::m_sSearchStr},
+                                               {"replaceStr", &CQuvoSubData::m_sReplaceStr},
+                                               {"bWord", &CQuvoSubData::m_bWord},
+                                               {"bCase", &CQuvoSubData::m_bCase},
+                                               {"bDirection", &CQuvoSubData::m_nDirection}};
 
 // Replaces the children named name of element by one new, empty child.
 HQXELEM ReplaceChild(HQXELEM element, LPCSTR name) {
@@ -67,18 +82,10 @@ FormulaPassHandler GetFormulaPassHandler() { return g_formulaPass.load(); }
 // ---------------------------------------------------------------------------------------------------------
 // CQuvoSubData::CVariableDef
 
-void CQuvoSubData::CVariableDef::ReadData(HQXELEM element) {
-  desc = QXDOM_GetString(element, "desc");
-  varName = QXDOM_GetString(element, "varName");
-  val = QXDOM_GetDouble(element, "val");
-  unit = QXDOM_GetString(element, "unit");
-}
+void CQuvoSubData::CVariableDef::ReadData(HQXELEM element) { QXDOM_ReadFields(element, *this, kVariableDefFields); }
 
 void CQuvoSubData::CVariableDef::WriteData(HQXELEM element) const {
-  QXDOM_SetString(element, "desc", desc);
-  QXDOM_SetString(element, "varName", varName);
-  QXDOM_SetDouble(element, "val", val);
-  QXDOM_SetString(element, "unit", unit);
+  QXDOM_WriteFields(element, *this, kVariableDefFields);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -132,13 +139,8 @@ void CQuvoSubData::LoadFromDom(HQXELEM element) {
 
   if (HQXELEM tableProp = QXDOM_FindFirstChild(element, "tableProp")) m_tableProp.ReadData(tableProp);
 
-  if (HQXELEM search = QXDOM_FindFirstChild(element, "searchReplaceSettings")) {
-    m_sSearchStr = QXDOM_GetString(search, "searchStr");
-    m_sReplaceStr = QXDOM_GetString(search, "replaceStr");
-    m_bWord = QXDOM_GetInt(search, "bWord");
-    m_bCase = QXDOM_GetInt(search, "bCase");
-    m_nDirection = QXDOM_GetInt(search, "bDirection");
-  }
+  if (HQXELEM search = QXDOM_FindFirstChild(element, "searchReplaceSettings"))
+    QXDOM_ReadFields(search, *this, kSearchFields);
   if (HQXELEM mat = QXDOM_FindFirstChild(element, "matImportSettings")) {
     m_sLastMatPath = QXDOM_GetString(mat, "lastPath");
     m_sLastMatObj = QXDOM_GetString(mat, "lastObj");
@@ -178,12 +180,7 @@ BOOL CQuvoSubData::SaveToDom(HQXELEM element, HQXELEM exports) {
 
   m_tableProp.WriteData(ReplaceChild(element, "tableProp"));
 
-  HQXELEM search = ReplaceChild(element, "searchReplaceSettings");
-  QXDOM_SetString(search, "searchStr", m_sSearchStr);
-  QXDOM_SetString(search, "replaceStr", m_sReplaceStr);
-  QXDOM_SetInt(search, "bWord", m_bWord);
-  QXDOM_SetInt(search, "bCase", m_bCase);
-  QXDOM_SetInt(search, "bDirection", m_nDirection);
+  QXDOM_WriteFields(ReplaceChild(element, "searchReplaceSettings"), std::as_const(*this), kSearchFields);
 
   HQXELEM mat = ReplaceChild(element, "matImportSettings");
   QXDOM_SetString(mat, "lastPath", m_sLastMatPath);

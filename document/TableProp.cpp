@@ -1,5 +1,7 @@
 #include "document/TableProp.h"
 
+#include "platform/qxdom/QxFields.h"
+
 namespace {
 
 // A count read from a file, bounded by the number of attributes of its element: a sound element stores
@@ -14,6 +16,10 @@ int BoundedCount(HQXELEM element, int count) {
   return attributes;
 }
 
+// The counted attributes "colWidth_<i>" and "defaultText_<i>" follow these.
+const QxField<CTableProp> kTableFields[] = {
+    {"nCol", &CTableProp::m_nCol}, {"nRow", &CTableProp::m_nRow}, {"nWidth", &CTableProp::m_nWidth}};
+
 CString IndexedName(const char* format, long index) {
   CString name;
   name.Format(format, index);
@@ -27,9 +33,8 @@ CTableProp::CTableProp() : m_nCol(7), m_nRow(2), m_nWidth(160) {
 }
 
 void CTableProp::ReadData(HQXELEM element) {
-  m_nCol = BoundedCount(element, QXDOM_GetInt(element, "nCol"));
-  m_nRow = QXDOM_GetInt(element, "nRow");
-  m_nWidth = QXDOM_GetInt(element, "nWidth");
+  QXDOM_ReadFields(element, *this, kTableFields);
+  m_nCol = BoundedCount(element, m_nCol);
   m_colWidths.SetSize(m_nCol);
   for (int i = 0; i < m_nCol; ++i) m_colWidths[i] = QXDOM_GetInt(element, IndexedName("colWidth_%ld", i));
   const int texts = BoundedCount(element, QXDOM_GetInt(element, "numOfDefaultText"));
@@ -38,9 +43,7 @@ void CTableProp::ReadData(HQXELEM element) {
 }
 
 void CTableProp::WriteData(HQXELEM element) const {
-  QXDOM_SetInt(element, "nCol", m_nCol);
-  QXDOM_SetInt(element, "nRow", m_nRow);
-  QXDOM_SetInt(element, "nWidth", m_nWidth);
+  QXDOM_WriteFields(element, *this, kTableFields);
   for (int i = 0; i < m_nCol; ++i) {
     QXDOM_SetInt(element, IndexedName("colWidth_%ld", i), i < m_colWidths.GetSize() ? m_colWidths[i] : 0);
   }

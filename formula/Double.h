@@ -90,6 +90,10 @@ void WriteCDouble(HQXELEM element, LPCTSTR name, CDouble& value);
 // Reads as ReadCDouble; the default is taken when the attribute is missing or, without keepZero, when it
 // reads 0.
 CDouble ReadCDoubleWithDefault(HQXELEM element, LPCTSTR name, double defaultValue, BOOL keepZero);
+// CDouble members in stored-attribute tables (platform/qxdom/QxFields.h): ReadData and WriteData, so the
+// member keeps its scope; a formula is evaluated while written.
+inline void QxReadAttr(HQXELEM element, LPCSTR name, CDouble& value) { value.ReadData(element, name); }
+inline void QxWriteAttr(HQXELEM element, LPCSTR name, CDouble& value) { value.WriteData(element, name); }
 
 // Reads the number at the start of a text as "%lf" does (leading blanks, decimal or hexadecimal form,
 // C locale); false when there is none or it is not finite (inf and nan read as no number).

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "env/TranslatedText.h"
+#include "platform/qxdom/QxFields.h"
 #include "platform/vanq/vanq.h"
 
 namespace {
@@ -22,6 +23,13 @@ void SplitAtBackslashes(const CString& path, CStringArray& parts) {
     start = pos + 1;
   }
 }
+
+using ImpVal = CImportData::ImpVal;
+const QxField<ImpVal> kImpValFields[] = {{"varPath", &ImpVal::varPath},
+                                         {"desc", &ImpVal::desc},
+                                         {"varName", &ImpVal::varName},
+                                         {"value", &ImpVal::value},
+                                         {"unit", &ImpVal::unit}};
 
 CString TranslateImportText(LPCSTR text) {
   return VANQ_Translate("Orvan Eingabe", "tragon_i_common", "ImportData", text);
@@ -87,21 +95,9 @@ CImportData::ImpVal& CImportData::ImpVal::operator=(ImpVal&& other) noexcept {
   return *this;
 }
 
-void CImportData::ImpVal::ReadData(HQXELEM element) {
-  varPath = QXDOM_GetString(element, "varPath");
-  desc = QXDOM_GetString(element, "desc");
-  varName = QXDOM_GetString(element, "varName");
-  value = QXDOM_GetDouble(element, "value");
-  unit = QXDOM_GetString(element, "unit");
-}
+void CImportData::ImpVal::ReadData(HQXELEM element) { QXDOM_ReadFields(element, *this, kImpValFields); }
 
-void CImportData::ImpVal::WriteData(HQXELEM element) const {
-  QXDOM_SetString(element, "varPath", varPath);
-  QXDOM_SetString(element, "desc", desc);
-  QXDOM_SetString(element, "varName", varName);
-  QXDOM_SetDouble(element, "value", value);
-  QXDOM_SetString(element, "unit", unit);
-}
+void CImportData::ImpVal::WriteData(HQXELEM element) const { QXDOM_WriteFields(element, *this, kImpValFields); }
 
 int CImportData::ImpVal::Refresh() {
   message.Empty();

@@ -1,5 +1,7 @@
 #include "formula/VarDefEntries.h"
 
+#include <utility>
+
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/win/winuser.h"
 
@@ -8,34 +10,19 @@
 
 namespace vardef_field {
 
-void Read(HQXELEM element, LPCSTR name, CString& value) { value = QXDOM_GetString(element, name); }
-void Read(HQXELEM element, LPCSTR name, CDouble& value) { value.ReadData(element, name); }
-void Read(HQXELEM element, LPCSTR name, double& value) { value = QXDOM_GetDouble(element, name); }
-void Read(HQXELEM element, LPCSTR name, BOOL& value) { value = QXDOM_GetInt(element, name) != 0; }
-
-void Read(HQXELEM element, LPCSTR name, CByteArray& value) {
-  value.RemoveAll();
-  const DWORD length = QXDOM_GetBinDataLength(element, name);
-  if (length == 0) return;
-  value.SetSize(static_cast<INT_PTR>(length));
-  const DWORD copied = QXDOM_GetBinDataEx(element, name, value.GetData(), length);
-  value.SetSize(static_cast<INT_PTR>(copied));
-}
-
-void Write(HQXELEM element, LPCSTR name, const CString& value) { QXDOM_SetString(element, name, value); }
-void Write(HQXELEM element, LPCSTR name, CDouble& value) { value.WriteData(element, name); }
-void Write(HQXELEM element, LPCSTR name, double value) { QXDOM_SetDouble(element, name, value); }
-void Write(HQXELEM element, LPCSTR name, BOOL value) { QXDOM_SetInt(element, name, value ? 1 : 0); }
-
-void Write(HQXELEM element, LPCSTR name, const CByteArray& value) {
-  static const BYTE kNone = 0;
-  const DWORD length = static_cast<DWORD>(value.GetSize());
-  QXDOM_SetBinData(element, name, length, length ? value.GetData() : &kNone, 1);
-}
-
 void Copy(CByteArray& to, const CByteArray& from) { to.Copy(from); }
 
 }  // namespace vardef_field
+
+namespace {
+
+// The attributes every kind stores after its "type".
+using Entry = CVarDef::CVarDefEntry;
+const QxField<Entry> kEntryFields[] = {{"format", &Entry::m_nFormat},
+                                       {"textHeight", &Entry::m_nTextHeight},
+                                       {"digits", &Entry::m_nDigits, QxRead::kDefaultIfNoNumber, 2}};
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 // CVarDefEntry
@@ -48,17 +35,14 @@ void CVarDef::CVarDefEntry::CopyFrom(const CVarDefEntry&) {}
 
 void CVarDef::CVarDefEntry::ReadData(HQXELEM element) {
   if (QXDOM_GetInt(element, "type") != m_nType) AfxMessageBox("Wrong class type in CVarDefEntry::ReadData", MB_OK);
-  m_nFormat = QXDOM_GetInt(element, "format");
-  m_nTextHeight = QXDOM_GetInt(element, "textHeight");
+  QXDOM_ReadFields(element, *this, kEntryFields);
   // The digits become a printf precision: keep a stored value within what a double can show.
-  m_nDigits = ClampDigits(QXDOM_GetIntWithDefault(element, "digits", 2, 1), kMaxEntryDigits);
+  m_nDigits = ClampDigits(m_nDigits, kMaxEntryDigits);
 }
 
 void CVarDef::CVarDefEntry::WriteData(HQXELEM element) {
   QXDOM_SetInt(element, "type", m_nType);
-  QXDOM_SetInt(element, "format", m_nFormat);
-  QXDOM_SetInt(element, "textHeight", m_nTextHeight);
-  QXDOM_SetInt(element, "digits", m_nDigits);
+  QXDOM_WriteFields(element, std::as_const(*this), kEntryFields);
 }
 
 const CString* CVarDef::CVarDefEntry::GetImportNote() const { return nullptr; }
@@ -72,7 +56,7 @@ std::span<const CVarDefField<CVarDef::CVarDefVariable>> CVarDef::CVarDefVariable
       {"varName", &CVarDefVariable::m_sVarName},
       {"val", &CVarDefVariable::m_val},
       {"unit", &CVarDefVariable::m_sUnit},
-      {"bExported", &CVarDefVariable::m_bExported},
+      {"bExported", &CVarDefVariable::m_bExported, QxRead::kFlag},
   };
   return kFields;
 }
@@ -120,8 +104,8 @@ std::span<const CVarDefField<CVarDef::CVarDefTableSum>> CVarDef::CVarDefTableSum
       {"desc", &CVarDefTableSum::m_sDesc},
       {"varName", &CVarDefTableSum::m_sVarName},
       {"unit", &CVarDefTableSum::m_sUnit},
-      {"val", &CVarDefTableSum::m_dValue, false},  // the sum of the last evaluation
-      {"bExported", &CVarDefTableSum::m_bExported},
+      {{"val", &CVarDefTableSum::m_dValue}, false},  // the sum of the last evaluation
+      {"bExported", &CVarDefTableSum::m_bExported, QxRead::kFlag},
   };
   return kFields;
 }

@@ -8,6 +8,7 @@
 #include "formula/VarDef.h"
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CString.h"
+#include "platform/qxdom/QxFields.h"
 #include "platform/qxdom/qxdom.h"
 
 // Largest number of decimals of an entry (ClampDigits bounds them).
@@ -39,31 +40,14 @@ class CVarDef::CVarDefEntry {
   int m_nTextHeight;  // points; 0 = default size
 };
 
-// One stored attribute of an entry kind and the member that holds it. The member's type gives the stored
-// form: a string, a CDouble (value and formula child), a double, a flag (int 0/1) or byte data.
+// One stored attribute of an entry kind and the member that holds it (a row of a stored-attribute table,
+// platform/qxdom/QxFields.h; CDouble members store their value and formula child).
 template <class Kind>
-struct CVarDefField {
-  using Member = std::variant<CString Kind::*, CDouble Kind::*, double Kind::*, BOOL Kind::*, CByteArray Kind::*>;
-
-  LPCSTR name;
-  Member member;
+struct CVarDefField : QxField<Kind, CDouble> {
   bool copied = true;  // taken over by CopyFrom
 };
 
 namespace vardef_field {
-
-void Read(HQXELEM element, LPCSTR name, CString& value);
-void Read(HQXELEM element, LPCSTR name, CDouble& value);
-void Read(HQXELEM element, LPCSTR name, double& value);
-void Read(HQXELEM element, LPCSTR name, BOOL& value);
-// The old contents are freed; a stored length of 0 leaves the buffer empty.
-void Read(HQXELEM element, LPCSTR name, CByteArray& value);
-
-void Write(HQXELEM element, LPCSTR name, const CString& value);
-void Write(HQXELEM element, LPCSTR name, CDouble& value);  // a formula is evaluated while written
-void Write(HQXELEM element, LPCSTR name, double value);
-void Write(HQXELEM element, LPCSTR name, BOOL value);
-void Write(HQXELEM element, LPCSTR name, const CByteArray& value);
 
 template <class T>
 void Copy(T& to, const T& from) {
@@ -90,14 +74,12 @@ class CVarDefFieldEntry : public CVarDef::CVarDefEntry {
 
   void ReadData(HQXELEM element) override {
     CVarDefEntry::ReadData(element);
-    for (const CVarDefField<Kind>& field : Kind::Fields())
-      std::visit([&](auto member) { vardef_field::Read(element, field.name, Self().*member); }, field.member);
+    QXDOM_ReadFields(element, Self(), Kind::Fields());
   }
 
   void WriteData(HQXELEM element) override {
     CVarDefEntry::WriteData(element);
-    for (const CVarDefField<Kind>& field : Kind::Fields())
-      std::visit([&](auto member) { vardef_field::Write(element, field.name, Self().*member); }, field.member);
+    QXDOM_WriteFields(element, Self(), Kind::Fields());
   }
 
  private:

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "env/Settings.h"
 #include "env/TranslatedText.h"
@@ -10,6 +11,7 @@
 #include "framework/DocumentOutput.h"
 #include "framework/ProgDB.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/qxdom/QxFields.h"
 #include "platform/vanq/vanq.h"
 #include "platform/win/windows.h"
 #include "platform/win/winplat_files.h"
@@ -28,6 +30,21 @@ const struct {
   const char* name;
   int entry;
 } kFileColors[] = {{"rgb4", 10}, {"rgb5", 8}, {"rgb6", 1}, {"rgb7", 5}, {"rgb8", 11}, {"rgb9", 7}};
+
+// The position's own attributes of "input" and of "info"; "info" also holds the flags that saving resets.
+const QxField<CBaseData> kInputFields[] = {{"nPage", &CBaseData::m_nPage},
+                                           {"freeText", &CBaseData::m_strFreeText},
+                                           {"posDesc", &CBaseData::m_strPosDesc},
+                                           {"dickeLinie", &CBaseData::m_bDickeLinie}};
+const QxField<CBaseData> kInfoFields[] = {{"comment", &CBaseData::m_strComment},
+                                          {"owner", &CBaseData::m_strOwner},
+                                          {"creationdate", &CBaseData::m_strCreationDate},
+                                          {"lastuser", &CBaseData::m_strLastUser},
+                                          {"errors", &CBaseData::m_nErrors},
+                                          {"materialgroup", &CBaseData::m_nMaterialGroup},
+                                          {"norm", &CBaseData::m_nNorm},
+                                          {"laendercode", &CBaseData::m_nLaendercode},
+                                          {"lknorm", &CBaseData::m_nLkNorm}};
 
 CProgDB::CProgEntry* FindProgram(const CString& prog, const CString& module) {
   CProgDB* table = GetProgDB();
@@ -58,21 +75,8 @@ void CBaseData::ReadDoc(HQXDOC doc) {
   HQXELEM info = QXDOM_FindFirstChild(root, "info");
   if (!info) return;
   HQXELEM input = QXDOM_FindFirstChild(root, "input");
-  if (input) {
-    m_nPage = QXDOM_GetInt(input, "nPage");
-    m_strFreeText = QXDOM_GetString(input, "freeText");
-    m_strPosDesc = QXDOM_GetString(input, "posDesc");
-    m_bDickeLinie = QXDOM_GetInt(input, "dickeLinie") != 0;
-  }
-  m_strComment = QXDOM_GetString(info, "comment");
-  m_strOwner = QXDOM_GetString(info, "owner");
-  m_strCreationDate = QXDOM_GetString(info, "creationdate");
-  m_strLastUser = QXDOM_GetString(info, "lastuser");
-  m_nErrors = QXDOM_GetInt(info, "errors");
-  m_nMaterialGroup = QXDOM_GetInt(info, "materialgroup");
-  m_nNorm = QXDOM_GetInt(info, "norm");
-  m_nLaendercode = QXDOM_GetInt(info, "laendercode");
-  m_nLkNorm = QXDOM_GetInt(info, "lknorm");
+  if (input) QXDOM_ReadFields(input, *this, kInputFields);
+  QXDOM_ReadFields(info, *this, kInfoFields);
   m_bIsTemplate = QXDOM_GetInt(info, "bIsTemplate");
   m_bBIMOlvar = QXDOM_GetInt(info, "BIMOlvar") != 0;
 
@@ -113,15 +117,7 @@ void CBaseData::WriteDoc(HQXDOC doc) {
   QXDOM_SetString(root, "version", version);
 
   HQXELEM info = ChildOrAdd(root, "info");
-  QXDOM_SetString(info, "comment", m_strComment);
-  QXDOM_SetString(info, "owner", m_strOwner);
-  QXDOM_SetString(info, "creationdate", m_strCreationDate);
-  QXDOM_SetString(info, "lastuser", m_strLastUser);
-  QXDOM_SetInt(info, "errors", m_nErrors);
-  QXDOM_SetInt(info, "materialgroup", m_nMaterialGroup);
-  QXDOM_SetInt(info, "norm", m_nNorm);
-  QXDOM_SetInt(info, "laendercode", m_nLaendercode);
-  QXDOM_SetInt(info, "lknorm", m_nLkNorm);
+  QXDOM_WriteFields(info, std::as_const(*this), kInfoFields);
   QXDOM_SetInt(info, "bModularisieren", 1);
   m_bIsTemplate = 0;
   m_bBIMOlvar = 0;
@@ -135,10 +131,7 @@ void CBaseData::WriteDoc(HQXDOC doc) {
   m_varDef.WriteExports(exports);
   if (m_subData.m_rtfText.GetBlockCount() == 1) m_subData.SaveToDom(ChildOrAdd(input, "Quvo"), exports);
 
-  QXDOM_SetInt(input, "nPage", m_nPage);
-  QXDOM_SetString(input, "freeText", m_strFreeText);
-  QXDOM_SetString(input, "posDesc", m_strPosDesc);
-  QXDOM_SetInt(input, "dickeLinie", m_bDickeLinie);
+  QXDOM_WriteFields(input, std::as_const(*this), kInputFields);
 
   if (m_bLKData) m_lkData.WriteData(input);
   m_luData.WriteData(input);

@@ -128,6 +128,18 @@ CBaseData::RecalcResult CBaseData::Recalc(BOOL withOutput, BOOL redraw) {
     if (saveAlways) QXDOM_SaveDoc(m_hDoc);
     return result;
   } catch (...) {
+    // The document may be partly rewritten: what the pipeline stored for the output goes, the next run
+    // calculates and prints again, and the results in memory are those the document holds. The file on disk
+    // is not touched.
+    CString what;
+    const BOOL report = AfxDescribeCurrentException(what);
+    HQXELEM root = QXDOM_GetRootElement(m_hDoc);
+    DeleteFirstChild(root, "rtfFiles");
+    ResetInputFingerprint();
+    ResetOutputFingerprint();
+    ReadResults(m_hDoc);
+    if (report)
+      AfxMessageBox(FormatTranslated(Translate("Fehler bei der Berechnung der Position:\n%s"), {what}), MB_OK);
     return nothing;
   }
 }

@@ -22,8 +22,9 @@ namespace {
 
 int g_loadCount = 0;
 CProcessObject<CDlgQuvoApp> g_app;
-CProcessObject<CProgDB> g_progDB;
-CProcessObject<CPosConverter> g_posConverter;
+// The module's own program table and position converter, made active (SetProgDB, SetPosConverter) while loaded.
+CProcessObject<CProgDB> g_moduleProgDB;
+CProcessObject<CPosConverter> g_modulePosConverter;
 CProcessObject<CString> g_lastImportPosition;
 CProcessObject<CString> g_lastImportVariable;
 CString g_noChoice;  // stands in before the load and after the unload
@@ -40,10 +41,10 @@ void ModuleLoad() {
   g_app.Create();
   FormulaEngineStartup();
   RegisterImpValWarningDialog();
-  SetProgDB(g_progDB.Create());
+  SetProgDB(g_moduleProgDB.Create());
   GlobalSettings.Create();
   ResetDisplayColors();
-  SetPosConverter(g_posConverter.Create());
+  SetPosConverter(g_modulePosConverter.Create());
   VELT_RegisterModule();
   DatabasesStartup();
   GeometryStartup();
@@ -61,10 +62,10 @@ void ModuleUnload() {
   DeleteDerivedFonts();
   DatabasesShutdown();
   SetPosConverter(nullptr);
-  g_posConverter.Destroy();
+  g_modulePosConverter.Destroy();
   GlobalSettings.Destroy();
   SetProgDB(nullptr);
-  g_progDB.Destroy();
+  g_moduleProgDB.Destroy();
   CVarDef::SetImpValWarningPrompt(nullptr);
   FormulaEngineShutdown();
   g_app.Destroy();

@@ -4,12 +4,14 @@
 #include "env/Folders.h"
 #include "env/RegSettings.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
 #include "platform/win/windows.h"
 
 namespace {
 
 const char kOpenError[] = "Fehler beim \xD6" "ffnen der Datei ";
+const char kConvertError[] = "Fehler beim Umwandeln der Datei ";
 
 bool CanRead(LPCTSTR path) {
   CFile file;
@@ -19,6 +21,12 @@ bool CanRead(LPCTSTR path) {
 }
 
 void ShowOpenError(LPCTSTR path) { AfxMessageBox(CString(kOpenError) + path, MB_OK); }
+
+// Inside a catch handler: what failed while the file at path was converted.
+void ShowConversionFailure(LPCTSTR path) {
+  CString what;
+  if (AfxDescribeCurrentException(what)) AfxMessageBox(CString(kConvertError) + (path ? path : "") + ":\n" + what, MB_OK);
+}
 
 // "%s \"%s\"": the program, a blank and the file in double quotes.
 CString CommandLine(const CString& program, LPCTSTR path) {
@@ -78,6 +86,7 @@ void ConvertRtfToPdf(LPCTSTR path, BOOL openPdf) {
       ShellExecute(nullptr, "open", pdf, nullptr, nullptr, SW_SHOWNORMAL);
     }
   } catch (...) {
+    ShowConversionFailure(path);
   }
 }
 

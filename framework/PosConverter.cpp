@@ -11,7 +11,8 @@ namespace {
 // What the document store gives for an absent value: not 0, not 1, not any listed code.
 constexpr int kAbsent = -999999;
 
-CPosConverter* g_posConverter = nullptr;
+// The converter GetPosConverter gives (the module's own while it is loaded, or one a test sets).
+CPosConverter* g_activePosConverter = nullptr;
 
 int ReadInt(HQXDOC doc, LPCTSTR path, LPCTSTR name) {
   return QXDOM_GetIntByPath(doc, path, name, kAbsent);
@@ -362,7 +363,7 @@ CPosConverter::~CPosConverter() {
     delete static_cast<CBaseConverter*>(converter);
   }
   m_converters.RemoveAll();
-  if (g_posConverter == this) g_posConverter = nullptr;
+  if (g_activePosConverter == this) g_activePosConverter = nullptr;
 }
 
 BOOL CPosConverter::Convert(LPCTSTR path, LPCTSTR progCode, LPCTSTR moduleCode, LPCTSTR version) {
@@ -381,9 +382,9 @@ BOOL CPosConverter::Convert(LPCTSTR path, LPCTSTR progCode, LPCTSTR moduleCode, 
 }
 
 CPosConverter* GetPosConverter() {
-  return g_posConverter;
+  return g_activePosConverter;
 }
 
 void SetPosConverter(CPosConverter* converter) {
-  g_posConverter = converter;
+  g_activePosConverter = converter;
 }

@@ -11,6 +11,7 @@
 #include "framework/ProgImageList.h"
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/win/libloaderapi.h"
+#include "platform/qxdom/QxFields.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/vanq/vanq.h"
 
@@ -19,7 +20,8 @@ namespace {
 // Masks a description may list; a larger "num" is cut to this many.
 constexpr int kMaxMasks = 1024;
 
-CProgDB* g_progDB = nullptr;
+// The table GetProgDB gives (the module's own while it is loaded, or one a test sets).
+CProgDB* g_activeProgDB = nullptr;
 
 CString Translate(LPCTSTR text) {
   return VANQ_Translate("Orvan Eingabe", "tragon_i_common", "ProgDB", text);
@@ -87,6 +89,11 @@ const ClassicProgram kClassicPrograms[] = {
     {"JUPE", 134, "Klassisches Programm JUPE"},
 };
 
+// The plug-in program of "interface": read from a description and written into a user's plug-in file.
+const QxField<CProgDB::CProgEntry> kPlugInFields[] = {{"plugInExe", &CProgDB::CProgEntry::plugInExe},
+                                                      {"plugInExt", &CProgDB::CProgEntry::plugInExt},
+                                                      {"plugInTemplate", &CProgDB::CProgEntry::plugInTemplate}};
+
 // Fills an entry from an open description; null when the root lacks "interface", "icon" or "additionalFiles".
 std::unique_ptr<CProgDB::CProgEntry> ReadDescription(HQXDOC doc, CRegSettings& settings) {
   HQXELEM root = QXDOM_GetRootElement(doc);
@@ -126,9 +133,7 @@ std::unique_ptr<CProgDB::CProgEntry> ReadDescription(HQXDOC doc, CRegSettings& s
   e->iconId = iconName == "-1" ? -1 : GetIconIdByName(iconName);
 
   if (e->progType == PROGTYPE_PLUGIN) {
-    e->plugInExe = QXDOM_GetString(iface, "plugInExe");
-    e->plugInExt = QXDOM_GetString(iface, "plugInExt");
-    e->plugInTemplate = QXDOM_GetString(iface, "plugInTemplate");
+    QXDOM_ReadFields(iface, *e, kPlugInFields);
     e->projectPath = QXDOM_GetString(iface, "projectPath");
     e->bNoQuotation = QXDOM_GetInt(iface, "bNoQuotation");
     e->bIncSubDir = QXDOM_GetInt(iface, "bIncSubDir");
@@ -279,11 +284,7 @@ BOOL CProgDB::CProgEntry::WritePlugInFile(LPCTSTR fileName) const {
     QXDOM_SetString(root, "progGroup", progGroup);
     QXDOM_SetString(root, "progGroupNew", progGroupNew);
     QXDOM_SetString(root, "materialGroup", materialGroup);
-    if (HQXELEM iface = QXDOM_FindFirstChild(root, "interface")) {
-      QXDOM_SetString(iface, "plugInExe", plugInExe);
-      QXDOM_SetString(iface, "plugInExt", plugInExt);
-      QXDOM_SetString(iface, "plugInTemplate", plugInTemplate);
-    }
+    if (HQXELEM iface = QXDOM_FindFirstChild(root, "interface")) QXDOM_WriteFields(iface, *this, kPlugInFields);
     QXDOM_SetInt(root, "bUserPlugIn", 1);
     saved = QXDOM_SaveDocAs(doc, folder + name);
   }
@@ -319,7 +320,7 @@ CProgDB::~CProgDB() {
   m_entries.RemoveAll();
   delete m_pImageList;
   m_pImageList = nullptr;
-  if (g_progDB == this) g_progDB = nullptr;
+  if (g_activeProgDB == this) g_activeProgDB = nullptr;
 }
 
 void CProgDB::ReadPlugInFiles() {
@@ -461,11 +462,11 @@ int CProgDB::GetImageIndex(int iconId) {
 // Free functions
 
 CProgDB* GetProgDB() {
-  return g_progDB;
+  return g_activeProgDB;
 }
 
 void SetProgDB(CProgDB* table) {
-  g_progDB = table;
+  g_activeProgDB = table;
 }
 
 int GetIconIdByName(LPCTSTR iconName) {

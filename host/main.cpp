@@ -170,9 +170,10 @@ Outcome CalculateFile(CProgDB& table, const Options& options, const std::string&
     Error(file, "not a position file of a program this installation knows");
     return Outcome::kFailed;
   }
-  HQXDOC doc = QXDOM_OpenDoc(win);
+  CString why;
+  HQXDOC doc = QXDOM_OpenDocWithError(win, why);
   if (!doc) {
-    Error(file, "cannot be read as a position file");
+    Error(file, "cannot be read as a position file: " + std::string(why));
     return Outcome::kFailed;
   }
   struct Closer {

@@ -203,6 +203,56 @@ void CLKData::BuildTitles(CStringArray& titles) {
   }
 }
 
+namespace {
+
+// Where each stored partial factor comes from: an action kind and a design situation of the library, and
+// which value of the pair (0 the first, 1 the second: for permanent actions favourable and unfavourable).
+struct DefaultGamma {
+  double CLKData::LK_SicherheitsbeiwerteType::*factor;
+  PexaGammaKind kind;
+  PexaSituation situation;
+  int ofPair;
+};
+
+using Gammas = CLKData::LK_SicherheitsbeiwerteType;
+const DefaultGamma kDefaultGammas[] = {
+    {&Gammas::gamma_g_guenstig, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_PERSISTENT, 0},
+    {&Gammas::gamma_g_unguenstig, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_PERSISTENT, 1},
+    {&Gammas::gamma_q_guenstig, PEXA_GAMMA_VARIABLE, PEXA_SITUATION_PERSISTENT, 0},
+    {&Gammas::gamma_q_unguenstig, PEXA_GAMMA_VARIABLE, PEXA_SITUATION_PERSISTENT, 1},
+    // gamma_G,inf and gamma_G,sup are the equilibrium factors of the persistent situation.
+    {&Gammas::gamma_g_inf, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_EQU_PERSISTENT, 0},
+    {&Gammas::gamma_g_sup, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_EQU_PERSISTENT, 1},
+    {&Gammas::gamma_a, PEXA_GAMMA_ACCIDENTAL, PEXA_SITUATION_ACCIDENTAL, 0},
+    // Equilibrium: stabilising and destabilising permanent actions, destabilising variable actions.
+    {&Gammas::gamma_g_stb1, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_EQU_PERSISTENT, 0},
+    {&Gammas::gamma_g_dst1, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_EQU_PERSISTENT, 1},
+    {&Gammas::gamma_g_stb2, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_EQU_TRANSIENT, 0},
+    {&Gammas::gamma_g_dst2, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_EQU_TRANSIENT, 1},
+    {&Gammas::gamma_g_stb3, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_EQU_ACCIDENTAL, 0},
+    {&Gammas::gamma_g_dst3, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_EQU_ACCIDENTAL, 1},
+    {&Gammas::gamma_q_dst1, PEXA_GAMMA_VARIABLE, PEXA_SITUATION_EQU_PERSISTENT, 1},
+    {&Gammas::gamma_q_dst2, PEXA_GAMMA_VARIABLE, PEXA_SITUATION_EQU_TRANSIENT, 1},
+    {&Gammas::gamma_q_dst3, PEXA_GAMMA_VARIABLE, PEXA_SITUATION_EQU_ACCIDENTAL, 1},
+    // Geotechnical: unfavourable permanent and variable actions.
+    {&Gammas::gamma_g_1, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_GEO_PERSISTENT, 1},
+    {&Gammas::gamma_g_2, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_GEO_TRANSIENT, 1},
+    {&Gammas::gamma_g_3, PEXA_GAMMA_PERMANENT, PEXA_SITUATION_GEO_ACCIDENTAL, 1},
+    {&Gammas::gamma_q_1, PEXA_GAMMA_VARIABLE, PEXA_SITUATION_GEO_PERSISTENT, 1},
+    {&Gammas::gamma_q_2, PEXA_GAMMA_VARIABLE, PEXA_SITUATION_GEO_TRANSIENT, 1},
+    {&Gammas::gamma_q_3, PEXA_GAMMA_VARIABLE, PEXA_SITUATION_GEO_ACCIDENTAL, 1},
+};
+
+// Fixed factors of the permanent earth pressure at rest in the three situations, not taken from the library.
+struct FixedGamma {
+  double CLKData::LK_SicherheitsbeiwerteType::*factor;
+  double value;
+};
+const FixedGamma kFixedGammas[] = {
+    {&Gammas::gamma_e0g_1, 1.2}, {&Gammas::gamma_e0g_2, 1.1}, {&Gammas::gamma_e0g_3, 1.0}};
+
+}  // namespace
+
 void CLKData::LoadDefaultFactors() {
   sicherheitsbeiwerte.kombinationsbeiwerte.clear();
   SetNorm(lknorm);
@@ -228,54 +278,12 @@ void CLKData::LoadDefaultFactors() {
     }
   }
 
-  LK_SicherheitsbeiwerteType& s = sicherheitsbeiwerte;
-  double v[2] = {0.0, 0.0};
-  auto gamma = [&](int kind, int situation) {
-    v[0] = v[1] = 0.0;
-    PEXA_GetGamma(session, kind, situation, v);
-  };
-  gamma(0, 0);
-  s.gamma_g_guenstig = v[0];
-  s.gamma_g_unguenstig = v[1];
-  gamma(1, 0);
-  s.gamma_q_guenstig = v[0];
-  s.gamma_q_unguenstig = v[1];
-  gamma(0, 6);
-  s.gamma_g_inf = v[0];
-  s.gamma_g_sup = v[1];
-  gamma(3, 1);
-  s.gamma_a = v[0];
-  gamma(0, 6);
-  s.gamma_g_stb1 = v[0];
-  s.gamma_g_dst1 = v[1];
-  gamma(0, 7);
-  s.gamma_g_stb2 = v[0];
-  s.gamma_g_dst2 = v[1];
-  gamma(0, 8);
-  s.gamma_g_stb3 = v[0];
-  s.gamma_g_dst3 = v[1];
-  gamma(1, 6);
-  s.gamma_q_dst1 = v[1];
-  gamma(1, 7);
-  s.gamma_q_dst2 = v[1];
-  gamma(1, 8);
-  s.gamma_q_dst3 = v[1];
-  gamma(0, 9);
-  s.gamma_g_1 = v[1];
-  gamma(0, 10);
-  s.gamma_g_2 = v[1];
-  gamma(0, 11);
-  s.gamma_g_3 = v[1];
-  gamma(1, 9);
-  s.gamma_q_1 = v[1];
-  gamma(1, 10);
-  s.gamma_q_2 = v[1];
-  gamma(1, 11);
-  s.gamma_q_3 = v[1];
-  s.gamma_e0g_1 = 1.2;
-  s.gamma_e0g_2 = 1.1;
-  s.gamma_e0g_3 = 1.0;
-  gamma(1, 12);
+  for (const DefaultGamma& row : kDefaultGammas) {
+    double pair[2] = {0.0, 0.0};
+    PEXA_GetGamma(session, row.kind, row.situation, pair);
+    sicherheitsbeiwerte.*row.factor = pair[row.ofPair];
+  }
+  for (const FixedGamma& row : kFixedGammas) sicherheitsbeiwerte.*row.factor = row.value;
 }
 
 bool CLKData::CreateDefaultEinwirkungen() {

@@ -1,11 +1,13 @@
 // The stored form "lastUeberlagerung" of the load-combination data and its protocols.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "loads/LKData.h"
 #include "loads/LoadTexts.h"
 #include "loads/LoadsOwner.h"
 #include "platform/pexa/pexa.h"
+#include "platform/qxdom/QxFields.h"
 #include "platform/win/fileapi.h"
 #include "platform/win/winplat_files.h"
 
@@ -13,13 +15,8 @@ namespace {
 
 const char* const kElement = "lastUeberlagerung";
 
-struct GammaAttribute {
-  const char* name;
-  double CLKData::LK_SicherheitsbeiwerteType::*field;
-};
-
 using Factors = CLKData::LK_SicherheitsbeiwerteType;
-const GammaAttribute kGammas[] = {
+const QxField<Factors> kGammas[] = {
     {"gamma_g_guenstig", &Factors::gamma_g_guenstig}, {"gamma_g_unguenstig", &Factors::gamma_g_unguenstig},
     {"gamma_q_guenstig", &Factors::gamma_q_guenstig}, {"gamma_q_unguenstig", &Factors::gamma_q_unguenstig},
     {"gamma_g_sup", &Factors::gamma_g_sup},           {"gamma_g_inf", &Factors::gamma_g_inf},
@@ -34,23 +31,41 @@ const GammaAttribute kGammas[] = {
     {"gamma_e0g_1", &Factors::gamma_e0g_1},           {"gamma_e0g_2", &Factors::gamma_e0g_2},
     {"gamma_e0g_3", &Factors::gamma_e0g_3}};
 
+using CombinationFactors = Factors::LK_KombinatationsbeiwerteType;
+const QxField<CombinationFactors> kCombinationFactors[] = {{"name", &CombinationFactors::name},
+                                                           {"psi0", &CombinationFactors::psi0},
+                                                           {"psi1", &CombinationFactors::psi1},
+                                                           {"psi2", &CombinationFactors::psi2}};
+
+using Action = CLKData::LK_EinwType;
+const QxField<Action> kActionFields[] = {{"einw", &Action::einw},
+                                         {"title", &Action::title},
+                                         {"lastfaelle", &Action::lastfaelle},
+                                         {"indexGruppe", &Action::indexGruppe},
+                                         {"indexGruppeHHHH", &Action::indexGruppeHHHH},
+                                         {"indexKategorie", &Action::indexKategorie},
+                                         {"indexKLED", &Action::indexKLED},
+                                         {"einwNichtAufteilen", &Action::einwNichtAufteilen},
+                                         {"lastfallMax", &Action::lastfallMax},
+                                         {"lastfallMin", &Action::lastfallMin},
+                                         {"alternativgruppe", &Action::alternativgruppe},
+                                         {"desc", &Action::desc},
+                                         {"readonly", &Action::readonly},
+                                         {"maxmin", &Action::maxmin},
+                                         {"indexLuda", &Action::indexLuda}};
+
+using LoadCase = CLKData::LK_LastfallType;
+const QxField<LoadCase> kLoadCaseFields[] = {{"lf", &LoadCase::lf}, {"einw", &LoadCase::einw}};
+
+// A combination's "desc" is written only when it has one.
+using Combination = CLKData::LK_ResultType;
+const QxField<Combination> kCombinationFields[] = {
+    {"art", &Combination::art}, {"regel", &Combination::regel}, {"regelUser", &Combination::regelUser}};
+const QxField<Combination> kCombinationDesc[] = {{"desc", &Combination::desc}};
+
 // The attributes of one "einwirkung"; false for an action number that stored data may not carry.
 bool ReadAction(HQXELEM element, CLKData::LK_EinwType& action) {
-  action.einw = QXDOM_GetInt(element, "einw");
-  action.title = QXDOM_GetString(element, "title");
-  action.lastfaelle = QXDOM_GetString(element, "lastfaelle");
-  action.indexGruppe = QXDOM_GetInt(element, "indexGruppe");
-  action.indexGruppeHHHH = QXDOM_GetInt(element, "indexGruppeHHHH");
-  action.indexKategorie = QXDOM_GetInt(element, "indexKategorie");
-  action.indexKLED = QXDOM_GetInt(element, "indexKLED");
-  action.einwNichtAufteilen = QXDOM_GetInt(element, "einwNichtAufteilen") != 0;
-  action.lastfallMax = QXDOM_GetInt(element, "lastfallMax");
-  action.lastfallMin = QXDOM_GetInt(element, "lastfallMin");
-  action.alternativgruppe = QXDOM_GetInt(element, "alternativgruppe");
-  action.desc = QXDOM_GetString(element, "desc");
-  action.readonly = QXDOM_GetInt(element, "readonly") != 0;
-  action.maxmin = QXDOM_GetInt(element, "maxmin");
-  action.indexLuda = QXDOM_GetInt(element, "indexLuda");
+  QXDOM_ReadFields(element, action, kActionFields);
   if (action.alternativgruppe < 0 || action.alternativgruppe > kMaxAlternativeGroup) action.alternativgruppe = 0;
   if (action.indexGruppeHHHH == 0 && action.indexGruppe > 0) action.indexGruppeHHHH = action.indexGruppe;
   return action.einw <= kMaxActionNumber;
@@ -62,24 +77,6 @@ void ClearPermanentOnlyFields(CLKData::LK_EinwType& action) {
   action.einwNichtAufteilen = false;
   action.indexKLED = 0;
   action.indexKategorie = 0;
-}
-
-void WriteAction(HQXELEM element, const CLKData::LK_EinwType& action) {
-  QXDOM_SetInt(element, "einw", action.einw);
-  QXDOM_SetString(element, "title", action.title);
-  QXDOM_SetString(element, "lastfaelle", action.lastfaelle);
-  QXDOM_SetInt(element, "indexGruppe", action.indexGruppe);
-  QXDOM_SetInt(element, "indexGruppeHHHH", action.indexGruppeHHHH);
-  QXDOM_SetInt(element, "indexKategorie", action.indexKategorie);
-  QXDOM_SetInt(element, "indexKLED", action.indexKLED);
-  QXDOM_SetInt(element, "einwNichtAufteilen", action.einwNichtAufteilen ? 1 : 0);
-  QXDOM_SetInt(element, "lastfallMax", action.lastfallMax);
-  QXDOM_SetInt(element, "lastfallMin", action.lastfallMin);
-  QXDOM_SetInt(element, "alternativgruppe", action.alternativgruppe);
-  QXDOM_SetString(element, "desc", action.desc);
-  QXDOM_SetInt(element, "readonly", action.readonly ? 1 : 0);
-  QXDOM_SetInt(element, "maxmin", action.maxmin);
-  QXDOM_SetInt(element, "indexLuda", action.indexLuda);
 }
 
 }  // namespace
@@ -138,22 +135,18 @@ void CLKData::ReadData(HQXELEM parent) {
     sicherheitsbeiwerte.kombinationsbeiwerte.clear();
     for (HQXELEM set = QXDOM_FindFirstChild(factors, "kombinationsbeiwerte"); set;
          set = QXDOM_FindNextChild(set, "kombinationsbeiwerte")) {
-      LK_SicherheitsbeiwerteType::LK_KombinatationsbeiwerteType entry;
-      entry.name = QXDOM_GetString(set, "name");
-      entry.psi0 = QXDOM_GetDouble(set, "psi0");
-      entry.psi1 = QXDOM_GetDouble(set, "psi1");
-      entry.psi2 = QXDOM_GetDouble(set, "psi2");
+      CombinationFactors entry;
+      QXDOM_ReadFields(set, entry, kCombinationFactors);
       sicherheitsbeiwerte.kombinationsbeiwerte.push_back(entry);
     }
-    for (const GammaAttribute& gamma : kGammas) sicherheitsbeiwerte.*gamma.field = QXDOM_GetDouble(factors, gamma.name);
+    QXDOM_ReadFields(factors, sicherheitsbeiwerte, kGammas);
   }
 
   lastfaelle.clear();
   if (HQXELEM cases = QXDOM_FindFirstChild(element, "lastfaelle")) {
     for (HQXELEM entry = QXDOM_FindFirstChild(cases, "lastfall"); entry; entry = QXDOM_FindNextChild(entry, "lastfall")) {
       LK_LastfallType loadCase;
-      loadCase.lf = QXDOM_GetInt(entry, "lf");
-      loadCase.einw = QXDOM_GetInt(entry, "einw");
+      QXDOM_ReadFields(entry, loadCase, kLoadCaseFields);
       // Action numbers size the text table: numbers outside it are dropped.
       if (loadCase.einw < 0 || loadCase.einw > kMaxActionNumber) continue;
       lastfaelle.push_back(loadCase);
@@ -178,10 +171,8 @@ void CLKData::ReadData(HQXELEM parent) {
     for (HQXELEM entry = QXDOM_FindFirstChild(combinations, "result"); entry;
          entry = QXDOM_FindNextChild(entry, "result")) {
       LK_ResultType result;
-      result.art = QXDOM_GetString(entry, "art");
-      result.regel = QXDOM_GetString(entry, "regel");
-      result.regelUser = QXDOM_GetString(entry, "regelUser");
-      result.desc = QXDOM_GetString(entry, "desc");
+      QXDOM_ReadFields(entry, result, kCombinationFields);
+      QXDOM_ReadFields(entry, result, kCombinationDesc);
       results.push_back(result);
     }
   }
@@ -224,14 +215,9 @@ void CLKData::WriteData(HQXELEM parent) {
 
   LoadDefaultFactors();
   HQXELEM factors = QXDOM_AddChildElement(element, "sicherheitsbeiwerte");
-  for (const GammaAttribute& gamma : kGammas) QXDOM_SetDouble(factors, gamma.name, sicherheitsbeiwerte.*gamma.field);
-  for (const auto& entry : sicherheitsbeiwerte.kombinationsbeiwerte) {
-    HQXELEM set = QXDOM_AddChildElement(factors, "kombinationsbeiwerte");
-    QXDOM_SetString(set, "name", entry.name);
-    QXDOM_SetDouble(set, "psi0", entry.psi0);
-    QXDOM_SetDouble(set, "psi1", entry.psi1);
-    QXDOM_SetDouble(set, "psi2", entry.psi2);
-  }
+  QXDOM_WriteFields(factors, std::as_const(sicherheitsbeiwerte), kGammas);
+  for (const auto& entry : sicherheitsbeiwerte.kombinationsbeiwerte)
+    QXDOM_WriteFields(QXDOM_AddChildElement(factors, "kombinationsbeiwerte"), entry, kCombinationFactors);
 
   CStringArray groups;
   GetGroupList(groups);
@@ -261,9 +247,7 @@ void CLKData::WriteData(HQXELEM parent) {
   for (const LK_LastfallType& loadCase : lastfaelle) {
     if (loadCase.lf <= 0 || loadCase.einw <= 0) continue;
     if (!cases) cases = QXDOM_AddChildElement(element, "lastfaelle");
-    HQXELEM entry = QXDOM_AddChildElement(cases, "lastfall");
-    QXDOM_SetInt(entry, "lf", loadCase.lf);
-    QXDOM_SetInt(entry, "einw", loadCase.einw);
+    QXDOM_WriteFields(QXDOM_AddChildElement(cases, "lastfall"), loadCase, kLoadCaseFields);
   }
 
   if (!einwirkungen.empty()) {
@@ -271,7 +255,7 @@ void CLKData::WriteData(HQXELEM parent) {
     for (LK_EinwType& action : einwirkungen) {
       if (action.einw <= 0) continue;
       if (action.alternativgruppe <= 0) action.alternativgruppe = 0;
-      WriteAction(QXDOM_AddChildElement(actions, "einwirkung"), action);
+      QXDOM_WriteFields(QXDOM_AddChildElement(actions, "einwirkung"), std::as_const(action), kActionFields);
     }
   }
 
@@ -279,10 +263,8 @@ void CLKData::WriteData(HQXELEM parent) {
     HQXELEM combinations = QXDOM_AddChildElement(element, "results");
     for (const LK_ResultType& result : results) {
       HQXELEM entry = QXDOM_AddChildElement(combinations, "result");
-      QXDOM_SetString(entry, "art", result.art);
-      QXDOM_SetString(entry, "regel", result.regel);
-      QXDOM_SetString(entry, "regelUser", result.regelUser);
-      if (!result.desc.IsEmpty()) QXDOM_SetString(entry, "desc", result.desc);
+      QXDOM_WriteFields(entry, result, kCombinationFields);
+      if (!result.desc.IsEmpty()) QXDOM_WriteFields(entry, result, kCombinationDesc);
     }
   }
 }

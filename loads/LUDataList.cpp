@@ -11,10 +11,29 @@
 #include "loads/LUData.h"
 #include "loads/LoadTexts.h"
 #include "loads/LoadsOwner.h"
+#include "platform/qxdom/QxFields.h"
 
 namespace {
 
 const char* const kListElement = "lastUebernahme";
+
+// The attributes of one "lu"; its mapping tables and loads follow as children.
+const QxField<CLUDataObj, CDouble> kTransferFields[] = {{"version", &CLUDataObj::version},
+                                                        {"position", &CLUDataObj::position},
+                                                        {"auflager", &CLUDataObj::auflager},
+                                                        {"progModul", &CLUDataObj::progModul},
+                                                        {"einwModus", &CLUDataObj::einwModus},
+                                                        {"einwKatModus", &CLUDataObj::einwKatModus},
+                                                        {"richtung", &CLUDataObj::richtung},
+                                                        {"xa", &CLUDataObj::xa},
+                                                        {"xl", &CLUDataObj::xl},
+                                                        {"e", &CLUDataObj::e},
+                                                        {"Faktor", &CLUDataObj::Faktor},
+                                                        {"eModByUser", &CLUDataObj::eModByUser},
+                                                        {"einzelLast", &CLUDataObj::einzelLast},
+                                                        {"streckenLast", &CLUDataObj::streckenLast},
+                                                        {"aktiv", &CLUDataObj::aktiv},
+                                                        {"einwMod", &CLUDataObj::einwMod}};
 
 // Stored mapping table: "dataLength" entries as 32-bit little-endian integers in "data". The length is
 // bounded (it sizes the table) and entries the bytes do not hold are dropped.
@@ -199,24 +218,9 @@ void CLUDataObj::Reset() {
 
 BOOL CLUDataObj::ReadData(HQXELEM lu) {
   if (!lu) return FALSE;
-  version = QXDOM_GetInt(lu, "version");
-  position = QXDOM_GetString(lu, "position");
-  auflager = QXDOM_GetString(lu, "auflager");
-  progModul = QXDOM_GetString(lu, "progModul");
-  einwModus = QXDOM_GetInt(lu, "einwModus");
-  einwKatModus = QXDOM_GetInt(lu, "einwKatModus");
-  richtung = QXDOM_GetInt(lu, "richtung");
-  xa = ReadCDouble(lu, "xa");
-  xl = ReadCDouble(lu, "xl");
-  e = QXDOM_GetDouble(lu, "e");
+  QXDOM_ReadFields(lu, *this, kTransferFields);
   if (!(e >= 0.001)) e = 1.0;
-  Faktor = QXDOM_GetDouble(lu, "Faktor");
   if (!(std::fabs(Faktor) >= 0.001)) Faktor = 1.0;
-  eModByUser = QXDOM_GetInt(lu, "eModByUser") != 0;
-  einzelLast = QXDOM_GetInt(lu, "einzelLast");
-  streckenLast = QXDOM_GetInt(lu, "streckenLast");
-  aktiv = QXDOM_GetInt(lu, "aktiv") != 0;
-  einwMod = QXDOM_GetInt(lu, "einwMod");
   ReadTable(lu, "EinwSrc2DestMax", EinwSrc2DestMax);
   ReadTable(lu, "EinwSrc2DestMin", EinwSrc2DestMin);
   m_lastElement = lu;
@@ -240,22 +244,7 @@ void CLUDataObj::ReloadLoads() {
 void CLUDataObj::WriteData(HQXELEM lastUebernahme) {
   HQXELEM lu = QXDOM_AddChildElement(lastUebernahme, "lu");
   if (!lu) return;
-  QXDOM_SetInt(lu, "version", version);
-  QXDOM_SetString(lu, "position", position);
-  QXDOM_SetString(lu, "auflager", auflager);
-  QXDOM_SetString(lu, "progModul", progModul);
-  QXDOM_SetInt(lu, "einwModus", einwModus);
-  QXDOM_SetInt(lu, "einwKatModus", einwKatModus);
-  QXDOM_SetInt(lu, "richtung", richtung);
-  WriteCDouble(lu, "xa", xa);
-  WriteCDouble(lu, "xl", xl);
-  QXDOM_SetDouble(lu, "e", e);
-  QXDOM_SetDouble(lu, "Faktor", Faktor);
-  QXDOM_SetInt(lu, "eModByUser", eModByUser ? 1 : 0);
-  QXDOM_SetInt(lu, "einzelLast", einzelLast);
-  QXDOM_SetInt(lu, "streckenLast", streckenLast);
-  QXDOM_SetInt(lu, "aktiv", aktiv ? 1 : 0);
-  QXDOM_SetInt(lu, "einwMod", einwMod);
+  QXDOM_WriteFields(lu, *this, kTransferFields);
   WriteTable(lu, "EinwSrc2DestMax", EinwSrc2DestMax);
   WriteTable(lu, "EinwSrc2DestMin", EinwSrc2DestMin);
   if (!aktiv) return;

@@ -4,8 +4,23 @@
 #include <cmath>
 
 #include "loads/LoadTexts.h"
+#include "platform/qxdom/QxFields.h"
+
+// The load-case list is stored as its text (parsed after reading).
+static void QxReadAttr(HQXELEM element, LPCSTR name, CLoadCaseList& list) { QxReadAttr(element, name, list.text); }
+static void QxWriteAttr(HQXELEM element, LPCSTR name, const CLoadCaseList& list) {
+  QxWriteAttr(element, name, list.text);
+}
 
 namespace {
+
+const QxField<CLoad, CDouble, CLoadCaseList> kLoadFields[] = {
+    {"lc", &CLoad::lc},          {"LCGen", &CLoad::LCGen},   {"desc", &CLoad::desc},
+    {"ltype", &CLoad::ltype},    {"node", &CLoad::node},     {"direction", &CLoad::direction},
+    {"bHasDirection", &CLoad::bHasDirection},                {"offset", &CLoad::offset},
+    {"length", &CLoad::length},  {"ey", &CLoad::ey},         {"ez", &CLoad::ez},
+    {"val0", &CLoad::val0},      {"val1", &CLoad::val1},     {"val2", &CLoad::val2},
+    {"val3", &CLoad::val3},      {"val4", &CLoad::val4},     {"val5", &CLoad::val5}};
 
 // Leading blanks, an optional sign, then the digits up to the first non-digit; 0 without digits. Clamped to
 // the int range.
@@ -66,43 +81,11 @@ CDouble& CLoad::Val(int i) {
 const CDouble& CLoad::Val(int i) const { return const_cast<CLoad*>(this)->Val(i); }
 
 void CLoad::ReadData(HQXELEM element) {
-  lc = QXDOM_GetInt(element, "lc");
-  LCGen.text = QXDOM_GetString(element, "LCGen");
-  desc = QXDOM_GetString(element, "desc");
-  ltype = QXDOM_GetInt(element, "ltype");
-  node = QXDOM_GetInt(element, "node");
-  direction = QXDOM_GetInt(element, "direction");
-  bHasDirection = QXDOM_GetInt(element, "bHasDirection");
-  offset = ReadCDouble(element, "offset");
-  length = ReadCDouble(element, "length");
-  ey = ReadCDouble(element, "ey");
-  ez = ReadCDouble(element, "ez");
-  for (int i = 0; i < kLoadValueCount; ++i) {
-    CString name;
-    name.Format("val%d", i);
-    Val(i) = ReadCDouble(element, name);
-  }
+  QXDOM_ReadFields(element, *this, kLoadFields);
   LCGen.Parse();
 }
 
-void CLoad::WriteData(HQXELEM element) {
-  QXDOM_SetInt(element, "lc", lc);
-  QXDOM_SetString(element, "LCGen", LCGen.text);
-  QXDOM_SetString(element, "desc", desc);
-  QXDOM_SetInt(element, "ltype", ltype);
-  QXDOM_SetInt(element, "node", node);
-  QXDOM_SetInt(element, "direction", direction);
-  QXDOM_SetInt(element, "bHasDirection", bHasDirection);
-  WriteCDouble(element, "offset", offset);
-  WriteCDouble(element, "length", length);
-  WriteCDouble(element, "ey", ey);
-  WriteCDouble(element, "ez", ez);
-  for (int i = 0; i < kLoadValueCount; ++i) {
-    CString name;
-    name.Format("val%d", i);
-    WriteCDouble(element, name, Val(i));
-  }
-}
+void CLoad::WriteData(HQXELEM element) { QXDOM_WriteFields(element, *this, kLoadFields); }
 
 CString CLoad::GetTypeName(int ltype) {
   if (ltype < 0 || ltype >= kLoadTypeCount) return CString();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 
 #include "platform/mfc/AfxMsgBox.h"
 
@@ -17,6 +18,8 @@ IMPLEMENT_DYNAMIC(CFileException, CException)
 IMPLEMENT_DYNAMIC(CArchiveException, CException)
 
 namespace {
+
+const char kUnknownError[] = "An unknown error has occurred.";
 
 BOOL CopyMessage(const CString& text, LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) {
   if (pnHelpContext) *pnHelpContext = 0;
@@ -64,7 +67,7 @@ int CException::ReportError(UINT nType, UINT nMessageID) {
   char text[512];
   if (GetErrorMessage(text, sizeof text)) return AfxMessageBox(text, nType);
   if (nMessageID != 0) return AfxMessageBox(nMessageID, nType);
-  return AfxMessageBox("An unknown error has occurred.", nType);
+  return AfxMessageBox(kUnknownError, nType);
 }
 
 void CException::Delete() {
@@ -242,4 +245,22 @@ void AfxThrowFileException(int cause, LONG lOsError, LPCTSTR lpszFileName) {
 
 void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName) {
   throw new CArchiveException(cause, lpszArchiveName);
+}
+
+BOOL AfxDescribeCurrentException(CString& message) {
+  message = kUnknownError;
+  try {
+    throw;
+  } catch (CUserException* e) {
+    e->Delete();
+    return FALSE;
+  } catch (CException* e) {
+    char text[512];
+    if (e->GetErrorMessage(text, sizeof text) && text[0]) message = text;
+    e->Delete();
+  } catch (const std::exception& e) {
+    if (e.what() && *e.what()) message = e.what();
+  } catch (...) {
+  }
+  return TRUE;
 }

@@ -155,6 +155,12 @@ class CArchiveException : public CException {
 [[noreturn]] void AfxThrowFileException(int cause, LONG lOsError = -1, LPCTSTR lpszFileName = nullptr);
 [[noreturn]] void AfxThrowArchiveException(int cause, LPCTSTR lpszArchiveName = nullptr);
 
+// What the exception being handled says, for a report to the user; call it only inside a catch handler. The
+// message of a CException (which is deleted: the handler must not use it afterwards), the text of a standard
+// exception, "An unknown error has occurred." for any other. FALSE for a CUserException, which is deleted
+// too: the user has been told already.
+BOOL AfxDescribeCurrentException(CString& message);
+
 // Deletes the caught exception when the handler ends (unless THROW_LAST() passes it on).
 template <class E>
 struct AfxExceptionGuard {

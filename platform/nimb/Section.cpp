@@ -643,14 +643,6 @@ bool Recognise(const std::vector<Wall>& walls, const std::vector<WallLine>& line
   return false;
 }
 
-// The torsion constant of a rolled I section with equal flanges and root radius r (clear web height hs).
-double RolledITorsion(double b, double t, double s, double h, double r) {
-  const double flange = (b * t * t * t / 3) * (1 - 0.63 * t / b);
-  const double alpha = (0.145 + 0.1 * r / t) * s / t;
-  const double d = ((t + r) * (t + r) + s * (r + s / 4)) / (2 * r + t);
-  return 2 * flange + h * s * s * s / 3 + 2 * alpha * d * d * d * d;
-}
-
 }  // namespace
 
 SectionResult ComputeSection(const std::vector<WallLine>& lines, bool thinWalled) {
@@ -789,7 +781,7 @@ SectionResult ComputeSection(const std::vector<WallLine>& lines, bool thinWalled
         std::fabs(res.sqs.to - res.sqs.tu) < 1e-5) {
       double rmax = 0;
       for (const Wall* w : pw) rmax = std::max(rmax, MaxRadius(*w));
-      open = RolledITorsion(res.sqs.bo, res.sqs.to, res.sqs.ts, res.sqs.hs, rmax);
+      open = NIMB_RolledITorsion(res.sqs.bo, res.sqs.to, res.sqs.ts, res.sqs.hs, rmax);
     }
     t.It = open + closed;
     itOpen += open;
@@ -855,3 +847,10 @@ SectionResult ComputeSection(const std::vector<WallLine>& lines, bool thinWalled
 }
 
 }  // namespace nimb::detail
+
+double NIMB_RolledITorsion(double b, double t, double s, double hs, double r) {
+  const double flange = (b * t * t * t / 3) * (1 - 0.63 * t / b);
+  const double alpha = (0.145 + 0.1 * r / t) * s / t;
+  const double d = ((t + r) * (t + r) + s * (r + s / 4)) / (2 * r + t);
+  return 2 * flange + hs * s * s * s / 3 + 2 * alpha * d * d * d * d;
+}

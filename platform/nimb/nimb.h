@@ -118,6 +118,11 @@ struct NIMBdefSection {
 };
 static_assert(sizeof(NIMBdefSection) == 192);
 
+// The Saint-Venant torsion constant of a rolled I section with equal flanges (width b, thickness t), web
+// thickness s, clear web height hs and root radius r: It = 2 F + hs s³/3 + 2 α D⁴ with F = b t³/3 (1 - 0.63 t/b),
+// α = (0.145 + 0.1 r/t) s/t and D = ((t + r)² + s (r + s/4)) / (2 r + t).
+double NIMB_RolledITorsion(double b, double t, double s, double hs, double r);
+
 // Profile databases ---------------------------------------------------------------------------------------
 // Paths inside a database: "\folder\sub\name"; the root folder is "" (or "\"); empty pieces are skipped and
 // names compare trimmed and ignoring case. Folders and profiles keep the order they were made in.

@@ -46,11 +46,26 @@ CString PEXA_GetLastKat(int session, int category);
 
 // psi0, psi1, psi2 of a category of a group (indices into the lists above).
 void PEXA_GetPsi(int session, int group, int category, double psi[3]);
-// A pair of partial safety factors of an action kind in a design situation: kind 0 permanent
-// {gamma_G,inf (times "GInfFactor"), gamma_G,sup}, 1 variable {0, gamma_Q}, 3 accidental {gamma_A, gamma_A};
-// situations 0 persistent and transient (STR/GEO, set B), 1 accidental, 6 to 8 equilibrium (EQU, set A) in
-// the persistent, transient and accidental situation, 9 to 11 geotechnical (GEO, set C) in the same three,
-// 12 seismic. Zeros for other kinds and for situations the code does not define.
+// Action kinds of PEXA_GetGamma.
+enum PexaGammaKind : int {
+  PEXA_GAMMA_PERMANENT = 0,   // {gamma_G,inf (times "GInfFactor"), gamma_G,sup}
+  PEXA_GAMMA_VARIABLE = 1,    // {0, gamma_Q}
+  PEXA_GAMMA_ACCIDENTAL = 3,  // {gamma_A, gamma_A}
+};
+// Design situations of PEXA_GetGamma.
+enum PexaSituation : int {
+  PEXA_SITUATION_PERSISTENT = 0,  // persistent and transient, STR/GEO (set B)
+  PEXA_SITUATION_ACCIDENTAL = 1,
+  PEXA_SITUATION_EQU_PERSISTENT = 6,  // equilibrium (EQU, set A)
+  PEXA_SITUATION_EQU_TRANSIENT = 7,
+  PEXA_SITUATION_EQU_ACCIDENTAL = 8,
+  PEXA_SITUATION_GEO_PERSISTENT = 9,  // geotechnical (GEO, set C)
+  PEXA_SITUATION_GEO_TRANSIENT = 10,
+  PEXA_SITUATION_GEO_ACCIDENTAL = 11,
+  PEXA_SITUATION_SEISMIC = 12,
+};
+// The pair of partial safety factors of an action kind in a design situation. Zeros for other kinds and for
+// situations the code does not define.
 void PEXA_GetGamma(int session, int kind, int situation, double gamma[2]);
 
 // Writes an RTF protocol to a file (a Windows path): (1, 0) the safety and combination factors, (0, 1) the

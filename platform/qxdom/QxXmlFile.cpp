@@ -1,5 +1,6 @@
 #include "platform/qxdom/detail/QxXmlFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -144,29 +145,76 @@ bool MarkupAtBothEnds(const std::string& bytes) {
 
 }  // namespace
 
-std::unique_ptr<Doc> ParseDocument(const std::string& bytes) {
-  if (!MarkupAtBothEnds(bytes)) return nullptr;
+namespace {
+
+// "line L, column C: what" for a byte offset into bytes (both counted from 1, the column in bytes).
+std::string Where(const std::string& bytes, ptrdiff_t offset, const char* what) {
+  size_t at = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), bytes.size());
+  size_t line = 1, lineStart = 0;
+  for (size_t i = 0; i < at; ++i) {
+    if (bytes[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) + ": " + what;
+}
+
+// The attributes of a node, with where the node starts when one of them is refused.
+bool ReadAttrsAt(const std::string& bytes, pugi::xml_node x, Elem& e, std::string& error) {
+  if (ReadAttrs(x, e)) return true;
+  error = Where(bytes, x.offset_debug(), "broken binary data in an attribute");
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Doc> ParseDocument(const std::string& bytes, std::string* error) {
+  std::string ignored;
+  std::string& why = error ? *error : ignored;
+  why.clear();
+  if (!MarkupAtBothEnds(bytes)) {
+    why = bytes.find_first_not_of(" \t\r\n") == std::string::npos ? "the file is empty"
+                                                                   : "the file does not begin and end with markup";
+    return nullptr;
+  }
   pugi::xml_document xml;
   pugi::xml_parse_result res = xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
-  if (!res) return nullptr;
+  if (!res) {
+    why = Where(bytes, res.offset, res.description());
+    return nullptr;
+  }
   pugi::xml_node top;
   for (pugi::xml_node n = xml.first_child(); n; n = n.next_sibling()) {
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return nullptr;
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+      why = Where(bytes, n.offset_debug(), "text outside the root element");
+      return nullptr;
+    }
     if (n.type() != pugi::node_element) continue;
-    if (top) return nullptr;  // a second top-level element
+    if (top) {
+      why = Where(bytes, n.offset_debug(), "a second top-level element");
+      return nullptr;
+    }
     top = n;
   }
-  if (!top || std::strcmp(top.name(), "root") != 0) return nullptr;
+  if (!top) {
+    why = "no root element";
+    return nullptr;
+  }
+  if (std::strcmp(top.name(), "root") != 0) {
+    why = Where(bytes, top.offset_debug(), "the top-level element is not \"root\"");
+    return nullptr;
+  }
 
   auto doc = std::make_unique<Doc>();
-  if (!ReadAttrs(top, *doc->root)) return nullptr;
+  if (!ReadAttrsAt(bytes, top, *doc->root, why)) return nullptr;
   pugi::xml_node s = top;
   Elem* d = doc->root;
   for (;;) {
     if (pugi::xml_node c = ElementFrom(s.first_child())) {
       s = c;
       d = AppendChild(*d, DecodeName(c.name()));
-      if (!ReadAttrs(s, *d)) return nullptr;
+      if (!ReadAttrsAt(bytes, s, *d, why)) return nullptr;
       continue;
     }
     for (;;) {
@@ -174,7 +222,7 @@ std::unique_ptr<Doc> ParseDocument(const std::string& bytes) {
       if (pugi::xml_node n = ElementFrom(s.next_sibling())) {
         s = n;
         d = AppendChild(*d->parent, DecodeName(n.name()));
-        if (!ReadAttrs(s, *d)) return nullptr;
+        if (!ReadAttrsAt(bytes, s, *d, why)) return nullptr;
         break;
       }
       s = s.parent();

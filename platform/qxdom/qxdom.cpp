@@ -224,11 +224,27 @@ HQXDOC QXDOM_CreateDoc(LPCSTR name) {
 }
 
 HQXDOC QXDOM_OpenDoc(LPCSTR path) {
-  if (!ValidName(path)) return nullptr;
+  CString ignored;
+  return QXDOM_OpenDocWithError(path, ignored);
+}
+
+HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error) {
+  error.Empty();
+  if (!ValidName(path)) {
+    error = "no file name";
+    return nullptr;
+  }
   std::string bytes;
-  if (!winplat::ReadWholeFile(path, bytes)) return nullptr;
-  std::unique_ptr<Doc> doc = ParseDocument(bytes);
-  if (!doc) return nullptr;
+  if (!winplat::ReadWholeFile(path, bytes)) {
+    error = "the file cannot be read";
+    return nullptr;
+  }
+  std::string why;
+  std::unique_ptr<Doc> doc = ParseDocument(bytes, &why);
+  if (!doc) {
+    error = why.c_str();
+    return nullptr;
+  }
   doc->path = CompletePath(path);
   Lock lock(TheStore().mutex);
   Doc* d = doc.release();

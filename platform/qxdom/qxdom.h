@@ -35,6 +35,9 @@ typedef struct QxAttrTag* HQXATTR;
 HQXDOC QXDOM_CreateDoc(LPCSTR name);
 // Null when the file is missing or is not a document (not XML, truncated, empty, root not "root").
 HQXDOC QXDOM_OpenDoc(LPCSTR path);
+// QXDOM_OpenDoc that says why it returned null, in English: where the file breaks as "line L, column C:
+// what" (counted from 1, the column in bytes) when a place is known. Empty after a success.
+HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error);
 // Saves under the document's file name; FALSE when it has none or the save fails.
 BOOL QXDOM_SaveDoc(HQXDOC doc);
 // Saves under path; on success path becomes the document's file name.

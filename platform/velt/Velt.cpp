@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/nimb/nimb.h"
 #include "platform/velt/detail/Outline.h"
 #include "platform/win/winplat_modules.h"
 
@@ -133,11 +134,7 @@ double TorsionConstant(int type, const Plates& p) {
   const double plates = (p.bo * p.to * p.to * p.to + p.bu * p.tu * p.tu * p.tu + p.hw * s3) / 3;
   if (type != VELT_TYPE_I || CompareLengths(p.bo, p.bu) != 0 || CompareLengths(p.to, p.tu) != 0 || !(p.r1 > 0))
     return plates;
-  const double b = p.bo, t = p.to, r = p.r1, s = p.s;
-  const double flange = b * t * t * t / 3 * (1 - 0.63 * t / b);
-  const double alpha = (0.145 + 0.1 * r / t) * s / t;
-  const double d = ((t + r) * (t + r) + s * (r + s / 4)) / (2 * r + t);
-  return 2 * flange + p.hw * s3 / 3 + 2 * alpha * d * d * d * d;
+  return NIMB_RolledITorsion(p.bo, p.to, p.s, p.hw, p.r1);
 }
 
 }  // namespace

@@ -30,8 +30,7 @@
 // radii) is integrated in closed form. The largest radius of the "blech" children is the root radius; for
 // channels and angles the smallest non-zero radius below it is the toe radius (none when all are equal).
 // It is Ito + Itg of the export when that sum is positive (the catalogue's value); otherwise rolled I-sections
-// with equal flanges use It = 2 F + hs s³/3 + 2 α D⁴ (F = b t³/3 (1 - 0.63 t/b), α = (0.145 + 0.1 r/t) s/t,
-// D = ((t + r)² + s (r + s/4)) / (2 r + t)), other sections the sum of b t³/3 of their plates.
+// with equal flanges use NIMB_RolledITorsion (platform/nimb), other sections the sum of b t³/3 of their plates.
 //
 // Plastic values after EN 1993-1-1 with gamma_M0 = 1.0: Npl = A fy, Mpl = Wpl fy, Qpl = Av fy / sqrt(3).
 // fy from EN 1993-1-1 Table 3.1 by the grade and the largest plate thickness (t <= 40 mm, 40 < t <= 80 mm).

@@ -1,6 +1,7 @@
 // Position data, position file and calculation pipeline on fixture positions in a private installation,
 // with calculation routines of the "host" registered by name.
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "framework/InterfaceProtocol.h"
 #include "framework/ProgDB.h"
 #include "framework/QuvoData.h"
+#include "platform/mfc/CException.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_msgbox.h"
 
@@ -41,10 +43,25 @@ void WriteDescription(const CString& path, const char* prog, const char* calcDll
 int g_calls = 0;
 int g_abort = -1;  // -1: leave no "result"; else "abbruch"
 
+// How the test routine fails after it has written its result.
+enum class Failure { kNone, kFileException, kStandardException, kOtherException, kUserException };
+Failure g_failure = Failure::kNone;
+
 int TestRoutine(int value, int) {
   HQXDOC doc = DocumentFromValue(value);
   ++g_calls;
-  if (g_abort >= 0) QXDOM_SetInt(QXDOM_AddChildElement(QXDOM_GetRootElement(doc), "result"), "abbruch", g_abort);
+  if (g_abort >= 0) {
+    HQXELEM result = QXDOM_AddChildElement(QXDOM_GetRootElement(doc), "result");
+    QXDOM_SetInt(result, "abbruch", g_abort);
+    QXDOM_SetString(result, "message", g_failure == Failure::kNone ? "calculated" : "partly");
+  }
+  switch (g_failure) {
+    case Failure::kNone: break;
+    case Failure::kFileException: AfxThrowFileException(CFileException::diskFull, -1, "C:\\proj\\P1.dat");
+    case Failure::kStandardException: throw std::runtime_error("section table unreadable");
+    case Failure::kOtherException: throw 7;
+    case Failure::kUserException: AfxThrowUserException();
+  }
   return 0;
 }
 
@@ -81,6 +98,7 @@ class PositionData : public fwtest::InstallFixture {
     winplat::ClearMessageBoxLog();
     g_calls = 0;
     g_abort = -1;
+    g_failure = Failure::kNone;
   }
   void TearDown() override {
     SetProgDB(nullptr);
@@ -409,6 +427,54 @@ TEST_F(PositionData, PipelineRunsTheRoutineWhenTheInputChanged) {
   r = data.Recalc(FALSE, FALSE);
   EXPECT_EQ((std::vector<int>{r.calcOk, r.plausOk, r.noResult, r.cancelled}), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(winplat::GetMessageBoxLog().back().text, "Unbekannte Programm-Kennung NONE/");
+}
+
+// A failure part way through the pipeline is reported, and the next run calculates again from sound state.
+TEST_F(PositionData, FailingPipelineSaysWhatFailedAndCalculatesAgain) {
+  struct Case {
+    const char* rule;
+    Failure failure;
+    const char* shown;  // part of the message; null: no message (the user was told already)
+  } cases[] = {
+      {"a file exception gives its message with the file", Failure::kFileException, "P1.dat"},
+      {"a standard exception gives its text", Failure::kStandardException, "section table unreadable"},
+      {"anything else is an unknown error", Failure::kOtherException, "An unknown error has occurred."},
+      {"a user exception was reported already", Failure::kUserException, nullptr},
+  };
+  HQXDOC doc = Position("TEST");
+  HQXELEM root = QXDOM_GetRootElement(doc);
+  CQuvoData data;
+  data.m_hDoc = doc;
+  data.ReadDoc(doc);
+  g_abort = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    g_failure = Failure::kNone;
+    data.ResetInputFingerprint();
+    data.Recalc(FALSE, FALSE);
+    ASSERT_EQ(std::string(data.m_strMessage), "calculated");
+    winplat::ClearMessageBoxLog();
+    QXDOM_AddChildElement(root, "rtfFiles");
+
+    g_failure = c.failure;
+    data.ResetInputFingerprint();
+    const int calls = g_calls;
+    const auto r = data.Recalc(FALSE, FALSE);
+    EXPECT_EQ(g_calls, calls + 1);
+    EXPECT_EQ((std::vector<int>{r.calcOk, r.plausOk, r.noResult, r.cancelled}), (std::vector<int>{0, 1, 0, 0}));
+    const auto boxes = winplat::GetMessageBoxLog();
+    if (c.shown) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text.rfind("Fehler bei der Berechnung der Position:\n", 0), 0u) << boxes[0].text;
+      EXPECT_NE(boxes[0].text.find(c.shown), std::string::npos) << boxes[0].text;
+    } else {
+      EXPECT_TRUE(boxes.empty());
+    }
+    EXPECT_TRUE(data.IsInputChanged()) << "the next run calculates again";
+    EXPECT_EQ(QXDOM_FindFirstChild(root, "rtfFiles"), nullptr);
+    EXPECT_EQ(std::string(data.m_strMessage), "partly") << "results in memory are those of the document";
+    EXPECT_EQ(data.m_bBusy, 0);
+  }
 }
 
 TEST_F(PositionData, DeletedOutputIsMadeAgainWithoutAnOutputLibrary) {

@@ -204,6 +204,7 @@ TEST_F(Host, BadFilesGiveAMessageAndStayUnchanged) {
   newer.replace(newer.find("version=\"2.10\""), 14, "version=\"9.00\"");
   dir_.Write("proj/newer.qxx", newer);
   dir_.Write("proj/readonly.qxx", beam);
+  dir_.Write("proj/broken.qxx", beam.substr(0, beam.find('\n') + 1) + "\t<input>\n\t</inptu>\n</root>\n");
   chmod(dir_.Host("proj/readonly.qxx").c_str(), 0444);
 
   struct Case {
@@ -212,6 +213,7 @@ TEST_F(Host, BadFilesGiveAMessageAndStayUnchanged) {
   } cases[] = {
       {"proj/notxml.qxx", "position file"},
       {"proj/truncated.qxx", "position file"},
+      {"proj/broken.qxx", "cannot be read as a position file: line 3, column 4: Start-end tags mismatch"},
       {"proj/other.qxx", "position file"},
       {"proj/newer.qxx", "written by version 9.00"},
       {"proj/readonly.qxx", "could not be saved"},

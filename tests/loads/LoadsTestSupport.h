@@ -103,8 +103,8 @@ class LoadsTest : public testing::Test {
   const std::filesystem::path m_project{m_root / "proj"};
 };
 
-// The same with the scripted library in place of the real one: for tests of what the Parts hand to the
-// library and of how they take its answers.
+// The same with the scripted library in place of the real one: for tests of what the load data hands to
+// the library and of how it takes the library's answers.
 class ScriptedLoadsTest : public LoadsTest {
  protected:
   ScopedScriptedPexa m_pexa;

@@ -100,7 +100,7 @@ const CodeFactors kFactors[] = {
       {"Schneelasten bis NN +1000 m", 0.5, 0.2, 0.0},
       {"Schneelasten über NN +1000 m", 0.7, 0.5, 0.2},
       {"Temperatureinwirkungen", 0.6, 0.5, 0.0},
-      {"Kranlasten", 1.0, 0.9, 0.0},  // psi2 is "psi2_kran", which the Part passes for codes 3 to 5 only
+      {"Kranlasten", 1.0, 0.9, 0.0},  // psi2 is "psi2_kran", which the load data passes for codes 3 to 5 only
       {"Sonstige Einwirkungen", 0.8, 0.7, 0.5}},
      kEnGammas},
     // DIN 18800-1:1990-11: one combination factor psi = 0.9 (Element 710); gamma_F = 1.35 for permanent and

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pexa/pexa.h"
+
 namespace pexa::detail {
 
 // How a category's combination factors are found.
@@ -39,16 +41,16 @@ struct SituationFactors {
 
 // Design situations (the second argument of PEXA_GetGamma).
 enum Situation : int {
-  kPersistent = 0,       // persistent and transient, STR/GEO (set B)
-  kAccidental = 1,
-  kEquPersistent = 6,    // equilibrium (EQU, set A)
-  kEquTransient = 7,
-  kEquAccidental = 8,
-  kGeoPersistent = 9,    // geotechnical (GEO, set C)
-  kGeoTransient = 10,
-  kGeoAccidental = 11,
-  kSeismic = 12,
-  kSituationCount = 13,
+  kPersistent = PEXA_SITUATION_PERSISTENT,
+  kAccidental = PEXA_SITUATION_ACCIDENTAL,
+  kEquPersistent = PEXA_SITUATION_EQU_PERSISTENT,
+  kEquTransient = PEXA_SITUATION_EQU_TRANSIENT,
+  kEquAccidental = PEXA_SITUATION_EQU_ACCIDENTAL,
+  kGeoPersistent = PEXA_SITUATION_GEO_PERSISTENT,
+  kGeoTransient = PEXA_SITUATION_GEO_TRANSIENT,
+  kGeoAccidental = PEXA_SITUATION_GEO_ACCIDENTAL,
+  kSeismic = PEXA_SITUATION_SEISMIC,
+  kSituationCount = PEXA_SITUATION_SEISMIC + 1,
 };
 
 // What a check kind generates.

@@ -9,8 +9,9 @@
 namespace qxdom {
 
 // The document held in the bytes of a file; null when they are not a document (not XML, truncated,
-// empty, root element missing or not named "root", broken binary data).
-std::unique_ptr<Doc> ParseDocument(const std::string& bytes);
+// empty, root element missing or not named "root", broken binary data). error (optional) then says why,
+// where a place is known as "line L, column C: what" (counted from 1, the column in bytes).
+std::unique_ptr<Doc> ParseDocument(const std::string& bytes, std::string* error = nullptr);
 // The file form of the document (see qxdom.h).
 std::string SerializeDocument(const Doc& doc);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/mfc/afx.h"
@@ -121,6 +123,35 @@ TEST(Exceptions, CatchMacrosDeleteUnlessRethrown) {
       EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
       e->Delete();
     }
+  }
+}
+
+// A catch-all handler learns what failed; every kind of exception is freed (the sanitizer build sees a leak).
+TEST(Exceptions, CurrentExceptionIsDescribedAndFreed) {
+  struct Case {
+    const char* rule;
+    std::function<void()> fail;
+    BOOL reported;
+    std::string message;
+  } cases[] = {
+      {"a file exception's message", [] { AfxThrowFileException(CFileException::diskFull, -1, "C:\\a.dat"); }, TRUE,
+       "Disk full while accessing C:\\a.dat."},
+      {"the shared out-of-memory exception", [] { AfxThrowMemoryException(); }, TRUE, "Out of memory."},
+      {"a standard exception's text", [] { throw std::runtime_error("broken"); }, TRUE, "broken"},
+      {"anything else", [] { throw 3; }, TRUE, "An unknown error has occurred."},
+      {"a user exception: the user was told", [] { AfxThrowUserException(); }, FALSE, "An unknown error has occurred."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    CString message;
+    BOOL reported = -1;
+    try {
+      c.fail();
+    } catch (...) {
+      reported = AfxDescribeCurrentException(message);
+    }
+    EXPECT_EQ(reported, c.reported);
+    EXPECT_EQ(std::string(message), c.message);
   }
 }
 

@@ -145,29 +145,35 @@ TEST(QxdomFile, UnreadableFilesOpenAsNull) {
   TempFolder dir;
   std::string garbage;
   for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919 + 13) & 0xFF);
+  // Why each is refused: where the file breaks, lines and columns counted from 1 (an element at its name).
+  const char* const kNoMarkup = "the file does not begin and end with markup";
   const struct {
     const char* what;
     std::string bytes;
+    const char* error;
   } cases[] = {
-      {"empty", ""},
-      {"blank", "  \n\t"},
-      {"not xml", "Hello, world"},
-      {"truncated", "<root a=\"1\"><info b=\"2\"/><input>"},
-      {"truncated in tag", "<root a=\"1"},
-      {"mismatched end", "<root><a></b></root>"},
-      {"wrong root", "<doc progname=\"X\"/>"},
-      {"two top elements", "<root/><root/>"},
-      {"text before root", "junk<root/>"},
-      {"text after root", "<root/>junk"},
-      {"broken binary", "<root bin:x=\"@@@@\"/>"},
-      {"rtf", "{\\rtf1\\ansi hello}"},
-      {"garbage", garbage},
-      {"nul bytes", std::string(64, '\0')},
+      {"empty", "", "the file is empty"},
+      {"blank", "  \n\t", "the file is empty"},
+      {"not xml", "Hello, world", kNoMarkup},
+      {"truncated", "<root a=\"1\">\n\t<info b=\"2\"/>\n\t<input>",
+       "line 3, column 8: Start-end tags mismatch"},
+      {"truncated in tag", "<root a=\"1", kNoMarkup},
+      {"mismatched end", "<root>\n<a>\n</b></root>", "line 3, column 3: Start-end tags mismatch"},
+      {"wrong root", "<doc progname=\"X\"/>", "line 1, column 2: the top-level element is not \"root\""},
+      {"two top elements", "<root/>\n  <root/>", "line 2, column 4: a second top-level element"},
+      {"text before root", "junk<root/>", kNoMarkup},
+      {"text after root", "<root/>junk", kNoMarkup},
+      {"broken binary", "<root>\n <a bin:x=\"@@@@\"/></root>", "line 2, column 3: broken binary data in an attribute"},
+      {"rtf", "{\\rtf1\\ansi hello}", kNoMarkup},
+      {"garbage", garbage, kNoMarkup},
+      {"nul bytes", std::string(64, '\0'), "line 1, column 65: No document element found"},
   };
   for (const auto& c : cases) {
     WriteHost(dir.Host("bad.qxx"), c.bytes);
-    HQXDOC doc = QXDOM_OpenDoc(dir.Win("bad.qxx").c_str());
+    CString error;
+    HQXDOC doc = QXDOM_OpenDocWithError(dir.Win("bad.qxx").c_str(), error);
     EXPECT_EQ(doc, nullptr) << c.what;
+    EXPECT_EQ(Str(error), c.error) << c.what;
     if (doc) QXDOM_CloseDoc(doc);
   }
   EXPECT_EQ(QXDOM_OpenDoc(dir.Win("missing.qxx").c_str()), nullptr);
