@@ -3,17 +3,13 @@
 #include "env/Registry.h"
 #include "env/SettingsKeys.h"
 #include "formula/FormulaEngine.h"
+#include "tests/support/EngineEnvironment.h"
 #include "platform/qxscript/qxscript.h"
 
 namespace {
 
-class FormulaEnvironment : public testing::Environment {
- public:
-  void SetUp() override { FormulaEngineStartup(); }
-  void TearDown() override { FormulaEngineShutdown(); }
-};
-
-testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new FormulaEnvironment);
+// The formula engine runs for the whole test process.
+testing::Environment* const g_environment = AddEngineEnvironment<FormulaEngineStartup, FormulaEngineShutdown>();
 
 }  // namespace
 

@@ -3,18 +3,15 @@
 // rendering.
 #include "GridTestSupport.h"
 #include "formula/FormulaEngine.h"
+#include "tests/support/EngineEnvironment.h"
 #include "formula/OrvanParser.h"
 #include "grid/OrvanGridCtrl.h"
 
 namespace gridtest {
 namespace {
 
-class FormulaEnvironment : public testing::Environment {
- public:
-  void SetUp() override { FormulaEngineStartup(); }
-  void TearDown() override { FormulaEngineShutdown(); }
-};
-testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new FormulaEnvironment);
+// The formula engine runs for the whole test process.
+testing::Environment* const g_environment = AddEngineEnvironment<FormulaEngineStartup, FormulaEngineShutdown>();
 
 // A typed grid that records its hooks.
 class CLogGrid : public COrvanGridCtrl {

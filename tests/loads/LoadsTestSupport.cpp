@@ -1,16 +1,12 @@
 #include "tests/loads/LoadsTestSupport.h"
 
 #include "formula/FormulaEngine.h"
+#include "tests/support/EngineEnvironment.h"
 
 namespace {
 
-class FormulaEnvironment : public testing::Environment {
- public:
-  void SetUp() override { FormulaEngineStartup(); }
-  void TearDown() override { FormulaEngineShutdown(); }
-};
-
-testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(new FormulaEnvironment);
+// The formula engine runs for the whole test process.
+testing::Environment* const g_environment = AddEngineEnvironment<FormulaEngineStartup, FormulaEngineShutdown>();
 
 }  // namespace
 
