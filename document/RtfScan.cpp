@@ -309,7 +309,7 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   scan.switches.push_back(0);
   SumMarkers markers(text, scan.plus, scan.minus);
   BackslashFinder backslashes(text, markers);
-  rtfengine::ScanControlWords(text, [&](size_t i) { return backslashes.Next(i); }, [&](size_t p) -> size_t {
+  rtfengine::ScanControlWords(text, [&](size_t i) { return backslashes.Next(i); }, [&](size_t p) __attribute__((always_inline)) -> size_t {
     const char next = data[p + 1];
     if (next == 'p') {
       if (n - p >= 6 && data[p + 2] == 'a' && data[p + 3] == 'r' && data[p + 4] == '\r' && data[p + 5] == '\n')
