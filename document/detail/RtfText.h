@@ -43,7 +43,8 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 struct ControlRun {
   size_t start;    // its backslash
   size_t end;      // behind it: behind the blank or line feed that ends it, at the "{" that ends it, or the stop
-  char endsWith;   // ' ' or '\n' (read with the run), '{' (read again behind it), 0 when the stop cuts the run
+  char endsWith;   // ' ' or '\n' (read with the run; ' ' too for the "l" of a "\cell "), '{' (read again
+                   // behind it), 0 when the stop cuts the run
   bool inBracket;  // inside a bracketed part
 };
 
