@@ -39,71 +39,49 @@ bool InControlRun(std::string_view s, size_t pos) {
 // inside such a run goes alone; a word that begins one goes with its blank or line feed, or alone before
 // "{", a backslash or the end; a word that other characters follow stays, since they belong to its run.
 void RemoveUnderlineWord(CString& text, std::string_view word) {
-  const std::string& s = text.str();
-  const size_t n = s.size();
-  std::string out;
-  size_t from = 0;
-  bool removed = false;
-  enum { kText, kControl, kBracket } state = kText;
-  bool controlInBracket = false;
-  for (size_t i = 0; i < n; ++i) {
-    const char c = s[i];
-    if (c == '\\' && s.compare(i, word.size(), word) == 0) {
+  struct Remover : rtfengine::PlainTextVisitor {
+    std::string_view s;
+    std::string_view word;
+    std::string out;
+    size_t from = 0;
+    bool removed = false;
+    Remover(std::string_view text, std::string_view w) : s(text), word(w) {}
+    void Control(const rtfengine::ControlRun& run) {
+      // Every backslash of the run begins a word; the first one begins the run.
+      for (size_t i = run.start; i < run.end; i = s.find('\\', i + 1)) {
+        if (s.compare(i, word.size(), word) == 0) Remove(i, i > run.start);
+      }
+    }
+    void Remove(size_t i, bool inRun) {
+      const size_t n = s.size();
       const size_t behind = i + word.size();
       const char next = behind < n ? s[behind] : '{';
       size_t end = 0;  // where the removed part ends, 0: the word stays
       const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
-      if (state == kControl) {
+      if (inRun) {
         // Not when the characters around it would join: into a longer word or a number ("\f\ulwave1"), or
         // into a paragraph end: its CR LF ("\par", CR, "\ulwave", LF) or the word and its CR LF ("\par",
         // "\ulwave", CR, LF).
         const bool digit = IsDigit(next);
         const bool joinsLineEnd = (next == '\n' && i > 0 && s[i - 1] == '\r') ||
                                   (next == '\r' && behind + 1 < n && s[behind + 1] == '\n' &&
-                                   EndsWithWord(std::string_view(s).substr(0, i), "\\par"));
+                                   EndsWithWord(s.substr(0, i), "\\par"));
         if (!letter && !digit && !joinsLineEnd) end = behind;
       } else if (next == ' ' || next == '\n') {
         end = behind + 1;
       } else if (next == '{' || next == '\\') {
         end = behind;
       }
-      if (end > 0) {
-        out.append(s, from, i - from);
-        from = end;
-        removed = true;
-        if (state != kControl) controlInBracket = state == kBracket;
-        state = kControl;
-        if (end > behind) state = controlInBracket ? kBracket : kText;
-        i = end - 1;
-        continue;
-      }
+      if (end == 0) return;
+      out.append(s, from, i - from);
+      from = end;
+      removed = true;
     }
-    if (state == kControl) {
-      if (c == ' ' || c == '\n') {
-        state = controlInBracket ? kBracket : kText;
-        continue;
-      }
-      if (c != '{') continue;
-      state = controlInBracket ? kBracket : kText;
-    }
-    if (c == '\\') {
-      if (i + 1 < n && s[i + 1] == '\\') {
-        ++i;
-        continue;
-      }
-      controlInBracket = state == kBracket;
-      state = kControl;
-      continue;
-    }
-    if (state == kBracket) {
-      if (c == ']') state = kText;
-      continue;
-    }
-    if (c == '[') state = kBracket;
-  }
-  if (!removed) return;
-  out.append(s, from, std::string::npos);
-  text = CString(std::string_view(out));
+  } remover(View(text), word);
+  rtfengine::WalkRtfText(remover.s, remover);
+  if (!remover.removed) return;
+  remover.out.append(remover.s.substr(remover.from));
+  text = CString(std::string_view(remover.out));
 }
 
 void RemoveUnderlineWords(CString& text) {
@@ -124,40 +102,26 @@ bool DeleteMessage(CString& text) {
 // there decides how the text behind the result reads, so the words stay, behind the new result. The
 // engine's underline words, empty control words and bracketed parts (an old error mark) go with the result.
 CString ControlWordsWithin(std::string_view old) {
-  std::string kept;
-  const size_t n = old.size();
-  bool inBracket = false;
-  for (size_t i = 0; i < n; ++i) {
-    const char c = old[i];
-    if (c == '\\' && i + 1 < n && old[i + 1] == '\\') {
-      ++i;
-      continue;
-    }
-    if (c == '\\') {
-      // One control run: up to and including the blank or line feed that ends it, or up to a "{".
-      size_t end = i + 1;
-      while (end < n && old[end] != ' ' && old[end] != '\n' && old[end] != '{') ++end;
-      if (!inBracket) {
-        const size_t before = kept.size();
-        for (size_t word = i; word < end;) {
-          size_t next = word + 1;
-          while (next < end && old[next] != '\\') ++next;
-          const std::string_view w = old.substr(word, next - word);
-          if (w.size() > 1 && w != "\\ulwave" && w != "\\ulnone") kept.append(w);
-          word = next;
-        }
-        if (kept.size() > before) kept += end < n && old[end] != '{' ? old[end] : ' ';
+  struct Words : rtfengine::PlainTextVisitor {
+    std::string_view old;
+    std::string kept;
+    explicit Words(std::string_view text) : old(text) {}
+    void Control(const rtfengine::ControlRun& run) {
+      if (run.inBracket) return;
+      const size_t before = kept.size();
+      const size_t end = run.endsWith == ' ' || run.endsWith == '\n' ? run.end - 1 : run.end;
+      for (size_t word = run.start; word < end;) {
+        size_t next = word + 1;
+        while (next < end && old[next] != '\\') ++next;
+        const std::string_view w = old.substr(word, next - word);
+        if (w.size() > 1 && w != "\\ulwave" && w != "\\ulnone") kept.append(w);
+        word = next;
       }
-      i = end < n && old[end] != '{' ? end : end - 1;
-      continue;
+      if (kept.size() > before) kept += run.endsWith == ' ' || run.endsWith == '\n' ? run.endsWith : ' ';
     }
-    if (inBracket) {
-      if (c == ']') inBracket = false;
-    } else if (c == '[') {
-      inBracket = true;
-    }
-  }
-  return CString(std::string_view(kept));
+  } words(old);
+  rtfengine::WalkRtfText(old, words);
+  return CString(std::string_view(words.kept));
 }
 
 // The text of a formula in the parts before and behind its result (without a result: all in `before`).
@@ -205,8 +169,7 @@ void InsertUnderline(CString& text) {
   // A letter behind the colour word continues its control run: the underline goes at the run's end, still
   // inside it, so that the plain text stays as it was.
   const bool letterFollows = at < s.size() && ((s[at] >= 'a' && s[at] <= 'z') || (s[at] >= 'A' && s[at] <= 'Z'));
-  if (at > 0 && letterFollows)
-    while (at < s.size() && s[at] != ' ' && s[at] != '\n' && s[at] != '{') ++at;
+  if (at > 0 && letterFollows) at = rtfengine::ControlRunEnd(s, at, s.size());
   text.Insert(static_cast<int>(at), "\\ulwave");
 }
 

@@ -1,9 +1,7 @@
 #include "document/RtfScan.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
-#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -68,40 +66,19 @@ int ColorPosition(std::string_view text, COLORREF color) {
   return -1;
 }
 
-// The mask of BlankRtfControls.
+// The mask of BlankRtfControls: control runs (a "{" that ends one too) and bracketed parts become blanks.
 void Blank(std::string_view text, std::string& out) {
   out.assign(text);
-  enum { kText, kControl, kBracket } state = kText;
-  bool controlInBracket = false;
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    if (state == kControl) {
-      out[i] = ' ';
-      if (c == ' ' || c == '\n' || c == '{') state = controlInBracket ? kBracket : kText;
-      continue;
+  struct Blanker : rtfengine::PlainTextVisitor {
+    std::string& out;
+    explicit Blanker(std::string& o) : out(o) {}
+    void Control(const rtfengine::ControlRun& run) {
+      out.replace(run.start, run.end - run.start, run.end - run.start, ' ');
+      if (run.endsWith == '{') out[run.end] = ' ';
     }
-    if (c == '\\') {
-      if (i + 1 < n && text[i + 1] == '\\') {
-        if (state == kBracket) out[i] = out[i + 1] = ' ';
-        ++i;
-        continue;
-      }
-      out[i] = ' ';
-      controlInBracket = state == kBracket;
-      state = kControl;
-      continue;
-    }
-    if (state == kBracket) {
-      out[i] = ' ';
-      if (c == ']') state = kText;
-      continue;
-    }
-    if (c == '[') {
-      out[i] = ' ';
-      state = kBracket;
-    }
-  }
+    void Bracket(size_t open, size_t end) { out.replace(open, end - open, end - open, ' '); }
+  } blanker(out);
+  rtfengine::WalkRtfText(text, blanker);
 }
 
 void RemoveAll(std::string& text, std::string_view what) {
@@ -117,12 +94,19 @@ void RemoveAll(std::string& text, std::string_view what) {
   text.swap(out);
 }
 
-// The characters that end a stretch of ordinary text in PlainText.
-constexpr std::array<bool, 256> kPlainStops = [] {
-  std::array<bool, 256> stops{};
-  stops['\\'] = stops['['] = stops['l'] = stops['*'] = true;
-  return stops;
-}();
+// Writes the plain text of PlainText, with every "\cell " read as "\cel" and two blanks, so that a cell
+// boundary leaves one blank.
+struct PlainWriter : rtfengine::PlainTextVisitor {
+  static constexpr bool kCellBlank = true;
+  const char* data;
+  char* next;
+  PlainWriter(const char* d, char* n) : data(d), next(n) {}
+  void Text(size_t from, size_t to) {
+    std::memcpy(next, data + from, to - from);
+    next += to - from;
+  }
+  void Blank(size_t) { *next++ = ' '; }
+};
 
 // Buffers PlainText reuses from one call to the next.
 struct PlainScratch {
@@ -139,123 +123,49 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
   for (size_t k = 0; k + 1 < count; ++k)
     if (switches[k] < 0) lastSymbolEnd = Abs(switches[k + 1]);
   if (lastSymbolEnd >= 0 && fragment.size() < kMaxSymbolFragment) {
-    // The names of the letters that BlankRtfControls leaves in Symbol runs, its mask made on the way.
-    std::string& work = scratch.work;
-    work.clear();
-    enum { kText, kControl, kBracket } state = kText;
-    bool controlInBracket = false;
-    bool skipEscaped = false;  // the second backslash of an escaped pair
-    const size_t n = fragment.size();
-    size_t k = 0;
-    size_t copied = 0;  // the fragment's characters before this are in work
-    const size_t stop = static_cast<size_t>(std::clamp<long long>(lastSymbolEnd - offset + 1, 0, static_cast<long long>(n)));
-    for (size_t i = 0; i < stop; ++i) {
-      const char c = fragment[i];
-      char masked = c;
-      if (skipEscaped) {
-        skipEscaped = false;
-        if (state == kBracket) masked = ' ';
-      } else if (state == kControl) {
-        masked = ' ';
-        if (c == ' ' || c == '\n' || c == '{') state = controlInBracket ? kBracket : kText;
-      } else if (c == '\\') {
-        if (i + 1 < n && fragment[i + 1] == '\\') {
-          if (state == kBracket) masked = ' ';
-          skipEscaped = true;
-        } else {
-          masked = ' ';
-          controlInBracket = state == kBracket;
-          state = kControl;
+    // The names of the letters that BlankRtfControls leaves in Symbol runs (only letters have names).
+    struct Names : rtfengine::PlainTextVisitor {
+      std::string_view fragment;
+      int offset;
+      const int* switches;
+      size_t count;
+      std::string& work;
+      size_t k = 0;
+      size_t copied = 0;  // the fragment's characters before this are in work
+      Names(std::string_view f, int o, const int* s, size_t c, std::string& w)
+          : fragment(f), offset(o), switches(s), count(c), work(w) {}
+      void Text(size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+          const long long position = static_cast<long long>(offset) + static_cast<long long>(i);
+          while (k < count && Abs(switches[k]) < position) ++k;
+          if (k == 0 || k >= count || switches[k - 1] >= 0) continue;
+          const char* name = GetGreekLetterName(static_cast<unsigned char>(fragment[i]));
+          if (!*name) continue;
+          // The text up to the letter as it is, then the name.
+          work.append(fragment, copied, i - copied);
+          work += name;
+          copied = i + 1;
         }
-      } else if (state == kBracket) {
-        masked = ' ';
-        if (c == ']') state = kText;
-      } else if (c == '[') {
-        masked = ' ';
-        state = kBracket;
       }
-      const long long position = static_cast<long long>(offset) + static_cast<long long>(i);
-      while (k < count && Abs(switches[k]) < position) ++k;
-      if (k == 0 || k >= count || switches[k - 1] >= 0) continue;
-      const char* name = GetGreekLetterName(static_cast<unsigned char>(masked));
-      if (!*name) continue;
-      // The text up to the letter as it is, then the name.
-      work.append(fragment, copied, i - copied);
-      work += name;
-      copied = i + 1;
-    }
+    } names(fragment, offset, switches, count, scratch.work);
+    names.work.clear();
+    const size_t stop = static_cast<size_t>(
+        std::clamp<long long>(lastSymbolEnd - offset + 1, 0, static_cast<long long>(fragment.size())));
+    rtfengine::WalkRtfText(fragment, names, stop);
+    const size_t copied = names.copied;
+    std::string& work = scratch.work;
     if (copied > 0) {
       work.append(fragment, copied, std::string_view::npos);
       source = work;
     }
   }
 
-  // Control words and bracketed parts as WalkPlainText reads them; every "\cell " is read as "\cel" and two
-  // blanks, so that a cell boundary leaves one blank.
-  const char* const data = source.data();
-  const size_t n = source.size();
-  out.resize(n);
-  char* const begin = out.data();
-  char* next = begin;
-  enum { kText, kControl, kBracket } state = kText;
-  bool controlInBracket = false;
-  bool anyStar = false;  // whether the text holds a "*"
-  for (size_t i = 0; i < n; ++i) {
-    char c = data[i];
-    if (c == 'l' && i >= 4 && i + 1 < n && data[i + 1] == ' ' && std::memcmp(data + i - 4, "\\cel", 4) == 0) c = ' ';
-    if (state == kControl) {
-      if (c == ' ' || c == '\n') {
-        state = controlInBracket ? kBracket : kText;
-        continue;
-      }
-      if (c != '{') continue;
-      state = controlInBracket ? kBracket : kText;
-    }
-    if (c == '\\') {
-      if (i + 1 < n && data[i + 1] == '\\') {
-        if (state == kText) *next++ = '\\';
-        ++i;
-        continue;
-      }
-      controlInBracket = state == kBracket;
-      state = kControl;
-      continue;
-    }
-    if (state == kBracket) {
-      if (c == ']') state = kText;
-      continue;
-    }
-    if (c == '[') {
-      state = kBracket;
-      continue;
-    }
-    *next++ = c;
-    anyStar |= c == '*';
-    // Ordinary text up to the next character that means something, copied in one piece.
-    const size_t from = i + 1;
-    size_t to = from;
-#ifdef __SSE2__
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i bracket = _mm_set1_epi8('[');
-    const __m128i letterL = _mm_set1_epi8('l');
-    const __m128i asterisk = _mm_set1_epi8('*');
-    for (; to + 16 <= n; to += 16) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + to));
-      const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, backslash), _mm_cmpeq_epi8(chunk, bracket)),
-                                        _mm_or_si128(_mm_cmpeq_epi8(chunk, letterL), _mm_cmpeq_epi8(chunk, asterisk)));
-      const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits));
-      if (found) {
-        to += static_cast<size_t>(std::countr_zero(found));
-        break;
-      }
-    }
-#endif
-    while (to < n && !kPlainStops[static_cast<unsigned char>(data[to])]) ++to;
-    std::memcpy(next, data + from, to - from);
-    next += to - from;
-    i = to - 1;
-  }
-  out.resize(static_cast<size_t>(next - begin));
+  // The plain text as the walk reads it.
+  out.resize(source.size());
+  PlainWriter writer(source.data(), out.data());
+  rtfengine::WalkRtfText(source, writer);
+  out.resize(static_cast<size_t>(writer.next - out.data()));
+  const bool anyStar = std::memchr(out.data(), '*', out.size()) != nullptr;
   // Only a "*" beside a "/" can be part of a marker.
   if (!anyStar) return;
   bool marker = false;
@@ -399,16 +309,8 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   scan.switches.push_back(0);
   SumMarkers markers(text, scan.plus, scan.minus);
   BackslashFinder backslashes(text, markers);
-  size_t i = 0;
-  while (i < n) {
-    const size_t p = backslashes.Next(i);
-    if (p + 1 >= n) break;
+  rtfengine::ScanControlWords(text, [&](size_t i) { return backslashes.Next(i); }, [&](size_t p) __attribute__((always_inline)) -> size_t {
     const char next = data[p + 1];
-    if (next == '\\') {
-      i = p + 2;
-      continue;
-    }
-    i = p + 1;
     if (next == 'p') {
       if (n - p >= 6 && data[p + 2] == 'a' && data[p + 3] == 'r' && data[p + 4] == '\r' && data[p + 5] == '\n')
         scan.paragraphs.push_back(static_cast<int>(p));
@@ -425,23 +327,20 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
           match = behind >= n || !IsDigit(data[behind]);
         }
         scan.isFormulaRun.push_back(match ? 1 : 0);
-        i = p + 3;
+        return p + 3;
       }
     } else if (next == 'f' && anySymbol && p >= fontTableEnd && p + 2 < n && IsDigit(data[p + 2])) {
       size_t q = p + 2;
-      long long number = 0;
-      while (q < n && IsDigit(data[q])) {
-        if (number <= INT_MAX) number = number * 10 + (data[q] - '0');
-        ++q;
-      }
-      i = q;
-      if (number >= static_cast<long long>(symbolFonts.size())) continue;
+      const int number = rtfengine::ReadDigits(text, q);
+      if (static_cast<size_t>(number) >= symbolFonts.size()) return q;
       const bool symbol = symbolFonts[static_cast<size_t>(number)] != 0;
       if (symbol && !currentSymbol) scan.switches.push_back(-static_cast<int>(q));
       if (!symbol && currentSymbol) scan.switches.push_back(static_cast<int>(q));
       currentSymbol = symbol;
+      return q;
     }
-  }
+    return p + 1;
+  });
   backslashes.Finish();
   scan.switches.push_back(static_cast<int>(n) - 1);
 }

@@ -1,6 +1,5 @@
 #include "document/RtfTables.h"
 
-#include <climits>
 #include <cstring>
 #include <set>
 
@@ -9,18 +8,18 @@
 
 using rtfengine::IsDigit;
 using rtfengine::IsEscaped;
+using rtfengine::ReadDigits;
 using rtfengine::View;
 
 namespace {
 
-// The digits at text[pos..] as an int (saturating); pos moves behind them.
-int ReadDigits(std::string_view text, size_t& pos) {
-  long long value = 0;
-  while (pos < text.size() && IsDigit(text[pos])) {
-    if (value < INT_MAX) value = value * 10 + (text[pos] - '0');
-    ++pos;
+// The number behind the first unescaped occurrence of the control word that digits follow; -1 when none.
+int FirstNumberBehind(std::string_view s, std::string_view word) {
+  for (size_t pos = s.find(word); pos != std::string_view::npos; pos = s.find(word, pos + 1)) {
+    size_t digits = pos + word.size();
+    if (digits < s.size() && IsDigit(s[digits]) && !IsEscaped(s, pos)) return ReadDigits(s, digits);
   }
-  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+  return -1;
 }
 
 }  // namespace
@@ -129,14 +128,7 @@ void CRtfTableMap::RenumberWord(int index, int newNumber, std::string_view word)
   CString& text = m_texts[index];
   const std::string_view s = View(text);
   // The number the text carries: behind the first occurrence of the word that a digit follows.
-  int oldNumber = -1;
-  for (size_t pos = s.find(word); pos != std::string_view::npos; pos = s.find(word, pos + 1)) {
-    size_t digits = pos + word.size();
-    if (digits < s.size() && IsDigit(s[digits]) && !IsEscaped(s, pos)) {
-      oldNumber = ReadDigits(s, digits);
-      break;
-    }
-  }
+  const int oldNumber = FirstNumberBehind(s, word);
   m_numbers[index] = newNumber;
   if (oldNumber < 0 || oldNumber == newNumber) return;
 
@@ -240,12 +232,8 @@ CString CRtfGroupTable::EntryName(const CString& entry) {
 }
 
 int CRtfGroupTable::NumberAfter(const CString& entry, std::string_view word) {
-  const std::string_view s = View(entry);
-  for (size_t pos = s.find(word); pos != std::string_view::npos; pos = s.find(word, pos + 1)) {
-    size_t digits = pos + word.size();
-    if (digits < s.size() && IsDigit(s[digits]) && !IsEscaped(s, pos)) return ReadDigits(s, digits);
-  }
-  return 0;
+  const int number = FirstNumberBehind(View(entry), word);
+  return number < 0 ? 0 : number;
 }
 
 CString CRtfFontTable::WriteTable() const { return WriteWithKeyword("\\fonttbl"); }

@@ -59,17 +59,13 @@ bool IsMarkMessage(std::string_view text) {
 ScanStateWords FindScanStateWords(std::string_view text) {
   ScanStateWords words;
   const size_t n = text.size();
-  for (size_t p = text.find('\\'); p != std::string_view::npos && p + 1 < n; p = text.find('\\', p)) {
-    if (text[p + 1] == '\\') {
-      p += 2;
-      continue;
-    }
+  ScanControlWords(text, [&](size_t p) {
     size_t q = p + 2;
     if (text[p + 1] == 'f')
       while (q < n && IsDigit(text[q])) ++q;
     if (q > p + 2) words.fontSwitches.push_back(text.substr(p, q - p));
-    p += 1;
-  }
+    return p + 1;
+  });
   size_t from[2] = {0, 0};  // behind the last marker of each kind
   for (size_t p = text.find("/*S"); p != std::string_view::npos; p = text.find("/*S", p + 1)) {
     const std::string_view marker = text.substr(p, 6);

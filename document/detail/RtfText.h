@@ -1,5 +1,5 @@
-// Text helpers of the formula engine shared by its files: the reading of RTF characters by the plain-text
-// rules, escapes, number texts and the document text of a buffer.
+// Text helpers of the formula engine shared by its files: bracketed parts and error marks, escapes, number
+// texts and the document text of a buffer (the plain-text walk itself is in RtfWalk.h).
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "document/RtfChunkBuffer.h"
+#include "document/detail/RtfWalk.h"
 #include "platform/mfc/CString.h"
 
 namespace rtfengine {
@@ -22,53 +23,6 @@ inline bool IsEscaped(std::string_view text, size_t pos) {
   size_t count = 0;
   while (pos > count && text[pos - count - 1] == '\\') ++count;
   return (count & 1) != 0;
-}
-
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Walks an RTF fragment by the plain-text rules and calls keep(offset, character) for every character the
-// plain text keeps. A backslash not followed by a second one starts a control word, which is dropped up to
-// and including the first blank or line feed; a "{" ends a control word and is then read as an ordinary
-// character. Outside control words "[" starts a bracketed part that is dropped up to and including its "]".
-// An escaped backslash ("\\") is kept as one backslash. The walk stops before `end` (an escape pair may
-// reach past it); the result tells whether it stopped inside a control word.
-template <class Keep>
-bool WalkPlainText(std::string_view text, Keep&& keep, size_t end = std::string_view::npos) {
-  enum { kText, kControl, kBracket } state = kText;
-  bool controlInBracket = false;
-  const size_t n = text.size();
-  const size_t stop = end < n ? end : n;
-  for (size_t i = 0; i < stop; ++i) {
-    const char c = text[i];
-    if (state == kControl) {
-      if (c == ' ' || c == '\n') {
-        state = controlInBracket ? kBracket : kText;
-        continue;
-      }
-      if (c != '{') continue;
-      state = controlInBracket ? kBracket : kText;
-    }
-    if (c == '\\') {
-      if (i + 1 < n && text[i + 1] == '\\') {
-        if (state == kText) keep(i, '\\');
-        ++i;
-        continue;
-      }
-      controlInBracket = state == kBracket;
-      state = kControl;
-      continue;
-    }
-    if (state == kBracket) {
-      if (c == ']') state = kText;
-      continue;
-    }
-    if (c == '[') {
-      state = kBracket;
-      continue;
-    }
-    keep(i, c);
-  }
-  return state == kControl;
 }
 
 // A bracketed part of a formula's RTF as the engine reads it: "[" outside control words through the "]"
@@ -88,49 +42,20 @@ bool IsMarkMessage(std::string_view text);
 // Calls part(BracketPart) for every bracketed part of the text, in text order.
 template <class Part>
 void WalkBracketParts(std::string_view text, Part&& part) {
-  enum { kText, kControl, kBracket } state = kText;
-  bool controlInBracket = false;
-  size_t open = 0;
-  const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    if (state == kControl) {
-      if (c == ' ' || c == '\n') {
-        state = controlInBracket ? kBracket : kText;
-        continue;
-      }
-      if (c != '{') continue;
-      state = controlInBracket ? kBracket : kText;
+  struct Parts : PlainTextVisitor {
+    std::string_view text;
+    Part& part;
+    Parts(std::string_view t, Part& p) : text(t), part(p) {}
+    size_t Open(size_t at) {
+      if (at + 1 >= text.size() || text[at + 1] != '(') return 0;
+      const size_t close = text.find(")]", at + 2);
+      if (close == std::string_view::npos || !IsMarkMessage(text.substr(at + 2, close - at - 2))) return 0;
+      part(BracketPart{at, close + 2, true});
+      return close + 2;
     }
-    if (c == '\\') {
-      if (i + 1 < n && text[i + 1] == '\\') {
-        ++i;
-        continue;
-      }
-      controlInBracket = state == kBracket;
-      state = kControl;
-      continue;
-    }
-    if (state == kBracket) {
-      if (c == ']') {
-        part(BracketPart{open, i + 1, false});
-        state = kText;
-      }
-      continue;
-    }
-    if (c != '[') continue;
-    if (i + 1 < n && text[i + 1] == '(') {
-      const size_t close = text.find(")]", i + 2);
-      if (close != std::string_view::npos && IsMarkMessage(text.substr(i + 2, close - i - 2))) {
-        part(BracketPart{i, close + 2, true});
-        i = close + 1;
-        continue;
-      }
-    }
-    open = i;
-    state = kBracket;
-  }
-  if (state == kBracket || (state == kControl && controlInBracket)) part(BracketPart{open, n, false});
+    void Bracket(size_t open, size_t end) { part(BracketPart{open, end, false}); }
+  } parts(text, part);
+  WalkRtfText(text, parts);
 }
 
 // What of a text decides how the scan reads the document behind it: the font switches ("\f" and digits,

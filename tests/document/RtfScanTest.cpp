@@ -30,6 +30,9 @@ TEST(RtfToPlainText, DropsControlWordsAndBracketedParts) {
       {"x = 5 [kN]", "x = 5 "},
       {"\\b A\\b0  = 1", "A = 1"},
       {"a\\cell b", "a b"},                   // a cell boundary leaves one blank
+      {"a\\b\\cell b", "a b"},                // also where it ends a control word's run
+      {"a\\b[x] c", "ac"},                    // a "[" inside a control word opens no bracketed part
+      {"[a\\\\]b", "b"},                      // an escaped backslash of a bracketed part goes with it
       {"/*S+*/x/*hidden*/", "S+xhidden"},     // the markers go, the hidden text stays
       {"a\\\\b", "a\\b"},                     // an escaped backslash starts no control word
       {"a\\\\f1 b", "a\\f1 b"},
@@ -61,6 +64,9 @@ TEST(BlankRtfControls, BlanksControlWordsAndBracketedParts) {
   CString masked;
   BlankRtfControls(masked, "x\\b1 y[kN]z\\\\w\\i{v");
   EXPECT_EQ(masked, "x    y    z\\\\w   v");
+  // An escaped backslash and a control word inside a bracketed part that runs to the end.
+  BlankRtfControls(masked, "a[\\\\b\\c{d");
+  EXPECT_EQ(masked, "a        ");
 }
 
 struct Piece {

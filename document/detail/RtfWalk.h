@@ -1,0 +1,223 @@
+// The one walk of the formula engine over RTF text by its plain-text rules, with the hooks its readers
+// need, and the search for control words with the reading of their numbers.
+#pragma once
+
+#include <bit>
+#include <climits>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace rtfengine {
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The plain-text rules of the engine, read by one walk (WalkRtfText) that tells a visitor what it finds:
+// a backslash not followed by a second one starts a control run, which reaches up to and including the
+// first blank or line feed; a "{" ends it too and is then read as an ordinary character. Outside control
+// runs "[" starts a bracketed part that reaches up to and including its "]". An escaped backslash ("\\")
+// outside bracketed parts is kept as one backslash; every other character outside both is kept.
+
+// A control run as the walk reads it.
+struct ControlRun {
+  size_t start;    // its backslash
+  size_t end;      // behind it: behind the blank or line feed that ends it, at the "{" that ends it, or the stop
+  char endsWith;   // ' ' or '\n' (read with the run; ' ' too for the "l" of a "\cell "), '{' (read again
+                   // behind it), 0 when the stop cuts the run
+  bool inBracket;  // inside a bracketed part
+};
+
+// The hooks of WalkRtfText with what they do by default (nothing); a visitor derives from it and hides
+// the ones it needs. The walk calls them statically: a hook left out costs nothing.
+struct PlainTextVisitor {
+  // "\cell " reads as "\cel" and two blanks, so that a cell boundary leaves one blank: the "l" ends the
+  // control run, or, outside one (behind an escaped backslash), is read as a blank (Blank).
+  static constexpr bool kCellBlank = false;
+  // Characters the plain text keeps as they stand: [from, to). An escaped backslash is its first one.
+  void Text(size_t, size_t) {}
+  // The "l" of a "\cell " read as a blank outside control runs (kCellBlank only).
+  void Blank(size_t) {}
+  void Control(const ControlRun&) {}
+  // A "[" outside control runs and bracketed parts: 0 when it opens a bracketed part; otherwise the
+  // visitor has read the text from there as something else and the walk goes on at the offset returned.
+  size_t Open(size_t) { return 0; }
+  // A bracketed part: its "[" at open, end behind its "]" (the stop when none ends it).
+  void Bracket(size_t, size_t) {}
+};
+
+namespace walk {
+
+// The first of the characters Cs in [from, stop), stop when there is none; 16 bytes at a time with SSE2.
+template <char... Cs>
+inline size_t FindFirstOf(const char* data, size_t from, size_t stop) {
+#ifdef __SSE2__
+  for (; from + 16 <= stop; from += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
+    __m128i hits = _mm_setzero_si128();
+    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(Cs)))), ...);
+    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (found) return from + static_cast<size_t>(std::countr_zero(found));
+  }
+#endif
+  for (; from < stop; ++from)
+    if (((data[from] == Cs) || ...)) return from;
+  return stop;
+}
+
+// Whether the "l" at i is the last letter of a "\cell " (kCellBlank).
+inline bool IsCellL(const char* data, size_t n, size_t i) {
+  return i >= 4 && i + 1 < n && data[i + 1] == ' ' && std::memcmp(data + i - 4, "\\cel", 4) == 0;
+}
+
+}  // namespace walk
+
+// Where the control run that goes on at `from` ends: the offset of the blank, line feed or "{" that ends
+// it (with kCell also the "l" of a "\cell ", see PlainTextVisitor::kCellBlank); `stop` when none does.
+template <bool kCell = false>
+inline size_t ControlRunEnd(std::string_view text, size_t from, size_t stop) {
+  const char* const data = text.data();
+  for (size_t j = from; j < stop; ++j) {
+    const char c = data[j];
+    if (c == ' ' || c == '\n' || c == '{') return j;
+    if (kCell && c == 'l' && walk::IsCellL(data, text.size(), j)) return j;
+  }
+  return stop;
+}
+
+// Walks the text by the plain-text rules up to `end` (an escaped backslash may reach past it) and calls
+// the visitor's hooks in text order; the result tells whether the walk stopped inside a control run.
+template <class Visitor>
+bool WalkRtfText(std::string_view text, Visitor& visitor, size_t end = std::string_view::npos) {
+  constexpr bool kCell = Visitor::kCellBlank;
+  const char* const data = text.data();
+  const size_t n = text.size();
+  const size_t stop = end < n ? end : n;
+  bool inBracket = false;
+  size_t open = 0;  // the "[" of the bracketed part
+  size_t i = 0;
+  while (i < stop) {
+    const char c = data[i];
+    if (c == '\\') {
+      if (i + 1 < n && data[i + 1] == '\\') {
+        if (!inBracket) visitor.Text(i, i + 1);
+        i += 2;
+        continue;
+      }
+      size_t j = ControlRunEnd<kCell>(text, i + 1, stop);
+      const char endsWith = j == stop ? 0 : data[j] == 'l' ? ' ' : data[j];
+      if (endsWith == 0) {
+        visitor.Control(ControlRun{i, stop, 0, inBracket});
+        if (inBracket) visitor.Bracket(open, stop);
+        return true;
+      }
+      if (endsWith != '{') ++j;
+      visitor.Control(ControlRun{i, j, endsWith, inBracket});
+      i = j;
+      continue;
+    }
+    if (inBracket) {
+      const size_t k = walk::FindFirstOf<']', '\\'>(data, i, stop);
+      if (k < stop && data[k] == ']') {
+        visitor.Bracket(open, k + 1);
+        inBracket = false;
+        i = k + 1;
+      } else {
+        i = k;
+      }
+      continue;
+    }
+    if (c == '[') {
+      const size_t resume = visitor.Open(i);
+      if (resume > i) {
+        i = resume;
+        continue;
+      }
+      inBracket = true;
+      open = i++;
+      continue;
+    }
+    // Ordinary text up to the next character that means something, handed over in one piece.
+    const size_t from = i;
+    for (;;) {
+      const size_t k = kCell ? walk::FindFirstOf<'\\', '[', 'l'>(data, i + 1, stop)
+                             : walk::FindFirstOf<'\\', '['>(data, i + 1, stop);
+      if (kCell && k < stop && data[k] == 'l') {
+        if (!walk::IsCellL(data, n, k)) {
+          i = k;
+          continue;
+        }
+        visitor.Text(from, k);
+        visitor.Blank(k);
+        i = k + 1;
+        break;
+      }
+      visitor.Text(from, k);
+      i = k;
+      break;
+    }
+  }
+  if (inBracket) visitor.Bracket(open, stop);
+  return false;
+}
+
+// Calls keep(offset, character) for every character the plain text keeps (an escaped backslash as one
+// backslash at the offset of its first one), up to `end`; the result tells whether the walk stopped
+// inside a control run.
+template <class Keep>
+bool WalkPlainText(std::string_view text, Keep&& keep, size_t end = std::string_view::npos) {
+  struct Keeper : PlainTextVisitor {
+    std::string_view text;
+    Keep& keep;
+    Keeper(std::string_view t, Keep& k) : text(t), keep(k) {}
+    void Text(size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) keep(i, text[i]);
+    }
+  } keeper(text, keep);
+  return WalkRtfText(text, keeper, end);
+}
+
+// Control words as a search for them reads the text: every backslash that is not part of an escaped
+// backslash ("\\") begins one, wherever it stands (inside control runs and bracketed parts too).
+// Calls word(p) for each, p its backslash, in text order; word returns the offset the search goes on from
+// (behind p). next(i) is the offset of the next backslash at or behind i (the text's size when none).
+template <class Next, class Word>
+void ScanControlWords(std::string_view text, Next&& next, Word&& word) {
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    const size_t p = next(i);
+    if (p + 1 >= n) break;
+    if (text[p + 1] == '\\') {
+      i = p + 2;
+      continue;
+    }
+    i = word(p);
+  }
+}
+
+template <class Word>
+void ScanControlWords(std::string_view text, Word&& word) {
+  ScanControlWords(
+      text,
+      [text](size_t i) {
+        const size_t p = text.find('\\', i);
+        return p == std::string_view::npos ? text.size() : p;
+      },
+      word);
+}
+
+// The number whose digits stand at text[pos..] (saturating at INT_MAX); pos moves behind them.
+inline int ReadDigits(std::string_view text, size_t& pos) {
+  long long value = 0;
+  while (pos < text.size() && IsDigit(text[pos])) {
+    if (value < INT_MAX) value = value * 10 + (text[pos] - '0');
+    ++pos;
+  }
+  return value > INT_MAX ? INT_MAX : static_cast<int>(value);
+}
+
+}  // namespace rtfengine
