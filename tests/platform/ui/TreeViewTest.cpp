@@ -1,6 +1,8 @@
 // The tree view: every message it handles, with what it answers and what its parent hears.
 #include "tests/platform/ui/ControlTestSupport.h"
 
+#include <cstring>
+
 namespace {
 
 using uitest::Cat;
@@ -57,16 +59,20 @@ void Expand(HWND h, HTREEITEM i) {
   Send(h, TVM_EXPAND, TVE_EXPAND, Lp(i));
   uitest::Log().heard.clear();
 }
+// TVM_GETITEMRECT takes the item in the first bytes of the rectangle it fills.
+RECT ItemRectQuery(HTREEITEM i) {
+  RECT r{};
+  std::memcpy(&r, &i, sizeof i);
+  return r;
+}
 // The middle of an item's text, and of its button.
 LPARAM LabelOf(HWND h, HTREEITEM i) {
-  RECT r{};
-  *reinterpret_cast<HTREEITEM*>(&r) = i;
+  RECT r = ItemRectQuery(i);
   Send(h, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
   return MAKELPARAM(r.left + 3, (r.top + r.bottom) / 2);
 }
 LPARAM ButtonOf(HWND h, HTREEITEM i) {
-  RECT r{};
-  *reinterpret_cast<HTREEITEM*>(&r) = i;
+  RECT r = ItemRectQuery(i);
   Send(h, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
   return MAKELPARAM(r.left - 9, (r.top + r.bottom) / 2);
 }
@@ -199,9 +205,7 @@ TEST_F(TreeViewTest, GeometryAndSettings) {
        [](HWND h) {
          Build(h);
          Expand(h, g.a);
-         RECT row{}, label{};
-         *reinterpret_cast<HTREEITEM*>(&row) = g.b;
-         *reinterpret_cast<HTREEITEM*>(&label) = g.b;
+         RECT row = ItemRectQuery(g.b), label = ItemRectQuery(g.b);
          Send(h, TVM_GETITEMRECT, FALSE, reinterpret_cast<LPARAM>(&row));
          Send(h, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label));
          const LRESULT ih = Send(h, TVM_GETITEMHEIGHT);
@@ -209,7 +213,7 @@ TEST_F(TreeViewTest, GeometryAndSettings) {
        },
        "1011", ""},
       {"TVM_GETITEMRECT refuses an item out of view", 0,
-       [](HWND h) { Build(h); RECT r{}; *reinterpret_cast<HTREEITEM*>(&r) = g.c; return Num(Send(h, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))); }, "0", ""},
+       [](HWND h) { Build(h); RECT r = ItemRectQuery(g.c); return Num(Send(h, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r))); }, "0", ""},
       {"TVM_HITTEST tells the indent, the button and the label apart", TVS_HASBUTTONS,
        [](HWND h) {
          Build(h);
