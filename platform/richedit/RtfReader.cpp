@@ -95,7 +95,7 @@ class RtfReader {
     if (finalBreak) *finalBreak = m_lastWasPar;
     if (status) *status = m_dropped ? RtfReadStatus::kItemsDropped : RtfReadStatus::kOk;
     RichParagraph& last = m_doc.paragraphs.back();
-    static_cast<RichParaFormat&>(last) = Cur().para;
+    TakeLayout(last);
     last.inTable = false;  // an unfinished cell at the end is an ordinary paragraph
     if (last.runs.empty()) last.runs.push_back(RichRun{Cur().fmt, {}, {}});
     m_doc.Normalize();
@@ -152,7 +152,7 @@ class RtfReader {
       case kFontTable:
         if (b == ';') {
           CommitFont();
-        } else if (m_fontName.size() < 64) {
+        } else if (m_fontName.size() < 64 && b >= 0x20) {  // control bytes are no part of a name
           if (!(m_fontName.empty() && b == ' ')) m_fontName.push_back(static_cast<char>(b));
         }
         break;
@@ -165,7 +165,7 @@ class RtfReader {
       case kStyleSheet:
         if (b == ';') {
           CommitStyle();
-        } else if (m_styleName.size() < 64) {
+        } else if (m_styleName.size() < 64 && b >= 0x20) {
           if (!(m_styleName.empty() && b == ' ')) m_styleName.push_back(static_cast<char>(b));
         }
         break;
@@ -182,10 +182,16 @@ class RtfReader {
     p.runs.back().text.push_back(c);
   }
 
+  // The layout in force when a paragraph ends is the paragraph's.
+  void TakeLayout(RichParagraph& p) {
+    static_cast<RichParaFormat&>(p) = Cur().para;
+    if (p.lineSpacing == 0) p.lineMultiple = false;  // a rule without a value means single spacing
+  }
+
   // Ends the current paragraph with a paragraph or cell mark.
   void Paragraph(bool cell) {
     RichParagraph& p = m_doc.paragraphs.back();
-    static_cast<RichParaFormat&>(p) = Cur().para;
+    TakeLayout(p);
     if (cell) p.inTable = p.cellEnd = true;
     if (p.runs.empty()) p.runs.push_back(RichRun{Cur().fmt, {}, {}});
     m_doc.paragraphs.emplace_back();
@@ -203,9 +209,11 @@ class RtfReader {
 
   // An embedded item: the group that \pict or \object opened, kept byte for byte.
   void EmbeddedItem() {
-    const size_t end = GroupEnd(m_groupStart);
+    bool closed = false;
+    const size_t end = GroupEnd(m_groupStart, closed);
     const size_t size = end - m_groupStart;
-    if (Cur().dest == kBody && size <= m_limits.maxObject) {
+    // An item whose group does not close before the input ends is not kept: its end is unknown.
+    if (Cur().dest == kBody && closed && size <= m_limits.maxObject) {
       RichParagraph& p = m_doc.paragraphs.back();
       p.runs.push_back(RichRun{Cur().fmt, std::u32string(1, kObjectChar), m_in.substr(m_groupStart, size)});
       m_lastWasPar = false;
@@ -221,7 +229,7 @@ class RtfReader {
   }
 
   // The position after the group that opens at `start` (the input's end when it does not close).
-  size_t GroupEnd(size_t start) const {
+  size_t GroupEnd(size_t start, bool& closed) const {
     const size_t n = m_in.size();
     long long depth = 0;
     for (size_t i = start; i < n; ++i) {
@@ -242,6 +250,7 @@ class RtfReader {
       } else if (c == '{') {
         ++depth;
       } else if (c == '}' && --depth == 0) {
+        closed = true;
         return i + 1;
       }
     }

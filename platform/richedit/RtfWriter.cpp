@@ -12,6 +12,8 @@ namespace richedit {
 
 namespace {
 
+const char kHex[] = "0123456789abcdef";
+
 class RtfWriter {
  public:
   std::string Write(const RichDocument& doc) {
@@ -36,10 +38,18 @@ class RtfWriter {
     }
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (size_t i = 0; i < m_fonts.size(); ++i) {
-      // A name keeps no character that would end it or its group.
+      // A name keeps no character that would end it or its group; bytes above 127 as \'hh.
       std::string name;
-      for (char c : m_fonts[i].first)
-        if (c != '{' && c != '}' && c != '\\' && c != ';' && static_cast<unsigned char>(c) >= 0x20) name.push_back(c);
+      for (char c : m_fonts[i].first) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80) {
+          name += "\\'";
+          name += kHex[b >> 4];
+          name += kHex[b & 15];
+        } else if (c != '{' && c != '}' && c != '\\' && c != ';' && b >= 0x20) {
+          name.push_back(c);
+        }
+      }
       out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(m_fonts[i].second) + " " + name + ";}";
     }
     out += "}\r\n";
@@ -155,7 +165,6 @@ class RtfWriter {
     }
     const bool symbol = r.format.charset == 2;
     for (char32_t c : r.text) {
-      static const char kHex[] = "0123456789abcdef";
       if (c == '\\' || c == '{' || c == '}') {
         m_body += '\\';
         m_body += static_cast<char>(c);

@@ -185,6 +185,8 @@ namespace {
 // Splits a paragraph at a character offset: the runs after it are returned and removed.
 std::vector<RichRun> SplitRuns(RichParagraph& p, size_t offset) {
   std::vector<RichRun> tail;
+  // Taken before the runs are moved away.
+  const RichCharFormat markFormat = p.runs.empty() ? RichCharFormat() : p.runs.front().format;
   size_t pos = 0;
   std::vector<RichRun> head;
   for (RichRun& r : p.runs) {
@@ -201,7 +203,7 @@ std::vector<RichRun> SplitRuns(RichParagraph& p, size_t offset) {
     pos += n;
   }
   // An empty paragraph's format travels with both halves.
-  if (head.empty() && !p.runs.empty()) head.push_back(RichRun{p.runs.front().format, {}, {}});
+  if (head.empty() && !p.runs.empty()) head.push_back(RichRun{markFormat, {}, {}});
   p.runs = std::move(head);
   return tail;
 }

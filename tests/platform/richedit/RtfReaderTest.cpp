@@ -120,6 +120,8 @@ TEST(RtfReader, RtfOfOtherProgramsReadsAsItsTextAndFormats) {
        "\\nestrow}{\\nonesttables b c\\par}\\itap1 d\\cell\\row\\pard e}",
        "[q0 intbl (Base/0 20)a][q0 intbl (Base/0 20)b\tc\t][q0 intbl |cell |row l0 g0 h0 a0 x500 (Base/0 20)d]"
        "[q0 (Base/0 20)e]"},
+      {"control bytes are no part of a font name", std::string("{\\rtf1{\\fonttbl{\\f0\0\1 Arial;}}\\f0 a}", 36),
+       "[q0 (Arial/0 20)a]"},
       {"a trailing NUL", std::string("{\\rtf1 a}\0", 10), "[q0 (Base/0 20)a]"},
   };
   for (const Case& c : cases) EXPECT_EQ(Describe(Read(c.rtf)), c.expected) << c.rule;
