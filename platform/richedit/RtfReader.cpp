@@ -140,6 +140,7 @@ class RtfReader {
   }
 
   void Text(unsigned char b) {
+    m_groupFresh = false;
     if (m_skipChars > 0) {
       --m_skipChars;
       return;
@@ -174,6 +175,7 @@ class RtfReader {
   }
 
   void Append(char32_t c) {
+    m_groupFresh = false;
     if (c == 0) return;
     m_lastWasPar = false;
     RichParagraph& p = m_doc.paragraphs.back();
@@ -328,6 +330,7 @@ class RtfReader {
   }
 
   void Symbol(char32_t c) {
+    m_groupFresh = false;
     if (m_skipChars > 0) {
       --m_skipChars;
       return;
@@ -555,7 +558,7 @@ class RtfReader {
   std::vector<ReaderState> m_stack;
   long long m_overflow = 0;
   size_t m_groupStart = 0;   // where the innermost group opened
-  bool m_groupFresh = false;  // nothing but control words since it opened
+  bool m_groupFresh = false;  // nothing but control words since it opened (no text, no escaped symbol)
   bool m_star = false;        // \* came just before the next word
   Dest m_starFrom = kBody;
   int m_skipChars = 0;

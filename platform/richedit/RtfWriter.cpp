@@ -37,21 +37,8 @@ class RtfWriter {
       }
     }
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
-    for (size_t i = 0; i < m_fonts.size(); ++i) {
-      // A name keeps no character that would end it or its group; bytes above 127 as \'hh.
-      std::string name;
-      for (char c : m_fonts[i].first) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80) {
-          name += "\\'";
-          name += kHex[b >> 4];
-          name += kHex[b & 15];
-        } else if (c != '{' && c != '}' && c != '\\' && c != ';' && b >= 0x20) {
-          name.push_back(c);
-        }
-      }
-      out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(m_fonts[i].second) + " " + name + ";}";
-    }
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+      out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(m_fonts[i].second) + " " + m_fonts[i].first + ";}";
     out += "}\r\n";
     if (!m_colors.empty()) {
       out += "{\\colortbl ;";
@@ -114,8 +101,27 @@ class RtfWriter {
     for (int t : f.tabs) Word("\\tx" + std::to_string(t));
   }
 
+  // A face name as the font table holds it: no character that would end it or its group, bytes above 127
+  // as \'hh. Faces that read the same are one font.
+  static std::string FontName(const std::string& face) {
+    std::string name;
+    for (char c : face) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b >= 0x80) {
+        name += "\\'";
+        name += kHex[b >> 4];
+        name += kHex[b & 15];
+      } else if (c != '{' && c != '}' && c != '\\' && c != ';' && b >= 0x20) {
+        name.push_back(c);
+      }
+    }
+    // The reader drops blanks around a name.
+    const size_t first = name.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  }
+
   int FontIndex(const RichCharFormat& f) {
-    const std::pair<std::string, int> key{f.face, f.charset};
+    const std::pair<std::string, int> key{FontName(f.face), f.charset};
     auto it = std::find(m_fonts.begin(), m_fonts.end(), key);
     if (it != m_fonts.end()) return static_cast<int>(it - m_fonts.begin());
     m_fonts.push_back(key);

@@ -83,8 +83,8 @@ struct RichParagraph : RichParaFormat {
   size_t Length() const;
 };
 
-// A document: at least one paragraph. Character positions count every character and one per paragraph
-// break between paragraphs (the last paragraph has no break).
+// A document: at least one paragraph. Character positions count every character and one per mark between
+// paragraphs (the last paragraph has no mark).
 class RichDocument {
  public:
   RichDocument();
@@ -92,7 +92,8 @@ class RichDocument {
 
   size_t Length() const;
   void Clear(const RichCharFormat& format, int align);
-  // Text in code page 1252 (characters it cannot show become '?'); paragraph breaks are "\r\n".
+  // Text in code page 1252 (characters it cannot show become '?', an embedded item too); every mark, also a
+  // cell's, is "\r\n".
   std::string PlainText(size_t start = 0, size_t end = static_cast<size_t>(-1)) const;
   // Replaces the characters [start, end) by a piece; the piece's first paragraph continues the one the range
   // starts in and its last paragraph takes the text after the range. Returns the position after the piece.

@@ -21,7 +21,7 @@ RichCharFormat Font(const char* face, int size, int charset = 0) {
   return f;
 }
 
-RichRun Run(const RichCharFormat& f, const std::u32string& text) { return RichRun{f, text, {}}; }
+RichRun TextRun(const RichCharFormat& f, const std::u32string& text) { return RichRun{f, text, {}}; }
 
 RichParagraph Para(std::vector<RichRun> runs, int align = richedit::kAlignLeft) {
   RichParagraph p;
@@ -52,13 +52,13 @@ RichDocument Formats() {
   raised.offset = 4;
   RichDocument d;
   d.paragraphs = {
-      Para({Run(arial, U"Pos. 1 "), Run(bold, U"Tr\u00e4ger"), Run(arial, U" "), Run(italic, U"kursiv")}),
-      Para({Run(formula, U"l = 5,0 = 0.00 [m]"), Run(arial, U" St\u00fctzweite")}),
-      Para({Run(Font("Symbol", 20, 2), U"s"), Run(formula, U"d = 20 "), Run(Font("Symbol", 20, 2), U"\u00c6"),
-            Run(arial, U" x"), Run(sub, U"i"), Run(super, U"2"), Run(raised, U"r"), Run(arial, U" ")}),
-      Para({Run(ul, U"u"), Run(wave, U"Fehler"), Run(hidden, U"[1]"), Run(marked, U"gelb")}),
-      Para({Run(Font("Arial", 28), U"")}),
-      Para({Run(arial, U"a\\b{c}\td\u000be \u20ac \u03b1 \u4e2d \U0001F600")}),
+      Para({TextRun(arial, U"Pos. 1 "), TextRun(bold, U"Tr\u00e4ger"), TextRun(arial, U" "), TextRun(italic, U"kursiv")}),
+      Para({TextRun(formula, U"l = 5,0 = 0.00 [m]"), TextRun(arial, U" St\u00fctzweite")}),
+      Para({TextRun(Font("Symbol", 20, 2), U"s"), TextRun(formula, U"d = 20 "), TextRun(Font("Symbol", 20, 2), U"\u00c6"),
+            TextRun(arial, U" x"), TextRun(sub, U"i"), TextRun(super, U"2"), TextRun(raised, U"r"), TextRun(arial, U" ")}),
+      Para({TextRun(ul, U"u"), TextRun(wave, U"Fehler"), TextRun(hidden, U"[1]"), TextRun(marked, U"gelb")}),
+      Para({TextRun(Font("Arial", 28), U"")}),
+      Para({TextRun(arial, U"a\\b{c}\td\u000be \u20ac \u03b1 \u4e2d \U0001F600")}),
   };
   return d;
 }
@@ -67,9 +67,9 @@ RichDocument Formats() {
 RichDocument Layouts() {
   const RichCharFormat f = Font("Arial", 20);
   RichDocument d;
-  RichParagraph heading = Para({Run(f, U"1 Lasten")});
+  RichParagraph heading = Para({TextRun(f, U"1 Lasten")});
   heading.style = 1;
-  RichParagraph indented = Para({Run(f, U"eingerückt")}, richedit::kAlignJustify);
+  RichParagraph indented = Para({TextRun(f, U"eingerückt")}, richedit::kAlignJustify);
   indented.leftIndent = 720;
   indented.rightIndent = 360;
   indented.firstIndent = -360;
@@ -78,9 +78,9 @@ RichDocument Layouts() {
   indented.lineSpacing = 360;
   indented.lineMultiple = true;
   indented.tabs = {1440, 2880};
-  RichParagraph heading2 = Para({Run(f, U"1.1 Eigengewicht")}, richedit::kAlignCenter);
+  RichParagraph heading2 = Para({TextRun(f, U"1.1 Eigengewicht")}, richedit::kAlignCenter);
   heading2.style = 2;
-  d.paragraphs = {heading, indented, indented, heading2, Para({Run(f, U"")})};
+  d.paragraphs = {heading, indented, indented, heading2, Para({TextRun(f, U"")})};
   return d;
 }
 
@@ -89,7 +89,7 @@ RichDocument Table() {
   const RichCharFormat f = Font("Arial", 20);
   RichDocument d;
   auto cell = [&](const std::u32string& text, bool cellEnd) {
-    RichParagraph p = Para({Run(f, text)});
+    RichParagraph p = Para({TextRun(f, text)});
     p.inTable = true;
     p.cellEnd = cellEnd;
     return p;
@@ -104,8 +104,8 @@ RichDocument Table() {
   row.height = 400;
   row.align = richedit::kAlignCenter;
   end2.row = row;
-  d.paragraphs = {Para({Run(f, U"vor")}), cell(U"a1", false), cell(U"a2", true), end1, cell(U"c", true), end2,
-                  Para({Run(f, U"nach")})};
+  d.paragraphs = {Para({TextRun(f, U"vor")}), cell(U"a1", false), cell(U"a2", true), end1, cell(U"c", true), end2,
+                  Para({TextRun(f, U"nach")})};
   return d;
 }
 
@@ -114,7 +114,7 @@ RichDocument Embedded() {
   RichDocument d;
   RichRun pict{f, U"\ufffc", "{\\pict\\pngblip\\picw2\\pich2 89504e47}"};
   RichRun object{f, U"\ufffc", "{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0105}{\\result x}}"};
-  d.paragraphs = {Para({Run(f, U"Bild "), pict, pict, Run(f, U" "), object})};
+  d.paragraphs = {Para({TextRun(f, U"Bild "), pict, pict, TextRun(f, U" "), object})};
   return d;
 }
 
@@ -169,6 +169,15 @@ TEST(RtfWriter, ProfileRulesHoldForEverySample) {
     EXPECT_EQ(marks, expected);
     for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
   }
+}
+
+// Faces that differ only in characters a font table cannot hold are one font: written once, no switch between.
+TEST(RtfWriter, FacesThatReadTheSameAreOneFont) {
+  RichDocument doc;
+  doc.paragraphs = {Para({TextRun(Font("A{r}ial ", 20), U"x"), TextRun(Font(" Arial", 20), U"y"), TextRun(Font("Arial", 20, 2), U"z")})};
+  const std::string out = richedit::WriteRtf(doc);
+  EXPECT_NE(out.find("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Arial;}}"), std::string::npos) << out;
+  EXPECT_NE(out.find("\\f0\\fs20 xy\\f1 z}"), std::string::npos) << out;
 }
 
 TEST(RtfWriter, ASelectionWritesItsCharactersOnly) {
