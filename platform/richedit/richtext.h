@@ -1,5 +1,12 @@
-// The document model of the rich-edit control: paragraphs of runs with character formats, the RTF reader
-// for the subset the system writes, and plain-text conversions. Independent of windows and drawing.
+// The document model of the rich-edit control: paragraphs of runs with character and paragraph formats,
+// table rows, opaque embedded items, and plain-text conversions. Independent of windows and drawing. The RTF
+// reader is in RtfReader.h, the writer and its fixed profile in RtfWriter.h.
+//
+// Text model: a document is a flat list of paragraphs. Every paragraph but the last ends with one mark that
+// counts one character position: a paragraph mark, or in a table a cell mark (`cellEnd`); the last cell of a
+// table row also carries the row's mark and properties (`rowEnd`, `row`). A table is the run of paragraphs
+// with `inTable` set; the last paragraph of a document is never in a table. An embedded item (picture,
+// object) is one run of one character, U+FFFC, whose `object` holds the item's RTF group unchanged.
 #pragma once
 
 #include <cstddef>
@@ -21,8 +28,10 @@ struct RichCharFormat {
   bool autoBackground = true;
   COLORREF background = 0;
   bool bold = false, italic = false, underline = false;
+  bool wavy = false;        // wavy underline (\ulwave), independent of the straight one
   int script = 0;           // 0 none, 1 superscript, 2 subscript
   int offset = 0;           // raised (+) or lowered (-) by half-points (\up, \dn)
+  bool hidden = false;      // \v
 
   bool operator==(const RichCharFormat& o) const;
   bool operator!=(const RichCharFormat& o) const { return !(*this == o); }
@@ -30,21 +39,52 @@ struct RichCharFormat {
 
 enum RichAlign { kAlignLeft = 0, kAlignCenter = 1, kAlignRight = 2, kAlignJustify = 3 };
 
+// The character an embedded item occupies in the text.
+constexpr char32_t kObjectChar = 0xFFFC;
+
 // Text of one format. Characters are code points; in a symbol-charset run they are the font's byte values.
 // U+000B is a line break inside the paragraph, U+0009 a tab.
 struct RichRun {
   RichCharFormat format;
   std::u32string text;
+  std::string object;  // an embedded item's RTF group ("{\pict ...}", "{\object ...}"); text is kObjectChar
 };
 
-struct RichParagraph {
+// A table row's properties, in twips.
+struct RichRowFormat {
+  int left = 0;                // \trleft: the left edge of the row
+  int gap = 0;                 // \trgaph: half the space between cells
+  int height = 0;              // \trrh: 0 automatic, > 0 at least, < 0 exactly
+  int align = kAlignLeft;      // \trql, \trqc, \trqr
+  std::vector<int> cellEdges;  // \cellx: the right edge of each cell
+  bool operator==(const RichRowFormat& o) const = default;
+};
+
+// Paragraph format and the mark that ends the paragraph. Lengths in twips.
+struct RichParaFormat {
   int align = kAlignLeft;
+  int leftIndent = 0, rightIndent = 0;  // \li, \ri
+  int firstIndent = 0;                  // \fi: the first line's offset from the left indent
+  int spaceBefore = 0, spaceAfter = 0;  // \sb, \sa
+  int lineSpacing = 0;                  // \sl: 0 single, > 0 at least, < 0 exactly
+  bool lineMultiple = false;            // \slmult1: lineSpacing is in 240ths of a single line
+  std::vector<int> tabs;                // \tx: tab stops
+  int style = 0;                        // 0 normal, 1-9 heading 1-9 (\sN with the style sheet)
+  bool inTable = false;                 // \intbl
+  bool cellEnd = false;                 // the mark ends a table cell (\cell), not a paragraph
+  bool rowEnd = false;                  // the mark also ends the table row (\row) with these properties:
+  RichRowFormat row;
+  // The layout alone, without the mark.
+  bool SameLayout(const RichParaFormat& o) const;
+};
+
+struct RichParagraph : RichParaFormat {
   std::vector<RichRun> runs;
   size_t Length() const;
 };
 
-// A document: at least one paragraph. Character positions count every character and one per paragraph
-// break between paragraphs (the last paragraph has no break).
+// A document: at least one paragraph. Character positions count every character and one per mark between
+// paragraphs (the last paragraph has no mark).
 class RichDocument {
  public:
   RichDocument();
@@ -52,30 +92,19 @@ class RichDocument {
 
   size_t Length() const;
   void Clear(const RichCharFormat& format, int align);
-  // Text in code page 1252 (characters it cannot show become '?'); paragraph breaks are "\r\n".
+  // Text in code page 1252 (characters it cannot show become '?', an embedded item too); every mark, also a
+  // cell's, is "\r\n".
   std::string PlainText(size_t start = 0, size_t end = static_cast<size_t>(-1)) const;
   // Replaces the characters [start, end) by a piece; the piece's first paragraph continues the one the range
   // starts in and its last paragraph takes the text after the range. Returns the position after the piece.
   size_t Replace(size_t start, size_t end, const RichDocument& piece);
-  // Adjacent runs of equal format merged, empty runs dropped.
+  // Adjacent runs of equal format merged (never an embedded item), empty runs dropped; a document ending in a
+  // table gets an empty paragraph after it.
   void Normalize();
 };
 
 // Plain text (code page 1252; "\r\n", "\r" and "\n" end paragraphs) as a document in one format.
 RichDocument PlainTextDocument(const std::string& cp1252, const RichCharFormat& format, int align);
-
-struct RtfReadLimits {
-  int maxDepth = 256;  // deeper groups keep reading but share the state of the deepest kept group
-};
-
-// Reads RTF into a document. `base` is the format \plain and the start take apart from the font and size
-// that the RTF sets. Never fails: unknown words are ignored, missing closing braces end at the input's end,
-// text after the outermost group is ignored. `finalBreak` tells whether the last paragraph was ended by \par.
-RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak = nullptr,
-                     const RtfReadLimits& limits = RtfReadLimits());
-
-// Writes a document (or the characters [start, end) of it) as RTF that ReadRtf reads back to the same model.
-std::string WriteRtf(const RichDocument& doc, size_t start = 0, size_t end = static_cast<size_t>(-1));
 
 // Whether bytes start an RTF document ("{\rtf").
 bool LooksLikeRtf(const std::string& bytes);

@@ -70,8 +70,10 @@ richedit::RichDocument Parse(HWND h, const std::string& bytes, bool rtf, bool ke
   if (!rtf || !richedit::LooksLikeRtf(bytes)) return richedit::PlainTextDocument(bytes, FontFormat(h), align);
   bool finalBreak = false;
   richedit::RichDocument doc = richedit::ReadRtf(bytes, FontFormat(h), align, &finalBreak);
-  // Replacing everything, the last paragraph mark read becomes the document's end.
-  if (!keepFinalBreak && finalBreak && doc.paragraphs.size() > 1 && doc.paragraphs.back().Length() == 0)
+  // Replacing everything, the last paragraph mark read becomes the document's end; a table's row mark does
+  // not (a document never ends in a table).
+  if (!keepFinalBreak && finalBreak && doc.paragraphs.size() > 1 && doc.paragraphs.back().Length() == 0 &&
+      !doc.paragraphs[doc.paragraphs.size() - 2].inTable)
     doc.paragraphs.pop_back();
   return doc;
 }

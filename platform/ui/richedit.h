@@ -4,6 +4,8 @@
 // ui::RegisterRichEditClass (the class library's AfxInitRichEdit2 calls it).
 #pragma once
 
+#include "platform/richedit/RtfReader.h"
+#include "platform/richedit/RtfWriter.h"
 #include "platform/richedit/richtext.h"
 #include "platform/ui/winui.h"
 

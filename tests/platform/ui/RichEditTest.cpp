@@ -300,6 +300,19 @@ TEST_F(RichEditTest, RtfWrittenOutReadsBackToTheSameDocument) {
   DestroyWindow(h);
 }
 
+TEST_F(RichEditTest, ATableAtTheEndKeepsTheParagraphAfterIt) {
+  HWND h = Make();
+  Stream(h, SF_RTF, "{\\rtf1\\trowd\\cellx100\\pard\\intbl a\\cell b\\cell\\row}");
+  const richedit::RichDocument& doc = *ui::RichEditDocument(h);
+  ASSERT_EQ(doc.paragraphs.size(), 3u);
+  EXPECT_FALSE(doc.paragraphs.back().inTable);
+  std::string out;
+  EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&out), 0, CollectCallback};
+  SendMessage(h, EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&es));
+  EXPECT_EQ(Read(out).PlainText(), doc.PlainText());
+  DestroyWindow(h);
+}
+
 TEST_F(RichEditTest, TheSymbolFontShowsGreekLetters) {
   const std::pair<char, char32_t> letters[] = {{'a', U'\u03b1'}, {'b', U'\u03b2'}, {'g', U'\u03b3'}, {'D', U'\u0394'},
                                                {'s', U'\u03c3'}, {'t', U'\u03c4'}, {'f', U'\u03c6'}, {'l', U'\u03bb'},

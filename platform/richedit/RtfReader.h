@@ -1,0 +1,32 @@
+// The RTF reader: the engine's own output and RTF that word processors write, into the document model.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/richedit/richtext.h"
+
+namespace richedit {
+
+struct RtfReadLimits {
+  int maxDepth = 256;                     // deeper groups keep reading but share the state of the deepest kept group
+  size_t maxBytes = 256u << 20;           // a larger input is refused
+  size_t maxObject = 64u << 20;           // a larger picture or object is dropped
+  size_t maxTableEntries = 65536;         // fonts, colours and styles beyond are ignored
+};
+
+enum class RtfReadStatus {
+  kOk,
+  kTooLarge,       // the input exceeded maxBytes: nothing was read
+  kItemsDropped,   // an embedded item exceeded maxObject and was left out
+};
+
+// Reads RTF into a document. `base` is the format \plain and the start take apart from the font and size
+// that the RTF sets. Unknown words are ignored, missing closing braces end at the input's end, text after
+// the outermost group (a trailing NUL) is ignored. `finalBreak` tells whether the last paragraph was ended by
+// \par. Pictures and objects become embedded items; fields give their result text; nested tables are read as
+// text of the outer cell (nested cells separated by tabs, nested rows by paragraph marks).
+RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak = nullptr,
+                     const RtfReadLimits& limits = RtfReadLimits(), RtfReadStatus* status = nullptr);
+
+}  // namespace richedit

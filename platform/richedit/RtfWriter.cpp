@@ -1,0 +1,240 @@
+// The RTF writer: the body first (numbering fonts, colours and styles as they are used), then the header.
+#include "platform/richedit/RtfWriter.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "platform/richedit/detail/Cp1252.h"
+
+namespace richedit {
+
+namespace {
+
+const char kHex[] = "0123456789abcdef";
+
+class RtfWriter {
+ public:
+  std::string Write(const RichDocument& doc) {
+    const std::vector<RichParagraph>& paras = doc.paragraphs;
+    for (size_t p = 0; p < paras.size(); ++p) {
+      const RichParagraph& para = paras[p];
+      const bool last = p + 1 == paras.size();
+      const bool rowStart = para.inTable && (p == 0 || !paras[p - 1].inTable || paras[p - 1].rowEnd);
+      if (rowStart) RowProperties(RowOf(paras, p));
+      if (p == 0 || rowStart || !para.SameLayout(paras[p - 1])) ParagraphFormat(para);
+      // An empty paragraph's mark keeps its format.
+      if (para.Length() == 0 && !para.runs.empty()) CharacterFormat(para.runs.front().format);
+      for (const RichRun& r : para.runs) Run(r);
+      // A cell whose row ends without a row mark (a partial table) is closed as the row's last cell.
+      const bool rowEnd = para.inTable && (para.rowEnd || last || !paras[p + 1].inTable);
+      if (para.inTable && (para.cellEnd || rowEnd)) {
+        Word("\\cell");
+        if (rowEnd) Line("\\row");
+      } else if (!last) {
+        Line("\\par");
+      }
+    }
+    std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+    for (size_t i = 0; i < m_fonts.size(); ++i)
+      out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(m_fonts[i].second) + " " + m_fonts[i].first + ";}";
+    out += "}\r\n";
+    if (!m_colors.empty()) {
+      out += "{\\colortbl ;";
+      for (COLORREF c : m_colors)
+        out += "\\red" + std::to_string(GetRValue(c)) + "\\green" + std::to_string(GetGValue(c)) + "\\blue" +
+               std::to_string(GetBValue(c)) + ";";
+      out += "}\r\n";
+    }
+    if (!m_styles.empty()) {
+      out += "{\\stylesheet{ Normal;}";
+      for (int s : m_styles) out += "{\\s" + std::to_string(s) + " heading " + std::to_string(s) + ";}";
+      out += "}\r\n";
+    }
+    out += "{\\*\\generator Msftedit 5.41.15.1503;}\\viewkind4\\uc1";
+    out += m_body;
+    out += '}';
+    out += '\0';
+    return out;
+  }
+
+ private:
+  // The row properties of the row that paragraph `p` starts: those of its row mark, or one-inch cells.
+  static RichRowFormat RowOf(const std::vector<RichParagraph>& paras, size_t p) {
+    size_t cells = 0;
+    for (size_t i = p; i < paras.size() && paras[i].inTable; ++i) {
+      if (paras[i].rowEnd) return paras[i].row;
+      if (paras[i].cellEnd || i + 1 == paras.size() || !paras[i + 1].inTable) ++cells;
+    }
+    RichRowFormat row;
+    for (size_t i = 1; i <= cells; ++i) row.cellEdges.push_back(static_cast<int>(i) * 1440);
+    return row;
+  }
+
+  void RowProperties(const RichRowFormat& row) {
+    Word("\\trowd\\trgaph" + std::to_string(row.gap) + "\\trleft" + std::to_string(row.left));
+    if (row.height) Word("\\trrh" + std::to_string(row.height));
+    if (row.align == kAlignCenter) Word("\\trqc");
+    if (row.align == kAlignRight) Word("\\trqr");
+    for (int e : row.cellEdges) Word("\\cellx" + std::to_string(e));
+  }
+
+  void ParagraphFormat(const RichParaFormat& f) {
+    Word("\\pard");
+    if (f.inTable) Word("\\intbl");
+    if (f.style > 0) {
+      Word("\\s" + std::to_string(f.style));
+      if (std::find(m_styles.begin(), m_styles.end(), f.style) == m_styles.end()) {
+        m_styles.push_back(f.style);
+        std::sort(m_styles.begin(), m_styles.end());
+      }
+    }
+    static const char* const kAlign[] = {"", "\\qc", "\\qr", "\\qj"};
+    Word(kAlign[std::clamp(f.align, 0, 3)]);
+    if (f.leftIndent) Word("\\li" + std::to_string(f.leftIndent));
+    if (f.rightIndent) Word("\\ri" + std::to_string(f.rightIndent));
+    if (f.firstIndent) Word("\\fi" + std::to_string(f.firstIndent));
+    if (f.spaceBefore) Word("\\sb" + std::to_string(f.spaceBefore));
+    if (f.spaceAfter) Word("\\sa" + std::to_string(f.spaceAfter));
+    if (f.lineSpacing) Word("\\sl" + std::to_string(f.lineSpacing) + "\\slmult" + (f.lineMultiple ? "1" : "0"));
+    for (int t : f.tabs) Word("\\tx" + std::to_string(t));
+  }
+
+  // A face name as the font table holds it: no character that would end it or its group, bytes above 127
+  // as \'hh. Faces that read the same are one font.
+  static std::string FontName(const std::string& face) {
+    std::string name;
+    for (char c : face) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b >= 0x80) {
+        name += "\\'";
+        name += kHex[b >> 4];
+        name += kHex[b & 15];
+      } else if (c != '{' && c != '}' && c != '\\' && c != ';' && b >= 0x20) {
+        name.push_back(c);
+      }
+    }
+    // The reader drops blanks around a name.
+    const size_t first = name.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  }
+
+  int FontIndex(const RichCharFormat& f) {
+    const std::pair<std::string, int> key{FontName(f.face), f.charset};
+    auto it = std::find(m_fonts.begin(), m_fonts.end(), key);
+    if (it != m_fonts.end()) return static_cast<int>(it - m_fonts.begin());
+    m_fonts.push_back(key);
+    return static_cast<int>(m_fonts.size()) - 1;
+  }
+
+  int ColorIndex(bool automatic, COLORREF c) {
+    if (automatic) return 0;
+    auto it = std::find(m_colors.begin(), m_colors.end(), c);
+    if (it != m_colors.end()) return static_cast<int>(it - m_colors.begin()) + 1;
+    m_colors.push_back(c);
+    return static_cast<int>(m_colors.size());
+  }
+
+  // The switches from the current format to the run's.
+  void CharacterFormat(const RichCharFormat& f) {
+    const int font = FontIndex(f);
+    const int color = ColorIndex(f.autoColor, f.color);
+    const int background = ColorIndex(f.autoBackground, f.background);
+    const bool first = !m_started;
+    m_started = true;
+    if (first || font != m_font) Word("\\f" + std::to_string(font));
+    if (first || f.size != m_fmt.size) Word("\\fs" + std::to_string(f.size));
+    if (first ? color != 0 : color != m_color) Word("\\cf" + std::to_string(color));
+    if (first ? background != 0 : background != m_background) Word("\\highlight" + std::to_string(background));
+    if (f.bold != m_fmt.bold) Word(f.bold ? "\\b" : "\\b0");
+    if (f.italic != m_fmt.italic) Word(f.italic ? "\\i" : "\\i0");
+    if (f.underline != m_fmt.underline || f.wavy != m_fmt.wavy)
+      Word(f.wavy ? "\\ulwave" : f.underline ? "\\ul" : "\\ulnone");
+    if (f.script != m_fmt.script) Word(f.script == 1 ? "\\super" : f.script == 2 ? "\\sub" : "\\nosupersub");
+    if (f.offset != m_fmt.offset)
+      Word(f.offset > 0 ? "\\up" + std::to_string(f.offset) : f.offset < 0 ? "\\dn" + std::to_string(-f.offset) : "\\up0");
+    if (f.hidden != m_fmt.hidden) Word(f.hidden ? "\\v" : "\\v0");
+    m_fmt = f;
+    m_font = font;
+    m_color = color;
+    m_background = background;
+  }
+
+  void Run(const RichRun& r) {
+    if (r.text.empty()) return;
+    CharacterFormat(r.format);
+    if (!r.object.empty()) {
+      m_body += r.object;
+      m_space = false;
+      return;
+    }
+    const bool symbol = r.format.charset == 2;
+    for (char32_t c : r.text) {
+      if (c == '\\' || c == '{' || c == '}') {
+        m_body += '\\';
+        m_body += static_cast<char>(c);
+        m_space = false;
+      } else if (c == '\t') {
+        Word("\\tab");
+      } else if (c == 0x0B) {
+        Word("\\line");
+      } else if (c >= 0x20 && c < 0x80) {
+        if (m_space) m_body += ' ';
+        m_body += static_cast<char>(c);
+        m_space = false;
+      } else if (c < 0x20 || (symbol ? c < 0x100 : detail::InCp1252(c))) {
+        const auto b = static_cast<unsigned char>(symbol || c < 0x20 ? c : static_cast<char32_t>(detail::ToCp1252(c)));
+        m_body += "\\'";
+        m_body += kHex[b >> 4];
+        m_body += kHex[b & 15];
+        m_space = false;
+      } else if (c <= 0xFFFF) {
+        m_body += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(c))) + "?";
+        m_space = false;
+      } else {
+        if (m_space) m_body += ' ';
+        m_body += '?';
+        m_space = false;
+      }
+    }
+  }
+
+  // A control word; literal text after it needs a space.
+  void Word(const std::string& w) {
+    if (w.empty()) return;
+    m_body += w;
+    m_space = true;
+  }
+
+  // A control word that ends a line.
+  void Line(const std::string& w) {
+    m_body += w;
+    m_body += "\r\n";
+    m_space = false;
+  }
+
+  std::string m_body;
+  bool m_space = false;
+  bool m_started = false;
+  RichCharFormat m_fmt;
+  int m_font = -1, m_color = 0, m_background = 0;
+  std::vector<std::pair<std::string, int>> m_fonts;
+  std::vector<COLORREF> m_colors;
+  std::vector<int> m_styles;
+};
+
+}  // namespace
+
+std::string WriteRtf(const RichDocument& source, size_t start, size_t end) {
+  RichDocument doc = source;
+  const size_t len = doc.Length();
+  end = std::min(end, len);
+  start = std::min(start, end);
+  RichDocument nothing;
+  doc.Replace(end, len, nothing);
+  doc.Replace(0, start, nothing);
+  return RtfWriter().Write(doc);
+}
+
+}  // namespace richedit

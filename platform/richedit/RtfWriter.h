@@ -1,0 +1,36 @@
+// The RTF writer. Its output has one fixed profile, because the formula engine and the printable output
+// read the control's RTF as text:
+//
+//   {\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fnil\fcharset0 Arial;}{\f1\fnil\fcharset2 Symbol;}}CRLF
+//   {\colortbl ;\red7\green13\blue255;}CRLF                       only when a run has a colour
+//   {\stylesheet{ Normal;}{\s1 heading 1;}}CRLF                   only when a paragraph has a heading style
+//   {\*\generator Msftedit 5.41.15.1503;}\viewkind4\uc1<body>}NUL
+//
+// - Header tables first, numbered in order of first use in the body: fonts by face and charset, colours
+//   from \cf1 on (\cf0 is the automatic colour; \highlight uses the same table), heading N as style N.
+// - Paragraph: "\pard" + [\intbl] [\sN] [\qc|\qr|\qj] [\liN] [\riN] [\fiN] [\sbN] [\saN] [\slN\slmultM]
+//   [\txN...] where the layout differs from the previous paragraph's, at a table row's start and first.
+//   Every paragraph mark is "\par" CRLF; the document's last paragraph has no mark and none is written.
+// - Character format as flat switches where it changes, never a brace group around a run, in this order:
+//   \fN \fsN \cfN \highlightN \b/\b0 \i/\i0 \ul|\ulwave/\ulnone \super|\sub/\nosupersub \upN|\dnN/\up0 \v/\v0.
+//   The first run writes \fN\fsN and every attribute that is on; an empty paragraph writes its mark's format.
+// - Tables: "\trowd\trgaphG\trleftL" [\trrhH] [\trqc|\trqr] "\cellxN"... then "\pard\intbl", cells ending
+//   "\cell", the row ending "\cell\row" CRLF; paragraphs inside a cell end "\par" CRLF.
+// - Text: a space follows control words before literal text; '\', '{', '}' escaped; tab "\tab", line break
+//   "\line"; bytes above 127 and below 32 as \'hh (code page 1252; in a symbol-charset run the character is
+//   the byte); other characters \uN? (N a signed 16-bit number); beyond 16 bits '?'.
+// - Embedded items: their RTF group as read, unchanged.
+// - The stream ends with "}" and one NUL.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/richedit/richtext.h"
+
+namespace richedit {
+
+// Writes a document (or the characters [start, end) of it) in the profile above.
+std::string WriteRtf(const RichDocument& doc, size_t start = 0, size_t end = static_cast<size_t>(-1));
+
+}  // namespace richedit

@@ -1,0 +1,192 @@
+// The writer's profile: golden samples compared byte for byte, and the profile's rules on any document.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "RichTextTestSupport.h"
+
+namespace {
+
+using richedit::RichCharFormat;
+using richedit::RichDocument;
+using richedit::RichParagraph;
+using richedit::RichRun;
+
+RichCharFormat Font(const char* face, int size, int charset = 0) {
+  RichCharFormat f;
+  f.face = face;
+  f.size = size;
+  f.charset = charset;
+  return f;
+}
+
+RichRun TextRun(const RichCharFormat& f, const std::u32string& text) { return RichRun{f, text, {}}; }
+
+RichParagraph Para(std::vector<RichRun> runs, int align = richedit::kAlignLeft) {
+  RichParagraph p;
+  p.align = align;
+  p.runs = std::move(runs);
+  return p;
+}
+
+// Character formats: flat switches where they change, colours numbered as used, Symbol letters as bytes.
+RichDocument Formats() {
+  const RichCharFormat arial = Font("Arial", 20);
+  RichCharFormat formula = arial;
+  formula.autoColor = false;
+  formula.color = RGB(7, 13, 255);
+  RichCharFormat bold = arial, italic = arial, ul = arial, wave = arial, sub = arial, super = arial, hidden = arial,
+                 marked = arial, raised = arial;
+  bold.bold = true;
+  italic.italic = true;
+  ul.underline = true;
+  wave.wavy = true;
+  wave.autoColor = false;
+  wave.color = RGB(255, 0, 0);
+  sub.script = 2;
+  super.script = 1;
+  hidden.hidden = true;
+  marked.autoBackground = false;
+  marked.background = RGB(255, 255, 0);
+  raised.offset = 4;
+  RichDocument d;
+  d.paragraphs = {
+      Para({TextRun(arial, U"Pos. 1 "), TextRun(bold, U"Tr\u00e4ger"), TextRun(arial, U" "), TextRun(italic, U"kursiv")}),
+      Para({TextRun(formula, U"l = 5,0 = 0.00 [m]"), TextRun(arial, U" St\u00fctzweite")}),
+      Para({TextRun(Font("Symbol", 20, 2), U"s"), TextRun(formula, U"d = 20 "), TextRun(Font("Symbol", 20, 2), U"\u00c6"),
+            TextRun(arial, U" x"), TextRun(sub, U"i"), TextRun(super, U"2"), TextRun(raised, U"r"), TextRun(arial, U" ")}),
+      Para({TextRun(ul, U"u"), TextRun(wave, U"Fehler"), TextRun(hidden, U"[1]"), TextRun(marked, U"gelb")}),
+      Para({TextRun(Font("Arial", 28), U"")}),
+      Para({TextRun(arial, U"a\\b{c}\td\u000be \u20ac \u03b1 \u4e2d \U0001F600")}),
+  };
+  return d;
+}
+
+// Paragraph formats and heading styles, changed only where the layout differs.
+RichDocument Layouts() {
+  const RichCharFormat f = Font("Arial", 20);
+  RichDocument d;
+  RichParagraph heading = Para({TextRun(f, U"1 Lasten")});
+  heading.style = 1;
+  RichParagraph indented = Para({TextRun(f, U"eingerückt")}, richedit::kAlignJustify);
+  indented.leftIndent = 720;
+  indented.rightIndent = 360;
+  indented.firstIndent = -360;
+  indented.spaceBefore = 120;
+  indented.spaceAfter = 60;
+  indented.lineSpacing = 360;
+  indented.lineMultiple = true;
+  indented.tabs = {1440, 2880};
+  RichParagraph heading2 = Para({TextRun(f, U"1.1 Eigengewicht")}, richedit::kAlignCenter);
+  heading2.style = 2;
+  d.paragraphs = {heading, indented, indented, heading2, Para({TextRun(f, U"")})};
+  return d;
+}
+
+// A table of two rows; the first cell of the first row holds two paragraphs.
+RichDocument Table() {
+  const RichCharFormat f = Font("Arial", 20);
+  RichDocument d;
+  auto cell = [&](const std::u32string& text, bool cellEnd) {
+    RichParagraph p = Para({TextRun(f, text)});
+    p.inTable = true;
+    p.cellEnd = cellEnd;
+    return p;
+  };
+  richedit::RichRowFormat row;
+  row.gap = 108;
+  row.left = -108;
+  row.cellEdges = {2000, 4000};
+  RichParagraph end1 = cell(U"b", true), end2 = cell(U"d", true);
+  end1.rowEnd = end2.rowEnd = true;
+  end1.row = row;
+  row.height = 400;
+  row.align = richedit::kAlignCenter;
+  end2.row = row;
+  d.paragraphs = {Para({TextRun(f, U"vor")}), cell(U"a1", false), cell(U"a2", true), end1, cell(U"c", true), end2,
+                  Para({TextRun(f, U"nach")})};
+  return d;
+}
+
+RichDocument Embedded() {
+  const RichCharFormat f = Font("Arial", 20);
+  RichDocument d;
+  RichRun pict{f, U"\ufffc", "{\\pict\\pngblip\\picw2\\pich2 89504e47}"};
+  RichRun object{f, U"\ufffc", "{\\object\\objemb{\\*\\objclass Paint}{\\*\\objdata 0105}{\\result x}}"};
+  d.paragraphs = {Para({TextRun(f, U"Bild "), pict, pict, TextRun(f, U" "), object})};
+  return d;
+}
+
+struct Golden {
+  const char* file;
+  std::function<RichDocument()> make;
+};
+
+TEST(RtfWriter, GoldenSamplesOfTheProfile) {
+  const Golden samples[] = {
+      {"profile-formats.rtf", Formats},   // char switches, colour table, Symbol bytes, escapes, \uN?
+      {"profile-layouts.rtf", Layouts},   // \pard only where the layout changes, style sheet
+      {"profile-table.rtf", Table},       // \trowd ... \cellx, \pard\intbl, \cell, \row
+      {"profile-embedded.rtf", Embedded}, // pictures and objects as their groups
+  };
+  for (const Golden& g : samples) {
+    const std::string out = richedit::WriteRtf(g.make());
+    const std::string golden = richtexttest::ReadFile(std::string(RICHEDIT_FIXTURES) + "/" + g.file);
+    EXPECT_EQ(out, golden) << g.file;
+    if (out != golden) std::ofstream(std::string(g.file) + ".actual", std::ios::binary) << out;
+  }
+}
+
+// Rules that hold for every document the profile writes.
+TEST(RtfWriter, ProfileRulesHoldForEverySample) {
+  for (const auto& make : {Formats, Layouts, Table, Embedded}) {
+    const RichDocument doc = make();
+    const std::string out = richedit::WriteRtf(doc);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out.substr(out.size() - 2), std::string("}\0", 2));
+    const size_t gen = out.find("{\\*\\generator Msftedit 5.41.15.1503;}\\viewkind4\\uc1\\pard");
+    ASSERT_NE(gen, std::string::npos);
+    EXPECT_LT(out.find("{\\fonttbl"), gen);
+    // The body has no group but the embedded items' own ones.
+    std::string body = out.substr(gen + 49);
+    for (const richedit::RichParagraph& p : doc.paragraphs)
+      for (const richedit::RichRun& r : p.runs)
+        if (!r.object.empty()) body.erase(body.find(r.object), r.object.size());
+    for (size_t i = 0; i < body.size(); ++i) {
+      if (body[i] == '\\') ++i;
+      else EXPECT_NE(body[i], '{') << body;
+    }
+    // Every paragraph mark is \par CR LF; no byte above 127 is written as it is.
+    size_t marks = 0;
+    for (size_t i = body.find("\\par"); i != std::string::npos; i = body.find("\\par", i + 1))
+      if (body.compare(i, 5, "\\pard") != 0) {
+        EXPECT_EQ(body.compare(i, 6, "\\par\r\n"), 0) << body.substr(i, 10);
+        ++marks;
+      }
+    size_t expected = 0;
+    for (size_t i = 0; i + 1 < doc.paragraphs.size(); ++i) expected += doc.paragraphs[i].cellEnd ? 0 : 1;
+    EXPECT_EQ(marks, expected);
+    for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
+  }
+}
+
+// Faces that differ only in characters a font table cannot hold are one font: written once, no switch between.
+TEST(RtfWriter, FacesThatReadTheSameAreOneFont) {
+  RichDocument doc;
+  doc.paragraphs = {Para({TextRun(Font("A{r}ial ", 20), U"x"), TextRun(Font(" Arial", 20), U"y"), TextRun(Font("Arial", 20, 2), U"z")})};
+  const std::string out = richedit::WriteRtf(doc);
+  EXPECT_NE(out.find("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Arial;}}"), std::string::npos) << out;
+  EXPECT_NE(out.find("\\f0\\fs20 xy\\f1 z}"), std::string::npos) << out;
+}
+
+TEST(RtfWriter, ASelectionWritesItsCharactersOnly) {
+  // From the middle of the first paragraph over its mark into the second.
+  const RichDocument doc = Formats();
+  const size_t first = doc.paragraphs[0].Length();
+  const RichDocument part = richtexttest::Read(richedit::WriteRtf(doc, 5, first + 5));
+  EXPECT_EQ(part.PlainText(), "1 Tr\xe4ger kursiv\r\nl = ");
+  EXPECT_TRUE(part.paragraphs[0].runs[1].format.bold);
+}
+
+}  // namespace
