@@ -45,7 +45,6 @@ void RichEditor::SetDocument(RichDocument doc) {
   doc_ = std::move(doc);
   ClearUndo();
   sel_ = RichSelection();
-  index_->Build(doc_.paragraphs);
   Changed(0, removed, doc_.paragraphs.size());
   TakeInsertionFormat();
 }
@@ -55,10 +54,12 @@ size_t RichEditor::Length() const { return index_->Length(); }
 void RichEditor::SetChangeListener(std::function<void(const RichChange&)> listener) { listener_ = std::move(listener); }
 
 void RichEditor::Changed(size_t first, size_t removed, size_t inserted) {
-  if (removed == inserted && index_->Size() == doc_.paragraphs.size()) {
+  if (index_->Size() + inserted != doc_.paragraphs.size() + removed) {
+    index_->Build(doc_.paragraphs);  // the whole text
+  } else if (removed == inserted) {
     for (size_t i = first; i < first + inserted; ++i) index_->Set(i, doc_.paragraphs[i].Length());
   } else {
-    index_->Build(doc_.paragraphs);
+    index_->Splice(doc_.paragraphs, first, removed, inserted);
   }
   lastChange_ = {first, removed, inserted};
   modified_ = true;
