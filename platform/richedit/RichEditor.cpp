@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/richedit/detail/Cp1252.h"
 #include "platform/richedit/detail/RichEditorParts.h"
 
 namespace richedit {
@@ -46,6 +47,7 @@ void RichEditor::SetDocument(RichDocument doc) {
   ClearUndo();
   sel_ = RichSelection();
   Changed(0, removed, doc_.paragraphs.size());
+  modified_ = false;
   TakeInsertionFormat();
 }
 
@@ -104,7 +106,7 @@ std::string RichEditor::Text(size_t start, size_t end, bool withHidden, bool crl
     if (!f) {
       out += crlf ? "\r\n" : "\r";
     } else if (withHidden || !f->hidden) {
-      out += EncodeCp1252(std::u32string(1, c));
+      out += detail::ToCp1252(c);
     }
   });
   return out;
@@ -276,8 +278,9 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
     const std::vector<RichParagraph>& pp = piece->paragraphs;
     const bool inCell = at.inTable && pp.size() > 1;
     const bool tableStart = !at.inTable && (pp.front().inTable || pp.back().inTable);
+    RichDocument adapted;
     if (inCell || tableStart) {
-      RichDocument adapted = *piece;
+      adapted = *piece;
       std::vector<RichParagraph>& ap = adapted.paragraphs;
       if (inCell) {
         // Tables do not nest: the piece's paragraphs become paragraphs of the cell.
@@ -294,10 +297,12 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
         }
         if (ap.back().inTable) ap.emplace_back();
       }
-      doc_.ReplaceIn(sp, so, sp, so, adapted, endPara, endOffset);
-    } else {
-      doc_.ReplaceIn(sp, so, sp, so, *piece, endPara, endOffset);
     }
+    const RichDocument& used = inCell || tableStart ? adapted : *piece;
+    doc_.ReplaceIn(sp, so, sp, so, used, endPara, endOffset);
+    // An empty document takes the layout of the piece's last paragraph.
+    if (len == 0 && !used.paragraphs.back().inTable)
+      static_cast<RichParaFormat&>(doc_.paragraphs[endPara]) = used.paragraphs.back();
   }
   // The document's last paragraph is never in a table.
   if (doc_.paragraphs.back().inTable) {

@@ -8,7 +8,9 @@
 //   position (see richtext.h). In a table the mark of a cell's last paragraph is the cell mark; the row's last
 //   cell mark also ends the row. Paragraphs inside a cell end with plain paragraph marks.
 // - A paragraph's format lives in its mark: joining two paragraphs (deleting the mark between them) leaves
-//   the format of the second. An empty paragraph's single empty run holds the format of its mark.
+//   the format of the second, and text inserted without a mark of its own takes the layout of the paragraph
+//   it goes into, except in an empty document, which takes the layout of the inserted last paragraph. An
+//   empty paragraph's single empty run holds the format of its mark.
 // - Marks that hold a table together are kept by every edit:
 //   * a cell mark is never deleted, unless its whole row is: Backspace at a cell's start and Delete at a
 //     cell's end change nothing;
@@ -132,7 +134,7 @@ class RichEditor {
   void SetDocument(RichDocument doc);
   size_t Length() const;          // characters and marks
   size_t ParagraphCount() const { return doc_.paragraphs.size(); }
-  bool Modified() const { return modified_; }  // set by every edit, undo and redo
+  bool Modified() const { return modified_; }  // set by every edit, undo and redo; cleared by SetDocument
   void SetModified(bool modified) { modified_ = modified; }
 
   // The last change and a listener called after every edit, undo and redo (nullptr: none).

@@ -127,6 +127,29 @@ TEST(RichEditor, AJoinedParagraphKeepsTheLaterMarksLayout) {
   EXPECT_EQ(e.Selection(), (richedit::RichSelection{2, 2}));
 }
 
+TEST(RichEditor, InsertedTextWithoutAMarkTakesTheLayoutOfItsParagraph) {
+  struct Case {
+    const char* rule;
+    const char* rtf;
+    size_t at;
+    const char* piece;
+    std::string layouts;
+  };
+  const Case cases[] = {
+      {"into a paragraph", "{\\rtf1\\qr ab}", 1, "{\\rtf1\\qc x}", "q2"},
+      {"the piece's marks keep their layouts", "{\\rtf1\\qr ab}", 1, "{\\rtf1\\qc x\\par\\pard\\qj y}", "q1|q2"},
+      {"into an empty document", "{\\rtf1}", 0, "{\\rtf1\\qc x}", "q1"},
+  };
+  for (const Case& c : cases) {
+    RichEditor e(Read(c.rtf));
+    e.Replace(c.at, c.at, Read(c.piece));
+    std::string layouts;
+    for (const richedit::RichParagraph& p : e.Document().paragraphs)
+      layouts += (layouts.empty() ? "" : "|") + richtexttest::DescribeLayout(p);
+    EXPECT_EQ(layouts, c.layouts) << c.rule;
+  }
+}
+
 TEST(RichEditor, TypingIsOneUndoStepUntilTheCaretMoves) {
   RichEditor e(Read("{\\rtf1 ab\\par cd}"));
   const std::string start = richedit::WriteRtf(e.Document());
