@@ -13,8 +13,8 @@
 namespace {
 
 const char* const kStarts[] = {
-    "{\\rtf1 Pos. 1\\par\\trowd\\cellx100\\cellx200\\pard\\intbl ab\\par c\\cell d\\cell\\row\\trowd\\cellx100"
-    "\\pard\\intbl e\\cell\\row\\pard\\b f\\b0 g\\par}",
+    ("{\\rtf1 Pos. 1\\par\\trowd\\cellx100\\cellx200\\pard\\intbl ab\\par c\\cell d\\cell\\row\\trowd\\cellx100"
+     "\\pard\\intbl e\\cell\\row\\pard\\b f\\b0 g\\par}"),
     "{\\rtf1\\trowd\\cellx100\\pard\\intbl x\\cell\\row\\pard}",
     "{\\rtf1 a\\par\\par b{\\pict 01}c}",
 };
