@@ -489,6 +489,15 @@ TEST(RichEditor, ChangesReportTheParagraphsToLayOutAgain) {
     ASSERT_EQ(seen.size(), 1u) << c.rule;
     EXPECT_EQ(seen[0], c.change) << c.rule;
   }
+  // Formats that change nothing report nothing and leave no undo step.
+  e.SetDocument(Read("{\\rtf1\\b ab\\par\\qc cd}"));
+  seen.clear();
+  e.SetCharFormat(0, 5, bold, richedit::kCharBold);
+  RichParaFormat centred;
+  centred.align = richedit::kAlignCenter;
+  e.SetParaFormat(3, 4, centred, richedit::kParaAlign);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_FALSE(e.CanUndo());
 }
 
 TEST(RichEditor, FindHonoursCaseWholeWordsDirectionAndRange) {
