@@ -169,7 +169,7 @@ void RichEditor::SetSelection(size_t anchor, size_t active) {
   const size_t len = Length();
   sel_.anchor = std::min(anchor, len);
   sel_.active = std::min(active, len);
-  typing_ = false;
+  group_ = kNoGroup;
   TakeInsertionFormat();
 }
 
@@ -235,7 +235,7 @@ std::unique_ptr<RichEditor::Step> RichEditor::Snapshot(size_t first, size_t coun
   return step;
 }
 
-bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool undo, bool typing, size_t* caret) {
+bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool undo, Group group, size_t* caret) {
   const size_t len = Length();
   end = std::min(end, len);
   start = std::min(start, end);
@@ -259,13 +259,14 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
   const bool insert = piece && !IsEmptyPiece(*piece);
   if (cuts.empty() && !insert) return false;
 
-  Step* group = nullptr;
-  if (undo && typing && typing_ && !undo_.empty() && undo_.back()->typing && sel_.Empty() && start == end &&
-      sel_.active == undo_.back()->after.active && sp >= undo_.back()->first &&
-      sp < undo_.back()->first + undo_.back()->count)
-    group = undo_.back().get();
-  std::unique_ptr<Step> step = undo && !group ? Snapshot(sp, ep - sp + 1) : nullptr;
-  if (step) step->typing = typing;
+  // An edit of the last step's group at the caret it left, inside the paragraphs it covers, extends it.
+  Step* extended = nullptr;
+  if (undo && group != kNoGroup && group == group_ && !undo_.empty() && undo_.back()->group == group &&
+      sel_.Empty() && sel_.active == undo_.back()->after.active && sp >= undo_.back()->first &&
+      ep < undo_.back()->first + undo_.back()->count)
+    extended = undo_.back().get();
+  std::unique_ptr<Step> step = undo && !extended ? Snapshot(sp, ep - sp + 1) : nullptr;
+  if (step) step->group = group;
   const size_t oldSize = doc_.paragraphs.size();
 
   const RichDocument nothing;
@@ -316,9 +317,9 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
   const size_t pos = index_->Start(endPara) + endOffset;
   sel_.anchor = sel_.active = pos;
   if (caret) *caret = pos;
-  if (group) {
-    group->count += doc_.paragraphs.size() - oldSize;
-    group->after = sel_;
+  if (extended) {
+    extended->count += doc_.paragraphs.size() - oldSize;
+    extended->after = sel_;
   } else if (step) {
     step->count = count;
     step->after = sel_;
@@ -326,13 +327,13 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
   } else if (!undo) {
     ClearUndo();
   }
-  typing_ = typing;
+  group_ = group;
   return true;
 }
 
 size_t RichEditor::Replace(size_t start, size_t end, const RichDocument& piece, bool undo) {
   size_t caret = std::min(std::min(start, end), Length());
-  if (!Edit(start, end, &piece, undo, false, &caret)) SetSelection(caret, caret);
+  if (!Edit(start, end, &piece, undo, kNoGroup, &caret)) SetSelection(caret, caret);
   TakeInsertionFormat();
   return caret;
 }
@@ -354,27 +355,29 @@ size_t RichEditor::ReplaceSelectionText(const std::u32string& text, bool undo) {
 void RichEditor::Type(char32_t c) {
   const RichCharFormat format = FormatFor(sel_.Min(), sel_.Max());
   const RichDocument piece = TextPiece(std::u32string(1, c), format, ParagraphOf(sel_.Min()));
-  if (Edit(sel_.Min(), sel_.Max(), &piece, true, true, nullptr)) insertion_ = format;
+  if (Edit(sel_.Min(), sel_.Max(), &piece, true, kTyping, nullptr)) insertion_ = format;
 }
 
 bool RichEditor::DeleteBackward(bool word) {
   size_t start = sel_.Min(), end = sel_.Max();
-  if (start == end) {
+  const bool caret = start == end;
+  if (caret) {
     if (start == 0) return false;
     start = word ? PreviousWord(end) : end - 1;
   }
-  const bool changed = Edit(start, end, nullptr, true, false, nullptr);
+  const bool changed = Edit(start, end, nullptr, true, caret && !word ? kBackspaces : kNoGroup, nullptr);
   if (changed) TakeInsertionFormat();
   return changed;
 }
 
 bool RichEditor::DeleteForward(bool word) {
   size_t start = sel_.Min(), end = sel_.Max();
-  if (start == end) {
+  const bool caret = start == end;
+  if (caret) {
     if (end >= Length()) return false;
     end = word ? NextWord(start) : start + 1;
   }
-  const bool changed = Edit(start, end, nullptr, true, false, nullptr);
+  const bool changed = Edit(start, end, nullptr, true, caret && !word ? kDeletes : kNoGroup, nullptr);
   if (changed) TakeInsertionFormat();
   return changed;
 }
@@ -434,7 +437,7 @@ bool RichEditor::Redo() {
 void RichEditor::ClearUndo() {
   undo_.clear();
   redo_.clear();
-  typing_ = false;
+  group_ = kNoGroup;
 }
 
 void RichEditor::SetUndoLimit(size_t steps) {

@@ -187,14 +187,15 @@ class RichEditor {
   size_t ReplaceSelectionText(const std::u32string& text, bool undo = true);
   // Typing: the character replaces the selection in the insertion format; '\r' starts a new paragraph,
   // '\v' a line break, '\t' a tab. Typing at consecutive positions without other edits or selection moves
-  // in between is one undo step.
+  // in between is one undo step; so are consecutive Backspaces, and consecutive Deletes, as long as they
+  // stay inside the paragraphs their first step changed (joining a paragraph before them starts a step).
   void Type(char32_t c);
   // Backspace and Delete: the selection when there is one, else the character (or a word with `word`)
   // before / after the caret, marks as above. False when nothing changed.
   bool DeleteBackward(bool word = false);
   bool DeleteForward(bool word = false);
-  // Ends the current typing group: the next typed character starts a new undo step.
-  void BreakTypingGroup() { typing_ = false; }
+  // Ends the current typing (or deleting) group: the next typed character starts a new undo step.
+  void BreakTypingGroup() { group_ = kNoGroup; }
 
   // ---- Character format ----
   // Sets the masked attributes on a range's characters (marks of empty paragraphs in the range too).
@@ -238,7 +239,9 @@ class RichEditor {
   void Locate(size_t pos, size_t& para, size_t& offset) const;
   bool KeepsMark(size_t para, size_t start, size_t end) const;
   // Replaces a range under the mark rules; false when nothing changed.
-  bool Edit(size_t start, size_t end, const RichDocument* piece, bool undo, bool typing, size_t* caret);
+  // Undo groups: consecutive edits of one kind at the caret that form one step.
+  enum Group { kNoGroup, kTyping, kBackspaces, kDeletes };
+  bool Edit(size_t start, size_t end, const RichDocument* piece, bool undo, Group group, size_t* caret);
   RichDocument TextPiece(const std::u32string& text, const RichCharFormat& format, size_t para) const;
   RichCharFormat FormatAt(size_t pos) const;  // the insertion format an empty selection at pos takes
   RichCharFormat FormatFor(size_t start, size_t end) const;  // the format text replacing a range gets
@@ -260,7 +263,7 @@ class RichEditor {
   RichCharFormat default_;
   std::vector<std::unique_ptr<Step>> undo_, redo_;
   size_t undoLimit_ = 100;
-  bool typing_ = false;  // the last step is a typing group the next typed character may extend
+  Group group_ = kNoGroup;  // the group the last step forms, which the next edit of its kind may extend
   bool modified_ = false;
   RichChange lastChange_;
   std::function<void(const RichChange&)> listener_;

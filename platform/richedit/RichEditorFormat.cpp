@@ -148,7 +148,7 @@ void RichEditor::SetCharFormat(size_t start, size_t end, const RichCharFormat& f
   } else {
     ClearUndo();
   }
-  typing_ = false;
+  group_ = kNoGroup;
   TakeInsertionFormat();
 }
 
@@ -225,7 +225,7 @@ void RichEditor::SetParaFormat(size_t start, size_t end, const RichParaFormat& f
   } else {
     ClearUndo();
   }
-  typing_ = false;
+  group_ = kNoGroup;
 }
 
 uint32_t RichEditor::GetParaFormat(size_t start, size_t end, RichParaFormat* format) const {

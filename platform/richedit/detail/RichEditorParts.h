@@ -96,7 +96,7 @@ struct RichEditor::Step {
   size_t count = 0;
   std::vector<RichParagraph> paras;
   RichSelection before, after;
-  bool typing = false;
+  Group group = kNoGroup;
 };
 
 // Calls f(c, format) for each character of [start, end): marks as '\r' with a null format.

@@ -172,6 +172,38 @@ TEST(RichEditor, TypingIsOneUndoStepUntilTheCaretMoves) {
   EXPECT_EQ(e.Selection(), (richedit::RichSelection{6, 6}));
 }
 
+TEST(RichEditor, ConsecutiveEditsOfOneKindAtTheCaretAreOneUndoStep) {
+  struct Case {
+    const char* rule;
+    const char* keys;  // t: type x, b: Backspace, d: Delete, m: move the caret back to where it was
+    int steps;
+  };
+  const Case cases[] = {
+      {"typing", "ttt", 1},
+      {"Backspaces", "bbb", 1},
+      {"Deletes", "ddd", 1},
+      {"Backspaces joining paragraphs", "bbbbbbbb", 2},
+      {"typing, then Backspaces", "ttbb", 2},
+      {"Backspaces, then Deletes", "bbdd", 2},
+      {"a caret move in between", "bbmb", 2},
+  };
+  for (const Case& c : cases) {
+    RichEditor e(Read("{\\rtf1 abc\\par defghi}"));
+    const std::string start = richedit::WriteRtf(e.Document());
+    e.SetSelection(7, 7);
+    for (const char* k = c.keys; *k; ++k) {
+      if (*k == 't') e.Type(U'x');
+      if (*k == 'b') e.DeleteBackward();
+      if (*k == 'd') e.DeleteForward();
+      if (*k == 'm') e.SetSelection(e.Selection().active, e.Selection().active);
+    }
+    int steps = 0;
+    while (e.Undo()) ++steps;
+    EXPECT_EQ(steps, c.steps) << c.rule;
+    EXPECT_EQ(richedit::WriteRtf(e.Document()), start) << c.rule;
+  }
+}
+
 TEST(RichEditor, TypedTextTakesTheInsertionFormat) {
   RichEditor e(Read("{\\rtf1 a\\b b\\b0\\par\\i\\par}"));
   struct Case {
