@@ -49,24 +49,25 @@ std::string Letters(int n, bool upper) {
   return out;
 }
 
-// The text a number is shown with (UTF-8).
-std::string NumberText(const richedit::RichParaFormat& p, int value) {
+// The text a number is shown with.
+std::u32string NumberText(const richedit::RichParaFormat& p, int value) {
   std::string n;
   switch (p.numbering) {
-    case richedit::kNumberingBullet: return "\xE2\x80\xA2";
+    case richedit::kNumberingBullet: return U"\u2022";
     case richedit::kNumberingArabic: n = std::to_string(value); break;
     case richedit::kNumberingLower: n = Letters(value, false); break;
     case richedit::kNumberingUpper: n = Letters(value, true); break;
     case richedit::kNumberingLowerRoman: n = Roman(value, false); break;
     case richedit::kNumberingUpperRoman: n = Roman(value, true); break;
-    default: return std::string();
+    default: return std::u32string();
   }
   switch (p.numberingStyle) {
-    case richedit::kNumberParen: return n + ")";
-    case richedit::kNumberParens: return "(" + n + ")";
-    case richedit::kNumberPlain: return n;
-    default: return n + ".";
+    case richedit::kNumberParen: n += ")"; break;
+    case richedit::kNumberParens: n = "(" + n + ")"; break;
+    case richedit::kNumberPlain: break;
+    default: n += "."; break;
   }
+  return std::u32string(n.begin(), n.end());
 }
 
 }  // namespace
@@ -256,7 +257,7 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
     box.numberFont = chars.empty() ? markFont : chars.front().font;
     box.numberX = firstStart;
     const RichFont& nf = fonts[static_cast<size_t>(box.numberFont)];
-    const float w = static_cast<float>(TextWidthOfUtf8(nf.lf, 1.0, box.number));
+    const float w = static_cast<float>(TextWidthOfUtf8(nf.lf, 1.0, richedit::EncodeUtf8(box.number)));
     const float gap = static_cast<float>(std::max(p.numberingTab * k, nf.metrics.aveCharWidth / 2.0));
     firstStart = std::min(right - 1, std::max(left, box.numberX + w + gap));
   }
@@ -777,7 +778,7 @@ std::string RichLayout::Describe() {
              std::to_string(b.cellFirst[c]) + "\n";
     for (const RichParaBox& p : b.paras) {
       out += " para x" + std::to_string(p.x) + " w" + std::to_string(p.width) + " y" + std::to_string(p.top) + " h" +
-             std::to_string(p.height) + " n" + std::to_string(p.length) + (p.number.empty() ? "" : " #" + p.number) + "\n";
+             std::to_string(p.height) + " n" + std::to_string(p.length) + (p.number.empty() ? "" : " #" + richedit::EncodeUtf8(p.number)) + "\n";
       for (const RichLine& l : p.lines) {
         out += "  line " + std::to_string(l.start) + "-" + std::to_string(l.end) + " y" + std::to_string(l.top) + " h" +
                std::to_string(l.height) + " a" + std::to_string(l.ascent) + " r" + f(l.right) + " |";

@@ -110,7 +110,8 @@ void Painter::Line(size_t para, const RichParaBox& box, const RichLine& l, int t
     const RichFont& f = d_.fonts[static_cast<size_t>(box.numberFont)];
     HGDIOBJ old = SelectObject(dc_, Font(box.numberFont));
     SetTextColor(dc_, p.runs.empty() ? o_.text : ColorOf(p.runs.front().format));
-    TextOutUtf8(dc_, Px(box.numberX) - scroll_.x, baseline - f.raise - f.metrics.ascent, box.number, "");
+    TextOutUtf8(dc_, Px(box.numberX) - scroll_.x, baseline - f.raise - f.metrics.ascent, richedit::EncodeUtf8(box.number),
+                richedit::EncodeCp1252(box.number));
     SelectObject(dc_, old);
   }
   // The pieces, split where the selection starts and ends.

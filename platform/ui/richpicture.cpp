@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/ui/detail/gdi.h"
 #include "platform/ui/detail/richlayout.h"
 
 namespace ui::detail {

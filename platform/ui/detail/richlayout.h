@@ -12,8 +12,6 @@
 // caller reports which paragraphs changed (`Update`) before the next query or paint, or lays out again.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,7 +20,9 @@
 #include <vector>
 
 #include "platform/richedit/richtext.h"
-#include "platform/ui/detail/gdi.h"
+#include "platform/ui/uiplat.h"
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace ui::detail {
 

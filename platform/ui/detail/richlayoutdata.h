@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/detail/gdi.h"
 #include "platform/ui/detail/richlayout.h"
 
 namespace ui::detail {
@@ -51,7 +52,7 @@ struct RichParaBox {
   std::vector<float> xs;  // the left edge of each character
   std::vector<float> ws;  // the advance of each character
   int numberValue = 0;    // the paragraph's number in its list (0 without numbering)
-  std::string number;     // the numbering text drawn in the hanging indent (UTF-8), empty for none
+  std::u32string number;  // the numbering text drawn in the hanging indent, empty for none
   int numberFont = 0;
   float numberX = 0;
 };
