@@ -57,10 +57,11 @@ struct RichParaBox {
   float numberX = 0;
 };
 
-// A paragraph outside tables, or one table row with the paragraphs of its cells.
+// A paragraph outside tables, or one table row with the paragraphs of its cells. Where it starts and stands
+// is kept in the layout's flat tables, so a change moves the blocks after it without touching them.
 struct RichBlock {
-  size_t first = 0, count = 0;  // paragraphs
-  int top = 0, height = 0;
+  size_t count = 0;  // paragraphs
+  int height = 0;
   bool row = false;
   std::vector<RichParaBox> paras;
   // Rows: the cells' edges in pixels and the first paragraph (index into paras) of each cell.
@@ -82,8 +83,12 @@ struct RichLayout::Impl {
   std::unordered_map<std::string, std::unique_ptr<RichPicture>> pictures;
 
   std::vector<RichBlock> blocks;
-  // Per paragraph: its first position, its block, the index of its first line through the document.
-  std::vector<size_t> paraStart, paraBlock, paraLine;
+  // Per block: its first paragraph, its height and the y below it.
+  std::vector<size_t> blockFirst;
+  std::vector<int> blockHeight, blockBottom;
+  // Per paragraph: its characters and lines (as laid out), its first position, its block, the index of its
+  // first line through the document.
+  std::vector<size_t> paraLength, paraLines, paraStart, paraBlock, paraLine;
   size_t lineCount = 0;
 
   double Zoom() const { return static_cast<double>(zoomNum) / zoomDen; }
@@ -101,7 +106,11 @@ struct RichLayout::Impl {
   int listKind = 0, listValue = 0;
   void ContinueListAfter(size_t para);
   RichBlock LayOutBlock(size_t first, size_t& next);
-  void Reposition();
+  // The flat tables from a block on, from the blocks' heights and the paragraphs' lengths and lines.
+  void Reposition(size_t fromBlock);
+  int BlockTop(size_t block) const { return block ? blockBottom[block - 1] : rect.top; }
+  // The first block whose bottom is below y (the number of blocks when none is).
+  size_t BlockAt(int y) const;
 
   // The paragraph of a position and the line of a position in its paragraph box.
   size_t ParaOf(size_t pos) const;
