@@ -6,7 +6,8 @@
 #include "platform/ui/detail/richlayoutdata.h"
 #include "platform/win/codepage.h"
 
-namespace ui::detail {
+namespace ui {
+using namespace ui::detail;
 namespace {
 
 constexpr int kDefaultTabTwips = 720;
@@ -187,8 +188,26 @@ float RichLayout::Impl::Advance(int font, char32_t c) {
   return w;
 }
 
+namespace {
+
+// A picture's key: its size and a sample of its bytes (the whole group would be hashed at every layout of
+// its paragraph).
+std::string PictureKey(const std::string& group) {
+  constexpr size_t kEdge = 4096, kStride = 997;
+  std::string sample;
+  if (group.size() <= 3 * kEdge) {
+    sample = group;
+  } else {
+    sample = group.substr(0, kEdge) + group.substr(group.size() - kEdge);
+    for (size_t i = kEdge; i < group.size() - kEdge; i += kStride) sample += group[i];
+  }
+  return std::to_string(std::hash<std::string>()(sample)) + ':' + std::to_string(group.size());
+}
+
+}  // namespace
+
 const RichPicture& RichLayout::Impl::Picture(const std::string& group, bool decode) {
-  const std::string key = std::to_string(std::hash<std::string>()(group)) + ':' + std::to_string(group.size());
+  const std::string key = PictureKey(group);
   std::unique_ptr<RichPicture>& slot = pictures[key];
   if (!slot || (decode && !slot->decoded)) slot = ReadRichPicture(group, decode);
   return *slot;
@@ -542,6 +561,7 @@ void Splice(std::vector<T>& v, size_t at, size_t count, std::vector<T>&& with) {
 }  // namespace
 
 void RichLayout::Impl::FullLayout() {
+  if (pictures.size() > 256) pictures.clear();  // pictures no longer in the text
   blocks.clear();
   blockFirst.clear();
   blockHeight.clear();
@@ -830,4 +850,4 @@ std::string RichLayout::Describe() {
   return out;
 }
 
-}  // namespace ui::detail
+}  // namespace ui

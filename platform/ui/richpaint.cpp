@@ -5,7 +5,8 @@
 
 #include "platform/ui/detail/richlayoutdata.h"
 
-namespace ui::detail {
+namespace ui {
+using namespace ui::detail;
 namespace {
 
 constexpr COLORREF kGridColor = RGB(192, 192, 192);
@@ -258,4 +259,4 @@ void RichLayout::Paint(HDC dc, const RECT& update, POINT scroll, const RichPaint
   RestoreDC(dc, saved);
 }
 
-}  // namespace ui::detail
+}  // namespace ui

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ui/detail/gdi.h"
-#include "platform/ui/detail/richlayout.h"
+#include "platform/ui/richlayout.h"
 
 namespace ui::detail {
 
@@ -69,7 +69,15 @@ struct RichBlock {
   std::vector<size_t> cellFirst;
 };
 
+}  // namespace ui::detail
+
+namespace ui {
+
 struct RichLayout::Impl {
+  using RichFont = detail::RichFont;
+  using RichBlock = detail::RichBlock;
+  using RichParaBox = detail::RichParaBox;
+
   const richedit::RichDocument* doc = nullptr;
   RECT rect{0, 0, 0, 0};
   int lineWidthTwips = 0;
@@ -122,4 +130,4 @@ struct RichLayout::Impl {
   void LineAt(size_t line, size_t& para, size_t& local) const;
 };
 
-}  // namespace ui::detail
+}  // namespace ui

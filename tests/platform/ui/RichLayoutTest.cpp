@@ -13,13 +13,13 @@
 
 #include "UiTestSupport.h"
 #include "platform/richedit/RtfReader.h"
-#include "platform/ui/detail/richlayout.h"
+#include "platform/ui/richlayout.h"
 
 namespace {
 
-using ui::detail::RichCaret;
-using ui::detail::RichLayout;
-using ui::detail::RichPaintOptions;
+using ui::RichCaret;
+using ui::RichLayout;
+using ui::RichPaintOptions;
 
 constexpr COLORREF kFormula = RGB(7, 13, 255);
 
@@ -544,7 +544,7 @@ TEST_F(RichLayoutTest, PicturesHaveTheirGoalSizeAndShowTheirImage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    std::unique_ptr<ui::detail::RichPicture> p = ui::detail::ReadRichPicture(c.group, true);
+    std::unique_ptr<ui::RichPicture> p = ui::ReadRichPicture(c.group, true);
     EXPECT_EQ(p->widthTwips, 900);
     EXPECT_EQ(p->heightTwips, 600);
     EXPECT_EQ(p->image != nullptr, c.image);
@@ -593,12 +593,12 @@ TEST_F(RichLayoutTest, HostilePictureDataGivesAFrame) {
       "{\\object}",
   };
   for (const std::string& g : groups) {
-    std::unique_ptr<ui::detail::RichPicture> p = ui::detail::ReadRichPicture(g, true);
+    std::unique_ptr<ui::RichPicture> p = ui::ReadRichPicture(g, true);
     EXPECT_GE(p->widthTwips, 0) << g.substr(0, 40);
     EXPECT_LE(p->heightTwips, 100000) << g.substr(0, 40);
   }
   // Short rows decode as far as they go.
-  EXPECT_NE(ui::detail::ReadRichPicture("{\\pict\\dibitmap0 " + Hex(shortRows) + "}", true)->image, nullptr);
+  EXPECT_NE(ui::ReadRichPicture("{\\pict\\dibitmap0 " + Hex(shortRows) + "}", true)->image, nullptr);
 }
 
 TEST_F(RichLayoutTest, PaintingStaysInsideTheUpdateRectangle) {
