@@ -57,6 +57,13 @@ class Painter {
 void Painter::Block(size_t block) {
   const RichBlock& b = d_.blocks[block];
   if (b.row) Cells(block, true);
+  // A row of an exact height cuts its cells' text at its bottom.
+  const int saved = b.row ? SaveDC(dc_) : 0;
+  if (b.row) {
+    const int top = d_.BlockTop(block) - scroll_.y;
+    IntersectClipRect(dc_, update_.left, std::max<int>(top, update_.top), update_.right,
+                      std::min<int>(top + b.height, update_.bottom));
+  }
   for (size_t i = 0; i < b.count; ++i) {
     const RichParaBox& box = b.paras[i];
     const int top = d_.BlockTop(block) + box.top - scroll_.y;
@@ -67,7 +74,10 @@ void Painter::Block(size_t block) {
     if (top + box.height <= update_.top) continue;
     Paragraph(d_.blockFirst[block] + i, box, top);
   }
-  if (b.row) Cells(block, false);
+  if (b.row) {
+    RestoreDC(dc_, saved);
+    Cells(block, false);
+  }
 }
 
 void Painter::Paragraph(size_t para, const RichParaBox& box, int top) {
