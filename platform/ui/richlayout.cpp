@@ -771,11 +771,31 @@ size_t RichLayout::LineMove(size_t pos, int delta, int xGoal) {
   Impl& d = *m;
   d.Ensure();
   if (d.blocks.empty()) return 0;
-  const ptrdiff_t target = std::clamp<ptrdiff_t>(static_cast<ptrdiff_t>(LineOf(pos)) + delta, 0,
-                                                 static_cast<ptrdiff_t>(d.lineCount) - 1);
-  size_t para, local;
-  d.LineAt(static_cast<size_t>(target), para, local);
-  return d.PositionInLine(para, local, xGoal);
+  // Line by line on the screen: the line just above or below at the x goal; from a table cell's first or
+  // last line on to the row above or below.
+  const size_t steps = std::min<size_t>(static_cast<size_t>(std::abs(static_cast<long long>(delta))), d.lineCount);
+  if (steps == 0) {
+    size_t para, local;
+    d.LineAt(LineOf(pos), para, local);
+    return d.PositionInLine(para, local, xGoal);
+  }
+  for (size_t i = 0; i < steps; ++i) {
+    const size_t line = LineOf(pos);
+    size_t para, local;
+    d.LineAt(line, para, local);
+    const int top = LineTop(line);
+    const int beyond = delta > 0 ? top + LineHeight(line) : top - 1;
+    size_t next = PositionAt(POINT{xGoal, beyond});
+    if (LineOf(next) == line) {
+      const size_t block = d.paraBlock[para];
+      const int edge = delta > 0 ? d.blockBottom[block] : d.BlockTop(block) - 1;
+      if (edge < d.rect.top || edge >= d.blockBottom.back()) return d.PositionInLine(para, local, xGoal);
+      next = PositionAt(POINT{xGoal, edge});
+      if (LineOf(next) == line) return next;
+    }
+    pos = next;
+  }
+  return pos;
 }
 
 size_t RichLayout::PageMove(size_t pos, int direction, int pageHeight, int xGoal) {

@@ -101,8 +101,9 @@ class RichLayout {
   // Top and height of a line in pixels.
   int LineTop(size_t line);
   int LineHeight(size_t line);
-  // The position on the line `delta` lines up (< 0) or down (> 0) that is nearest to the x `xGoal`; the
-  // first or last line when there are fewer.
+  // The position `delta` lines up (< 0) or down (> 0) on the screen nearest to the x `xGoal`: the next line
+  // below or above, in a table cell the cell's next line, from its first or last line the row above or below;
+  // the first or last line when there are fewer.
   size_t LineMove(size_t pos, int delta, int xGoal);
   // One page up (< 0) or down (> 0): the position nearest to the point `pageHeight` pixels above or below
   // the caret at `xGoal`.

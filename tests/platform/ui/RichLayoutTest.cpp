@@ -404,6 +404,11 @@ TEST_F(RichLayoutTest, TableCellsStandSideBySideAtTheirEdges) {
   // The second row is at least its given height.
   const RichCaret after = l.layout.Caret(l.doc.Length() - 5);
   EXPECT_GE(after.y - cd.y, 60);
+  // Down from a cell's last line goes to the row below at the same x; up from there comes back.
+  EXPECT_EQ(l.layout.LineOf(l.layout.LineMove(b, 1, cb.x)), l.layout.LineOf(b) + 1);
+  EXPECT_EQ(l.layout.LineMove(a, 1, ca.x), d);
+  EXPECT_EQ(l.layout.LineMove(d, -1, ca.x), a);
+  EXPECT_EQ(l.layout.LineOf(l.layout.LineMove(a, -1, ca.x)), 0u);
   // A click in a cell gives a position in it.
   EXPECT_EQ(l.layout.PositionAt(POINT{cc.x + 1, cc.y + 2}), c);
   EXPECT_EQ(l.layout.PositionAt(POINT{cb.x + 1, cb.y + 2}), b);
