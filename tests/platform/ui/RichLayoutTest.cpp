@@ -670,12 +670,28 @@ TEST_F(RichLayoutTest, APageOfACalculationRenders) {
          R"(\cf1\ulwave W = M / x\ulnone\cf0  (x ist unbekannt)\par)"
          R"(\trowd\trgaph70\cellx2000\cellx4000\cellx6000\pard\intbl Last\cell g [kN/m]\cell q [kN/m]\cell\row)"
          R"(\trowd\trgaph70\cellx2000\cellx4000\cellx6000\pard\intbl Dach\cell\cf1 3,20\cf0\cell\cf1 1,50\cf0\cell\row)"
-         R"(\pard\qj )" + Words(30) + R"(\par Bild: \par})",
+         R"(\pard\qj )" + Words(30) + R"(\par Lastfall Eigengewicht\par Lastfall Schnee\par Bild: \par})",
          0, 520);
   l.doc.paragraphs.back().runs.push_back(richedit::RichRun{
       l.doc.paragraphs.back().runs.back().format, U"\uFFFC", "{\\pict\\dibitmap0\\picwgoal1200\\pichgoal800 " + Hex(dib) + "}"});
+  for (size_t i : {l.doc.paragraphs.size() - 4, l.doc.paragraphs.size() - 3}) {
+    l.doc.paragraphs[i].numbering = richedit::kNumberingArabic;
+    l.doc.paragraphs[i].leftIndent = 360;
+    l.doc.paragraphs[i].firstIndent = -360;
+  }
+  // The table's header row with borders and shading.
+  for (richedit::RichParagraph& p : l.doc.paragraphs)
+    if (p.rowEnd) {
+      p.row.cells.resize(3);
+      for (richedit::RichCellFormat& c : p.row.cells) {
+        c.top.on = c.left.on = c.bottom.on = c.right.on = true;
+        c.shaded = true;
+        c.shading = RGB(230, 230, 200);
+      }
+      break;
+    }
   l.layout.Layout();
-  ui::Rendering r = Render(l.layout, 540, 460, "richlayout.png");
+  ui::Rendering r = Render(l.layout, 540, 500, "richlayout.png");
   const ui::Primitive* q = r.FindText("q = 12,5");
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->color, kFormula);
@@ -693,6 +709,13 @@ TEST_F(RichLayoutTest, APageOfACalculationRenders) {
   EXPECT_GT(wavy, (w->bounds.right - w->bounds.left) / 2);
   const RichCaret pic = l.layout.Caret(l.doc.Length() - 1);
   EXPECT_EQ(r.PixelAt(pic.x + 40, pic.y + pic.height - 25), RGB(40, 160, 60));
+  EXPECT_EQ(r.PixelAt(pic.x, pic.y + pic.height - 25), RGB(40, 160, 60));  // a stretched picture's edge is sharp
+  ASSERT_NE(r.FindText("1."), nullptr);
+  ASSERT_NE(r.FindText("2."), nullptr);
+  const ui::Primitive* last = r.FindText("Last");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(r.PixelAt(last->bounds.left - 3, last->bounds.top + 2), RGB(230, 230, 200));  // shaded
+  EXPECT_EQ(r.PixelAt(10, last->bounds.top + 2), RGB(0, 0, 0));                          // the left border
 }
 
 }  // namespace
