@@ -285,10 +285,12 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
 
   // The x of the next tab stop after x.
   auto tabStop = [&](float x) {
+    float best = -1;
     for (int t : p.tabs) {
       const float stop = static_cast<float>(boxX + t * k);
-      if (stop > x + 0.5f) return stop;
+      if (stop > x + 0.5f && (best < 0 || stop < best)) best = stop;
     }
+    if (best >= 0) return best;
     const double step = kDefaultTabTwips * k;
     return static_cast<float>(boxX + (std::floor((x - boxX) / step + 1e-6) + 1) * step);
   };

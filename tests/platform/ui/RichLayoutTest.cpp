@@ -310,6 +310,8 @@ TEST_F(RichLayoutTest, ParagraphFormatsPlaceTheLines) {
          EXPECT_EQ(l.Caret(2).x, left + 48);
          EXPECT_EQ(l.Caret(4).x, left + 96);
        }},
+      {"stops in any order", R"({\rtf1\tx2880\tx1440 a\tab b})",
+       [&](RichLayout& l) { EXPECT_EQ(l.Caret(2).x, left + 96); }},
       {"stops past the last given one are the default ones", R"({\rtf1\tx300 a\tab b\tab c})",
        [&](RichLayout& l) {
          EXPECT_EQ(l.Caret(2).x, left + 20);
