@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/richedit/RichEditor.h"
 #include "platform/richedit/RtfReader.h"
 #include "platform/ui/richlayout.h"
 
@@ -501,6 +502,55 @@ TEST_F(RichLayoutTest, TheIncrementalLayoutEqualsTheFullOne) {
     full.SetLineWidth(6000);
     EXPECT_EQ(incremental, full.Describe());
     EXPECT_EQ(l.layout.TotalHeight(), full.TotalHeight());
+  }
+}
+
+// The editing engine's change reports, edit after edit, keep the layout equal to a full one.
+TEST_F(RichLayoutTest, TheEditorsChangeReportsKeepTheLayoutWhole) {
+  std::string rtf = R"({\rtf1\fs20 Titel\par\trowd\trgaph70\cellx2000\cellx5000\pard\intbl a\cell b\cell\row\pard )";
+  for (int i = 0; i < 8; ++i) rtf += "Zeile " + std::to_string(i) + "\\par ";
+  rtf += "Ende}";
+  richedit::RichEditor ed(Rtf(rtf));
+  RichLayout layout;
+  layout.SetDocument(&ed.Document());
+  layout.SetFormatRect(RECT{10, 5, 300, 600});
+  layout.Layout();
+  ed.SetChangeListener([&](const richedit::RichChange& c) { layout.Update(c.first, c.removed, c.inserted); });
+  richedit::RichParaFormat numbered;
+  numbered.numbering = richedit::kNumberingArabic;
+  richedit::RichCharFormat big;
+  big.size = 48;
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+  };
+  const Step steps[] = {
+      {"typing at the end", [&] { ed.SetSelection(ed.Length(), ed.Length()); for (char32_t c : std::u32string(U"x y z")) ed.Type(c); }},
+      {"Enter in the middle of a line", [&] { ed.SetSelection(24, 24); ed.Type('\r'); }},
+      {"typing in a cell until it wraps", [&] { ed.SetSelection(7, 7); ed.ReplaceSelectionText(richedit::DecodeCp1252(Words(12))); }},
+      {"numbering from the third line on", [&] { ed.SetParaFormat(ed.ParagraphStart(5), ed.ParagraphStart(9), numbered, richedit::kParaNumbering); }},
+      {"a numbered line joined to the one before", [&] { ed.SetSelection(ed.ParagraphStart(7), ed.ParagraphStart(7)); ed.DeleteBackward(); }},
+      {"a range across paragraphs deleted", [&] { ed.SetSelection(ed.ParagraphStart(6) + 2, ed.ParagraphStart(8) + 1); ed.DeleteForward(); }},
+      {"a bigger font on a paragraph", [&] { ed.SetCharFormat(ed.ParagraphStart(4), ed.ParagraphEnd(4), big, richedit::kCharSize); }},
+      {"undo", [&] { ed.Undo(); }},
+      {"undo again", [&] { ed.Undo(); }},
+      {"redo", [&] { ed.Redo(); }},
+      {"a piece with a table pasted", [&] {
+         ed.SetSelection(3, 3);
+         ed.ReplaceSelection(Rtf(R"({\rtf1 p\par\trowd\cellx900\pard\intbl q\cell\row\pard r})"));
+       }},
+      {"everything replaced", [&] { ed.SetDocument(Rtf(R"({\rtf1 neu\par text})")); }},
+  };
+  std::string before = layout.Describe();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit();
+    EXPECT_NE(layout.Describe(), before);  // the edit changed the layout
+    before = layout.Describe();
+    RichLayout full;
+    full.SetDocument(&ed.Document());
+    full.SetFormatRect(RECT{10, 5, 300, 600});
+    EXPECT_EQ(layout.Describe(), full.Describe());
   }
 }
 
