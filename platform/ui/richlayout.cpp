@@ -88,9 +88,11 @@ void RichLayout::SetDocument(const richedit::RichDocument* doc) {
 }
 
 void RichLayout::SetFormatRect(const RECT& r) {
-  if (std::memcmp(&r, &m->rect, sizeof(r)) == 0) return;
+  const RECT old = m->rect;
+  const int oldWidth = m->WrapWidth();
   m->rect = r;
-  m->dirty = true;
+  // The bottom edge places nothing; the width only when lines wrap at the rectangle.
+  if (r.left != old.left || r.top != old.top || m->WrapWidth() != oldWidth) m->dirty = true;
 }
 
 void RichLayout::SetLineWidth(int twips) {
