@@ -114,6 +114,7 @@ void RichLayout::SetZoom(int numerator, int denominator) {
   m->zoomDen = denominator;
   m->fonts.clear();
   m->fontIndex.clear();
+  m->lastFont = -1;
   m->dirty = true;
 }
 
@@ -122,6 +123,7 @@ void RichLayout::SetDefaultFace(const std::string& face) {
   m->defaultFace = face;
   m->fonts.clear();
   m->fontIndex.clear();
+  m->lastFont = -1;
   m->dirty = true;
 }
 
@@ -138,6 +140,13 @@ int RichLayout::Impl::WrapWidth() const {
 }
 
 int RichLayout::Impl::FontOf(const richedit::RichCharFormat& f) {
+  if (lastFont >= 0 && f == lastFormat) return lastFont;
+  lastFormat = f;
+  lastFont = FontFor(f);
+  return lastFont;
+}
+
+int RichLayout::Impl::FontFor(const richedit::RichCharFormat& f) {
   const double full = f.size * 96.0 / 144.0 * Zoom();
   double em = full, raise = f.offset * 96.0 / 144.0 * Zoom();
   if (f.script == 1) {
@@ -232,9 +241,16 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
   box.x = boxX;
   box.width = boxWidth;
 
-  // The characters with their fonts and advances.
-  std::vector<Char> chars;
-  chars.reserve(p.Length());
+  // The characters with their fonts and advances, in a buffer kept between paragraphs (a large one is
+  // given back).
+  static thread_local std::vector<Char> buffer;
+  struct Release {
+    ~Release() {
+      if (buffer.capacity() > 65536) std::vector<Char>().swap(buffer);
+    }
+  } release;
+  std::vector<Char>& chars = buffer;
+  chars.clear();
   int markFont = -1;
   for (uint32_t r = 0; r < p.runs.size(); ++r) {
     const richedit::RichRun& run = p.runs[r];
@@ -637,6 +653,22 @@ void RichLayout::Update(size_t first, size_t removed, size_t inserted) {
   }
   if (p >= paras.size()) z = d.blocks.size();
   const size_t oldParas = (z < d.blocks.size() ? d.blockFirst[z] : oldCount) - firstPara;
+  // The same blocks of the same heights and paragraphs of the same lines (typing that wraps no new line):
+  // the later paragraphs' positions move by the change of length, nothing else moves.
+  bool same = fresh.size() == z - a && freshLength.size() == oldParas;
+  for (size_t i = 0; same && i < fresh.size(); ++i) same = freshHeight[i] == d.blockHeight[a + i] && freshFirst[i] == d.blockFirst[a + i];
+  for (size_t i = 0; same && i < oldParas; ++i) same = freshLines[i] == d.paraLines[firstPara + i];
+  if (same) {
+    ptrdiff_t grown = 0;
+    for (size_t i = 0; i < oldParas; ++i)
+      grown += static_cast<ptrdiff_t>(freshLength[i]) - static_cast<ptrdiff_t>(d.paraLength[firstPara + i]);
+    std::move(fresh.begin(), fresh.end(), d.blocks.begin() + static_cast<ptrdiff_t>(a));
+    std::copy(freshLength.begin(), freshLength.end(), d.paraLength.begin() + static_cast<ptrdiff_t>(firstPara));
+    const size_t end = firstPara + oldParas;
+    for (size_t i = firstPara + 1; i < end; ++i) d.paraStart[i] = d.paraStart[i - 1] + d.paraLength[i - 1] + 1;
+    for (size_t i = end; i < oldCount; ++i) d.paraStart[i] = static_cast<size_t>(static_cast<ptrdiff_t>(d.paraStart[i]) + grown);
+    return;
+  }
   if (delta != 0)
     for (size_t i = z; i < d.blocks.size(); ++i) d.blockFirst[i] = static_cast<size_t>(moved(i));
   Splice(d.blocks, a, z - a, std::move(fresh));
@@ -851,6 +883,7 @@ std::string RichLayout::Describe() {
   d.Ensure();
   std::string out;
   auto f = [](float v) { return std::to_string(std::lround(v * 8)); };
+  out += "lines " + std::to_string(d.lineCount) + " bottom " + (d.blockBottom.empty() ? "-" : std::to_string(d.blockBottom.back())) + "\n";
   for (size_t bi = 0; bi < d.blocks.size(); ++bi) {
     const RichBlock& b = d.blocks[bi];
     out += "block " + std::to_string(d.blockFirst[bi]) + "+" + std::to_string(b.count) + " y" + std::to_string(d.BlockTop(bi)) + " h" +
@@ -858,8 +891,11 @@ std::string RichLayout::Describe() {
     for (size_t c = 0; c < b.cellLeft.size(); ++c)
       out += " cell " + std::to_string(b.cellLeft[c]) + "-" + std::to_string(b.cellRight[c]) + " from " +
              std::to_string(b.cellFirst[c]) + "\n";
-    for (const RichParaBox& p : b.paras) {
-      out += " para x" + std::to_string(p.x) + " w" + std::to_string(p.width) + " y" + std::to_string(p.top) + " h" +
+    for (size_t i = 0; i < b.count; ++i) {
+      const RichParaBox& p = b.paras[i];
+      const size_t para = d.blockFirst[bi] + i;
+      out += " para @" + std::to_string(d.paraStart[para]) + " line " + std::to_string(d.paraLine[para]) + " block " +
+             std::to_string(d.paraBlock[para]) + " x" + std::to_string(p.x) + " w" + std::to_string(p.width) + " y" + std::to_string(p.top) + " h" +
              std::to_string(p.height) + " n" + std::to_string(p.length) + (p.number.empty() ? "" : " #" + richedit::EncodeUtf8(p.number)) + "\n";
       for (const RichLine& l : p.lines) {
         out += "  line " + std::to_string(l.start) + "-" + std::to_string(l.end) + " y" + std::to_string(l.top) + " h" +

@@ -507,7 +507,7 @@ TEST_F(RichLayoutTest, TheIncrementalLayoutEqualsTheFullOne) {
 
 // The editing engine's change reports, edit after edit, keep the layout equal to a full one.
 TEST_F(RichLayoutTest, TheEditorsChangeReportsKeepTheLayoutWhole) {
-  std::string rtf = R"({\rtf1\fs20 Titel\par\trowd\trgaph70\cellx2000\cellx5000\pard\intbl a\cell b\cell\row\pard )";
+  std::string rtf = R"({\rtf1\fs20 Titel\par\trowd\trgaph70\cellx2000\cellx5000\pard\intbl a\par a2\cell b\cell\row\pard )";
   for (int i = 0; i < 8; ++i) rtf += "Zeile " + std::to_string(i) + "\\par ";
   rtf += "Ende}";
   richedit::RichEditor ed(Rtf(rtf));
@@ -526,6 +526,7 @@ TEST_F(RichLayoutTest, TheEditorsChangeReportsKeepTheLayoutWhole) {
   };
   const Step steps[] = {
       {"typing at the end", [&] { ed.SetSelection(ed.Length(), ed.Length()); for (char32_t c : std::u32string(U"x y z")) ed.Type(c); }},
+      {"a character typed in a cell's second paragraph", [&] { ed.SetSelection(9, 9); ed.Type('k'); }},
       {"Enter in the middle of a line", [&] { ed.SetSelection(24, 24); ed.Type('\r'); }},
       {"typing in a cell until it wraps", [&] { ed.SetSelection(7, 7); ed.ReplaceSelectionText(richedit::DecodeCp1252(Words(12))); }},
       {"numbering from the third line on", [&] { ed.SetParaFormat(ed.ParagraphStart(5), ed.ParagraphStart(9), numbered, richedit::kParaNumbering); }},
