@@ -614,10 +614,19 @@ TEST_F(RichLayoutTest, PicturesHaveTheirGoalSizeAndShowTheirImage) {
     EXPECT_GE(at.height, 40);
     ui::Rendering r = Render(l.layout, 200, 80);
     const COLORREF centre = r.PixelAt(at.x + 30, at.y + at.height - 20);
-    if (c.image)
+    if (c.image) {
       EXPECT_EQ(centre, red);
-    else
+    } else {
       EXPECT_EQ(r.PixelAt(at.x, at.y + at.height - 20), RGB(128, 128, 128));  // the frame
+    }
+    // Selected, the item is shown inverted.
+    g_view.options.selMin = 2;
+    g_view.options.selMax = 3;
+    ui::Rendering selected = Render(l.layout, 200, 80);
+    g_view.options = RichPaintOptions();
+    if (c.image) {
+      EXPECT_EQ(selected.PixelAt(at.x + 30, at.y + at.height - 20), RGB(255, 255, 255) - red);
+    }
   }
 }
 
