@@ -113,10 +113,9 @@ void Painter::Line(size_t para, const RichParaBox& box, const RichLine& l, int t
     if (!f.autoBackground) Fill(Px(piece.x) - scroll_.x, top, Px(piece.x + piece.width) - scroll_.x, bottom, f.background);
   }
   const int markWidth = std::max(2, Px(static_cast<float>(4 * d_.Zoom())));
-  const COLORREF selFill = o_.invertSelection ? o_.background : o_.highlight;
   if (!o_.invertSelection) {
-    if (a < z) Fill(Px(xAt(a)) - scroll_.x, top, Px(xAt(z)) - scroll_.x, bottom, selFill);
-    if (markSelected) Fill(Px(l.right) - scroll_.x, top, Px(l.right) - scroll_.x + markWidth, bottom, selFill);
+    if (a < z) Fill(Px(xAt(a)) - scroll_.x, top, Px(xAt(z)) - scroll_.x, bottom, o_.highlight);
+    if (markSelected) Fill(Px(l.right) - scroll_.x, top, Px(l.right) - scroll_.x + markWidth, bottom, o_.highlight);
   }
   // The number in the hanging indent.
   if (&l == &box.lines.front() && !box.number.empty()) {
