@@ -234,6 +234,11 @@ void RichLayout::Impl::ContinueListAfter(size_t para) {
   listValue = prev.numberValue;
 }
 
+int RichLayout::Impl::NumberOf(const richedit::RichParaFormat& p) const {
+  if (p.numbering == richedit::kNumberingNone) return 0;
+  return listKind == p.numbering && listValue > 0 ? listValue + 1 : std::max(1, p.numberingStart);
+}
+
 RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWidth) {
   const richedit::RichParagraph& p = doc->paragraphs[index];
   const double k = PxPerTwip();
@@ -289,7 +294,7 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
   const float right = std::max(left + 1, static_cast<float>(boxX + boxWidth - p.rightIndent * k));
   float firstStart = std::clamp(static_cast<float>(left + p.firstIndent * k), static_cast<float>(boxX), right - 1);
   if (p.numbering != richedit::kNumberingNone) {
-    box.numberValue = listKind == p.numbering && listValue > 0 ? listValue + 1 : std::max(1, p.numberingStart);
+    box.numberValue = NumberOf(p);
     box.number = NumberText(p, box.numberValue);
     box.numberFont = chars.empty() ? markFont : chars.front().font;
     box.numberX = firstStart;
@@ -636,11 +641,7 @@ void RichLayout::Update(size_t first, size_t removed, size_t inserted) {
     if (p >= newEnd) {
       while (z < d.blocks.size() && (d.blockFirst[z] < oldEnd || moved(z) < static_cast<ptrdiff_t>(p))) ++z;
       if (z < d.blocks.size() && moved(z) == static_cast<ptrdiff_t>(p)) {
-        const richedit::RichParagraph& next = paras[p];
-        const int value = next.numbering == richedit::kNumberingNone ? 0
-                          : d.listKind == next.numbering && d.listValue > 0 ? d.listValue + 1
-                                                                             : std::max(1, next.numberingStart);
-        if (d.blocks[z].paras.front().numberValue == value) break;
+        if (d.blocks[z].paras.front().numberValue == d.NumberOf(paras[p])) break;
       }
     }
     freshFirst.push_back(p);

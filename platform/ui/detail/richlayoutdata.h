@@ -116,6 +116,7 @@ struct RichLayout::Impl {
   // The list the paragraphs being laid out continue: the kind and number of the paragraph before.
   int listKind = 0, listValue = 0;
   void ContinueListAfter(size_t para);
+  int NumberOf(const richedit::RichParaFormat& p) const;  // a paragraph's number after the list so far (0: none)
   RichBlock LayOutBlock(size_t first, size_t& next);
   // The flat tables from a block on, from the blocks' heights and the paragraphs' lengths and lines.
   void Reposition(size_t fromBlock);
