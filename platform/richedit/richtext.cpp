@@ -117,7 +117,8 @@ bool RichParaFormat::SameLayout(const RichParaFormat& o) const {
   return align == o.align && leftIndent == o.leftIndent && rightIndent == o.rightIndent &&
          firstIndent == o.firstIndent && spaceBefore == o.spaceBefore && spaceAfter == o.spaceAfter &&
          lineSpacing == o.lineSpacing && lineMultiple == o.lineMultiple && tabs == o.tabs && style == o.style &&
-         inTable == o.inTable;
+         numbering == o.numbering && numberingStart == o.numberingStart && numberingStyle == o.numberingStyle &&
+         numberingTab == o.numberingTab && inTable == o.inTable;
 }
 
 size_t RichParagraph::Length() const {
