@@ -20,11 +20,13 @@
 //   * a piece inserted inside a cell has its paragraphs become paragraphs of that cell (tables do not
 //     nest); a piece that starts with a table, inserted in the middle of a paragraph, starts a paragraph.
 //   The document's last paragraph is never in a table.
-// - Word rule: word characters are letters and digits (ASCII, the letters of code page 1252 and Latin-1
-//   other than × and ÷, and any code point above U+00FF that is not punctuation, a space, a mark or an
-//   embedded item) and '_'. A word is a maximal run of word characters. "The word at the caret" exists only
-//   when the characters on both sides of the caret are word characters of one paragraph; otherwise an edit
-//   of the word at the caret changes the insertion format instead.
+// - Word rule: word characters are '_', ASCII letters and digits, the letters of Latin-1 (ª, µ, º and
+//   U+00C0-U+00FF but × and ÷), and code points above U+00FF outside punctuation, currency, symbols and
+//   arrows (U+2000-U+2BFF), the ideographic space (U+3000), private use (U+E000-U+F8FF) and specials (from
+//   U+FFF0, the embedded item's character among them). Marks are no word characters. A word is a maximal
+//   run of word characters. "The word at the caret" exists only when the characters on both sides of the
+//   caret are word characters of one paragraph; otherwise an edit of the word at the caret changes the
+//   insertion format instead.
 // - Insertion format: the format typed text gets. Placing an empty selection takes the format of the
 //   character before the caret in its paragraph; at a paragraph's start that of its first character (an
 //   empty paragraph: its mark's format). A character format set on an empty selection changes only the
@@ -231,9 +233,22 @@ class RichEditor {
  private:
   struct Step;
   class Index;
-  // The paragraphs [first, first + count) become `paras`; keeps the index and reports the change.
-  void Splice(size_t first, size_t count, std::vector<RichParagraph> paras);
+  void Locate(size_t pos, size_t& para, size_t& offset) const;
+  bool KeepsMark(size_t para, size_t start, size_t end) const;
+  // Replaces a range under the mark rules; false when nothing changed.
+  bool Edit(size_t start, size_t end, const RichDocument* piece, bool undo, bool typing, size_t* caret);
+  RichDocument TextPiece(const std::u32string& text, const RichCharFormat& format, size_t para) const;
+  RichCharFormat FormatAt(size_t pos) const;  // the insertion format an empty selection at pos takes
+  RichCharFormat FormatFor(size_t start, size_t end) const;  // the format text replacing a range gets
+  // The paragraphs a range touches.
+  void TouchedParagraphs(size_t start, size_t end, size_t& first, size_t& last) const;
+  std::unique_ptr<Step> Snapshot(size_t first, size_t count) const;
+  // Brings the index up to date and reports the change.
+  void Changed(size_t first, size_t removed, size_t inserted);
   void Record(std::unique_ptr<Step> step);
+  void Swap(Step& step);  // the step's paragraphs and the document's trade places
+  template <class F>
+  void Walk(size_t start, size_t end, F&& f) const;
   void TakeInsertionFormat();
 
   RichDocument doc_;

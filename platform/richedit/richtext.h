@@ -138,10 +138,18 @@ class RichDocument {
   // Replaces the characters [start, end) by a piece; the piece's first paragraph continues the one the range
   // starts in and its last paragraph takes the text after the range. Returns the position after the piece.
   size_t Replace(size_t start, size_t end, const RichDocument& piece);
+  // The same by paragraph and offset, touching and normalising only the paragraphs from `firstPara` to
+  // `lastPara`, which become the piece's paragraphs; the last keeps the format of `lastPara` (the document's
+  // other rules are the caller's). Sets the paragraph and offset just after the piece.
+  void ReplaceIn(size_t firstPara, size_t firstOffset, size_t lastPara, size_t lastOffset, const RichDocument& piece,
+                 size_t& endPara, size_t& endOffset);
   // Adjacent runs of equal format merged (never an embedded item), empty runs dropped; a document ending in a
   // table gets an empty paragraph after it.
   void Normalize();
 };
+
+// A paragraph's runs as Normalize leaves them.
+void NormalizeRuns(RichParagraph& p);
 
 // Plain text (code page 1252; "\r\n", "\r" and "\n" end paragraphs) as a document in one format.
 RichDocument PlainTextDocument(const std::string& cp1252, const RichCharFormat& format, int align);
