@@ -122,11 +122,11 @@ LRESULT OnChar(HWND h, RichEditData* d, WPARAM wp) {
   if (ReadOnly(h)) return 0;
   const unsigned char ch = static_cast<unsigned char>(wp);
   const Window* w = W(h);
-  if (ch == 8 || ch == 0x7F) {
-    if (d->ed.DeleteBackward(ch == 0x7F)) Edited(h, d);
+  if (ch == 8) {
+    if (d->ed.DeleteBackward(false)) Edited(h, d);
   } else if (ch == '\r') {
     if ((w->style & ES_MULTILINE) && Fits(h, d, 1)) d->ed.Type('\r'), Edited(h, d);
-  } else if ((ch >= 32 || ch == '\t') && Fits(h, d, 1)) {
+  } else if (((ch >= 32 && ch != 0x7F) || ch == '\t') && Fits(h, d, 1)) {
     d->ed.Type(richedit::DecodeCp1252(std::string(1, static_cast<char>(ch)))[0]);
     Edited(h, d);
   }
@@ -154,6 +154,9 @@ LRESULT OnKeyDown(HWND h, RichEditData* d, WPARAM wp) {
     case VK_DELETE:
       if (shift) return OnCopy(h, d, true);
       if (!ReadOnly(h) && d->ed.DeleteForward(ctrl)) Edited(h, d);
+      return 0;
+    case VK_BACK:  // Ctrl+Backspace: the word before the caret (plain Backspace arrives as a character)
+      if (ctrl && !ReadOnly(h) && d->ed.DeleteBackward(true)) Edited(h, d);
       return 0;
     case VK_INSERT:
       if (ctrl) return OnCopy(h, d, false);
