@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/richedit/RichEditor.h"
-#include "platform/ui/detail/richlayout.h"
+#include "platform/ui/richlayout.h"
 #include "platform/ui/detail/state.h"
 #include "platform/ui/richedit.h"
 #include "platform/ui/richeditole.h"
