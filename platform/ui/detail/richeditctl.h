@@ -41,6 +41,7 @@ struct RichEditData : ControlData {
   bool hideSelection = false;
   bool focused = false;
   int scrollX = 0, scrollY = 0;  // pixels scrolled
+  DWORD scrollBars = 0;          // WS_VSCROLL and WS_HSCROLL the window was made with (shown when needed)
   // Mouse.
   bool dragging = false;
   // OLE.
