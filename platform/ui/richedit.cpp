@@ -151,6 +151,8 @@ LRESULT Dispatch(HWND h, RichEditData* d, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_SCROLLCARET: return OnScrollCaret(h, d);
     case EM_GETFIRSTVISIBLELINE: return OnGetFirstVisibleLine(h, d);
     case EM_LINESCROLL: return OnLineScroll(h, d, wp, lp);
+    case EM_GETSCROLLPOS: return OnGetScrollPos(d, lp);
+    case EM_SETSCROLLPOS: return OnSetScrollPos(h, d, lp);
     case WM_VSCROLL: return OnScroll(h, d, true, wp);
     case WM_HSCROLL: return OnScroll(h, d, false, wp);
     case WM_MOUSEWHEEL: return OnMouseWheel(h, d, wp);

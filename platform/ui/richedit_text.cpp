@@ -126,8 +126,8 @@ richedit::RichDocument ParseText(HWND h, const std::string& bytes, bool rtf, boo
 bool ReplaceSelectionBy(HWND h, RichEditData* d, const richedit::RichDocument& piece, bool undo, bool user) {
   if (user) {
     if (ReadOnly(h)) return false;
-    const size_t after = d->ed.Length() - d->ed.Selection().Range().end + d->ed.Selection().Range().start + piece.Length();
-    if (after > static_cast<size_t>(d->limit) && piece.Length() > 0) {
+    const richedit::RichRange r = d->ed.Selection().Range();
+    if (d->ed.Length() - (r.end - r.start) + piece.Length() > static_cast<size_t>(d->limit)) {
       NotifyParentCommand(h, EN_MAXTEXT);
       return false;
     }

@@ -544,14 +544,7 @@ class TextRange final : public TomObject<ITextSelection> {
     RichEditData* d = Ready();
     if (!d) return kReleased;
     const size_t active = selection_ ? d->ed.Selection().active : end_;
-    size_t to = d->ed.Length();
-    if (unit != tomStory) {
-      const size_t line = LineOf(h_, d, active);
-      if (line + 1 < LineCount(h_, d)) {
-        to = LineStartOf(h_, d, line + 1);
-        if (to > 0 && d->ed.CharAt(to - 1) == '\r') --to;
-      }
-    }
+    const size_t to = unit == tomStory ? d->ed.Length() : LineEndOf(h_, d, LineOf(h_, d, active));
     return KeyMove(*d, to, extend, delta);
   }
   HRESULT TypeText(BSTR text) override {
