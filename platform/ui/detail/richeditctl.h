@@ -72,7 +72,6 @@ bool ReplaceSelectionBy(HWND h, RichEditData* d, const richedit::RichDocument& p
 void SetWholeText(HWND h, RichEditData* d, richedit::RichDocument doc);
 // Selection as the messages give it: cpMin < 0 collapses to the end, cpMax < 0 or past the end is the end.
 void SetSelectionFromMessage(RichEditData* d, LONG cpMin, LONG cpMax);
-LONG TextLength(const RichEditData& d);
 LRESULT OnSetText(HWND h, RichEditData* d, LPARAM lp);
 LRESULT OnGetText(RichEditData* d, WPARAM wp, LPARAM lp);
 LRESULT OnGetTextLength(RichEditData* d);
