@@ -219,6 +219,13 @@ TEST_F(RichEditControlTest, AlignmentKeysAndReadOnlyRefusals) {
   }
   ui::KeyPress('A', MK_CONTROL);
   EXPECT_EQ(SelectionOf(h), "0-7");
+  // Enter goes to the dialog unless the control wants it.
+  MSG enter{h, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+  EXPECT_FALSE(SendMessage(h, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTALLKEYS);
+  HWND wants = MakeEdit(ES_MULTILINE | ES_WANTRETURN);
+  EXPECT_TRUE(SendMessage(wants, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTALLKEYS);
+  DestroyWindow(wants);
+  SetFocus(h);
   SendMessage(h, EM_SETREADONLY, TRUE, 0);
   ui::TypeText("x");
   ui::KeyPress(VK_DELETE);
