@@ -67,6 +67,8 @@ QUVO_CAIRO(void, cairo_font_options_set_hint_style, (cairo_font_options_t* optio
 QUVO_CAIRO(cairo_surface_t*, cairo_get_target, (cairo_t* cr), (cr))
 QUVO_CAIRO(cairo_surface_t*, cairo_image_surface_create, (cairo_format_t format, int width, int height),
            (format, width, height))
+QUVO_CAIRO(cairo_surface_t*, cairo_image_surface_create_from_png_stream, (cairo_read_func_t read_func, void* closure),
+           (read_func, closure))
 QUVO_CAIRO(unsigned char*, cairo_image_surface_get_data, (cairo_surface_t* surface), (surface))
 QUVO_CAIRO(int, cairo_image_surface_get_height, (cairo_surface_t* surface), (surface))
 QUVO_CAIRO(int, cairo_image_surface_get_stride, (cairo_surface_t* surface), (surface))

@@ -472,17 +472,21 @@ LRESULT RichEditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 namespace ui {
 
 BOOL RegisterRichEditClass() {
-  WNDCLASS wc{};
-  if (GetClassInfo(nullptr, RICHEDIT_CLASS, &wc)) return TRUE;
-  wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
-  wc.lpfnWndProc = ui::detail::RichEditProc;
-  wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
-  wc.lpszClassName = RICHEDIT_CLASS;
-  return RegisterClass(&wc) != 0 ? TRUE : FALSE;
+  for (LPCSTR name : {MSFTEDIT_CLASS, RICHEDIT_CLASS}) {
+    WNDCLASS wc{};
+    if (GetClassInfo(nullptr, name, &wc)) continue;
+    wc.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    wc.lpfnWndProc = ui::detail::RichEditProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_IBEAM);
+    wc.lpszClassName = name;
+    if (!RegisterClass(&wc)) return FALSE;
+  }
+  return TRUE;
 }
 
 const richedit::RichDocument* RichEditDocument(HWND hwnd) {
-  if (!ui::detail::W(hwnd) || !ui::detail::IsClass(hwnd, RICHEDIT_CLASS)) return nullptr;
+  if (!ui::detail::W(hwnd) || !(ui::detail::IsClass(hwnd, RICHEDIT_CLASS) || ui::detail::IsClass(hwnd, MSFTEDIT_CLASS)))
+    return nullptr;
   ui::detail::RichEditData* d = ui::detail::Rich(hwnd);
   return d ? &d->doc : nullptr;
 }
