@@ -6,7 +6,8 @@
 #include "platform/ui/detail/richlayoutdata.h"
 #include "platform/win/codepage.h"
 
-namespace ui::detail {
+namespace ui {
+using namespace ui::detail;
 namespace {
 
 constexpr int kDefaultTabTwips = 720;
@@ -49,24 +50,25 @@ std::string Letters(int n, bool upper) {
   return out;
 }
 
-// The text a number is shown with (UTF-8).
-std::string NumberText(const richedit::RichParaFormat& p, int value) {
+// The text a number is shown with.
+std::u32string NumberText(const richedit::RichParaFormat& p, int value) {
   std::string n;
   switch (p.numbering) {
-    case richedit::kNumberingBullet: return "\xE2\x80\xA2";
+    case richedit::kNumberingBullet: return U"\u2022";
     case richedit::kNumberingArabic: n = std::to_string(value); break;
     case richedit::kNumberingLower: n = Letters(value, false); break;
     case richedit::kNumberingUpper: n = Letters(value, true); break;
     case richedit::kNumberingLowerRoman: n = Roman(value, false); break;
     case richedit::kNumberingUpperRoman: n = Roman(value, true); break;
-    default: return std::string();
+    default: return std::u32string();
   }
   switch (p.numberingStyle) {
-    case richedit::kNumberParen: return n + ")";
-    case richedit::kNumberParens: return "(" + n + ")";
-    case richedit::kNumberPlain: return n;
-    default: return n + ".";
+    case richedit::kNumberParen: n += ")"; break;
+    case richedit::kNumberParens: n = "(" + n + ")"; break;
+    case richedit::kNumberPlain: break;
+    default: n += "."; break;
   }
+  return std::u32string(n.begin(), n.end());
 }
 
 }  // namespace
@@ -186,8 +188,26 @@ float RichLayout::Impl::Advance(int font, char32_t c) {
   return w;
 }
 
+namespace {
+
+// A picture's key: its size and a sample of its bytes (the whole group would be hashed at every layout of
+// its paragraph).
+std::string PictureKey(const std::string& group) {
+  constexpr size_t kEdge = 4096, kStride = 997;
+  std::string sample;
+  if (group.size() <= 3 * kEdge) {
+    sample = group;
+  } else {
+    sample = group.substr(0, kEdge) + group.substr(group.size() - kEdge);
+    for (size_t i = kEdge; i < group.size() - kEdge; i += kStride) sample += group[i];
+  }
+  return std::to_string(std::hash<std::string>()(sample)) + ':' + std::to_string(group.size());
+}
+
+}  // namespace
+
 const RichPicture& RichLayout::Impl::Picture(const std::string& group, bool decode) {
-  const std::string key = std::to_string(std::hash<std::string>()(group)) + ':' + std::to_string(group.size());
+  const std::string key = PictureKey(group);
   std::unique_ptr<RichPicture>& slot = pictures[key];
   if (!slot || (decode && !slot->decoded)) slot = ReadRichPicture(group, decode);
   return *slot;
@@ -256,7 +276,7 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
     box.numberFont = chars.empty() ? markFont : chars.front().font;
     box.numberX = firstStart;
     const RichFont& nf = fonts[static_cast<size_t>(box.numberFont)];
-    const float w = static_cast<float>(TextWidthOfUtf8(nf.lf, 1.0, box.number));
+    const float w = static_cast<float>(TextWidthOfUtf8(nf.lf, 1.0, richedit::EncodeUtf8(box.number)));
     const float gap = static_cast<float>(std::max(p.numberingTab * k, nf.metrics.aveCharWidth / 2.0));
     firstStart = std::min(right - 1, std::max(left, box.numberX + w + gap));
   }
@@ -434,7 +454,6 @@ RichBlock RichLayout::Impl::LayOutBlock(size_t first, size_t& next) {
   const auto& paras = doc->paragraphs;
   const double k = PxPerTwip();
   RichBlock b;
-  b.first = first;
   if (!paras[first].inTable) {
     b.count = 1;
     b.paras.push_back(LayOutParagraph(first, rect.left, WrapWidth()));
@@ -498,43 +517,69 @@ RichBlock RichLayout::Impl::LayOutBlock(size_t first, size_t& next) {
   return b;
 }
 
-// The derived tables: block tops, paragraph starts, blocks and first lines. No text is measured.
-void RichLayout::Impl::Reposition() {
-  const size_t n = doc->paragraphs.size();
-  paraStart.resize(n);
-  paraBlock.resize(n);
-  paraLine.resize(n);
-  int y = rect.top;
-  size_t pos = 0, line = 0;
-  for (size_t bi = 0; bi < blocks.size(); ++bi) {
-    RichBlock& b = blocks[bi];
-    b.top = y;
-    y += b.height;
-    for (size_t i = 0; i < b.count; ++i) {
-      const size_t para = b.first + i;
+size_t RichLayout::Impl::BlockAt(int y) const {
+  return static_cast<size_t>(std::upper_bound(blockBottom.begin(), blockBottom.end(), y) - blockBottom.begin());
+}
+
+void RichLayout::Impl::Reposition(size_t fromBlock) {
+  const size_t nb = blocks.size(), np = paraLength.size();
+  blockBottom.resize(nb);
+  paraStart.resize(np);
+  paraBlock.resize(np);
+  paraLine.resize(np);
+  for (size_t bi = fromBlock; bi < nb; ++bi) blockBottom[bi] = BlockTop(bi) + blockHeight[bi];
+  const size_t from = fromBlock < nb ? blockFirst[fromBlock] : np;
+  size_t pos = from ? paraStart[from - 1] + paraLength[from - 1] + 1 : 0;
+  size_t line = from ? paraLine[from - 1] + paraLines[from - 1] : 0;
+  for (size_t bi = fromBlock; bi < nb; ++bi) {
+    const size_t end = bi + 1 < nb ? blockFirst[bi + 1] : np;
+    for (size_t para = blockFirst[bi]; para < end; ++para) {
       paraStart[para] = pos;
       paraBlock[para] = bi;
       paraLine[para] = line;
-      pos += b.paras[i].length + 1;
-      line += b.paras[i].lines.size();
+      pos += paraLength[para] + 1;
+      line += paraLines[para];
     }
   }
-  lineCount = line;
+  lineCount = np ? paraLine[np - 1] + paraLines[np - 1] : 0;
 }
 
+namespace {
+
+// Replaces `count` entries of a table at `at` by others.
+template <class T>
+void Splice(std::vector<T>& v, size_t at, size_t count, std::vector<T>&& with) {
+  const size_t common = std::min(count, with.size());
+  std::move(with.begin(), with.begin() + static_cast<ptrdiff_t>(common), v.begin() + static_cast<ptrdiff_t>(at));
+  if (count > common)
+    v.erase(v.begin() + static_cast<ptrdiff_t>(at + common), v.begin() + static_cast<ptrdiff_t>(at + count));
+  else
+    v.insert(v.begin() + static_cast<ptrdiff_t>(at + common), std::make_move_iterator(with.begin() + static_cast<ptrdiff_t>(common)),
+             std::make_move_iterator(with.end()));
+}
+
+}  // namespace
+
 void RichLayout::Impl::FullLayout() {
+  if (pictures.size() > 256) pictures.clear();  // pictures no longer in the text
   blocks.clear();
+  blockFirst.clear();
+  blockHeight.clear();
+  paraLength.clear();
+  paraLines.clear();
   listKind = listValue = 0;
-  if (!doc || doc->paragraphs.empty()) {
-    paraStart.clear();
-    paraBlock.clear();
-    paraLine.clear();
-    lineCount = 0;
-    dirty = false;
-    return;
+  if (doc && !doc->paragraphs.empty()) {
+    for (size_t i = 0; i < doc->paragraphs.size();) {
+      blockFirst.push_back(i);
+      blocks.push_back(LayOutBlock(i, i));
+      blockHeight.push_back(blocks.back().height);
+      for (const RichParaBox& box : blocks.back().paras) {
+        paraLength.push_back(box.length);
+        paraLines.push_back(box.lines.size());
+      }
+    }
   }
-  for (size_t i = 0; i < doc->paragraphs.size();) blocks.push_back(LayOutBlock(i, i));
-  Reposition();
+  Reposition(0);
   dirty = false;
 }
 
@@ -544,7 +589,7 @@ void RichLayout::Impl::Ensure() {
 
 void RichLayout::Update(size_t first, size_t removed, size_t inserted) {
   Impl& d = *m;
-  const size_t oldCount = d.paraStart.size();
+  const size_t oldCount = d.paraLength.size();
   if (d.dirty || !d.doc || d.blocks.empty() || first > oldCount || removed > oldCount - first ||
       d.doc->paragraphs.size() != oldCount - removed + inserted || d.doc->paragraphs.empty()) {
     Layout();
@@ -557,16 +602,19 @@ void RichLayout::Update(size_t first, size_t removed, size_t inserted) {
   const size_t a = d.paraBlock[from];
   const size_t oldEnd = first + removed, newEnd = first + inserted;
   const ptrdiff_t delta = static_cast<ptrdiff_t>(inserted) - static_cast<ptrdiff_t>(removed);
-  auto moved = [&](size_t block) { return static_cast<ptrdiff_t>(d.blocks[block].first) + delta; };
+  auto moved = [&](size_t block) { return static_cast<ptrdiff_t>(d.blockFirst[block]) + delta; };
   // New blocks until one starts where an old block past the change starts, with the list numbering going
   // on unchanged there; the old blocks from there on are kept.
   std::vector<RichBlock> fresh;
-  size_t p = d.blocks[a].first;
+  std::vector<size_t> freshFirst, freshLength, freshLines;
+  std::vector<int> freshHeight;
+  size_t p = d.blockFirst[a];
+  const size_t firstPara = p;
   size_t z = a;
   d.ContinueListAfter(p);
   while (p < paras.size()) {
     if (p >= newEnd) {
-      while (z < d.blocks.size() && (d.blocks[z].first < oldEnd || moved(z) < static_cast<ptrdiff_t>(p))) ++z;
+      while (z < d.blocks.size() && (d.blockFirst[z] < oldEnd || moved(z) < static_cast<ptrdiff_t>(p))) ++z;
       if (z < d.blocks.size() && moved(z) == static_cast<ptrdiff_t>(p)) {
         const richedit::RichParagraph& next = paras[p];
         const int value = next.numbering == richedit::kNumberingNone ? 0
@@ -575,14 +623,24 @@ void RichLayout::Update(size_t first, size_t removed, size_t inserted) {
         if (d.blocks[z].paras.front().numberValue == value) break;
       }
     }
+    freshFirst.push_back(p);
     fresh.push_back(d.LayOutBlock(p, p));
+    freshHeight.push_back(fresh.back().height);
+    for (const RichParaBox& box : fresh.back().paras) {
+      freshLength.push_back(box.length);
+      freshLines.push_back(box.lines.size());
+    }
   }
   if (p >= paras.size()) z = d.blocks.size();
-  for (size_t i = z; i < d.blocks.size(); ++i) d.blocks[i].first = static_cast<size_t>(moved(i));
-  d.blocks.erase(d.blocks.begin() + static_cast<ptrdiff_t>(a), d.blocks.begin() + static_cast<ptrdiff_t>(z));
-  d.blocks.insert(d.blocks.begin() + static_cast<ptrdiff_t>(a), std::make_move_iterator(fresh.begin()),
-                  std::make_move_iterator(fresh.end()));
-  d.Reposition();
+  const size_t oldParas = (z < d.blocks.size() ? d.blockFirst[z] : oldCount) - firstPara;
+  if (delta != 0)
+    for (size_t i = z; i < d.blocks.size(); ++i) d.blockFirst[i] = static_cast<size_t>(moved(i));
+  Splice(d.blocks, a, z - a, std::move(fresh));
+  Splice(d.blockFirst, a, z - a, std::move(freshFirst));
+  Splice(d.blockHeight, a, z - a, std::move(freshHeight));
+  Splice(d.paraLength, firstPara, oldParas, std::move(freshLength));
+  Splice(d.paraLines, firstPara, oldParas, std::move(freshLines));
+  d.Reposition(a);
 }
 
 // ---- Queries ----
@@ -593,11 +651,11 @@ size_t RichLayout::Impl::ParaOf(size_t pos) const {
 }
 
 const RichParaBox& RichLayout::Impl::Box(size_t para) const {
-  const RichBlock& b = blocks[paraBlock[para]];
-  return b.paras[para - b.first];
+  const size_t block = paraBlock[para];
+  return blocks[block].paras[para - blockFirst[block]];
 }
 
-int RichLayout::Impl::BoxTop(size_t para) const { return blocks[paraBlock[para]].top + Box(para).top; }
+int RichLayout::Impl::BoxTop(size_t para) const { return BlockTop(paraBlock[para]) + Box(para).top; }
 
 size_t RichLayout::Impl::LineIn(const RichParaBox& b, size_t off) {
   size_t line = 0;
@@ -639,10 +697,9 @@ size_t RichLayout::PositionAt(POINT pt) {
   Impl& d = *m;
   d.Ensure();
   if (d.blocks.empty()) return 0;
-  // The block at y: the first whose bottom is below it (the last one below the text).
-  auto it = std::upper_bound(d.blocks.begin(), d.blocks.end(), pt.y,
-                             [](int y, const RichBlock& b) { return y < b.top + b.height; });
-  const RichBlock& b = it == d.blocks.end() ? d.blocks.back() : *it;
+  // The block at y (the last one below the text).
+  const size_t bi = std::min(d.BlockAt(pt.y), d.blocks.size() - 1);
+  const RichBlock& b = d.blocks[bi];
   size_t from = 0, to = b.count;  // paragraphs of the block to look in
   if (b.row) {
     size_t cell = 0;
@@ -650,13 +707,13 @@ size_t RichLayout::PositionAt(POINT pt) {
     from = b.cellFirst[cell];
     to = cell + 1 < b.cellFirst.size() ? b.cellFirst[cell + 1] : b.count;
   }
-  const int y = pt.y - b.top;
+  const int y = pt.y - d.BlockTop(bi);
   size_t pi = from;
   while (pi + 1 < to && y >= b.paras[pi].top + b.paras[pi].height) ++pi;
   const RichParaBox& box = b.paras[pi];
   size_t line = 0;
   while (line + 1 < box.lines.size() && y - box.top >= box.lines[line].top + box.lines[line].height) ++line;
-  return d.PositionInLine(b.first + pi, line, pt.x);
+  return d.PositionInLine(d.blockFirst[bi] + pi, line, pt.x);
 }
 
 size_t RichLayout::LineCount() {
@@ -736,7 +793,7 @@ int RichLayout::TotalHeight() {
   Impl& d = *m;
   d.Ensure();
   if (d.blocks.empty()) return 0;
-  return d.blocks.back().top + d.blocks.back().height - d.rect.top;
+  return d.blockBottom.back() - d.rect.top;
 }
 
 int RichLayout::TotalWidth() {
@@ -753,15 +810,16 @@ size_t RichLayout::FirstVisibleLine(int scrollY) {
   d.Ensure();
   if (d.blocks.empty()) return 0;
   const int y = d.rect.top + scrollY;
-  auto it = std::upper_bound(d.blocks.begin(), d.blocks.end(), y,
-                             [](int v, const RichBlock& b) { return v < b.top + b.height; });
-  if (it == d.blocks.end()) return d.lineCount - 1;
-  for (size_t i = 0; i < it->count; ++i) {
-    const RichParaBox& box = it->paras[i];
+  const size_t bi = d.BlockAt(y);
+  if (bi >= d.blocks.size()) return d.lineCount - 1;
+  const RichBlock& b = d.blocks[bi];
+  const int top = d.BlockTop(bi);
+  for (size_t i = 0; i < b.count; ++i) {
+    const RichParaBox& box = b.paras[i];
     for (size_t l = 0; l < box.lines.size(); ++l)
-      if (it->top + box.top + box.lines[l].top + box.lines[l].height > y) return d.paraLine[it->first + i] + l;
+      if (top + box.top + box.lines[l].top + box.lines[l].height > y) return d.paraLine[d.blockFirst[bi] + i] + l;
   }
-  return d.paraLine[it->first];
+  return d.paraLine[d.blockFirst[bi]];
 }
 
 std::string RichLayout::Describe() {
@@ -769,15 +827,16 @@ std::string RichLayout::Describe() {
   d.Ensure();
   std::string out;
   auto f = [](float v) { return std::to_string(std::lround(v * 8)); };
-  for (const RichBlock& b : d.blocks) {
-    out += "block " + std::to_string(b.first) + "+" + std::to_string(b.count) + " y" + std::to_string(b.top) + " h" +
+  for (size_t bi = 0; bi < d.blocks.size(); ++bi) {
+    const RichBlock& b = d.blocks[bi];
+    out += "block " + std::to_string(d.blockFirst[bi]) + "+" + std::to_string(b.count) + " y" + std::to_string(d.BlockTop(bi)) + " h" +
            std::to_string(b.height) + (b.row ? " row" : "") + "\n";
     for (size_t c = 0; c < b.cellLeft.size(); ++c)
       out += " cell " + std::to_string(b.cellLeft[c]) + "-" + std::to_string(b.cellRight[c]) + " from " +
              std::to_string(b.cellFirst[c]) + "\n";
     for (const RichParaBox& p : b.paras) {
       out += " para x" + std::to_string(p.x) + " w" + std::to_string(p.width) + " y" + std::to_string(p.top) + " h" +
-             std::to_string(p.height) + " n" + std::to_string(p.length) + (p.number.empty() ? "" : " #" + p.number) + "\n";
+             std::to_string(p.height) + " n" + std::to_string(p.length) + (p.number.empty() ? "" : " #" + richedit::EncodeUtf8(p.number)) + "\n";
       for (const RichLine& l : p.lines) {
         out += "  line " + std::to_string(l.start) + "-" + std::to_string(l.end) + " y" + std::to_string(l.top) + " h" +
                std::to_string(l.height) + " a" + std::to_string(l.ascent) + " r" + f(l.right) + " |";
@@ -791,4 +850,4 @@ std::string RichLayout::Describe() {
   return out;
 }
 
-}  // namespace ui::detail
+}  // namespace ui

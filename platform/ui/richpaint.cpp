@@ -5,7 +5,8 @@
 
 #include "platform/ui/detail/richlayoutdata.h"
 
-namespace ui::detail {
+namespace ui {
+using namespace ui::detail;
 namespace {
 
 constexpr COLORREF kGridColor = RGB(192, 192, 192);
@@ -22,7 +23,7 @@ class Painter {
       if (f) DeleteObject(f);
   }
 
-  void Block(const RichBlock& b);
+  void Block(size_t block);
 
  private:
   void Paragraph(size_t para, const RichParaBox& box, int top);
@@ -30,7 +31,7 @@ class Painter {
   void Text(const RichFont& font, int fontIndex, const std::u32string& text, int x, int baseline, COLORREF color);
   void Wavy(int x0, int x1, int y, COLORREF color);
   void Picture(const richedit::RichRun& run, int x, int baseline, int w);
-  void Cells(const RichBlock& b, bool shading);
+  void Cells(size_t block, bool shading);
   void Fill(int l, int t, int r, int b, COLORREF c) { FillSolid(dc_, RECT{l, t, r, b}, c); }
   HFONT Font(int i) {
     if (!hfonts_[static_cast<size_t>(i)]) hfonts_[static_cast<size_t>(i)] = CreateFontIndirect(&d_.fonts[static_cast<size_t>(i)].lf);
@@ -53,19 +54,30 @@ class Painter {
   std::vector<HFONT> hfonts_;
 };
 
-void Painter::Block(const RichBlock& b) {
-  if (b.row) Cells(b, true);
+void Painter::Block(size_t block) {
+  const RichBlock& b = d_.blocks[block];
+  if (b.row) Cells(block, true);
+  // A row of an exact height cuts its cells' text at its bottom.
+  const int saved = b.row ? SaveDC(dc_) : 0;
+  if (b.row) {
+    const int top = d_.BlockTop(block) - scroll_.y;
+    IntersectClipRect(dc_, update_.left, std::max<int>(top, update_.top), update_.right,
+                      std::min<int>(top + b.height, update_.bottom));
+  }
   for (size_t i = 0; i < b.count; ++i) {
     const RichParaBox& box = b.paras[i];
-    const int top = b.top + box.top - scroll_.y;
+    const int top = d_.BlockTop(block) + box.top - scroll_.y;
     if (top >= update_.bottom) {
       if (!b.row) break;
       continue;
     }
     if (top + box.height <= update_.top) continue;
-    Paragraph(b.first + i, box, top);
+    Paragraph(d_.blockFirst[block] + i, box, top);
   }
-  if (b.row) Cells(b, false);
+  if (b.row) {
+    RestoreDC(dc_, saved);
+    Cells(block, false);
+  }
 }
 
 void Painter::Paragraph(size_t para, const RichParaBox& box, int top) {
@@ -110,7 +122,8 @@ void Painter::Line(size_t para, const RichParaBox& box, const RichLine& l, int t
     const RichFont& f = d_.fonts[static_cast<size_t>(box.numberFont)];
     HGDIOBJ old = SelectObject(dc_, Font(box.numberFont));
     SetTextColor(dc_, p.runs.empty() ? o_.text : ColorOf(p.runs.front().format));
-    TextOutUtf8(dc_, Px(box.numberX) - scroll_.x, baseline - f.raise - f.metrics.ascent, box.number, "");
+    TextOutUtf8(dc_, Px(box.numberX) - scroll_.x, baseline - f.raise - f.metrics.ascent, richedit::EncodeUtf8(box.number),
+                richedit::EncodeCp1252(box.number));
     SelectObject(dc_, old);
   }
   // The pieces, split where the selection starts and ends.
@@ -203,9 +216,10 @@ void Painter::Picture(const richedit::RichRun& run, int x, int baseline, int w) 
 }
 
 // A row's cells: their shading (before the text), or their borders or grid lines (after it).
-void Painter::Cells(const RichBlock& b, bool shading) {
-  const richedit::RichRowFormat& row = d_.doc->paragraphs[b.first + b.count - 1].row;
-  const int top = b.top - scroll_.y, bottom = top + b.height;
+void Painter::Cells(size_t block, bool shading) {
+  const RichBlock& b = d_.blocks[block];
+  const richedit::RichRowFormat& row = d_.doc->paragraphs[d_.blockFirst[block] + b.count - 1].row;
+  const int top = d_.BlockTop(block) - scroll_.y, bottom = top + b.height;
   for (size_t c = 0; c < b.cellLeft.size(); ++c) {
     const int l = b.cellLeft[c] - scroll_.x, r = b.cellRight[c] - scroll_.x;
     const richedit::RichCellFormat cell = c < row.cells.size() ? row.cells[c] : richedit::RichCellFormat();
@@ -244,10 +258,8 @@ void RichLayout::Paint(HDC dc, const RECT& update, POINT scroll, const RichPaint
   SetBkMode(dc, TRANSPARENT);
   {
     Painter painter(d, dc, update, scroll, options);
-    const int y = update.top + scroll.y;
-    auto it = std::upper_bound(d.blocks.begin(), d.blocks.end(), y,
-                               [](int v, const RichBlock& b) { return v < b.top + b.height; });
-    for (; it != d.blocks.end() && it->top - scroll.y < update.bottom; ++it) painter.Block(*it);
+    for (size_t bi = d.BlockAt(update.top + scroll.y); bi < d.blocks.size() && d.BlockTop(bi) - scroll.y < update.bottom; ++bi)
+      painter.Block(bi);
   }
   if (options.caret && !d.blocks.empty()) {
     const RichCaret c = Caret(options.caretPos);
@@ -257,4 +269,4 @@ void RichLayout::Paint(HDC dc, const RECT& update, POINT scroll, const RichPaint
   RestoreDC(dc, saved);
 }
 
-}  // namespace ui::detail
+}  // namespace ui

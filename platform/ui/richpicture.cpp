@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/ui/detail/richlayout.h"
+#include "platform/ui/detail/gdi.h"
+#include "platform/ui/richlayout.h"
 
-namespace ui::detail {
+namespace ui {
+using namespace ui::detail;
 namespace {
 
 constexpr int kMaxSide = 16384;
@@ -361,4 +363,4 @@ std::unique_ptr<RichPicture> ReadRichPicture(const std::string& group, bool deco
   return out;
 }
 
-}  // namespace ui::detail
+}  // namespace ui

@@ -9,7 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/ui/detail/richlayout.h"
+#include "platform/ui/detail/gdi.h"
+#include "platform/ui/richlayout.h"
 
 namespace ui::detail {
 
@@ -51,15 +52,16 @@ struct RichParaBox {
   std::vector<float> xs;  // the left edge of each character
   std::vector<float> ws;  // the advance of each character
   int numberValue = 0;    // the paragraph's number in its list (0 without numbering)
-  std::string number;     // the numbering text drawn in the hanging indent (UTF-8), empty for none
+  std::u32string number;  // the numbering text drawn in the hanging indent, empty for none
   int numberFont = 0;
   float numberX = 0;
 };
 
-// A paragraph outside tables, or one table row with the paragraphs of its cells.
+// A paragraph outside tables, or one table row with the paragraphs of its cells. Where it starts and stands
+// is kept in the layout's flat tables, so a change moves the blocks after it without touching them.
 struct RichBlock {
-  size_t first = 0, count = 0;  // paragraphs
-  int top = 0, height = 0;
+  size_t count = 0;  // paragraphs
+  int height = 0;
   bool row = false;
   std::vector<RichParaBox> paras;
   // Rows: the cells' edges in pixels and the first paragraph (index into paras) of each cell.
@@ -67,7 +69,15 @@ struct RichBlock {
   std::vector<size_t> cellFirst;
 };
 
+}  // namespace ui::detail
+
+namespace ui {
+
 struct RichLayout::Impl {
+  using RichFont = detail::RichFont;
+  using RichBlock = detail::RichBlock;
+  using RichParaBox = detail::RichParaBox;
+
   const richedit::RichDocument* doc = nullptr;
   RECT rect{0, 0, 0, 0};
   int lineWidthTwips = 0;
@@ -81,8 +91,12 @@ struct RichLayout::Impl {
   std::unordered_map<std::string, std::unique_ptr<RichPicture>> pictures;
 
   std::vector<RichBlock> blocks;
-  // Per paragraph: its first position, its block, the index of its first line through the document.
-  std::vector<size_t> paraStart, paraBlock, paraLine;
+  // Per block: its first paragraph, its height and the y below it.
+  std::vector<size_t> blockFirst;
+  std::vector<int> blockHeight, blockBottom;
+  // Per paragraph: its characters and lines (as laid out), its first position, its block, the index of its
+  // first line through the document.
+  std::vector<size_t> paraLength, paraLines, paraStart, paraBlock, paraLine;
   size_t lineCount = 0;
 
   double Zoom() const { return static_cast<double>(zoomNum) / zoomDen; }
@@ -100,7 +114,11 @@ struct RichLayout::Impl {
   int listKind = 0, listValue = 0;
   void ContinueListAfter(size_t para);
   RichBlock LayOutBlock(size_t first, size_t& next);
-  void Reposition();
+  // The flat tables from a block on, from the blocks' heights and the paragraphs' lengths and lines.
+  void Reposition(size_t fromBlock);
+  int BlockTop(size_t block) const { return block ? blockBottom[block - 1] : rect.top; }
+  // The first block whose bottom is below y (the number of blocks when none is).
+  size_t BlockAt(int y) const;
 
   // The paragraph of a position and the line of a position in its paragraph box.
   size_t ParaOf(size_t pos) const;
@@ -112,4 +130,4 @@ struct RichLayout::Impl {
   void LineAt(size_t line, size_t& para, size_t& local) const;
 };
 
-}  // namespace ui::detail
+}  // namespace ui

@@ -12,8 +12,6 @@
 // caller reports which paragraphs changed (`Update`) before the next query or paint, or lays out again.
 #pragma once
 
-#include <cairo.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -22,9 +20,11 @@
 #include <vector>
 
 #include "platform/richedit/richtext.h"
-#include "platform/ui/detail/gdi.h"
+#include "platform/ui/uiplat.h"
 
-namespace ui::detail {
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace ui {
 
 // A picture of an embedded item: its frame in twips and, when the data could be decoded, its image.
 struct RichPicture {
@@ -46,11 +46,11 @@ std::unique_ptr<RichPicture> ReadRichPicture(const std::string& group, bool deco
 
 // What painting shows besides the text.
 struct RichPaintOptions {
-  COLORREF background = RGB(255, 255, 255);
-  COLORREF text = 0;                     // the automatic text colour
-  size_t selMin = 0, selMax = 0;         // selected characters [selMin, selMax)
-  bool invertSelection = false;          // invert the selection instead of the highlight colours
-  COLORREF highlight = RGB(0, 120, 215), highlightText = RGB(255, 255, 255);
+  COLORREF background = GetSysColor(COLOR_WINDOW);
+  COLORREF text = GetSysColor(COLOR_WINDOWTEXT);  // the automatic text colour
+  size_t selMin = 0, selMax = 0;                   // selected characters [selMin, selMax)
+  bool invertSelection = false;                    // invert the selection instead of the highlight colours
+  COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT), highlightText = GetSysColor(COLOR_HIGHLIGHTTEXT);
   bool caret = false;                    // draw the caret at `caretPos`
   size_t caretPos = 0;
   bool gridLines = true;                 // table cells without borders get light grid lines
@@ -127,4 +127,4 @@ class RichLayout {
   std::unique_ptr<Impl> m;
 };
 
-}  // namespace ui::detail
+}  // namespace ui
