@@ -40,6 +40,7 @@ RichEditData* RichData(HWND h) {
   auto* d = Data<RichEditData>(h);
   if (d && !d->ready) {
     d->ready = true;
+    d->scrollBars = W(h)->style & (WS_VSCROLL | WS_HSCROLL);
     d->ed.SetDefaultFormat(FontFormat(h), richedit::kCharAll);
     d->ed.SetDocument(richedit::PlainTextDocument(W(h)->text, FontFormat(h), DefaultAlign(h)));
     d->ed.SetChangeListener([h](const richedit::RichChange& change) {

@@ -417,7 +417,10 @@ class TextRange final : public TomObject<ITextSelection> {
     if (!d) return kReleased;
     size_t at = count > 0 ? end_ : start_;
     LONG moved = 0;
-    if (!Step(*d, unit, count, at, moved)) return E_NOTIMPL;
+    // Collapsing a non-empty range counts as one unit of the move.
+    const LONG collapse = start_ != end_ && count != 0 ? (count > 0 ? 1 : -1) : 0;
+    if (!Step(*d, unit, count - collapse, at, moved)) return E_NOTIMPL;
+    moved += collapse;
     Set(*d, at, at);
     if (delta) *delta = moved;
     return moved == count ? S_OK : S_FALSE;

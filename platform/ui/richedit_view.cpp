@@ -42,15 +42,14 @@ int ViewHeight(HWND h, const RichEditData* d) {
 }
 
 void UpdateScrollBars(HWND h, RichEditData* d) {
-  const Window* w = W(h);
-  if (!(w->style & (WS_VSCROLL | WS_HSCROLL))) return;
+  if (!d->scrollBars) return;
   RichLayout& l = Layout(h, d);
-  if (w->style & WS_VSCROLL) {
+  if (d->scrollBars & WS_VSCROLL) {
     SCROLLINFO si{sizeof(si), SIF_ALL, 0, std::max(0, l.TotalHeight() - 1), static_cast<UINT>(std::max(0, ViewHeight(h, d))),
                   d->scrollY, 0};
     SetScrollInfo(h, SB_VERT, &si, TRUE);
   }
-  if (w->style & WS_HSCROLL) {
+  if (d->scrollBars & WS_HSCROLL) {
     const RECT r = FormatRect(h, d);
     SCROLLINFO si{sizeof(si), SIF_ALL, 0, std::max(0, l.TotalWidth() - 1), static_cast<UINT>(std::max<LONG>(0, r.right - r.left)),
                   d->scrollX, 0};
@@ -233,7 +232,7 @@ void BringCaretIntoView(HWND h, RichEditData* d, bool vertical, bool horizontal)
 
 // Follows the caret where the window's style lets it scroll.
 void ScrollToCaret(HWND h, RichEditData* d) {
-  const DWORD style = W(h)->style;
+  const DWORD style = W(h)->style | d->scrollBars;
   BringCaretIntoView(h, d, (style & (ES_AUTOVSCROLL | WS_VSCROLL)) != 0, (style & (ES_AUTOHSCROLL | WS_HSCROLL)) != 0);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/richedit/RichEditor.h"
-#include "platform/ui/detail/richlayout.h"
+#include "platform/ui/richlayout.h"
 #include "platform/ui/detail/state.h"
 #include "platform/ui/richedit.h"
 #include "platform/ui/richeditole.h"
@@ -41,6 +41,7 @@ struct RichEditData : ControlData {
   bool hideSelection = false;
   bool focused = false;
   int scrollX = 0, scrollY = 0;  // pixels scrolled
+  DWORD scrollBars = 0;          // WS_VSCROLL and WS_HSCROLL the window was made with (shown when needed)
   // Mouse.
   bool dragging = false;
   // OLE.
