@@ -117,6 +117,8 @@ class COleRichEditCtrl : public CRichEditCtrl {
   void StreamInRtf(CRtfChunkBuffer& buffer, BOOL bSelectionOnly);
 
   // Selection and text. GetSel: TRUE when the selection is not empty. SetSel: -1 as end selects to the end.
+  using CRichEditCtrl::GetSel;
+  using CRichEditCtrl::SetSel;
   BOOL GetSel(long& nStart, long& nEnd) const;
   void SetSel(long nStart, long nEnd);
   // Replaces the selection, keeping undo; a text that begins with "{\rtf" is read as RTF.

@@ -27,6 +27,28 @@ size_t FindCellMark(std::string_view text, size_t pos) {
   return npos;
 }
 
+// The next occurrence at or behind a position that only grows: an answer is kept while it lies ahead, so
+// a scan over many occurrences stays linear.
+class NextOf {
+ public:
+  NextOf(std::string_view text, size_t (*find)(std::string_view, size_t)) : text_(text), find_(find) {}
+  size_t From(size_t pos) {
+    if (!valid_ || (found_ != npos && found_ < pos)) {
+      found_ = find_(text_, pos);
+      valid_ = true;
+    }
+    return found_;
+  }
+
+ private:
+  std::string_view text_;
+  size_t (*find_)(std::string_view, size_t);
+  size_t found_ = npos;
+  bool valid_ = false;
+};
+
+size_t FindCellEdge(std::string_view text, size_t pos) { return text.find(kCellEdge, pos); }
+
 // The number behind a "\cellx" as atoi reads it (blanks, a sign, digits), clamped to the edges the engine
 // allows; pos is left behind the last digit.
 int ReadCellEdge(std::string_view text, size_t& pos) {
@@ -94,16 +116,17 @@ int COleRichEditCtrl::ParseRtfTable(const CString& rtf, CRtfTableRowArray& rows)
 
     // One text per cell edge; the "\cellx" of a table inside a cell nests one level deeper.
     bool complete = true;
+    NextOf nextMark(text, &FindCellMark), nextEdge(text, &FindCellEdge);
     while (row.cellTexts.GetSize() < row.cellEdges.GetSize()) {
       const size_t cellStart = pos;
       int depth = 1;
       for (;;) {
-        const size_t mark = FindCellMark(text, pos);
+        const size_t mark = nextMark.From(pos);
         if (mark == npos) {
           complete = false;
           break;
         }
-        const size_t edge = text.find(kCellEdge, pos);
+        const size_t edge = nextEdge.From(pos);
         if (edge != npos && edge < mark) {
           ++depth;
           pos = edge + kCellEdge.size();

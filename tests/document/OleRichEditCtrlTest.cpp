@@ -117,6 +117,26 @@ TEST(OleRichEditTable, ParseCases) {
   }
 }
 
+// A row of very many cells, and cells holding very many inner edges, read in one pass.
+TEST(OleRichEditTable, HugeRowsAreReadWhole) {
+  const int n = 200000;
+  std::string text = "\\trowd";
+  for (int i = 0; i < n; ++i) text += "\\cellx" + std::to_string(i);
+  text += "\\pard\\intbl";
+  for (int i = 0; i < n; ++i) text += "\\cell";
+  text += "\\row\\trowd\\cellx5\\pard\\intbl";
+  for (int i = 0; i < n; ++i) text += "\\cellx1";
+  for (int i = 0; i <= n; ++i) text += "\\cell";
+  text += "\\row";
+  Rows rows;
+  ASSERT_EQ(COleRichEditCtrl::ParseRtfTable(CString(text.c_str()), rows), 2);
+  EXPECT_EQ(rows[0].cellCount, n);
+  EXPECT_EQ(rows[0].cellTexts.GetSize(), n);
+  EXPECT_EQ(rows[0].cellEdges[n - 1], n - 1 > 31680 ? 31680 : n - 1);
+  ASSERT_EQ(rows[1].cellTexts.GetSize(), 1);
+  EXPECT_EQ(rows[1].cellTexts[0].GetLength(), n * 7 + n * 5);
+}
+
 TEST(OleRichEditTable, ParseEmptiesTheRowsFirst) {
   Rows rows;
   rows.Add(Row{});
