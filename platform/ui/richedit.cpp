@@ -75,7 +75,14 @@ void NotifyChanges(HWND h) {
 
 namespace {
 
-LRESULT OnGetDlgCode() { return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS; }
+// A multi-line control with ES_WANTRETURN takes Enter from the dialog.
+LRESULT OnGetDlgCode(HWND h, LPARAM lp) {
+  LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+  const DWORD style = W(h)->style;
+  const MSG* m = reinterpret_cast<const MSG*>(lp);
+  if ((style & ES_MULTILINE) && (style & ES_WANTRETURN) && m && m->wParam == VK_RETURN) code |= DLGC_WANTALLKEYS;
+  return code;
+}
 
 LRESULT OnSetEventMask(RichEditData* d, LPARAM lp) {
   const DWORD old = d->eventMask;
@@ -86,7 +93,7 @@ LRESULT OnSetEventMask(RichEditData* d, LPARAM lp) {
 
 LRESULT Dispatch(HWND h, RichEditData* d, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_GETDLGCODE: return OnGetDlgCode();
+    case WM_GETDLGCODE: return OnGetDlgCode(h, lp);
     case WM_SETTEXT: return OnSetText(h, d, lp);
     case WM_GETTEXT: return OnGetText(d, wp, lp);
     case WM_GETTEXTLENGTH: return OnGetTextLength(d);
@@ -144,6 +151,8 @@ LRESULT Dispatch(HWND h, RichEditData* d, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_SCROLLCARET: return OnScrollCaret(h, d);
     case EM_GETFIRSTVISIBLELINE: return OnGetFirstVisibleLine(h, d);
     case EM_LINESCROLL: return OnLineScroll(h, d, wp, lp);
+    case EM_GETSCROLLPOS: return OnGetScrollPos(d, lp);
+    case EM_SETSCROLLPOS: return OnSetScrollPos(h, d, lp);
     case WM_VSCROLL: return OnScroll(h, d, true, wp);
     case WM_HSCROLL: return OnScroll(h, d, false, wp);
     case WM_MOUSEWHEEL: return OnMouseWheel(h, d, wp);

@@ -32,29 +32,6 @@ void MoveTo(HWND h, RichEditData* d, size_t pos) {
   Moved(h, d);
 }
 
-// The position one line up (-1) or down (+1), or a page, keeping the caret's x.
-size_t Vertical(HWND h, RichEditData* d, size_t from, int lines, bool page) {
-  const POINT pt = PointFromPosition(h, d, from);
-  if (page) {
-    const int dy = PageHeight(h, d) * (lines < 0 ? -1 : 1);
-    return PositionFromPoint(h, d, POINT{pt.x, pt.y + dy + 1});
-  }
-  const size_t line = LineOf(h, d, from);
-  if (lines < 0 && line == 0) return 0;
-  const size_t count = LineCount(h, d);
-  if (lines > 0 && line + 1 >= count) return d->ed.Length();
-  const size_t target = lines < 0 ? line - 1 : line + 1;
-  const POINT top = PointFromPosition(h, d, LineStartOf(h, d, target));
-  return PositionFromPoint(h, d, POINT{pt.x, top.y + 1});
-}
-
-size_t LineEnd(HWND h, RichEditData* d, size_t pos) {
-  const size_t line = LineOf(h, d, pos);
-  if (line + 1 >= LineCount(h, d)) return d->ed.Length();
-  const size_t next = LineStartOf(h, d, line + 1);
-  return next > 0 && d->ed.CharAt(next - 1) == '\r' ? next - 1 : next;
-}
-
 void SetAlignment(HWND h, RichEditData* d, int align) {
   if (ReadOnly(h)) return;
   richedit::RichParaFormat p;
@@ -145,12 +122,12 @@ LRESULT OnKeyDown(HWND h, RichEditData* d, WPARAM wp) {
     case VK_RIGHT:
       if (!shift && !sel.Empty() && !ctrl) return MoveTo(h, d, sel.Max()), 0;
       return MoveTo(h, d, ctrl ? d->ed.NextWord(pos) : pos + 1), 0;
-    case VK_UP: return MoveTo(h, d, Vertical(h, d, pos, -1, false)), 0;
-    case VK_DOWN: return MoveTo(h, d, Vertical(h, d, pos, 1, false)), 0;
-    case VK_PRIOR: return MoveTo(h, d, Vertical(h, d, pos, -1, true)), 0;
-    case VK_NEXT: return MoveTo(h, d, Vertical(h, d, pos, 1, true)), 0;
+    case VK_UP: return MoveTo(h, d, VerticalMove(h, d, pos, -1, false)), 0;
+    case VK_DOWN: return MoveTo(h, d, VerticalMove(h, d, pos, 1, false)), 0;
+    case VK_PRIOR: return MoveTo(h, d, VerticalMove(h, d, pos, -1, true)), 0;
+    case VK_NEXT: return MoveTo(h, d, VerticalMove(h, d, pos, 1, true)), 0;
     case VK_HOME: return MoveTo(h, d, ctrl ? 0 : LineStartOf(h, d, LineOf(h, d, pos))), 0;
-    case VK_END: return MoveTo(h, d, ctrl ? d->ed.Length() : LineEnd(h, d, pos)), 0;
+    case VK_END: return MoveTo(h, d, ctrl ? d->ed.Length() : LineEndOf(h, d, LineOf(h, d, pos))), 0;
     case VK_DELETE:
       if (shift) return OnCopy(h, d, true);
       if (!ReadOnly(h) && d->ed.DeleteForward(ctrl)) Edited(h, d);
@@ -232,8 +209,7 @@ LRESULT OnPaste(HWND h, RichEditData* d) {
   CloseClipboard();
   d = RichData(h);
   if (!d || bytes.empty()) return 0;
-  const richedit::RichDocument piece = ParseText(h, bytes, rtf, true);
-  if (Fits(h, d, piece.Length())) ReplaceSelectionBy(h, d, piece, true, true);
+  ReplaceSelectionBy(h, d, ParseText(h, bytes, rtf, true), true, true);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ui/detail/controls.h"
 #include "platform/ui/detail/richeditctl.h"
 
 namespace ui::detail {
@@ -95,15 +96,12 @@ richedit::RichDocument TextDocument(const std::u32string& text, const richedit::
 // Copies text into a caller's buffer of `cap` bytes (cut to fit, terminated); the bytes copied.
 LRESULT CopyOut(const std::string& t, char* buf, size_t cap) {
   if (!buf || cap == 0) return 0;
-  const size_t n = std::min(t.size(), cap - 1);
-  std::memcpy(buf, t.data(), n);
-  buf[n] = 0;
-  return static_cast<LRESULT>(n);
+  const int bounded = static_cast<int>(std::min<size_t>(cap, 0x7FFFFFFF));
+  CopyText(t, buf, bounded);
+  return static_cast<LRESULT>(std::min(t.size(), static_cast<size_t>(bounded - 1)));
 }
 
 }  // namespace
-
-LONG TextLength(const RichEditData& d) { return Clamp(d.ed.Length()); }
 
 richedit::RichDocument ParseText(HWND h, const std::string& bytes, bool rtf, bool intoSelection) {
   RichEditData* d = RichData(h);
@@ -126,8 +124,8 @@ richedit::RichDocument ParseText(HWND h, const std::string& bytes, bool rtf, boo
 bool ReplaceSelectionBy(HWND h, RichEditData* d, const richedit::RichDocument& piece, bool undo, bool user) {
   if (user) {
     if (ReadOnly(h)) return false;
-    const size_t after = d->ed.Length() - d->ed.Selection().Range().end + d->ed.Selection().Range().start + piece.Length();
-    if (after > static_cast<size_t>(d->limit) && piece.Length() > 0) {
+    const richedit::RichRange r = d->ed.Selection().Range();
+    if (d->ed.Length() - (r.end - r.start) + piece.Length() > static_cast<size_t>(d->limit)) {
       NotifyParentCommand(h, EN_MAXTEXT);
       return false;
     }

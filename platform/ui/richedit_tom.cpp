@@ -1,278 +1,15 @@
-// The rich-edit control's text object model: ranges over the text (and the selection as one), with their
-// character format (ITextFont) and paragraph format (ITextPara). A range keeps its positions as set; a
-// range of the selection reads and moves the control's selection. Format objects got from a range are
-// attached to it: their setters change the range's text at once; a duplicate is detached and applies
-// what was set on it through ITextRange::SetFont / SetPara.
+// The rich-edit control's text object model: ranges over the text, and the selection as one. A range keeps
+// its positions as set; a range of the selection reads and moves the control's selection. Its format
+// objects are in richedit_tomformat.cpp.
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 
-#include "platform/ui/detail/richeditctl.h"
-#include "platform/ui/tom.h"
+#include "platform/ui/detail/richedittom.h"
 
 namespace ui::detail {
 
 namespace {
-
-constexpr HRESULT kReleased = static_cast<HRESULT>(0x800401FDL);
-
-template <class Interface>
-class TomObject : public Interface {
- public:
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~TomObject() = default;
-  HRESULT Answer(REFIID riid, std::initializer_list<const IID*> own, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (riid != IID_IUnknown && std::none_of(own.begin(), own.end(), [&](const IID* i) { return *i == riid; }))
-      return E_NOINTERFACE;
-    *ppv = static_cast<Interface*>(this);
-    AddRef();
-    return S_OK;
-  }
-
- private:
-  ULONG refs_ = 1;
-};
-
-float Points(int twips) { return static_cast<float>(twips) / 20.0f; }
-int Twips(float points) { return static_cast<int>(std::lround(points * 20.0)); }
-LONG Bool(bool b) { return b ? tomTrue : tomFalse; }
-
-BSTR ToBstr(const std::u32string& s) {
-  std::wstring w(s.begin(), s.end());
-  return SysAllocStringLen(w.data(), static_cast<UINT>(w.size()));
-}
-
-std::u32string FromBstr(BSTR b) {
-  const UINT n = SysStringLen(b);
-  std::u32string s;
-  s.reserve(n);
-  for (UINT i = 0; i < n; ++i) s.push_back(static_cast<char32_t>(b[i]));
-  return s;
-}
-
-// Where a format object applies: its range's window and positions (none for a detached one).
-struct Target {
-  HWND h = nullptr;
-  size_t start = 0, end = 0;
-  bool selection = false;
-  // The positions now (a selection's follow the control).
-  richedit::RichRange Range(const RichEditData& d) const {
-    if (selection) return d.ed.Selection().Range();
-    const size_t len = d.ed.Length();
-    return {std::min(start, len), std::min(end, len)};
-  }
-};
-
-class TextPara final : public TomObject<ITextPara> {
- public:
-  TextPara(const Target& target, const richedit::RichParaFormat& f, uint32_t uniform)
-      : target_(target), f_(f), uniform_(uniform) {}
-  HRESULT QueryInterface(REFIID riid, void** ppv) override { return Answer(riid, {&IID_ITextPara}, ppv); }
-  HRESULT GetDuplicate(ITextPara** out) override {
-    if (!out) return E_INVALIDARG;
-    *out = new TextPara(Target{}, f_, uniform_);
-    return S_OK;
-  }
-  HRESULT SetDuplicate(ITextPara* other) override {
-    auto* p = dynamic_cast<TextPara*>(other);
-    if (!p) return E_INVALIDARG;
-    f_ = p->f_;
-    return Apply(p->uniform_);
-  }
-  HRESULT IsEqual(ITextPara* other, LONG* value) override {
-    auto* p = dynamic_cast<TextPara*>(other);
-    const bool same = p && p->uniform_ == uniform_ && p->f_.SameLayout(f_);
-    if (value) *value = Bool(same);
-    return same ? S_OK : S_FALSE;
-  }
-  HRESULT Reset(LONG) override {
-    f_ = richedit::RichParaFormat();
-    return Apply(richedit::kParaAll);
-  }
-  HRESULT GetStyle(LONG* v) override { return Get(v, richedit::kParaStyle, TomFromStyle(f_.style)); }
-  HRESULT SetStyle(LONG v) override {
-    f_.style = StyleFromTom(v);
-    return Apply(richedit::kParaStyle);
-  }
-  HRESULT GetAlignment(LONG* v) override { return Get(v, richedit::kParaAlign, f_.align); }
-  HRESULT SetAlignment(LONG v) override {
-    if (v < tomAlignLeft || v > tomAlignJustify) return E_INVALIDARG;
-    f_.align = static_cast<int>(v);  // the model's alignments count as the object model's do
-    return Apply(richedit::kParaAlign);
-  }
-  HRESULT GetFirstLineIndent(float* v) override { return GetF(v, richedit::kParaFirstIndent, Points(f_.firstIndent)); }
-  HRESULT GetLeftIndent(float* v) override { return GetF(v, richedit::kParaLeftIndent, Points(f_.leftIndent)); }
-  HRESULT GetRightIndent(float* v) override { return GetF(v, richedit::kParaRightIndent, Points(f_.rightIndent)); }
-  HRESULT SetIndents(float first, float left, float right) override {
-    uint32_t set = 0;
-    if (first != tomUndefined) f_.firstIndent = Twips(first), set |= richedit::kParaFirstIndent;
-    if (left != tomUndefined) f_.leftIndent = Twips(left), set |= richedit::kParaLeftIndent;
-    if (right != tomUndefined) f_.rightIndent = Twips(right), set |= richedit::kParaRightIndent;
-    return Apply(set);
-  }
-  HRESULT GetSpaceBefore(float* v) override { return GetF(v, richedit::kParaSpaceBefore, Points(f_.spaceBefore)); }
-  HRESULT SetSpaceBefore(float v) override {
-    f_.spaceBefore = std::max(0, Twips(v));
-    return Apply(richedit::kParaSpaceBefore);
-  }
-  HRESULT GetSpaceAfter(float* v) override { return GetF(v, richedit::kParaSpaceAfter, Points(f_.spaceAfter)); }
-  HRESULT SetSpaceAfter(float v) override {
-    f_.spaceAfter = std::max(0, Twips(v));
-    return Apply(richedit::kParaSpaceAfter);
-  }
-  // Lines for the multiple rules, points for at least and exactly.
-  HRESULT GetLineSpacing(float* v) override {
-    BYTE rule = 0;
-    LONG dy = 0;
-    RuleFromLineSpacing(f_, rule, dy);
-    const float value = rule == 0 ? 1.0f : rule == 1 ? 1.5f : rule == 2 ? 2.0f : rule == 5 ? dy / 20.0f : Points(dy);
-    return GetF(v, richedit::kParaLineSpacing, value);
-  }
-  HRESULT GetLineSpacingRule(LONG* v) override {
-    BYTE rule = 0;
-    LONG dy = 0;
-    RuleFromLineSpacing(f_, rule, dy);
-    return Get(v, richedit::kParaLineSpacing, rule);
-  }
-  HRESULT SetLineSpacing(LONG rule, float spacing) override {
-    if (rule < 0 || rule > 5) return E_INVALIDARG;
-    LineSpacingFromRule(static_cast<int>(rule), rule == 5 ? static_cast<LONG>(std::lround(spacing * 20)) : Twips(spacing), f_);
-    return Apply(richedit::kParaLineSpacing);
-  }
-
- private:
-  HRESULT Get(LONG* v, uint32_t bit, LONG value) const {
-    if (!v) return E_INVALIDARG;
-    *v = (uniform_ & bit) ? value : tomUndefined;
-    return S_OK;
-  }
-  HRESULT GetF(float* v, uint32_t bit, float value) const {
-    if (!v) return E_INVALIDARG;
-    *v = (uniform_ & bit) ? value : static_cast<float>(tomUndefined);
-    return S_OK;
-  }
-  // Attached: the range's paragraphs change now. Detached: remembered for SetPara.
-  HRESULT Apply(uint32_t set) {
-    uniform_ |= set;
-    set_ |= set;
-    if (!target_.h) return S_OK;
-    RichEditData* d = RichData(target_.h);
-    if (!d) return kReleased;
-    const richedit::RichRange r = target_.Range(*d);
-    d->ed.SetParaFormat(r.start, r.end, f_, set);
-    TomTouched(target_.h);
-    return S_OK;
-  }
-
-  Target target_;
-  richedit::RichParaFormat f_;
-  uint32_t uniform_;
-  uint32_t set_ = 0;
-  friend class TextRange;
-};
-
-class TextFont final : public TomObject<ITextFont> {
- public:
-  TextFont(const Target& target, const richedit::RichCharFormat& f, uint32_t uniform)
-      : target_(target), f_(f), uniform_(uniform) {}
-  HRESULT QueryInterface(REFIID riid, void** ppv) override { return Answer(riid, {&IID_ITextFont}, ppv); }
-  HRESULT GetDuplicate(ITextFont** out) override {
-    if (!out) return E_INVALIDARG;
-    *out = new TextFont(Target{}, f_, uniform_);
-    return S_OK;
-  }
-  HRESULT GetBold(LONG* v) override { return Get(v, richedit::kCharBold, Bool(f_.bold)); }
-  HRESULT SetBold(LONG v) override { return Flag(f_.bold, v, richedit::kCharBold); }
-  HRESULT GetItalic(LONG* v) override { return Get(v, richedit::kCharItalic, Bool(f_.italic)); }
-  HRESULT SetItalic(LONG v) override { return Flag(f_.italic, v, richedit::kCharItalic); }
-  HRESULT GetUnderline(LONG* v) override { return Get(v, richedit::kCharUnderline, Bool(f_.underline)); }
-  HRESULT SetUnderline(LONG v) override { return Flag(f_.underline, v, richedit::kCharUnderline); }
-  HRESULT GetHidden(LONG* v) override { return Get(v, richedit::kCharHidden, Bool(f_.hidden)); }
-  HRESULT SetHidden(LONG v) override { return Flag(f_.hidden, v, richedit::kCharHidden); }
-  HRESULT GetSubscript(LONG* v) override { return Get(v, richedit::kCharScript, Bool(f_.script == 2)); }
-  HRESULT SetSubscript(LONG v) override { return Script(v, 2); }
-  HRESULT GetSuperscript(LONG* v) override { return Get(v, richedit::kCharScript, Bool(f_.script == 1)); }
-  HRESULT SetSuperscript(LONG v) override { return Script(v, 1); }
-  HRESULT GetForeColor(LONG* v) override {
-    return Get(v, richedit::kCharColor, f_.autoColor ? tomAutoColor : static_cast<LONG>(f_.color));
-  }
-  HRESULT SetForeColor(LONG v) override {
-    f_.autoColor = v == tomAutoColor;
-    f_.color = f_.autoColor ? 0 : static_cast<COLORREF>(v) & 0xFFFFFF;
-    return Apply(richedit::kCharColor);
-  }
-  HRESULT GetName(BSTR* out) override {
-    if (!out) return E_INVALIDARG;
-    *out = (uniform_ & richedit::kCharFace) ? ToBstr(richedit::DecodeCp1252(f_.face)) : SysAllocString(L"");
-    return S_OK;
-  }
-  HRESULT SetName(BSTR name) override {
-    f_.face = richedit::EncodeCp1252(FromBstr(name));
-    f_.charset = f_.face == "Symbol" ? 2 : 0;
-    return Apply(richedit::kCharFace);
-  }
-  HRESULT GetSize(float* v) override {
-    if (!v) return E_INVALIDARG;
-    *v = (uniform_ & richedit::kCharSize) ? f_.size / 2.0f : static_cast<float>(tomUndefined);
-    return S_OK;
-  }
-  HRESULT SetSize(float v) override {
-    if (!(v > 0 && v < 1639)) return E_INVALIDARG;
-    f_.size = std::max(1, static_cast<int>(std::lround(v * 2)));
-    return Apply(richedit::kCharSize);
-  }
-
- private:
-  HRESULT Get(LONG* v, uint32_t bit, LONG value) const {
-    if (!v) return E_INVALIDARG;
-    *v = (uniform_ & bit) ? value : tomUndefined;
-    return S_OK;
-  }
-  HRESULT Flag(bool& field, LONG v, uint32_t bit) {
-    if (v == tomToggle)
-      field = !field;
-    else if (v == tomTrue || v == tomFalse)
-      field = v == tomTrue;
-    else
-      return E_INVALIDARG;
-    return Apply(bit);
-  }
-  HRESULT Script(LONG v, int which) {
-    if (v == tomToggle) v = f_.script == which ? tomFalse : tomTrue;
-    if (v != tomTrue && v != tomFalse) return E_INVALIDARG;
-    f_.script = v == tomTrue ? which : 0;
-    return Apply(richedit::kCharScript);
-  }
-  HRESULT Apply(uint32_t set) {
-    uniform_ |= set;
-    set_ |= set;
-    if (!target_.h) return S_OK;
-    RichEditData* d = RichData(target_.h);
-    if (!d) return kReleased;
-    const richedit::RichRange r = target_.Range(*d);
-    if (target_.selection)
-      d->ed.SetSelectionCharFormat(f_, set);
-    else
-      d->ed.SetCharFormat(r.start, r.end, f_, set);
-    TomTouched(target_.h);
-    return S_OK;
-  }
-
-  Target target_;
-  richedit::RichCharFormat f_;
-  uint32_t uniform_;
-  uint32_t set_ = 0;
-  friend class TextRange;
-};
 
 class TextRange final : public TomObject<ITextSelection> {
  public:
@@ -286,14 +23,14 @@ class TextRange final : public TomObject<ITextSelection> {
   // ---- Text ----
   HRESULT GetText(BSTR* out) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (!out) return E_INVALIDARG;
     *out = ToBstr(d->ed.Chars(start_, end_));
     return S_OK;
   }
   HRESULT SetText(BSTR text) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (ReadOnly()) return E_ACCESSDENIED;
     const size_t end = d->ed.ReplaceText(start_, end_, FromBstr(text), true);
     Set(*d, start_, end);
@@ -302,14 +39,14 @@ class TextRange final : public TomObject<ITextSelection> {
   }
   HRESULT GetChar(LONG* c) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (!c) return E_INVALIDARG;
     *c = static_cast<LONG>(d->ed.CharAt(start_));
     return S_OK;
   }
   HRESULT GetDuplicate(ITextRange** out) override {
     if (!out) return E_INVALIDARG;
-    if (!Ready()) return kReleased;
+    if (!Ready()) return kObjectReleased;
     *out = new TextRange(h_, start_, end_, false);
     return S_OK;
   }
@@ -319,33 +56,33 @@ class TextRange final : public TomObject<ITextSelection> {
   HRESULT GetEnd(LONG* cp) override { return Out(cp, end_); }
   HRESULT SetStart(LONG cp) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     const size_t s = Clamp(*d, cp);
     Set(*d, s, std::max(s, end_));
     return S_OK;
   }
   HRESULT SetEnd(LONG cp) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     const size_t e = Clamp(*d, cp);
     Set(*d, std::min(start_, e), e);
     return S_OK;
   }
   HRESULT GetStoryLength(LONG* count) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     return Out(count, d->ed.Length());
   }
   HRESULT Collapse(LONG bStart) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     const size_t at = bStart ? start_ : end_;
     Set(*d, at, at);
     return S_OK;
   }
   HRESULT SetRange(LONG anchor, LONG active) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     const size_t a = Clamp(*d, anchor), b = Clamp(*d, active);
     if (selection_) {
       d->ed.SetSelection(a, b);
@@ -359,22 +96,22 @@ class TextRange final : public TomObject<ITextSelection> {
   HRESULT InRange(ITextRange* other, LONG* value) override {
     LONG s = 0, e = 0;
     if (!other || FAILED(other->GetStart(&s)) || FAILED(other->GetEnd(&e))) return E_INVALIDARG;
-    if (!Ready()) return kReleased;
+    if (!Ready()) return kObjectReleased;
     const bool in = static_cast<LONG>(start_) >= s && static_cast<LONG>(end_) <= e;
-    if (value) *value = Bool(in);
+    if (value) *value = TomBool(in);
     return in ? S_OK : S_FALSE;
   }
   HRESULT IsEqual(ITextRange* other, LONG* value) override {
     LONG s = 0, e = 0;
     if (!other || FAILED(other->GetStart(&s)) || FAILED(other->GetEnd(&e))) return E_INVALIDARG;
-    if (!Ready()) return kReleased;
+    if (!Ready()) return kObjectReleased;
     const bool same = static_cast<LONG>(start_) == s && static_cast<LONG>(end_) == e;
-    if (value) *value = Bool(same);
+    if (value) *value = TomBool(same);
     return same ? S_OK : S_FALSE;
   }
   HRESULT Select() override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     d->ed.SetSelection(start_, end_);
     ScrollToCaret(h_, d);
     TomTouched(h_);
@@ -384,7 +121,7 @@ class TextRange final : public TomObject<ITextSelection> {
   // ---- Units ----
   HRESULT Expand(LONG unit, LONG* delta) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     size_t s = 0, e = 0;
     if (!UnitAround(*d, unit, s, e)) return E_NOTIMPL;
     const size_t before = end_ - start_;
@@ -394,7 +131,7 @@ class TextRange final : public TomObject<ITextSelection> {
   }
   HRESULT StartOf(LONG unit, LONG extend, LONG* delta) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     size_t s = 0, e = 0;
     if (!UnitAround(*d, unit, s, e)) return E_NOTIMPL;
     const size_t to = std::min(s, start_);
@@ -404,7 +141,7 @@ class TextRange final : public TomObject<ITextSelection> {
   }
   HRESULT EndOf(LONG unit, LONG extend, LONG* delta) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     size_t s = 0, e = 0;
     if (!UnitAround(*d, unit, s, e)) return E_NOTIMPL;
     const size_t to = std::max(e, end_);
@@ -414,7 +151,7 @@ class TextRange final : public TomObject<ITextSelection> {
   }
   HRESULT Move(LONG unit, LONG count, LONG* delta) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     size_t at = count > 0 ? end_ : start_;
     LONG moved = 0;
     // Collapsing a non-empty range counts as one unit of the move.
@@ -427,7 +164,7 @@ class TextRange final : public TomObject<ITextSelection> {
   }
   HRESULT MoveStart(LONG unit, LONG count, LONG* delta) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     size_t at = start_;
     LONG moved = 0;
     if (!Step(*d, unit, count, at, moved)) return E_NOTIMPL;
@@ -437,7 +174,7 @@ class TextRange final : public TomObject<ITextSelection> {
   }
   HRESULT MoveEnd(LONG unit, LONG count, LONG* delta) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     size_t at = end_;
     LONG moved = 0;
     if (!Step(*d, unit, count, at, moved)) return E_NOTIMPL;
@@ -456,7 +193,7 @@ class TextRange final : public TomObject<ITextSelection> {
   // ---- Editing ----
   HRESULT Delete(LONG unit, LONG count, LONG* delta) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (ReadOnly()) return E_ACCESSDENIED;
     if (delta) *delta = 0;
     size_t s = start_, e = end_;
@@ -479,7 +216,7 @@ class TextRange final : public TomObject<ITextSelection> {
   HRESULT Paste(void*, LONG) override { return ThroughSelection(WM_PASTE); }
   HRESULT ScrollIntoView(LONG) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     ScrollToCaret(h_, d);
     return S_OK;
   }
@@ -487,40 +224,42 @@ class TextRange final : public TomObject<ITextSelection> {
   // ---- Formats ----
   HRESULT GetFont(ITextFont** out) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (!out) return E_INVALIDARG;
     richedit::RichCharFormat f;
     const uint32_t uniform = selection_ ? d->ed.GetSelectionCharFormat(&f) : d->ed.GetCharFormat(start_, end_, &f);
-    *out = new TextFont(Target{h_, start_, end_, selection_}, f, uniform);
+    *out = NewTextFont(TomTarget{h_, start_, end_, selection_}, f, uniform);
     return S_OK;
   }
   HRESULT SetFont(ITextFont* font) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
-    auto* f = dynamic_cast<TextFont*>(font);
-    if (!f) return E_INVALIDARG;
+    if (!d) return kObjectReleased;
+    richedit::RichCharFormat f;
+    uint32_t set = 0;
+    if (!FontSetThrough(font, f, set)) return E_INVALIDARG;
     if (selection_)
-      d->ed.SetSelectionCharFormat(f->f_, f->set_);
+      d->ed.SetSelectionCharFormat(f, set);
     else
-      d->ed.SetCharFormat(start_, end_, f->f_, f->set_);
+      d->ed.SetCharFormat(start_, end_, f, set);
     TomTouched(h_);
     return S_OK;
   }
   HRESULT GetPara(ITextPara** out) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (!out) return E_INVALIDARG;
     richedit::RichParaFormat p;
     const uint32_t uniform = d->ed.GetParaFormat(start_, end_, &p);
-    *out = new TextPara(Target{h_, start_, end_, selection_}, p, uniform);
+    *out = NewTextPara(TomTarget{h_, start_, end_, selection_}, p, uniform);
     return S_OK;
   }
   HRESULT SetPara(ITextPara* para) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
-    auto* p = dynamic_cast<TextPara*>(para);
-    if (!p) return E_INVALIDARG;
-    if (p->set_) d->ed.SetParaFormat(start_, end_, p->f_, p->set_);
+    if (!d) return kObjectReleased;
+    richedit::RichParaFormat p;
+    uint32_t set = 0;
+    if (!ParaSetThrough(para, p, set)) return E_INVALIDARG;
+    if (set) d->ed.SetParaFormat(start_, end_, p, set);
     TomTouched(h_);
     return S_OK;
   }
@@ -528,35 +267,28 @@ class TextRange final : public TomObject<ITextSelection> {
   // ---- ITextSelection ----
   HRESULT GetType(LONG* value) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (!value) return E_INVALIDARG;
     *value = start_ == end_ ? tomSelectionIP : tomSelectionNormal;
     return S_OK;
   }
   HRESULT HomeKey(LONG unit, LONG extend, LONG* delta) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     const size_t active = selection_ ? d->ed.Selection().active : start_;
     const size_t to = unit == tomStory ? 0 : LineStartOf(h_, d, LineOf(h_, d, active));
     return KeyMove(*d, to, extend, delta);
   }
   HRESULT EndKey(LONG unit, LONG extend, LONG* delta) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     const size_t active = selection_ ? d->ed.Selection().active : end_;
-    size_t to = d->ed.Length();
-    if (unit != tomStory) {
-      const size_t line = LineOf(h_, d, active);
-      if (line + 1 < LineCount(h_, d)) {
-        to = LineStartOf(h_, d, line + 1);
-        if (to > 0 && d->ed.CharAt(to - 1) == '\r') --to;
-      }
-    }
+    const size_t to = unit == tomStory ? d->ed.Length() : LineEndOf(h_, d, LineOf(h_, d, active));
     return KeyMove(*d, to, extend, delta);
   }
   HRESULT TypeText(BSTR text) override {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (ReadOnly()) return E_ACCESSDENIED;
     if (!selection_) return SetText(text);
     for (char32_t c : FromBstr(text)) d->ed.Type(c == '\n' ? U'\r' : c);
@@ -594,7 +326,7 @@ class TextRange final : public TomObject<ITextSelection> {
     return cp < 0 ? 0 : std::min(static_cast<size_t>(cp), d.ed.Length());
   }
   HRESULT Out(LONG* v, size_t n) {
-    if (!Ready()) return kReleased;
+    if (!Ready()) return kObjectReleased;
     if (!v) return E_INVALIDARG;
     *v = static_cast<LONG>(std::min<size_t>(n, 0x7FFFFFFF));
     return S_OK;
@@ -666,7 +398,7 @@ class TextRange final : public TomObject<ITextSelection> {
   }
   HRESULT Find(BSTR text, LONG count, LONG flags, LONG* length, size_t from) {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (length) *length = 0;
     const std::u32string what = FromBstr(text);
     if (what.empty()) return S_FALSE;
@@ -706,12 +438,12 @@ class TextRange final : public TomObject<ITextSelection> {
   // Clipboard work through the control's messages on this range as the selection.
   HRESULT ThroughSelection(UINT msg) {
     RichEditData* d = Ready();
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     const richedit::RichSelection saved = d->ed.Selection();
     d->ed.SetSelection(start_, end_);
     SendMessage(h_, msg, 0, 0);
     d = RichData(h_);
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (msg == WM_PASTE) start_ = end_ = d->ed.Selection().active;
     if (!selection_) d->ed.SetSelection(saved.anchor, saved.active);
     Sync(*d);

@@ -163,6 +163,15 @@ LRESULT OnHideSelection(HWND h, RichEditData* d, WPARAM wp) {
 size_t LineStartOf(HWND h, RichEditData* d, size_t line) { return Layout(h, d).LineStart(line); }
 size_t LineOf(HWND h, RichEditData* d, size_t pos) { return Layout(h, d).LineOf(pos); }
 size_t LineCount(HWND h, RichEditData* d) { return Layout(h, d).LineCount(); }
+size_t LineEndOf(HWND h, RichEditData* d, size_t line) { return Layout(h, d).LineEnd(line); }
+
+size_t VerticalMove(HWND h, RichEditData* d, size_t from, int lines, bool page) {
+  RichLayout& l = Layout(h, d);
+  if (d->goalFrom != from) d->goalX = l.Caret(from).x;
+  const size_t to = page ? l.PageMove(from, lines, PageHeight(h, d), d->goalX) : l.LineMove(from, lines, d->goalX);
+  d->goalFrom = to;
+  return to;
+}
 
 size_t PositionFromPoint(HWND h, RichEditData* d, POINT pt) {
   return Layout(h, d).PositionAt(POINT{pt.x + d->scrollX, pt.y + d->scrollY});
@@ -253,6 +262,16 @@ LRESULT OnLineScroll(HWND h, RichEditData* d, WPARAM wp, LPARAM lp) {
   const int x = d->scrollX + static_cast<int>(static_cast<LONG_PTR>(wp)) * 8;
   ScrollTo(h, d, x, l.LineTop(static_cast<size_t>(target)) - FormatRect(h, d).top);
   return TRUE;
+}
+
+LRESULT OnGetScrollPos(RichEditData* d, LPARAM lp) {
+  if (auto* p = reinterpret_cast<POINT*>(lp)) *p = POINT{d->scrollX, d->scrollY};
+  return 1;
+}
+
+LRESULT OnSetScrollPos(HWND h, RichEditData* d, LPARAM lp) {
+  if (const auto* p = reinterpret_cast<const POINT*>(lp)) ScrollTo(h, d, p->x, p->y);
+  return 1;
 }
 
 LRESULT OnScroll(HWND h, RichEditData* d, bool vertical, WPARAM wp) {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/detail/richeditctl.h"
+#include "platform/ui/detail/richedittom.h"
 #include "platform/ui/tom.h"
 
 const IID IID_IRichEditOle = {0x00020D00, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -18,9 +18,6 @@ const IID IID_ITextFont = {0x8CC497C3, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 
 const IID IID_ITextPara = {0x8CC497C4, 0xA1DF, 0x11CE, {0x80, 0x98, 0x00, 0xAA, 0x00, 0x47, 0xBE, 0x5D}};
 
 namespace ui::detail {
-
-// The answer of an interface whose window is gone.
-constexpr HRESULT kReleased = static_cast<HRESULT>(0x800401FDL);
 
 // One object per window, for IRichEditOle and ITextDocument. It names its window by handle, so it outlives
 // the window safely: then every call fails.
@@ -60,7 +57,7 @@ class RichEditOle final : public IRichEditOle, public ITextDocument {
   LONG GetLinkCount() override { return 0; }
   HRESULT GetObject(LONG iob, REOBJECT* obj, DWORD flags) override {
     RichEditData* d = RichData(h_);
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (!obj) return E_INVALIDARG;
     const std::vector<size_t> at = ObjectPositions(*d);
     size_t index = at.size();
@@ -105,7 +102,7 @@ class RichEditOle final : public IRichEditOle, public ITextDocument {
   HRESULT GetSelection(ITextSelection** sel) override {
     if (!sel) return E_INVALIDARG;
     *sel = RichData(h_) ? NewTextSelection(h_) : nullptr;
-    return *sel ? S_OK : kReleased;
+    return *sel ? S_OK : kObjectReleased;
   }
   HRESULT GetStoryCount(LONG* count) override {
     if (!count) return E_INVALIDARG;
@@ -114,14 +111,14 @@ class RichEditOle final : public IRichEditOle, public ITextDocument {
   }
   HRESULT GetSaved(LONG* value) override {
     RichEditData* d = RichData(h_);
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     if (!value) return E_INVALIDARG;
     *value = d->ed.Modified() ? tomFalse : tomTrue;
     return S_OK;
   }
   HRESULT SetSaved(LONG value) override {
     RichEditData* d = RichData(h_);
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     d->ed.SetModified(value == tomFalse);
     return S_OK;
   }
@@ -142,13 +139,13 @@ class RichEditOle final : public IRichEditOle, public ITextDocument {
   HRESULT Range(LONG cp1, LONG cp2, ITextRange** range) override {
     if (!range) return E_INVALIDARG;
     *range = RichData(h_) ? NewTextRange(h_, cp1, cp2) : nullptr;
-    return *range ? S_OK : kReleased;
+    return *range ? S_OK : kObjectReleased;
   }
   HRESULT RangeFromPoint(LONG x, LONG y, ITextRange** range) override {
     RichEditData* d = RichData(h_);
     if (!range) return E_INVALIDARG;
     *range = nullptr;
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     POINT pt{x, y};
     ScreenToClient(h_, &pt);
     const LONG cp = static_cast<LONG>(PositionFromPoint(h_, d, pt));
@@ -174,7 +171,7 @@ class RichEditOle final : public IRichEditOle, public ITextDocument {
 
   HRESULT Steps(LONG count, LONG* done, bool redo) {
     RichEditData* d = RichData(h_);
-    if (!d) return kReleased;
+    if (!d) return kObjectReleased;
     LONG n = 0;
     while (n < count && (redo ? d->ed.Redo() : d->ed.Undo())) ++n;
     if (done) *done = n;

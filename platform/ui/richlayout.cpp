@@ -88,9 +88,11 @@ void RichLayout::SetDocument(const richedit::RichDocument* doc) {
 }
 
 void RichLayout::SetFormatRect(const RECT& r) {
-  if (std::memcmp(&r, &m->rect, sizeof(r)) == 0) return;
+  const RECT old = m->rect;
+  const int oldWidth = m->WrapWidth();
   m->rect = r;
-  m->dirty = true;
+  // The bottom edge places nothing; the width only when lines wrap at the rectangle.
+  if (r.left != old.left || r.top != old.top || m->WrapWidth() != oldWidth) m->dirty = true;
 }
 
 void RichLayout::SetLineWidth(int twips) {
@@ -112,6 +114,7 @@ void RichLayout::SetZoom(int numerator, int denominator) {
   m->zoomDen = denominator;
   m->fonts.clear();
   m->fontIndex.clear();
+  m->lastFont = -1;
   m->dirty = true;
 }
 
@@ -120,6 +123,7 @@ void RichLayout::SetDefaultFace(const std::string& face) {
   m->defaultFace = face;
   m->fonts.clear();
   m->fontIndex.clear();
+  m->lastFont = -1;
   m->dirty = true;
 }
 
@@ -136,6 +140,13 @@ int RichLayout::Impl::WrapWidth() const {
 }
 
 int RichLayout::Impl::FontOf(const richedit::RichCharFormat& f) {
+  if (lastFont >= 0 && f == lastFormat) return lastFont;
+  lastFormat = f;
+  lastFont = FontFor(f);
+  return lastFont;
+}
+
+int RichLayout::Impl::FontFor(const richedit::RichCharFormat& f) {
   const double full = f.size * 96.0 / 144.0 * Zoom();
   double em = full, raise = f.offset * 96.0 / 144.0 * Zoom();
   if (f.script == 1) {
@@ -223,6 +234,11 @@ void RichLayout::Impl::ContinueListAfter(size_t para) {
   listValue = prev.numberValue;
 }
 
+int RichLayout::Impl::NumberOf(const richedit::RichParaFormat& p) const {
+  if (p.numbering == richedit::kNumberingNone) return 0;
+  return listKind == p.numbering && listValue > 0 ? listValue + 1 : std::max(1, p.numberingStart);
+}
+
 RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWidth) {
   const richedit::RichParagraph& p = doc->paragraphs[index];
   const double k = PxPerTwip();
@@ -230,9 +246,16 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
   box.x = boxX;
   box.width = boxWidth;
 
-  // The characters with their fonts and advances.
-  std::vector<Char> chars;
-  chars.reserve(p.Length());
+  // The characters with their fonts and advances, in a buffer kept between paragraphs (a large one is
+  // given back).
+  static thread_local std::vector<Char> buffer;
+  struct Release {
+    ~Release() {
+      if (buffer.capacity() > 65536) std::vector<Char>().swap(buffer);
+    }
+  } release;
+  std::vector<Char>& chars = buffer;
+  chars.clear();
   int markFont = -1;
   for (uint32_t r = 0; r < p.runs.size(); ++r) {
     const richedit::RichRun& run = p.runs[r];
@@ -271,7 +294,7 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
   const float right = std::max(left + 1, static_cast<float>(boxX + boxWidth - p.rightIndent * k));
   float firstStart = std::clamp(static_cast<float>(left + p.firstIndent * k), static_cast<float>(boxX), right - 1);
   if (p.numbering != richedit::kNumberingNone) {
-    box.numberValue = listKind == p.numbering && listValue > 0 ? listValue + 1 : std::max(1, p.numberingStart);
+    box.numberValue = NumberOf(p);
     box.number = NumberText(p, box.numberValue);
     box.numberFont = chars.empty() ? markFont : chars.front().font;
     box.numberX = firstStart;
@@ -285,10 +308,12 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
 
   // The x of the next tab stop after x.
   auto tabStop = [&](float x) {
+    float best = -1;
     for (int t : p.tabs) {
       const float stop = static_cast<float>(boxX + t * k);
-      if (stop > x + 0.5f) return stop;
+      if (stop > x + 0.5f && (best < 0 || stop < best)) best = stop;
     }
+    if (best >= 0) return best;
     const double step = kDefaultTabTwips * k;
     return static_cast<float>(boxX + (std::floor((x - boxX) / step + 1e-6) + 1) * step);
   };
@@ -616,11 +641,7 @@ void RichLayout::Update(size_t first, size_t removed, size_t inserted) {
     if (p >= newEnd) {
       while (z < d.blocks.size() && (d.blockFirst[z] < oldEnd || moved(z) < static_cast<ptrdiff_t>(p))) ++z;
       if (z < d.blocks.size() && moved(z) == static_cast<ptrdiff_t>(p)) {
-        const richedit::RichParagraph& next = paras[p];
-        const int value = next.numbering == richedit::kNumberingNone ? 0
-                          : d.listKind == next.numbering && d.listValue > 0 ? d.listValue + 1
-                                                                             : std::max(1, next.numberingStart);
-        if (d.blocks[z].paras.front().numberValue == value) break;
+        if (d.blocks[z].paras.front().numberValue == d.NumberOf(paras[p])) break;
       }
     }
     freshFirst.push_back(p);
@@ -633,6 +654,22 @@ void RichLayout::Update(size_t first, size_t removed, size_t inserted) {
   }
   if (p >= paras.size()) z = d.blocks.size();
   const size_t oldParas = (z < d.blocks.size() ? d.blockFirst[z] : oldCount) - firstPara;
+  // The same blocks of the same heights and paragraphs of the same lines (typing that wraps no new line):
+  // the later paragraphs' positions move by the change of length, nothing else moves.
+  bool same = fresh.size() == z - a && freshLength.size() == oldParas;
+  for (size_t i = 0; same && i < fresh.size(); ++i) same = freshHeight[i] == d.blockHeight[a + i] && freshFirst[i] == d.blockFirst[a + i];
+  for (size_t i = 0; same && i < oldParas; ++i) same = freshLines[i] == d.paraLines[firstPara + i];
+  if (same) {
+    ptrdiff_t grown = 0;
+    for (size_t i = 0; i < oldParas; ++i)
+      grown += static_cast<ptrdiff_t>(freshLength[i]) - static_cast<ptrdiff_t>(d.paraLength[firstPara + i]);
+    std::move(fresh.begin(), fresh.end(), d.blocks.begin() + static_cast<ptrdiff_t>(a));
+    std::copy(freshLength.begin(), freshLength.end(), d.paraLength.begin() + static_cast<ptrdiff_t>(firstPara));
+    const size_t end = firstPara + oldParas;
+    for (size_t i = firstPara + 1; i < end; ++i) d.paraStart[i] = d.paraStart[i - 1] + d.paraLength[i - 1] + 1;
+    for (size_t i = end; i < oldCount; ++i) d.paraStart[i] = static_cast<size_t>(static_cast<ptrdiff_t>(d.paraStart[i]) + grown);
+    return;
+  }
   if (delta != 0)
     for (size_t i = z; i < d.blocks.size(); ++i) d.blockFirst[i] = static_cast<size_t>(moved(i));
   Splice(d.blocks, a, z - a, std::move(fresh));
@@ -771,11 +808,31 @@ size_t RichLayout::LineMove(size_t pos, int delta, int xGoal) {
   Impl& d = *m;
   d.Ensure();
   if (d.blocks.empty()) return 0;
-  const ptrdiff_t target = std::clamp<ptrdiff_t>(static_cast<ptrdiff_t>(LineOf(pos)) + delta, 0,
-                                                 static_cast<ptrdiff_t>(d.lineCount) - 1);
-  size_t para, local;
-  d.LineAt(static_cast<size_t>(target), para, local);
-  return d.PositionInLine(para, local, xGoal);
+  // Line by line on the screen: the line just above or below at the x goal; from a table cell's first or
+  // last line on to the row above or below.
+  const size_t steps = std::min<size_t>(static_cast<size_t>(std::abs(static_cast<long long>(delta))), d.lineCount);
+  if (steps == 0) {
+    size_t para, local;
+    d.LineAt(LineOf(pos), para, local);
+    return d.PositionInLine(para, local, xGoal);
+  }
+  for (size_t i = 0; i < steps; ++i) {
+    const size_t line = LineOf(pos);
+    size_t para, local;
+    d.LineAt(line, para, local);
+    const int top = LineTop(line);
+    const int beyond = delta > 0 ? top + LineHeight(line) : top - 1;
+    size_t next = PositionAt(POINT{xGoal, beyond});
+    if (LineOf(next) == line) {
+      const size_t block = d.paraBlock[para];
+      const int edge = delta > 0 ? d.blockBottom[block] : d.BlockTop(block) - 1;
+      if (edge < d.rect.top || edge >= d.blockBottom.back()) return d.PositionInLine(para, local, xGoal);
+      next = PositionAt(POINT{xGoal, edge});
+      if (LineOf(next) == line) return next;
+    }
+    pos = next;
+  }
+  return pos;
 }
 
 size_t RichLayout::PageMove(size_t pos, int direction, int pageHeight, int xGoal) {
@@ -827,6 +884,7 @@ std::string RichLayout::Describe() {
   d.Ensure();
   std::string out;
   auto f = [](float v) { return std::to_string(std::lround(v * 8)); };
+  out += "lines " + std::to_string(d.lineCount) + " bottom " + (d.blockBottom.empty() ? "-" : std::to_string(d.blockBottom.back())) + "\n";
   for (size_t bi = 0; bi < d.blocks.size(); ++bi) {
     const RichBlock& b = d.blocks[bi];
     out += "block " + std::to_string(d.blockFirst[bi]) + "+" + std::to_string(b.count) + " y" + std::to_string(d.BlockTop(bi)) + " h" +
@@ -834,8 +892,11 @@ std::string RichLayout::Describe() {
     for (size_t c = 0; c < b.cellLeft.size(); ++c)
       out += " cell " + std::to_string(b.cellLeft[c]) + "-" + std::to_string(b.cellRight[c]) + " from " +
              std::to_string(b.cellFirst[c]) + "\n";
-    for (const RichParaBox& p : b.paras) {
-      out += " para x" + std::to_string(p.x) + " w" + std::to_string(p.width) + " y" + std::to_string(p.top) + " h" +
+    for (size_t i = 0; i < b.count; ++i) {
+      const RichParaBox& p = b.paras[i];
+      const size_t para = d.blockFirst[bi] + i;
+      out += " para @" + std::to_string(d.paraStart[para]) + " line " + std::to_string(d.paraLine[para]) + " block " +
+             std::to_string(d.paraBlock[para]) + " x" + std::to_string(p.x) + " w" + std::to_string(p.width) + " y" + std::to_string(p.top) + " h" +
              std::to_string(p.height) + " n" + std::to_string(p.length) + (p.number.empty() ? "" : " #" + richedit::EncodeUtf8(p.number)) + "\n";
       for (const RichLine& l : p.lines) {
         out += "  line " + std::to_string(l.start) + "-" + std::to_string(l.end) + " y" + std::to_string(l.top) + " h" +

@@ -1,9 +1,9 @@
 // Layout of a rich-text document for the rich-edit control: lines wrapped at a width, positions of every
 // character, hit testing, the moves by line and page, and painting into a device context.
 //
-// Coordinates are the control's client pixels with the view scrolled to its top: x grows from the client's
-// left edge (the formatting rectangle's left edge is the text's left margin), y from the top of the
-// formatting rectangle's top edge down the whole document. The caller subtracts its scroll offset.
+// Coordinates are the control's client pixels with the view scrolled to its top and left: the text's left
+// margin is the formatting rectangle's left edge, its first line starts at the rectangle's top edge, and y
+// goes on down the whole document. The caller subtracts its scroll offset.
 //
 // Units: lengths of the model are twips (1/1440 inch) and half-points; the screen has 96 pixels an inch,
 // multiplied by the zoom.
@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/richedit/richtext.h"
@@ -68,13 +67,14 @@ class RichLayout {
   RichLayout(const RichLayout&) = delete;
   RichLayout& operator=(const RichLayout&) = delete;
 
-  // ---- Settings (each lays out again at the next query) ----
+  // ---- Settings (a change that moves text lays out again at the next query; setting an unchanged value
+  // costs nothing) ----
   void SetDocument(const richedit::RichDocument* doc);
   // The formatting rectangle in client pixels: text starts at its left and top edges.
   void SetFormatRect(const RECT& r);
   // The width of a line in twips (the target device's); 0 wraps at the formatting rectangle's width.
   void SetLineWidth(int twips);
-  // The zoom as a ratio; 0/0 (or any non-positive part) is 100 %.
+  // The zoom as a ratio, within 1/64 and 64; 0/0 (or any non-positive part) is 100 %.
   void SetZoom(int numerator, int denominator);
   // The face of runs that name none.
   void SetDefaultFace(const std::string& face);
@@ -95,19 +95,22 @@ class RichLayout {
   size_t LineCount();
   size_t LineOf(size_t pos);
   size_t LineStart(size_t line);
-  // The position at the end of a line: before the paragraph's mark on a paragraph's last line, else the
-  // position after the line's last character (the next line's start).
+  // The position at the end of a line (End): before the paragraph's mark on a paragraph's last line, else
+  // before the trailing space or line break the line ends with (where a click past its end goes), or the
+  // next line's start when a word was broken.
   size_t LineEnd(size_t line);
   // Top and height of a line in pixels.
   int LineTop(size_t line);
   int LineHeight(size_t line);
-  // The position on the line `delta` lines up (< 0) or down (> 0) that is nearest to the x `xGoal`; the
-  // first or last line when there are fewer.
+  // The position `delta` lines up (< 0) or down (> 0) on the screen nearest to the x `xGoal`: the next line
+  // below or above, in a table cell the cell's next line, from its first or last line the row above or below;
+  // the first or last line when there are fewer.
   size_t LineMove(size_t pos, int delta, int xGoal);
   // One page up (< 0) or down (> 0): the position nearest to the point `pageHeight` pixels above or below
   // the caret at `xGoal`.
   size_t PageMove(size_t pos, int direction, int pageHeight, int xGoal);
-  // The height of the document (the scroll range) and the widest line's right edge.
+  // The height of the document (the vertical scroll range) and the right edge of the text: the line width's
+  // or the widest table row's.
   int TotalHeight();
   int TotalWidth();
   // The first line at or below a scroll offset.

@@ -30,7 +30,8 @@ class Painter {
   void Line(size_t para, const RichParaBox& box, const RichLine& l, int top, const std::vector<size_t>& runStart);
   void Text(const RichFont& font, int fontIndex, const std::u32string& text, int x, int baseline, COLORREF color);
   void Wavy(int x0, int x1, int y, COLORREF color);
-  void Picture(const richedit::RichRun& run, int x, int baseline, int w);
+  // Draws an item and gives its frame.
+  RECT Picture(const richedit::RichRun& run, int x, int baseline, int w);
   void Cells(size_t block, bool shading);
   void Fill(int l, int t, int r, int b, COLORREF c) { FillSolid(dc_, RECT{l, t, r, b}, c); }
   HFONT Font(int i) {
@@ -112,10 +113,9 @@ void Painter::Line(size_t para, const RichParaBox& box, const RichLine& l, int t
     if (!f.autoBackground) Fill(Px(piece.x) - scroll_.x, top, Px(piece.x + piece.width) - scroll_.x, bottom, f.background);
   }
   const int markWidth = std::max(2, Px(static_cast<float>(4 * d_.Zoom())));
-  const COLORREF selFill = o_.invertSelection ? o_.background : o_.highlight;
   if (!o_.invertSelection) {
-    if (a < z) Fill(Px(xAt(a)) - scroll_.x, top, Px(xAt(z)) - scroll_.x, bottom, selFill);
-    if (markSelected) Fill(Px(l.right) - scroll_.x, top, Px(l.right) - scroll_.x + markWidth, bottom, selFill);
+    if (a < z) Fill(Px(xAt(a)) - scroll_.x, top, Px(xAt(z)) - scroll_.x, bottom, o_.highlight);
+    if (markSelected) Fill(Px(l.right) - scroll_.x, top, Px(l.right) - scroll_.x + markWidth, bottom, o_.highlight);
   }
   // The number in the hanging indent.
   if (&l == &box.lines.front() && !box.number.empty()) {
@@ -131,7 +131,8 @@ void Painter::Line(size_t para, const RichParaBox& box, const RichLine& l, int t
     const richedit::RichRun& run = p.runs[piece.run];
     const size_t off = runStart[piece.run];
     if (piece.kind == RichPiece::kObject) {
-      Picture(run, Px(piece.x) - scroll_.x, baseline, Px(piece.width));
+      const RECT frame = Picture(run, Px(piece.x) - scroll_.x, baseline, Px(piece.width));
+      if (!o_.invertSelection && piece.start >= a && piece.start < z) InvertRect(dc_, &frame);  // a selected item
       continue;
     }
     const RichFont& font = d_.fonts[static_cast<size_t>(piece.font)];
@@ -183,12 +184,13 @@ void Painter::Wavy(int x0, int x1, int y, COLORREF color) {
 }
 
 // An embedded item standing on the baseline: its image scaled to its frame, else the frame.
-void Painter::Picture(const richedit::RichRun& run, int x, int baseline, int w) {
+RECT Painter::Picture(const richedit::RichRun& run, int x, int baseline, int w) {
   const RichPicture& pic = d_.Picture(run.object, true);
   const int h = std::max(1, Px(static_cast<float>(pic.heightTwips * d_.PxPerTwip())));
   w = std::max(1, w);
   const int top = baseline - h;
-  if (x >= update_.right || x + w <= update_.left || top >= update_.bottom || baseline <= update_.top) return;
+  const RECT frame{x, top, x + w, baseline};
+  if (x >= update_.right || x + w <= update_.left || top >= update_.bottom || baseline <= update_.top) return frame;
   if (pic.image) {
     HBITMAP bmp = BitmapFromSurface(cairo_surface_reference(pic.image));
     HDC mem = CreateCompatibleDC(dc_);
@@ -198,7 +200,7 @@ void Painter::Picture(const richedit::RichRun& run, int x, int baseline, int w) 
     SelectObject(mem, old);
     DeleteDC(mem);
     DeleteObject(bmp);
-    return;
+    return frame;
   }
   HPEN pen = CreatePen(PS_SOLID, 1, kFrameColor);
   HGDIOBJ oldPen = SelectObject(dc_, pen);
@@ -213,6 +215,7 @@ void Painter::Picture(const richedit::RichRun& run, int x, int baseline, int w) 
   SelectObject(dc_, oldBrush);
   SelectObject(dc_, oldPen);
   DeleteObject(pen);
+  return frame;
 }
 
 // A row's cells: their shading (before the text), or their borders or grid lines (after it).

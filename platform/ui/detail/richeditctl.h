@@ -41,6 +41,8 @@ struct RichEditData : ControlData {
   bool hideSelection = false;
   bool focused = false;
   int scrollX = 0, scrollY = 0;  // pixels scrolled
+  int goalX = 0;                    // the x vertical caret moves keep to, from the position goalFrom
+  size_t goalFrom = static_cast<size_t>(-1);
   DWORD scrollBars = 0;          // WS_VSCROLL and WS_HSCROLL the window was made with (shown when needed)
   // Mouse.
   bool dragging = false;
@@ -70,7 +72,6 @@ bool ReplaceSelectionBy(HWND h, RichEditData* d, const richedit::RichDocument& p
 void SetWholeText(HWND h, RichEditData* d, richedit::RichDocument doc);
 // Selection as the messages give it: cpMin < 0 collapses to the end, cpMax < 0 or past the end is the end.
 void SetSelectionFromMessage(RichEditData* d, LONG cpMin, LONG cpMax);
-LONG TextLength(const RichEditData& d);
 LRESULT OnSetText(HWND h, RichEditData* d, LPARAM lp);
 LRESULT OnGetText(RichEditData* d, WPARAM wp, LPARAM lp);
 LRESULT OnGetTextLength(RichEditData* d);
@@ -146,6 +147,9 @@ LRESULT OnScrollCaret(HWND h, RichEditData* d);
 LRESULT OnGetFirstVisibleLine(HWND h, RichEditData* d);
 LRESULT OnLineScroll(HWND h, RichEditData* d, WPARAM wp, LPARAM lp);
 LRESULT OnScroll(HWND h, RichEditData* d, bool vertical, WPARAM wp);
+// The view's scroll offset in pixels (EM_GETSCROLLPOS / EM_SETSCROLLPOS, kept within the text).
+LRESULT OnGetScrollPos(RichEditData* d, LPARAM lp);
+LRESULT OnSetScrollPos(HWND h, RichEditData* d, LPARAM lp);
 LRESULT OnMouseWheel(HWND h, RichEditData* d, WPARAM wp);
 LRESULT OnSize(HWND h, RichEditData* d);
 // The character position nearest a client point, and the client point of a position (top of its line).
@@ -155,6 +159,11 @@ POINT PointFromPosition(HWND h, RichEditData* d, size_t pos);
 size_t LineStartOf(HWND h, RichEditData* d, size_t line);
 size_t LineOf(HWND h, RichEditData* d, size_t pos);
 size_t LineCount(HWND h, RichEditData* d);
+// Where a line ends: before its paragraph's mark, or where the next line starts.
+size_t LineEndOf(HWND h, RichEditData* d, size_t line);
+// The caret `lines` lines (or with `page` one page) up (< 0) or down from a position; successive moves keep
+// the x the first one started at.
+size_t VerticalMove(HWND h, RichEditData* d, size_t from, int lines, bool page);
 // The text changed in paragraphs [first, first + removed) → inserted paragraphs: re-lay out that much.
 void TextChanged(HWND h, RichEditData* d, const richedit::RichChange& change);
 // Scrolls so the caret is visible.

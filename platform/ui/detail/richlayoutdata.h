@@ -87,6 +87,8 @@ struct RichLayout::Impl {
 
   std::vector<RichFont> fonts;
   std::map<std::string, int> fontIndex;
+  richedit::RichCharFormat lastFormat;  // the format FontOf was last asked for, and its font
+  int lastFont = -1;
   // Pictures by their group's hash and size: the frame (and image, decoded when first painted).
   std::unordered_map<std::string, std::unique_ptr<RichPicture>> pictures;
 
@@ -104,6 +106,7 @@ struct RichLayout::Impl {
   int WrapWidth() const;
 
   int FontOf(const richedit::RichCharFormat& f);
+  int FontFor(const richedit::RichCharFormat& f);  // FontOf without the last format's shortcut
   float Advance(int font, char32_t c);
   const RichPicture& Picture(const std::string& group, bool decode);
 
@@ -113,6 +116,7 @@ struct RichLayout::Impl {
   // The list the paragraphs being laid out continue: the kind and number of the paragraph before.
   int listKind = 0, listValue = 0;
   void ContinueListAfter(size_t para);
+  int NumberOf(const richedit::RichParaFormat& p) const;  // a paragraph's number after the list so far (0: none)
   RichBlock LayOutBlock(size_t first, size_t& next);
   // The flat tables from a block on, from the blocks' heights and the paragraphs' lengths and lines.
   void Reposition(size_t fromBlock);

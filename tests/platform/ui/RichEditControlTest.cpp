@@ -321,6 +321,14 @@ TEST_F(RichEditControlTest, TextInAndOutByTheExtendedMessages) {
   EXPECT_FALSE(SendMessage(h, EM_CANUNDO, 0, 0));
   GETTEXTLENGTHEX gl{GTL_DEFAULT, 1252};
   EXPECT_EQ(SendMessage(h, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&gl), 0), 1);
+  // Stream-in into the selection is one undo step; of the whole text it ends the history.
+  SendMessage(h, EM_SETSEL, 1, 1);
+  StreamIn(h, R"({\rtf1 x})", SF_RTF | SFF_SELECTION);
+  EXPECT_EQ(Marked(h), "{b:B}x");  // the RTF gives its own format
+  EXPECT_TRUE(SendMessage(h, EM_UNDO, 0, 0));
+  EXPECT_EQ(Marked(h), "{b:B}");
+  StreamIn(h, R"({\rtf1 y})");
+  EXPECT_FALSE(SendMessage(h, EM_CANUNDO, 0, 0));
   // A range and the selection's text.
   SendMessage(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("one\r\ntwo"));
   TEXTRANGE tr{{2, 6}, buf};

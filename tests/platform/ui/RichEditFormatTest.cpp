@@ -136,6 +136,9 @@ TEST_F(RichEditFormatTest, EveryParagraphAttributeComesBackFromTheRtf) {
          EXPECT_EQ(got.wNumberingTab, want.wNumberingTab);
        }},
       {"upper-case roman", [](PARAFORMAT2& p) { p.dwMask = PFM_NUMBERING, p.wNumbering = PFN_UCROMAN; }, same(&PARAFORMAT2::wNumbering)},
+      {"lower-case letters in parentheses",
+       [](PARAFORMAT2& p) { p.dwMask = PFM_NUMBERING | PFM_NUMBERINGSTYLE, p.wNumbering = PFN_LCLETTER, p.wNumberingStyle = PFNS_PARENS; },
+       same(&PARAFORMAT2::wNumberingStyle)},
       {"space before", [](PARAFORMAT2& p) { p.dwMask = PFM_SPACEBEFORE, p.dySpaceBefore = 120; }, same(&PARAFORMAT2::dySpaceBefore)},
       {"space after", [](PARAFORMAT2& p) { p.dwMask = PFM_SPACEAFTER, p.dySpaceAfter = 240; }, same(&PARAFORMAT2::dySpaceAfter)},
       {"one and a half lines, as the editor sets it",
@@ -150,6 +153,11 @@ TEST_F(RichEditFormatTest, EveryParagraphAttributeComesBackFromTheRtf) {
        same(&PARAFORMAT2::dyLineSpacing)},
       {"exactly", [](PARAFORMAT2& p) { p.dwMask = PFM_LINESPACING, p.bLineSpacingRule = 4, p.dyLineSpacing = 280; },
        same(&PARAFORMAT2::bLineSpacingRule)},
+      {"a multiple of lines", [](PARAFORMAT2& p) { p.dwMask = PFM_LINESPACING, p.bLineSpacingRule = 5, p.dyLineSpacing = 25; },
+       [](const PARAFORMAT2& want, const PARAFORMAT2& got) {
+         EXPECT_EQ(got.bLineSpacingRule, want.bLineSpacingRule);
+         EXPECT_EQ(got.dyLineSpacing, want.dyLineSpacing);
+       }},
       {"heading 1", [](PARAFORMAT2& p) { p.dwMask = PFM_STYLE, p.sStyle = -2; }, same(&PARAFORMAT2::sStyle)},
       {"heading 9", [](PARAFORMAT2& p) { p.dwMask = PFM_STYLE, p.sStyle = -10; }, same(&PARAFORMAT2::sStyle)},
   };

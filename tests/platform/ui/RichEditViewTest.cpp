@@ -103,11 +103,19 @@ TEST_F(RichEditControlTest, TheFormattingRectangleAndTheLineWidthShapeTheLines) 
   SendMessage(h, EM_SETSEL, second + 2, second + 2);
   ui::KeyPress(VK_HOME);
   EXPECT_EQ(SelectionOf(h), std::to_string(second) + "-" + std::to_string(second));
+  // End stops before the space the line wrapped at; Up and Down keep the column.
   ui::KeyPress(VK_END);
   const LONG third = static_cast<LONG>(SendMessage(h, EM_LINEINDEX, 2, 0));
-  EXPECT_EQ(SelectionOf(h), std::to_string(third) + "-" + std::to_string(third));
+  EXPECT_EQ(SelectionOf(h), std::to_string(third - 1) + "-" + std::to_string(third - 1));
+  SendMessage(h, EM_SETSEL, second + 3, second + 3);
+  const LONG x = PosOf(h, second + 3).x;
   ui::KeyPress(VK_DOWN);
-  EXPECT_EQ(SendMessage(h, EM_EXLINEFROMCHAR, 0, third + 1), 2);
+  ui::KeyPress(VK_DOWN);
+  ui::KeyPress(VK_UP);
+  CHARRANGE cr{};
+  SendMessage(h, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&cr));
+  EXPECT_EQ(SendMessage(h, EM_EXLINEFROMCHAR, 0, cr.cpMin), 2);
+  EXPECT_NEAR(PosOf(h, cr.cpMin).x, x, 6);
 }
 
 TEST_F(RichEditControlTest, ScrollingFollowsTheBarsTheWheelAndTheCaret) {
@@ -130,7 +138,13 @@ TEST_F(RichEditControlTest, ScrollingFollowsTheBarsTheWheelAndTheCaret) {
   EXPECT_EQ(first(), 13);
   SCROLLINFO si{sizeof(si), SIF_ALL, 0, 0, 0, 0, 0};
   ASSERT_TRUE(GetScrollInfo(h, SB_VERT, &si));
-  EXPECT_GT(si.nPos, 0) << si.nMax << " " << si.nPage;
+  POINT pos{};
+  SendMessage(h, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
+  EXPECT_EQ(si.nPos, pos.y);
+  EXPECT_GT(pos.y, 0);
+  pos.y = 0;
+  SendMessage(h, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&pos));
+  EXPECT_EQ(first(), 0);
   // The caret set far down is scrolled into view; typing at the end keeps it there.
   SendMessage(h, EM_SETSEL, 0, 0);
   EXPECT_EQ(first(), 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "platform/richedit/RichEditor.h"
 #include "platform/richedit/RtfReader.h"
 #include "platform/ui/richlayout.h"
 
@@ -310,6 +311,8 @@ TEST_F(RichLayoutTest, ParagraphFormatsPlaceTheLines) {
          EXPECT_EQ(l.Caret(2).x, left + 48);
          EXPECT_EQ(l.Caret(4).x, left + 96);
        }},
+      {"stops in any order", R"({\rtf1\tx2880\tx1440 a\tab b})",
+       [&](RichLayout& l) { EXPECT_EQ(l.Caret(2).x, left + 96); }},
       {"stops past the last given one are the default ones", R"({\rtf1\tx300 a\tab b\tab c})",
        [&](RichLayout& l) {
          EXPECT_EQ(l.Caret(2).x, left + 20);
@@ -404,6 +407,11 @@ TEST_F(RichLayoutTest, TableCellsStandSideBySideAtTheirEdges) {
   // The second row is at least its given height.
   const RichCaret after = l.layout.Caret(l.doc.Length() - 5);
   EXPECT_GE(after.y - cd.y, 60);
+  // Down from a cell's last line goes to the row below at the same x; up from there comes back.
+  EXPECT_EQ(l.layout.LineOf(l.layout.LineMove(b, 1, cb.x)), l.layout.LineOf(b) + 1);
+  EXPECT_EQ(l.layout.LineMove(a, 1, ca.x), d);
+  EXPECT_EQ(l.layout.LineMove(d, -1, ca.x), a);
+  EXPECT_EQ(l.layout.LineOf(l.layout.LineMove(a, -1, ca.x)), 0u);
   // A click in a cell gives a position in it.
   EXPECT_EQ(l.layout.PositionAt(POINT{cc.x + 1, cc.y + 2}), c);
   EXPECT_EQ(l.layout.PositionAt(POINT{cb.x + 1, cb.y + 2}), b);
@@ -497,6 +505,56 @@ TEST_F(RichLayoutTest, TheIncrementalLayoutEqualsTheFullOne) {
   }
 }
 
+// The editing engine's change reports, edit after edit, keep the layout equal to a full one.
+TEST_F(RichLayoutTest, TheEditorsChangeReportsKeepTheLayoutWhole) {
+  std::string rtf = R"({\rtf1\fs20 Titel\par\trowd\trgaph70\cellx2000\cellx5000\pard\intbl a\par a2\cell b\cell\row\pard )";
+  for (int i = 0; i < 8; ++i) rtf += "Zeile " + std::to_string(i) + "\\par ";
+  rtf += "Ende}";
+  richedit::RichEditor ed(Rtf(rtf));
+  RichLayout layout;
+  layout.SetDocument(&ed.Document());
+  layout.SetFormatRect(RECT{10, 5, 300, 600});
+  layout.Layout();
+  ed.SetChangeListener([&](const richedit::RichChange& c) { layout.Update(c.first, c.removed, c.inserted); });
+  richedit::RichParaFormat numbered;
+  numbered.numbering = richedit::kNumberingArabic;
+  richedit::RichCharFormat big;
+  big.size = 48;
+  struct Step {
+    const char* what;
+    std::function<void()> edit;
+  };
+  const Step steps[] = {
+      {"typing at the end", [&] { ed.SetSelection(ed.Length(), ed.Length()); for (char32_t c : std::u32string(U"x y z")) ed.Type(c); }},
+      {"a character typed in a cell's second paragraph", [&] { ed.SetSelection(9, 9); ed.Type('k'); }},
+      {"Enter in the middle of a line", [&] { ed.SetSelection(24, 24); ed.Type('\r'); }},
+      {"typing in a cell until it wraps", [&] { ed.SetSelection(7, 7); ed.ReplaceSelectionText(richedit::DecodeCp1252(Words(12))); }},
+      {"numbering from the third line on", [&] { ed.SetParaFormat(ed.ParagraphStart(5), ed.ParagraphStart(9), numbered, richedit::kParaNumbering); }},
+      {"a numbered line joined to the one before", [&] { ed.SetSelection(ed.ParagraphStart(7), ed.ParagraphStart(7)); ed.DeleteBackward(); }},
+      {"a range across paragraphs deleted", [&] { ed.SetSelection(ed.ParagraphStart(6) + 2, ed.ParagraphStart(8) + 1); ed.DeleteForward(); }},
+      {"a bigger font on a paragraph", [&] { ed.SetCharFormat(ed.ParagraphStart(4), ed.ParagraphEnd(4), big, richedit::kCharSize); }},
+      {"undo", [&] { ed.Undo(); }},
+      {"undo again", [&] { ed.Undo(); }},
+      {"redo", [&] { ed.Redo(); }},
+      {"a piece with a table pasted", [&] {
+         ed.SetSelection(3, 3);
+         ed.ReplaceSelection(Rtf(R"({\rtf1 p\par\trowd\cellx900\pard\intbl q\cell\row\pard r})"));
+       }},
+      {"everything replaced", [&] { ed.SetDocument(Rtf(R"({\rtf1 neu\par text})")); }},
+  };
+  std::string before = layout.Describe();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.edit();
+    EXPECT_NE(layout.Describe(), before);  // the edit changed the layout
+    before = layout.Describe();
+    RichLayout full;
+    full.SetDocument(&ed.Document());
+    full.SetFormatRect(RECT{10, 5, 300, 600});
+    EXPECT_EQ(layout.Describe(), full.Describe());
+  }
+}
+
 TEST_F(RichLayoutTest, LinesAndPagesMoveKeepingTheColumn) {
   Laid l("{\\rtf1\\fs20 " + Words(300) + "}", 4000);
   const size_t lines = l.layout.LineCount();
@@ -556,10 +614,19 @@ TEST_F(RichLayoutTest, PicturesHaveTheirGoalSizeAndShowTheirImage) {
     EXPECT_GE(at.height, 40);
     ui::Rendering r = Render(l.layout, 200, 80);
     const COLORREF centre = r.PixelAt(at.x + 30, at.y + at.height - 20);
-    if (c.image)
+    if (c.image) {
       EXPECT_EQ(centre, red);
-    else
+    } else {
       EXPECT_EQ(r.PixelAt(at.x, at.y + at.height - 20), RGB(128, 128, 128));  // the frame
+    }
+    // Selected, the item is shown inverted.
+    g_view.options.selMin = 2;
+    g_view.options.selMax = 3;
+    ui::Rendering selected = Render(l.layout, 200, 80);
+    g_view.options = RichPaintOptions();
+    if (c.image) {
+      EXPECT_EQ(selected.PixelAt(at.x + 30, at.y + at.height - 20), RGB(255, 255, 255) - red);
+    }
   }
 }
 
@@ -665,12 +732,28 @@ TEST_F(RichLayoutTest, APageOfACalculationRenders) {
          R"(\cf1\ulwave W = M / x\ulnone\cf0  (x ist unbekannt)\par)"
          R"(\trowd\trgaph70\cellx2000\cellx4000\cellx6000\pard\intbl Last\cell g [kN/m]\cell q [kN/m]\cell\row)"
          R"(\trowd\trgaph70\cellx2000\cellx4000\cellx6000\pard\intbl Dach\cell\cf1 3,20\cf0\cell\cf1 1,50\cf0\cell\row)"
-         R"(\pard\qj )" + Words(30) + R"(\par Bild: \par})",
+         R"(\pard\qj )" + Words(30) + R"(\par Lastfall Eigengewicht\par Lastfall Schnee\par Bild: \par})",
          0, 520);
   l.doc.paragraphs.back().runs.push_back(richedit::RichRun{
       l.doc.paragraphs.back().runs.back().format, U"\uFFFC", "{\\pict\\dibitmap0\\picwgoal1200\\pichgoal800 " + Hex(dib) + "}"});
+  for (size_t i : {l.doc.paragraphs.size() - 4, l.doc.paragraphs.size() - 3}) {
+    l.doc.paragraphs[i].numbering = richedit::kNumberingArabic;
+    l.doc.paragraphs[i].leftIndent = 360;
+    l.doc.paragraphs[i].firstIndent = -360;
+  }
+  // The table's header row with borders and shading.
+  for (richedit::RichParagraph& p : l.doc.paragraphs)
+    if (p.rowEnd) {
+      p.row.cells.resize(3);
+      for (richedit::RichCellFormat& c : p.row.cells) {
+        c.top.on = c.left.on = c.bottom.on = c.right.on = true;
+        c.shaded = true;
+        c.shading = RGB(230, 230, 200);
+      }
+      break;
+    }
   l.layout.Layout();
-  ui::Rendering r = Render(l.layout, 540, 460, "richlayout.png");
+  ui::Rendering r = Render(l.layout, 540, 500, "richlayout.png");
   const ui::Primitive* q = r.FindText("q = 12,5");
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(q->color, kFormula);
@@ -688,6 +771,13 @@ TEST_F(RichLayoutTest, APageOfACalculationRenders) {
   EXPECT_GT(wavy, (w->bounds.right - w->bounds.left) / 2);
   const RichCaret pic = l.layout.Caret(l.doc.Length() - 1);
   EXPECT_EQ(r.PixelAt(pic.x + 40, pic.y + pic.height - 25), RGB(40, 160, 60));
+  EXPECT_EQ(r.PixelAt(pic.x, pic.y + pic.height - 25), RGB(40, 160, 60));  // a stretched picture's edge is sharp
+  ASSERT_NE(r.FindText("1."), nullptr);
+  ASSERT_NE(r.FindText("2."), nullptr);
+  const ui::Primitive* last = r.FindText("Last");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(r.PixelAt(last->bounds.left - 3, last->bounds.top + 2), RGB(230, 230, 200));  // shaded
+  EXPECT_EQ(r.PixelAt(10, last->bounds.top + 2), RGB(0, 0, 0));                          // the left border
 }
 
 }  // namespace
