@@ -1,17 +1,16 @@
-// The rich-edit control of the calculation document: creation and its OLE callback, streaming, formats,
-// heading styles, zoom, find and replace, keys.
+// The rich-edit control of the calculation document: creation, keys, streaming, formats, heading styles,
+// zoom and tables in the control (the OLE callback and find and replace have files of their own).
 #include "document/OleRichEditCtrl.h"
 
 #include <climits>
 #include <cstring>
-#include <cwchar>
 #include <string>
 
+#include "document/detail/ComRelease.h"
 #include "env/Folders.h"
 #include "platform/mfc/AfxOle.h"
 #include "platform/mfc/CFile.h"
 #include "platform/ui/tom.h"
-#include "platform/vanq/vanq.h"
 #include "platform/win/codepage.h"
 
 IMPLEMENT_DYNAMIC(COleRichEditCtrl, CRichEditCtrl)
@@ -23,30 +22,11 @@ END_MESSAGE_MAP()
 
 namespace {
 
+using rtfengine::Releaser;
+
 constexpr LONG kTemplateLineWidth = 9086;      // twips
-constexpr LONG kSearchLength = 1073741823;     // characters a search looks at
 constexpr UINT kSystemCodePage = 1252;
 constexpr LPCTSTR kTemplateFile = "\\Vorlagen\\Freie Textvorlage.rtf";
-constexpr LPCTSTR kCaption = "QX-Quvo";
-
-CString Translate(LPCTSTR text) { return VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "OleRichEditCtrl", text); }
-
-// A wide string of code page 1252 text (nullptr for the empty text); the caller frees it.
-BSTR AllocBstr(const CString& text) {
-  std::wstring wide;
-  wide.reserve(static_cast<size_t>(text.GetLength()));
-  for (unsigned char c : text.str()) wide.push_back(static_cast<wchar_t>(winplat::Cp1252CodePoint(c)));
-  return SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-}
-
-// Releases an interface when the scope ends.
-template <class T>
-struct Releaser {
-  T* p = nullptr;
-  ~Releaser() {
-    if (p) p->Release();
-  }
-};
 
 struct StreamOutState {
   CRtfChunkBuffer* buffer;
@@ -99,7 +79,6 @@ BOOL ReadTemplate(CRtfChunkBuffer& buffer) {
 }
 
 }  // namespace
-
 // ---- Numberings ----
 
 namespace richformat {
@@ -136,73 +115,6 @@ int LineSpacingIndexOf(LONG twips) {
 }
 
 }  // namespace richformat
-
-// ---- The OLE callback ----
-
-COleRichEditCtrl::IExRichEditOleCallback::IExRichEditOleCallback() {
-  const HRESULT hr = StgCreateDocfile(nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE | STGM_CREATE,
-                                      0, &m_pStorage);
-  if (hr != S_OK || !m_pStorage) {
-    m_pStorage = nullptr;
-    AfxThrowOleException(FAILED(hr) ? hr : E_UNEXPECTED);
-  }
-}
-
-COleRichEditCtrl::IExRichEditOleCallback::~IExRichEditOleCallback() {
-  if (m_pStorage) m_pStorage->Release();
-}
-
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::QueryInterface(REFIID riid, void** ppvObject) {
-  if (!ppvObject) return E_POINTER;
-  *ppvObject = nullptr;
-  if (riid != IID_IUnknown && riid != IID_IRichEditOleCallback) return E_NOINTERFACE;
-  *ppvObject = this;
-  AddRef();
-  return S_OK;
-}
-
-ULONG COleRichEditCtrl::IExRichEditOleCallback::AddRef() { return static_cast<ULONG>(++m_dwRef); }
-
-ULONG COleRichEditCtrl::IExRichEditOleCallback::Release() {
-  const int count = --m_dwRef;
-  if (count == 0) delete this;
-  return static_cast<ULONG>(count);
-}
-
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::GetNewStorage(LPSTORAGE* lplpstg) {
-  if (!lplpstg) return E_POINTER;
-  *lplpstg = nullptr;
-  ++m_iNumStorages;
-  wchar_t name[32];
-  std::swprintf(name, sizeof name / sizeof name[0], L"REOLEStorage%d", m_iNumStorages);
-  const HRESULT hr = m_pStorage->CreateStorage(name, STGM_TRANSACTED | STGM_READWRITE | STGM_CREATE | STGM_SHARE_EXCLUSIVE,
-                                               0, 0, lplpstg);
-  if (hr != S_OK || !*lplpstg) {
-    *lplpstg = nullptr;
-    AfxThrowOleException(FAILED(hr) ? hr : E_UNEXPECTED);
-  }
-  return S_OK;
-}
-
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::GetInPlaceContext(LPOLEINPLACEFRAME*, LPOLEINPLACEUIWINDOW*,
-                                                                   LPOLEINPLACEFRAMEINFO) {
-  return S_OK;
-}
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::ShowContainerUI(BOOL) { return S_OK; }
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::QueryInsertObject(LPCLSID, LPSTORAGE, LONG) { return S_OK; }
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::DeleteObject(LPOLEOBJECT) { return S_OK; }
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::QueryAcceptData(LPDATAOBJECT, CLIPFORMAT*, DWORD, BOOL, HGLOBAL) {
-  return S_OK;
-}
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::ContextSensitiveHelp(BOOL) { return S_OK; }
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::GetClipboardData(CHARRANGE*, DWORD, LPDATAOBJECT*) {
-  return E_NOTIMPL;
-}
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::GetDragDropEffect(BOOL, DWORD, LPDWORD) { return S_OK; }
-HRESULT COleRichEditCtrl::IExRichEditOleCallback::GetContextMenu(WORD, LPOLEOBJECT, CHARRANGE*, HMENU*) {
-  return S_OK;
-}
-
 // ---- Creation and keys ----
 
 COleRichEditCtrl::~COleRichEditCtrl() {
@@ -604,76 +516,4 @@ void COleRichEditCtrl::RebuildTableRows() {
   buffer.Clear();
   buffer.AppendCopy(text.GetString(), text.GetLength() + 1);
   StreamInRtf(buffer, TRUE);
-}
-
-// ---- Find and replace ----
-
-ITextDocument* COleRichEditCtrl::GetTextDocument() const {
-  IRichEditOle* ole = GetIRichEditOle();
-  if (!ole) return nullptr;
-  void* doc = nullptr;
-  if (ole->QueryInterface(IID_ITextDocument, &doc) != S_OK) doc = nullptr;
-  ole->Release();
-  return static_cast<ITextDocument*>(doc);
-}
-
-BOOL COleRichEditCtrl::FindNext(LPCTSTR lpszText, BOOL bCase, BOOL bWholeWord, int direction, long& hitStart,
-                                long& hitEnd) {
-  if (!lpszText || !*lpszText) return FALSE;
-  Releaser<ITextDocument> doc{GetTextDocument()};
-  if (!doc.p) return FALSE;
-  CHARRANGE sel{0, 0};
-  CRichEditCtrl::GetSel(sel);
-  Releaser<ITextRange> range;
-  if (doc.p->Range(sel.cpMin, sel.cpMax, &range.p) != S_OK || !range.p) return FALSE;
-  const LONG flags = (bCase ? tomMatchCase : 0) | (bWholeWord ? tomMatchWord : 0);
-  BSTR text = AllocBstr(lpszText);
-  LONG length = 0;
-  const HRESULT hr = range.p->FindText(text, direction == 0 ? -kSearchLength : kSearchLength, flags, &length);
-  SysFreeString(text);
-  if (hr != S_OK || length <= 0) return FALSE;
-  LONG start = 0, end = 0;
-  range.p->GetStart(&start);
-  range.p->GetEnd(&end);
-  hitStart = start;
-  hitEnd = end;
-  return TRUE;
-}
-
-void COleRichEditCtrl::ShowNotFound() { MessageBox(Translate("Suchtext nicht gefunden!"), kCaption, MB_OK | MB_ICONINFORMATION); }
-
-BOOL COleRichEditCtrl::FindText(LPCTSTR lpszText, BOOL bCase, BOOL bWholeWord, int direction, BOOL bQuiet) {
-  long start = 0, end = 0;
-  const BOOL found = FindNext(lpszText, bCase, bWholeWord, direction, start, end);
-  if (found)
-    CRichEditCtrl::SetSel(start, end);
-  else if (!bQuiet)
-    ShowNotFound();
-  SetFocus();
-  return found;
-}
-
-void COleRichEditCtrl::ReplaceText(LPCTSTR lpszSearch, LPCTSTR lpszReplace, BOOL bCase, BOOL bWholeWord,
-                                   int direction, BOOL bAsk, BOOL bAll) {
-  for (;;) {
-    long start = 0, end = 0;
-    if (!FindNext(lpszSearch, bCase, bWholeWord, direction, start, end)) {
-      if (!bAll || bAsk) ShowNotFound();
-      break;
-    }
-    CRichEditCtrl::SetSel(start, end);
-    if (bAsk) {
-      const int answer = MessageBox(Translate("Diesen Text ersetzen?"), kCaption, MB_YESNOCANCEL | MB_ICONQUESTION);
-      if (answer == IDCANCEL) break;
-      if (answer == IDNO) {
-        if (!bAll) break;
-        continue;  // the hit stays selected: the next search starts behind (or in front of) it
-      }
-    }
-    CRichEditCtrl::ReplaceSel(lpszReplace ? lpszReplace : "", TRUE);
-    // The next search must not look into the replacement: backward it starts in front of it.
-    if (direction == 0) CRichEditCtrl::SetSel(start, start);
-    if (!bAll) break;
-  }
-  SetFocus();
 }
