@@ -10,6 +10,7 @@
 #include "framework/PlausibilityUi.h"
 #include "framework/ProgDB.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/mfc/AfxWin.h"
 #include "platform/vanq/vanq.h"
 #include "platform/win/windows.h"
 
@@ -176,10 +177,9 @@ void CBaseData::RecalcAndOpenOutput() {
 }
 
 void CBaseData::ShowOutput(CWnd* richEdit) {
-  if (!richEdit) return;
+  if (!richEdit || !::IsWindow(richEdit->GetSafeHwnd())) return;
   Recalc(TRUE, TRUE);
   const CString path = GetRtfPath();
-  if (OutputPreviewLoader load = GetOutputPreviewLoader())
-    load(richEdit, FileExists(path) ? static_cast<LPCTSTR>(path) : nullptr,
-         Translate("\n\nAusgabedatei nicht vorhanden!"));
+  if (!FileExists(path) || !LoadOutputPreview(richEdit, path))
+    richEdit->SetWindowText(Translate("\n\nAusgabedatei nicht vorhanden!"));
 }

@@ -13,8 +13,10 @@
 #include "framework/ProgDB.h"
 #include "geometry/GeoConstants.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/mfc/AfxRich.h"
 #include "platform/velt/velt.h"
 #include "platform/win/libloaderapi.h"
+#include "platform/win/winplat_modules.h"
 #include "platform/win/winuser.h"
 #include "resources/SuiteResources.h"
 
@@ -38,6 +40,8 @@ CDlgQuvoApp::CDlgQuvoApp() {
 void ModuleLoad() {
   if (g_loadCount++ > 0) return;
   suiteres::RegisterSuiteResources();
+  // The rich-edit library is the window layer's own: loading it registers the control's window classes.
+  winplat::RegisterBuiltinLibrary("MSFTEDIT.DLL", &AfxInitRichEdit2);
   g_app.Create();
   FormulaEngineStartup();
   RegisterImpValWarningDialog();

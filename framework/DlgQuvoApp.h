@@ -6,8 +6,9 @@
 
 class CDlgQuvoApp {
  public:
-  // Loads the rich-text layer ("MSFTEDIT.DLL"); when it is missing, says "Could not load the RichControl
-  // Dll." with a warning icon and goes on. The layer stays loaded for the life of the process.
+  // Loads the rich-edit library ("MSFTEDIT.DLL", which registers the control's window classes); when it is
+  // missing, says "Could not load the RichControl Dll." with a warning icon and goes on. The library stays
+  // loaded for the life of the process.
   CDlgQuvoApp();
   ~CDlgQuvoApp() = default;
   CDlgQuvoApp(const CDlgQuvoApp&) = delete;

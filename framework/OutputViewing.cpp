@@ -1,9 +1,12 @@
 #include "framework/OutputViewing.h"
 
+#include <cstring>
+
 #include "env/ExternalPrograms.h"
 #include "env/Folders.h"
 #include "env/RegSettings.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/mfc/AfxRich.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
 #include "platform/win/windows.h"
@@ -44,6 +47,23 @@ int IntSetting(LPCTSTR name) {
 CString ViewerProgram() {
   if (GlobalSettings) return GlobalSettings->m_strLister;
   return GetHostExeFolder() + "\\tevodoc.exe";
+}
+
+DWORD ReadFileChunk(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* read) {
+  *read = 0;
+  try {
+    *read = static_cast<LONG>(reinterpret_cast<CFile*>(cookie)->Read(buffer, static_cast<UINT>(size)));
+  } catch (CException* e) {
+    e->Delete();
+    return 1;
+  }
+  return 0;
+}
+
+bool IsRichEdit(HWND hwnd) {
+  char name[32] = {};
+  ::GetClassName(hwnd, name, sizeof name);
+  return std::strcmp(name, MSFTEDIT_CLASS) == 0 || std::strcmp(name, RICHEDIT_CLASS) == 0;
 }
 
 }  // namespace
@@ -109,4 +129,22 @@ void PrintDocument(LPCTSTR path) {
     return;
   }
   ShellExecute(nullptr, "print", path, nullptr, nullptr, SW_HIDE);
+}
+
+BOOL LoadOutputPreview(CWnd* richEdit, LPCTSTR path) {
+  if (!richEdit || !::IsWindow(richEdit->GetSafeHwnd()) || !IsRichEdit(richEdit->GetSafeHwnd())) return FALSE;
+  CFile file;
+  try {
+    if (!path || !*path || !file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return FALSE;
+  } catch (CException* e) {
+    e->Delete();
+    return FALSE;
+  }
+  EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&file), 0, &ReadFileChunk};
+  richEdit->SendMessage(EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
+  richEdit->Invalidate();
+  richEdit->UpdateWindow();
+  CHARRANGE start{0, 0};
+  richEdit->SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
+  return TRUE;
 }

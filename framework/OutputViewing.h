@@ -1,8 +1,10 @@
 // Showing a position's printable output: the viewer program, or a conversion to PDF or DOCX, as the user's
-// settings choose; printing a file through the shell.
+// settings choose; printing a file through the shell; the preview of an output in a rich-edit control.
 #pragma once
 
 #include "platform/mfc/CString.h"
+
+class CWnd;
 
 // Opens the RTF file as the settings "formatOutput" (0 viewer, 1 PDF, 2 DOCX, else nothing) and "bPDF_Open"
 // say; files whose path contains "gesamtdokument" (any case) always go to the viewer.
@@ -14,3 +16,6 @@ void ConvertRtfToPdf(LPCTSTR path, BOOL openPdf);
 void ConvertRtfToDocx(LPCTSTR path, BOOL wait = FALSE);
 // Asks the shell to print the file.
 void PrintDocument(LPCTSTR path);
+// Streams the RTF file into the rich-edit control as its whole text, redraws it and puts the caret at the
+// start; FALSE (the control unchanged) when the file cannot be read or the window is no rich-edit control.
+BOOL LoadOutputPreview(CWnd* richEdit, LPCTSTR path);

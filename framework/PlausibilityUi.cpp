@@ -5,7 +5,6 @@
 
 namespace {
 IPlausibilityUi* g_ui = nullptr;
-OutputPreviewLoader g_previewLoader = nullptr;
 }  // namespace
 
 void SetPlausibilityUi(IPlausibilityUi* ui) { g_ui = ui; }
@@ -31,6 +30,3 @@ int ShowPlausibilityList(CPlauCtrlV2& list) {
   ShowPlausibilityMessages(messages);
   return 3;  // as "Berechnung starten": the check's own answer decides
 }
-
-void SetOutputPreviewLoader(OutputPreviewLoader loader) { g_previewLoader = loader; }
-OutputPreviewLoader GetOutputPreviewLoader() { return g_previewLoader; }

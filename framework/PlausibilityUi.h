@@ -24,9 +24,3 @@ IPlausibilityUi* GetPlausibilityUi();
 // Shows through the registered dialogs or the fallback.
 void ShowPlausibilityMessages(const CStringArray& messages);
 int ShowPlausibilityList(CPlauCtrlV2& list);
-
-// Loads an output file into a rich-text control (the window layer registers it); FALSE without one.
-class CWnd;
-using OutputPreviewLoader = BOOL (*)(CWnd* richEdit, LPCTSTR path, LPCTSTR textWhenMissing);
-void SetOutputPreviewLoader(OutputPreviewLoader loader);
-OutputPreviewLoader GetOutputPreviewLoader();

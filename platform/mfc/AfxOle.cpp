@@ -1,10 +1,29 @@
 // Data sources, data objects, drop targets and the drag loop.
 #include "platform/mfc/AfxOle.h"
 
+#include <cstdio>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(COleDataSource, CCmdTarget)
 IMPLEMENT_DYNAMIC(COleDropTarget, CCmdTarget)
+IMPLEMENT_DYNAMIC(COleException, CException)
+
+BOOL COleException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext) const {
+  if (pnHelpContext) *pnHelpContext = 0;
+  if (!lpszError || nMaxError == 0) return FALSE;
+  std::snprintf(lpszError, nMaxError, "An OLE operation failed with the code 0x%08lX.",
+                static_cast<unsigned long>(static_cast<DWORD>(m_sc)));
+  return TRUE;
+}
+
+SCODE COleException::Process(const CException* pAnyException) {
+  if (const auto* ole = dynamic_cast<const COleException*>(pAnyException)) return ole->m_sc;
+  if (dynamic_cast<const CMemoryException*>(pAnyException)) return E_OUTOFMEMORY;
+  if (dynamic_cast<const CNotSupportedException*>(pAnyException)) return E_NOTIMPL;
+  return E_UNEXPECTED;
+}
+
+void AfxThrowOleException(SCODE sc) { throw new COleException(sc); }
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/mfc/AfxWin.h"
+#include "platform/win/objbase.h"
 
 typedef DWORD DROPEFFECT;
 #define DROPEFFECT_NONE 0
@@ -106,6 +107,23 @@ class COleDropTarget : public CCmdTarget {
  protected:
   HWND m_hWnd = nullptr;
 };
+
+typedef LONG SCODE;
+
+// A failed OLE call: the status code it returned.
+class COleException : public CException {
+  DECLARE_DYNAMIC(COleException)
+ public:
+  explicit COleException(SCODE sc = 0) : m_sc(sc) {}
+  BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, PUINT pnHelpContext = nullptr) const override;
+  // The status code an exception stands for: m_sc of a COleException, E_OUTOFMEMORY for a
+  // CMemoryException, E_NOTIMPL for a CNotSupportedException, E_UNEXPECTED for any other.
+  static SCODE Process(const CException* pAnyException);
+
+  SCODE m_sc;
+};
+
+[[noreturn]] void AfxThrowOleException(SCODE sc);
 
 // The OLE libraries need no initialisation here; kept for callers that ask.
 inline BOOL AfxOleInit() { return TRUE; }

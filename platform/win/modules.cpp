@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -22,7 +23,7 @@ using namespace winplat::detail;
 
 namespace {
 
-enum class Kind { Main, Self, Library };
+enum class Kind { Main, Self, Library, Builtin };
 
 class ModuleObject : public KernelObject {
  public:
@@ -43,6 +44,8 @@ struct Registry {
   HMODULE self = nullptr;
   std::vector<HMODULE> libraries;
   std::set<std::string> selfNames;  // upper case
+  std::map<std::string, BOOL (*)()> builtins;  // upper-case file name -> attach
+  std::set<std::string> missingForTests;        // upper-case file names
   bool hasMainOverride = false;
   std::string mainOverride;
 };
@@ -153,6 +156,28 @@ void* TryOpen(const std::string& host, std::string& opened) {
   return dl;
 }
 
+// The handle of a built-in library (attached on its first load), null when name is none or attaching fails.
+HMODULE LoadBuiltinLocked(Registry& r, const std::string& file, bool& isBuiltin) {
+  const std::string key = winplat::ToUpperCp1252(file);
+  auto entry = r.builtins.find(key);
+  isBuiltin = entry != r.builtins.end();
+  if (!isBuiltin) return nullptr;
+  for (HMODULE h : r.libraries) {
+    auto m = ModuleOf(h);
+    if (m && m->kind == Kind::Builtin && winplat::EqualsNoCaseCp1252(m->name, file)) {
+      ++m->refs;
+      return h;
+    }
+  }
+  if (!entry->second || !entry->second()) return nullptr;
+  auto m = std::make_shared<ModuleObject>();
+  m->kind = Kind::Builtin;
+  m->name = file;
+  HMODULE h = reinterpret_cast<HMODULE>(AddHandle(m));
+  r.libraries.push_back(h);
+  return h;
+}
+
 // "Foo.dll" -> "libFoo.so" in code page 1252.
 std::string HostLibraryName(const std::string& file) { return "lib" + WithoutExtension(file, ".dll") + ".so"; }
 
@@ -169,6 +194,13 @@ HMODULE LoadLibrary(LPCSTR lpLibFileName) {
   }
   t_loaderMessage = "not found: " + name;
   const std::string file = ModuleFileName(name);
+  if (r.missingForTests.count(winplat::ToUpperCp1252(file))) return Fail(ERROR_MOD_NOT_FOUND, static_cast<HMODULE>(nullptr));
+  bool isBuiltin = false;
+  if (HMODULE builtin = LoadBuiltinLocked(r, file, isBuiltin)) {
+    SetLastError(ERROR_SUCCESS);
+    return builtin;
+  }
+  if (isBuiltin) return Fail(ERROR_DLL_INIT_FAILED, static_cast<HMODULE>(nullptr));
   const std::string soName = HostLibraryName(file);
   const bool hasFolder = name.find_first_of("\\/:") != std::string::npos;
   std::string opened;
@@ -226,7 +258,7 @@ BOOL FreeLibrary(HMODULE hLibModule) {
   std::lock_guard<std::recursive_mutex> lock(r.mutex);
   auto m = ModuleOf(hLibModule);
   if (!m) return Fail(ERROR_INVALID_HANDLE, FALSE);
-  if (m->kind == Kind::Library && --m->refs == 0) {
+  if ((m->kind == Kind::Library || m->kind == Kind::Builtin) && --m->refs == 0) {
     std::erase(r.libraries, hLibModule);
     RemoveHandle(reinterpret_cast<HANDLE>(hLibModule));
   }
@@ -243,7 +275,7 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
   }
   dlerror();
   void* sym = m->dl ? dlsym(m->dl, lpProcName) : nullptr;
-  if (!sym && m->kind != Kind::Library) sym = dlsym(RTLD_DEFAULT, lpProcName);
+  if (!sym && (m->kind == Kind::Main || m->kind == Kind::Self)) sym = dlsym(RTLD_DEFAULT, lpProcName);
   if (!sym) {
     const char* e = dlerror();
     t_loaderMessage = e ? e : std::string("not found: ") + lpProcName;
@@ -355,5 +387,23 @@ void SetMainModulePathForTests(const char* winPath) {
 }
 
 std::string GetLastLoaderMessage() { return t_loaderMessage; }
+
+void RegisterBuiltinLibrary(const char* name, BOOL (*attach)()) {
+  if (!name || !*name || !attach) return;
+  Registry& r = Reg();
+  std::lock_guard<std::recursive_mutex> lock(r.mutex);
+  r.builtins[ToUpperCp1252(ModuleFileName(name))] = attach;
+}
+
+void SetLibraryMissingForTests(const char* name, bool missing) {
+  if (!name || !*name) return;
+  Registry& r = Reg();
+  std::lock_guard<std::recursive_mutex> lock(r.mutex);
+  const std::string key = ToUpperCp1252(ModuleFileName(name));
+  if (missing)
+    r.missingForTests.insert(key);
+  else
+    r.missingForTests.erase(key);
+}
 
 }  // namespace winplat

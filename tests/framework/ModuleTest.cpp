@@ -19,6 +19,7 @@
 #include "platform/win/fileapi.h"
 #include "platform/win/libloaderapi.h"
 #include "platform/win/pathmap.h"
+#include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
 
 namespace {
@@ -172,8 +173,8 @@ TEST_F(Module, CalcFuncCalculatesTheDocumentAndWritesTheOutputOnRequest) {
   EXPECT_FALSE(GetLastCalculationOutput().requested);
 }
 
-// The load sequence: the missing rich-text layer is reported once and the module stays loaded; the program
-// table builds a settings object of its own before the settings object, so their lines appear twice.
+// The load sequence: the rich-edit library loads silently; the program table builds a settings object of
+// its own before the settings object, so their lines appear twice.
 TEST_F(Module, LoadSequence) {
   const std::string log = dir_.Read("startup.log");
   size_t settings = 0;
@@ -182,13 +183,27 @@ TEST_F(Module, LoadSequence) {
   EXPECT_EQ(settings, 2u) << log;
   const size_t material = log.find("CMateHandler():110"), profiles = log.find("CStdProfile():34");
   EXPECT_TRUE(log.rfind("CRegSettings():29") < material && material < profiles) << log;
-  EXPECT_EQ(loadMessages_, "Could not load the RichControl Dll.\n");
+  EXPECT_EQ(loadMessages_, "");
+  EXPECT_NE(GetModuleHandle("MSFTEDIT.DLL"), nullptr);
   // Loading again only counts.
   HMODULE again = LoadLibrary("DlgQuvo.dll");
   EXPECT_EQ(again, module_);
   EXPECT_EQ(Messages(), "");
   FreeLibrary(again);
   EXPECT_TRUE(IsModuleLoaded());
+}
+
+// Without the rich-edit library the load says so once and the module stays loaded.
+TEST_F(Module, MissingRichEditLibraryIsReportedAndTheLoadGoesOn) {
+  FreeLibrary(module_);
+  module_ = nullptr;
+  ASSERT_FALSE(IsModuleLoaded());
+  winplat::SetLibraryMissingForTests("MSFTEDIT.DLL", true);
+  module_ = LoadLibrary("DlgQuvo.dll");
+  winplat::SetLibraryMissingForTests("MSFTEDIT.DLL", false);
+  ASSERT_NE(module_, nullptr);
+  EXPECT_TRUE(IsModuleLoaded());
+  EXPECT_EQ(Messages(), "Could not load the RichControl Dll.\n");
 }
 
 TEST_F(Module, TheColumnSeesTheBeamsChangedReaction) {

@@ -10,8 +10,10 @@
 #include "formula/FormulaEngine.h"
 #include "framework/CalcDLL.h"
 #include "framework/InterfaceProtocol.h"
+#include "framework/OutputViewing.h"
 #include "framework/ProgDB.h"
 #include "framework/QuvoData.h"
+#include "platform/mfc/AfxRich.h"
 #include "platform/mfc/CException.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_msgbox.h"
@@ -491,6 +493,44 @@ TEST_F(PositionData, DeletedOutputIsMadeAgainWithoutAnOutputLibrary) {
   data.Recalc(TRUE, FALSE);
   EXPECT_EQ(g_calls, 2);
   EXPECT_TRUE(dir_.Exists("proj/o.rtf"));
+}
+
+// The output preview: the calculated printable output streamed into a rich-edit control, the caret at the
+// start; without an output file the control says so.
+TEST_F(PositionData, ShowOutputLoadsThePrintableOutputIntoTheControl) {
+  ASSERT_TRUE(AfxInitRichEdit2());
+  HWND preview = ::CreateWindowEx(0, MSFTEDIT_CLASS, "old", WS_OVERLAPPED | ES_MULTILINE, 0, 0, 400, 300, nullptr,
+                                  nullptr, nullptr, nullptr);
+  ASSERT_NE(preview, nullptr);
+  auto text = [&] {
+    char buffer[256] = {};
+    ::GetWindowText(preview, buffer, sizeof buffer);
+    return std::string(buffer);
+  };
+  HQXDOC doc = Position("OUT", "proj/O.qxx");
+  CQuvoData data;
+  data.m_hDoc = doc;
+  data.ReadDoc(doc);
+  data.ShowOutput(CWnd::FromHandle(preview));
+  EXPECT_EQ(g_calls, 1);
+  EXPECT_EQ(text(), "out");
+  CHARRANGE sel{-1, -1};
+  ::SendMessage(preview, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
+  EXPECT_EQ(sel.cpMin, 0);
+  EXPECT_EQ(sel.cpMax, 0);
+
+  HQXDOC other = Position("TEST", "proj/T.qxx");
+  CQuvoData none;
+  none.m_hDoc = other;
+  none.ReadDoc(other);
+  none.ShowOutput(CWnd::FromHandle(preview));
+  EXPECT_EQ(text(), "\r\n\r\nAusgabedatei nicht vorhanden!");
+  // No control, or a window of another kind: nothing is loaded.
+  none.ShowOutput(nullptr);
+  EXPECT_FALSE(LoadOutputPreview(nullptr, Win("proj/o.rtf")));
+  EXPECT_FALSE(LoadOutputPreview(CWnd::FromHandle(preview), Win("proj/missing.rtf")));
+  EXPECT_EQ(text(), "\r\n\r\nAusgabedatei nicht vorhanden!");
+  ::DestroyWindow(preview);
 }
 
 TEST_F(PositionData, MissingRoutinesAreReported) {

@@ -48,6 +48,34 @@ TEST(WinModules, LibrariesLoadByWindowsNameAndFailWithModNotFound) {
   }
 }
 
+namespace {
+int g_attached = 0;
+BOOL AttachProbe() { return ++g_attached > 0; }
+BOOL AttachFails() { return FALSE; }
+}  // namespace
+
+// A library the program holds itself: attached once on its first load, counted like a file library; a
+// failing attach and a library hidden for a test fail the load.
+TEST(WinModules, BuiltinLibrariesAttachOnFirstLoad) {
+  winplat::RegisterBuiltinLibrary("QuvoBuiltinProbe.DLL", &AttachProbe);
+  HMODULE h = LoadLibrary("quvobuiltinprobe.dll");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(LoadLibrary("C:\\Windows\\System32\\QuvoBuiltinProbe.dll"), h);
+  EXPECT_EQ(g_attached, 1);
+  EXPECT_EQ(GetModuleHandle("QUVOBUILTINPROBE"), h);
+  EXPECT_EQ(GetProcAddress(h, "QuvoSelfModuleProbe"), nullptr);
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_TRUE(FreeLibrary(h));
+  EXPECT_EQ(GetModuleHandle("QuvoBuiltinProbe.dll"), nullptr);
+  winplat::SetLibraryMissingForTests("QuvoBuiltinProbe.dll", true);
+  EXPECT_EQ(LoadLibrary("QuvoBuiltinProbe.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  winplat::SetLibraryMissingForTests("QuvoBuiltinProbe.dll", false);
+  winplat::RegisterBuiltinLibrary("QuvoBuiltinProbe.dll", &AttachFails);
+  EXPECT_EQ(LoadLibrary("QuvoBuiltinProbe.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
+}
+
 TEST(WinModules, MainModuleFileNameAndItsTestOverride) {
   char buf[MAX_PATH];
   DWORD n = GetModuleFileName(nullptr, buf, sizeof buf);
