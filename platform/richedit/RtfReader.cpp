@@ -14,7 +14,21 @@ using detail::FromCp1252;
 
 namespace {
 
-enum Dest { kBody, kFontTable, kColorTable, kStyleSheet, kSkip };
+enum Dest {
+  kBody,
+  kFontTable,
+  kColorTable,
+  kStyleSheet,
+  kNumbering,     // {\*\pn ...}: the paragraph's numbering
+  kNumberText,    // {\pntxta ...} or {\pntxtb ...} inside it
+  kListTable,     // \listtable
+  kList,          // one {\list ...} of it
+  kListLevel,     // one {\listlevel ...} of a list
+  kLevelText,     // {\leveltext ...} of a level
+  kListOverrides, // \listoverridetable
+  kListOverride,  // one {\listoverride ...}
+  kSkip
+};
 
 struct ReaderState {
   RichCharFormat fmt;
@@ -33,7 +47,7 @@ constexpr size_t kMaxTabs = 64;
 
 // Destinations whose content is not text of the document.
 const char* const kSkipped[] = {"info", "header", "footer", "headerl", "headerr", "headerf", "footerl",
-                                "footerr", "footerf", "footnote", "listtable", "listoverridetable", "rsidtbl",
+                                "footerr", "footerf", "footnote", "rsidtbl",
                                 "revtbl", "fldinst", "xe", "tc", "txe", "themedata", "colorschememapping",
                                 "latentstyles", "datastore", "generator", "author", "title", "subject",
                                 "comment", "doccomm", "keywords", "operator", "company", "panose", "bkmkstart",
@@ -109,6 +123,11 @@ class RtfReader {
     const Dest was = Cur().dest;
     m_stack.pop_back();
     if (was == kStyleSheet && Cur().dest == kStyleSheet) CommitStyle();
+    if (was == kNumbering && Cur().dest == kBody) CommitNumbering(Cur().para);
+    if (was == kList && Cur().dest == kListTable) CommitList();
+    if (was == kListOverride && Cur().dest == kListOverrides && m_lists.count(m_overrideList) &&
+        m_overrides.size() < m_limits.maxTableEntries)
+      m_overrides[m_overrideNumber] = m_lists[m_overrideList];
     if (was != kFontTable) return;
     CommitFont();
     // Text before any \f is in the default font.
@@ -137,6 +156,43 @@ class RtfReader {
     }
     m_styleNumber = -1;
     m_styleName.clear();
+  }
+
+  // The punctuation around a number from the text before and after it.
+  static int NumberStyle(const std::string& before, const std::string& after) {
+    if (after.find(')') != std::string::npos) return before.find('(') != std::string::npos ? kNumberParens : kNumberParen;
+    return after.find('.') != std::string::npos ? kNumberPeriod : kNumberPlain;
+  }
+
+  void CommitNumbering(RichParaFormat& para) {
+    para.numbering = m_pn.numbering;
+    para.numberingStart = m_pn.numberingStart;
+    para.numberingTab = m_pn.numberingTab;
+    para.numberingStyle = m_pn.numbering == kNumberingBullet ? kNumberPeriod : NumberStyle(m_pnBefore, m_pnAfter);
+  }
+
+  // A word processor's list format: level 0's number format (\levelnfc) and text (\leveltext, whose first
+  // byte is its length and whose byte 0 stands for the number).
+  static int KindOfFormat(int nfc) {
+    switch (nfc) {
+      case 1: return kNumberingUpperRoman;
+      case 2: return kNumberingLowerRoman;
+      case 3: return kNumberingUpper;
+      case 4: return kNumberingLower;
+      case 23: return kNumberingBullet;
+      case 255: return kNumberingNone;
+      default: return kNumberingArabic;
+    }
+  }
+
+  void CommitList() {
+    RichParaFormat f;
+    f.numbering = KindOfFormat(m_levelFormat);
+    f.numberingStart = m_levelStart;
+    const size_t number = m_levelText.find('\0', 1);
+    if (f.numbering != kNumberingBullet && number != std::string::npos)
+      f.numberingStyle = NumberStyle(m_levelText.substr(1, number - 1), m_levelText.substr(number + 1));
+    if (m_lists.size() < m_limits.maxTableEntries) m_lists[m_listId] = f;
   }
 
   void Text(unsigned char b) {
@@ -170,12 +226,19 @@ class RtfReader {
           if (!(m_styleName.empty() && b == ' ')) m_styleName.push_back(static_cast<char>(b));
         }
         break;
-      case kSkip: break;
+      case kNumberText:
+        if ((m_pnTextAfter ? m_pnAfter : m_pnBefore).size() < 32) (m_pnTextAfter ? m_pnAfter : m_pnBefore).push_back(static_cast<char>(b));
+        break;
+      case kLevelText:
+        if (m_levelCount == 1 && m_levelText.size() < 64) m_levelText.push_back(static_cast<char>(b));
+        break;
+      default: break;
     }
   }
 
   void Append(char32_t c) {
     m_groupFresh = false;
+    m_highSurrogate = 0;
     if (c == 0) return;
     m_lastWasPar = false;
     RichParagraph& p = m_doc.paragraphs.back();
@@ -324,7 +387,10 @@ class RtfReader {
     m_star = false;
     // \*\shppict holds the picture that \nonshppict repeats for older readers; \*\nesttableprops ends a
     // nested row.
-    if (star && (word == "shppict" || word == "nesttableprops")) Cur().dest = m_starFrom;
+    // \*\pn is the paragraph's numbering; list tables give the numbering of \ls.
+    if (star && (word == "shppict" || word == "nesttableprops" ||
+                 (m_starFrom == kBody && (word == "pn" || word == "listtable" || word == "listoverridetable"))))
+      Cur().dest = m_starFrom;
     const bool fresh = m_groupFresh;
     Word(word, hasParam, param, fresh);
   }
@@ -356,6 +422,70 @@ class RtfReader {
     return true;
   }
 
+  // Border words: the side a \clbrdr word chose gets a single line (any line style reads as one) and a
+  // width; borders of paragraphs and rows are not kept.
+  void BorderWord(const std::string& w, int p) {
+    if (w == "brdrt" || w == "brdrl" || w == "brdrb" || w == "brdrr" || w == "brdrbtw" || w == "brdrbar" ||
+        w == "box" || w.compare(0, 6, "trbrdr") == 0) {
+      m_side = nullptr;
+    } else if (!m_side || w == "brdrcf" || w == "brdrsp" || w == "brdrframe") {
+      return;
+    } else if (w == "brdrnone") {
+      *m_side = RichBorder();
+    } else if (w == "brdrw") {
+      m_side->width = Clamp(p, 0, 255);
+    } else {
+      m_side->on = true;
+    }
+  }
+
+  void NumberingWord(ReaderState& s, const std::string& w, int p) {
+    if (w == "pnlvlblt") {
+      m_pn.numbering = kNumberingBullet;
+    } else if (w == "pnlvlcont") {
+      m_pn.numbering = kNumberingNone;
+    } else if (w == "pndec") {
+      m_pn.numbering = kNumberingArabic;
+    } else if (w == "pnlcltr") {
+      m_pn.numbering = kNumberingLower;
+    } else if (w == "pnucltr") {
+      m_pn.numbering = kNumberingUpper;
+    } else if (w == "pnlcrm") {
+      m_pn.numbering = kNumberingLowerRoman;
+    } else if (w == "pnucrm") {
+      m_pn.numbering = kNumberingUpperRoman;
+    } else if (w == "pnstart") {
+      m_pn.numberingStart = Clamp(p, 0, 32767);
+    } else if (w == "pnindent") {
+      m_pn.numberingTab = Clamp(p, 0, 31680);
+    } else if (w == "pntxta" || w == "pntxtb") {
+      s.dest = kNumberText;
+      m_pnTextAfter = w == "pntxta";
+    }
+  }
+
+  void ListWord(ReaderState& s, const std::string& w, int p) {
+    if (w == "list" && s.dest == kListTable) {
+      s.dest = kList;
+      m_listId = 0;
+      m_levelCount = 0;
+      m_levelFormat = 0;
+      m_levelStart = 1;
+      m_levelText.clear();
+    } else if (w == "listid" && s.dest == kList) {
+      m_listId = p;
+    } else if (w == "listlevel" && s.dest == kList) {
+      s.dest = kListLevel;
+      ++m_levelCount;
+    } else if (s.dest == kListLevel && m_levelCount == 1) {
+      if (w == "levelnfc" || w == "levelnfcn") m_levelFormat = p;
+      if (w == "levelstartat") m_levelStart = Clamp(p, 0, 32767);
+      if (w == "leveltext") s.dest = kLevelText;
+    } else if (w == "listname") {
+      s.dest = kSkip;
+    }
+  }
+
   void Word(const std::string& w, bool hasParam, long long param, bool fresh) {
     ReaderState& s = Cur();
     if (m_skipChars > 0 && w != "par") {
@@ -382,6 +512,26 @@ class RtfReader {
       if (w == "blue") m_color.b = Clamp(param, 0, 255), m_color.set = true;
       return;
     }
+    if (s.dest == kNumbering) {
+      NumberingWord(s, w, p);
+      return;
+    }
+    if (s.dest == kListTable || s.dest == kList || s.dest == kListLevel) {
+      ListWord(s, w, p);
+      return;
+    }
+    if (s.dest == kListOverrides || s.dest == kListOverride) {
+      if (w == "listoverride") {
+        s.dest = kListOverride;
+        m_overrideList = m_overrideNumber = 0;
+      } else if (w == "listid" && s.dest == kListOverride) {
+        m_overrideList = p;
+      } else if (w == "ls" && s.dest == kListOverride) {
+        m_overrideNumber = p;
+      }
+      return;
+    }
+    if (s.dest == kNumberText || s.dest == kLevelText) return;
     if (s.dest == kStyleSheet) {
       if (w == "s") {
         m_styleNumber = std::max(p, 0);
@@ -407,6 +557,23 @@ class RtfReader {
       s.dest = kColorTable;
       m_colors.clear();
       m_color = Color();
+    } else if (w == "pn") {
+      s.dest = kNumbering;
+      m_pn = RichParaFormat();
+      m_pn.numbering = kNumberingArabic;
+      m_pnBefore.clear();
+      m_pnAfter.clear();
+    } else if (w == "listtable") {
+      s.dest = kListTable;
+    } else if (w == "listoverridetable") {
+      s.dest = kListOverrides;
+    } else if (w == "ls") {
+      auto it = m_overrides.find(p);
+      if (it != m_overrides.end()) {
+        s.para.numbering = it->second.numbering;
+        s.para.numberingStart = it->second.numberingStart;
+        s.para.numberingStyle = it->second.numberingStyle;
+      }
     } else if (w == "stylesheet") {
       s.dest = kStyleSheet;
       m_styleNumber = 0;  // an entry without \s is style 0
@@ -493,6 +660,8 @@ class RtfReader {
       s.para.inTable = true;
     } else if (w == "trowd") {
       m_row = RichRowFormat();
+      m_cell = RichCellFormat();
+      m_side = nullptr;
     } else if (w == "trleft") {
       m_row.left = Clamp(param, -31680, 31680);
     } else if (w == "trgaph") {
@@ -506,7 +675,24 @@ class RtfReader {
     } else if (w == "trqr") {
       m_row.align = kAlignRight;
     } else if (w == "cellx") {
-      if (m_row.cellEdges.size() < kMaxCells) m_row.cellEdges.push_back(Clamp(param, -31680, 31680));
+      if (m_row.cellEdges.size() < kMaxCells) {
+        m_row.cellEdges.push_back(Clamp(param, -31680, 31680));
+        // Cells without borders or shading take no entry unless a later one has them.
+        if (m_cell != RichCellFormat()) {
+          m_row.cells.resize(m_row.cellEdges.size() - 1);
+          m_row.cells.push_back(m_cell);
+        }
+      }
+      m_cell = RichCellFormat();
+      m_side = nullptr;
+    } else if (w == "clbrdrt" || w == "clbrdrl" || w == "clbrdrb" || w == "clbrdrr") {
+      m_side = w == "clbrdrt" ? &m_cell.top : w == "clbrdrl" ? &m_cell.left : w == "clbrdrb" ? &m_cell.bottom : &m_cell.right;
+    } else if (w == "clcbpat") {
+      COLORREF c;
+      m_cell.shaded = ColorAt(param, c);
+      m_cell.shading = m_cell.shaded ? c : 0;
+    } else if (w.compare(0, 4, "brdr") == 0 || w == "box" || w.compare(0, 6, "trbrdr") == 0) {
+      BorderWord(w, p);
     } else if (w == "cell") {
       Paragraph(true);
     } else if (w == "row") {
@@ -532,7 +718,15 @@ class RtfReader {
       if (v < 0) v += 65536;
       // In a symbol-charset run the private-use row F0xx stands for the font's byte xx.
       if (s.fmt.charset == 2 && v >= 0xF020 && v <= 0xF0FF) v -= 0xF000;
-      if (v > 0 && v <= 0xFFFF && !(v >= 0xD800 && v <= 0xDFFF)) Append(static_cast<char32_t>(v));
+      // A character beyond 16 bits comes as a pair of surrogates; a lone one is dropped.
+      if (v >= 0xD800 && v <= 0xDBFF) {
+        m_highSurrogate = static_cast<char32_t>(v);
+      } else if (v >= 0xDC00 && v <= 0xDFFF) {
+        if (m_highSurrogate) Append(0x10000 + ((m_highSurrogate - 0xD800) << 10) + static_cast<char32_t>(v - 0xDC00));
+      } else if (v > 0 && v <= 0xFFFF) {
+        Append(static_cast<char32_t>(v));
+      }
+      if (v < 0xD800 || v > 0xDBFF) m_highSurrogate = 0;
       m_skipChars = s.uc;
     } else if (w == "emdash") {
       Symbol(0x2014);
@@ -577,6 +771,17 @@ class RtfReader {
   int m_styleNumber = -1;
   std::string m_styleName;
   RichRowFormat m_row;
+  char32_t m_highSurrogate = 0;           // the first half of a pair read by \u
+  RichCellFormat m_cell;                  // the borders and shading of the next \cellx
+  RichBorder* m_side = nullptr;           // the side of it that border words describe
+  RichParaFormat m_pn;                    // the numbering being read
+  std::string m_pnBefore, m_pnAfter;      // its text before and after the number
+  bool m_pnTextAfter = false;
+  int m_listId = 0, m_levelCount = 0, m_levelFormat = 0, m_levelStart = 1;
+  std::string m_levelText;
+  std::map<int, RichParaFormat> m_lists;      // list id -> level 0's numbering
+  int m_overrideList = 0, m_overrideNumber = 0;
+  std::map<int, RichParaFormat> m_overrides;  // \ls number -> numbering
 };
 
 }  // namespace

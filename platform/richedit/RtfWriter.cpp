@@ -23,7 +23,14 @@ class RtfWriter {
       const bool last = p + 1 == paras.size();
       const bool rowStart = para.inTable && (p == 0 || !paras[p - 1].inTable || paras[p - 1].rowEnd);
       if (rowStart) RowProperties(RowOf(paras, p));
-      if (p == 0 || rowStart || !para.SameLayout(paras[p - 1])) ParagraphFormat(para);
+      // Consecutive paragraphs of one numbering count on.
+      const bool continues = p > 0 && paras[p - 1].numbering == para.numbering &&
+                             paras[p - 1].numberingStart == para.numberingStart;
+      m_number = continues ? m_number + 1 : para.numberingStart;
+      if (p == 0 || rowStart || !para.SameLayout(paras[p - 1]))
+        ParagraphFormat(para);
+      else if (para.numbering)
+        NumberText(para);
       // An empty paragraph's mark keeps its format.
       if (para.Length() == 0 && !para.runs.empty()) CharacterFormat(para.runs.front().format);
       for (const RichRun& r : para.runs) Run(r);
@@ -77,10 +84,94 @@ class RtfWriter {
     if (row.height) Word("\\trrh" + std::to_string(row.height));
     if (row.align == kAlignCenter) Word("\\trqc");
     if (row.align == kAlignRight) Word("\\trqr");
-    for (int e : row.cellEdges) Word("\\cellx" + std::to_string(e));
+    for (size_t i = 0; i < row.cellEdges.size(); ++i) {
+      if (i < row.cells.size()) CellFormat(row.cells[i]);
+      Word("\\cellx" + std::to_string(row.cellEdges[i]));
+    }
   }
 
-  void ParagraphFormat(const RichParaFormat& f) {
+  void CellFormat(const RichCellFormat& cell) {
+    const std::pair<const char*, const RichBorder*> sides[] = {
+        {"\\clbrdrt", &cell.top}, {"\\clbrdrl", &cell.left}, {"\\clbrdrb", &cell.bottom}, {"\\clbrdrr", &cell.right}};
+    for (const auto& [word, border] : sides) {
+      if (!border->on) continue;
+      Word(std::string(word) + "\\brdrs");
+      if (border->width) Word("\\brdrw" + std::to_string(border->width));
+    }
+    if (cell.shaded) Word("\\clcbpat" + std::to_string(ColorIndex(false, cell.shading)));
+  }
+
+  // The visible number (or bullet) as a group the reader skips, then the tab.
+  static std::string Number(int kind, int n) {
+    if (kind == kNumberingArabic) return std::to_string(n);
+    if (kind == kNumberingLower || kind == kNumberingUpper) {
+      std::string letters;
+      for (int v = std::max(n, 1); v > 0; v = (v - 1) / 26) letters.insert(letters.begin(), static_cast<char>('a' + (v - 1) % 26));
+      if (kind == kNumberingUpper)
+        for (char& c : letters) c = static_cast<char>(c - 'a' + 'A');
+      return letters;
+    }
+    static const std::pair<int, const char*> roman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                                                        {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                                                        {5, "v"},    {4, "iv"},   {1, "i"}};
+    std::string out;
+    int v = std::clamp(n, 1, 3999);
+    for (const auto& [value, digits] : roman)
+      for (; v >= value; v -= value) out += digits;
+    if (kind == kNumberingUpperRoman)
+      for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
+    return out;
+  }
+
+  int NumberFont(const RichParagraph& p) {
+    if (p.numbering == kNumberingBullet) {
+      RichCharFormat symbol;
+      symbol.face = "Symbol";
+      symbol.charset = 2;
+      return FontIndex(symbol);
+    }
+    return FontIndex(p.runs.empty() ? RichCharFormat() : p.runs.front().format);
+  }
+
+  void NumberText(const RichParagraph& p) {
+    const int font = NumberFont(p);
+    std::string text;
+    if (p.numbering == kNumberingBullet) {
+      text = "\\'b7";
+    } else {
+      static const char* const kBefore[] = {"", "(", "", ""};
+      static const char* const kAfter[] = {")", ")", ".", ""};
+      const int style = std::clamp(p.numberingStyle, 0, 3);
+      text = std::string(kBefore[style]) + Number(p.numbering, m_number) + kAfter[style];
+    }
+    m_body += "{\\pntext\\f" + std::to_string(font) + " " + text + "\\tab}";
+    m_space = false;
+  }
+
+  void Numbering(const RichParagraph& p) {
+    NumberText(p);
+    const int font = NumberFont(p);
+    std::string pn = "{\\*\\pn";
+    if (p.numbering == kNumberingBullet) {
+      pn += "\\pnlvlblt\\pnf" + std::to_string(font) + "\\pnindent" + std::to_string(p.numberingTab) +
+            "{\\pntxtb\\'b7}}";
+    } else {
+      static const char* const kKind[] = {"", "", "\\pndec", "\\pnlcltr", "\\pnucltr", "\\pnlcrm", "\\pnucrm"};
+      pn += "\\pnlvlbody\\pnf" + std::to_string(font) + "\\pnindent" + std::to_string(p.numberingTab) + "\\pnstart" +
+            std::to_string(p.numberingStart) + kKind[std::clamp(p.numbering, 2, 6)];
+      switch (p.numberingStyle) {
+        case kNumberParen: pn += "{\\pntxta)}"; break;
+        case kNumberParens: pn += "{\\pntxtb(}{\\pntxta)}"; break;
+        case kNumberPeriod: pn += "{\\pntxta.}"; break;
+        default: break;
+      }
+      pn += "}";
+    }
+    m_body += pn;
+    m_space = false;
+  }
+
+  void ParagraphFormat(const RichParagraph& f) {
     Word("\\pard");
     if (f.inTable) Word("\\intbl");
     if (f.style > 0) {
@@ -90,6 +181,7 @@ class RtfWriter {
         std::sort(m_styles.begin(), m_styles.end());
       }
     }
+    if (f.numbering) Numbering(f);
     static const char* const kAlign[] = {"", "\\qc", "\\qr", "\\qj"};
     Word(kAlign[std::clamp(f.align, 0, 3)]);
     if (f.leftIndent) Word("\\li" + std::to_string(f.leftIndent));
@@ -190,14 +282,21 @@ class RtfWriter {
         m_body += kHex[b & 15];
         m_space = false;
       } else if (c <= 0xFFFF) {
-        m_body += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(c))) + "?";
-        m_space = false;
+        Unicode(c);
+      } else if (c <= 0x10FFFF) {
+        Unicode(0xD800 + ((c - 0x10000) >> 10));
+        Unicode(0xDC00 + ((c - 0x10000) & 0x3FF));
       } else {
         if (m_space) m_body += ' ';
         m_body += '?';
         m_space = false;
       }
     }
+  }
+
+  void Unicode(char32_t unit) {
+    m_body += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(unit))) + "?";
+    m_space = false;
   }
 
   // A control word; literal text after it needs a space.
@@ -219,6 +318,7 @@ class RtfWriter {
   bool m_started = false;
   RichCharFormat m_fmt;
   int m_font = -1, m_color = 0, m_background = 0;
+  int m_number = 1;  // the current paragraph's number in its numbering
   std::vector<std::pair<std::string, int>> m_fonts;
   std::vector<COLORREF> m_colors;
   std::vector<int> m_styles;

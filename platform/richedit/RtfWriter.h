@@ -11,14 +11,22 @@
 // - Paragraph: "\pard" + [\intbl] [\sN] [\qc|\qr|\qj] [\liN] [\riN] [\fiN] [\sbN] [\saN] [\slN\slmultM]
 //   [\txN...] where the layout differs from the previous paragraph's, at a table row's start and first.
 //   Every paragraph mark is "\par" CRLF; the document's last paragraph has no mark and none is written.
+// - Numbering: a numbered paragraph's visible number as "{\pntext\fN " number "\tab}" (the bullet \'b7 in the
+//   Symbol font; numbers in the paragraph's first font, counting on over consecutive paragraphs of one
+//   numbering), written after "\pard" [\intbl] [\sN] together with the numbering
+//   "{\*\pn\pnlvlblt\pnfN\pnindentT{\pntxtb\'b7}}" or "{\*\pn\pnlvlbody\pnfN\pnindentT\pnstartS" +
+//   \pndec|\pnlcltr|\pnucltr|\pnlcrm|\pnucrm + [{\pntxtb(}] [{\pntxta)}|{\pntxta.}] "}"; a paragraph that
+//   continues the layout writes its "{\pntext ...}" group alone. These two are the body's only groups besides
+//   embedded items.
 // - Character format as flat switches where it changes, never a brace group around a run, in this order:
 //   \fN \fsN \cfN \highlightN \b/\b0 \i/\i0 \ul|\ulwave/\ulnone \super|\sub/\nosupersub \upN|\dnN/\up0 \v/\v0.
 //   The first run writes \fN\fsN and every attribute that is on; an empty paragraph writes its mark's format.
-// - Tables: "\trowd\trgaphG\trleftL" [\trrhH] [\trqc|\trqr] "\cellxN"... then "\pard\intbl", cells ending
-//   "\cell", the row ending "\cell\row" CRLF; paragraphs inside a cell end "\par" CRLF.
+// - Tables: "\trowd\trgaphG\trleftL" [\trrhH] [\trqc|\trqr] then for each cell its borders
+//   [\clbrdrt|\clbrdrl|\clbrdrb|\clbrdrr "\brdrs" [\brdrwN]]... and shading [\clcbpatN] before "\cellxN",
+//   then "\pard\intbl", cells ending "\cell", the row ending "\cell\row" CRLF; paragraphs inside a cell end "\par" CRLF.
 // - Text: a space follows control words before literal text; '\', '{', '}' escaped; tab "\tab", line break
 //   "\line"; bytes above 127 and below 32 as \'hh (code page 1252; in a symbol-charset run the character is
-//   the byte); other characters \uN? (N a signed 16-bit number); beyond 16 bits '?'.
+//   the byte); other characters \uN? (N a signed 16-bit number); beyond 16 bits a surrogate pair \uH?\uL?.
 // - Embedded items: their RTF group as read, unchanged.
 // - The stream ends with "}" and one NUL.
 #pragma once

@@ -117,7 +117,8 @@ bool RichParaFormat::SameLayout(const RichParaFormat& o) const {
   return align == o.align && leftIndent == o.leftIndent && rightIndent == o.rightIndent &&
          firstIndent == o.firstIndent && spaceBefore == o.spaceBefore && spaceAfter == o.spaceAfter &&
          lineSpacing == o.lineSpacing && lineMultiple == o.lineMultiple && tabs == o.tabs && style == o.style &&
-         inTable == o.inTable;
+         numbering == o.numbering && numberingStart == o.numberingStart && numberingStyle == o.numberingStyle &&
+         numberingTab == o.numberingTab && inTable == o.inTable;
 }
 
 size_t RichParagraph::Length() const {
@@ -158,21 +159,24 @@ std::string RichDocument::PlainText(size_t start, size_t end) const {
   return out;
 }
 
+void NormalizeRuns(RichParagraph& p) {
+  if (p.runs.size() == 1) return;
+  std::vector<RichRun> merged;
+  for (RichRun& r : p.runs) {
+    if (r.text.empty()) continue;
+    if (!merged.empty() && merged.back().format == r.format && merged.back().object.empty() && r.object.empty())
+      merged.back().text += r.text;
+    else
+      merged.push_back(std::move(r));
+  }
+  // An empty paragraph keeps the format of its (empty) mark.
+  if (merged.empty() && !p.runs.empty()) merged.push_back(RichRun{p.runs.front().format, {}, {}});
+  p.runs = std::move(merged);
+}
+
 void RichDocument::Normalize() {
   if (paragraphs.empty()) paragraphs.resize(1);
-  for (RichParagraph& p : paragraphs) {
-    std::vector<RichRun> merged;
-    for (RichRun& r : p.runs) {
-      if (r.text.empty()) continue;
-      if (!merged.empty() && merged.back().format == r.format && merged.back().object.empty() && r.object.empty())
-        merged.back().text += r.text;
-      else
-        merged.push_back(std::move(r));
-    }
-    // An empty paragraph keeps the format of its (empty) mark.
-    if (merged.empty() && !p.runs.empty()) merged.push_back(RichRun{p.runs.front().format, {}, {}});
-    p.runs = std::move(merged);
-  }
+  for (RichParagraph& p : paragraphs) NormalizeRuns(p);
   if (paragraphs.back().inTable) {
     RichParagraph after;
     after.runs.push_back(RichRun{paragraphs.back().runs.empty() ? RichCharFormat() : paragraphs.back().runs.back().format, {}, {}});
@@ -225,6 +229,37 @@ void Locate(const RichDocument& d, size_t pos, size_t& para, size_t& offset) {
 
 }  // namespace
 
+void RichDocument::ReplaceIn(size_t sp, size_t so, size_t ep, size_t eo, const RichDocument& piece, size_t& endPara,
+                             size_t& endOffset) {
+  std::vector<RichRun> after = SplitRuns(paragraphs[ep], eo);
+  SplitRuns(paragraphs[sp], so);
+  const RichParaFormat lastFormat = paragraphs[ep];
+  std::vector<RichRun> before = std::move(paragraphs[sp].runs);
+  std::vector<RichParagraph> mid = piece.paragraphs;
+  if (mid.empty()) mid.resize(1);
+  // The piece's first paragraph joins the text before the range; the last takes the text after it.
+  RichParagraph& first = mid.front();
+  before.insert(before.end(), std::make_move_iterator(first.runs.begin()), std::make_move_iterator(first.runs.end()));
+  first.runs = std::move(before);
+  endPara = sp + mid.size() - 1;
+  endOffset = mid.back().Length();
+  // A paragraph's format belongs to its end: the last one keeps the end of the replaced range's paragraph.
+  RichParagraph& last = mid.back();
+  static_cast<RichParaFormat&>(last) = lastFormat;
+  last.runs.insert(last.runs.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+  // The paragraphs [sp, ep] become mid: overwrite the common part, then insert or erase the difference.
+  const size_t old = ep - sp + 1;
+  const size_t common = std::min(old, mid.size());
+  for (size_t i = 0; i < common; ++i) paragraphs[sp + i] = std::move(mid[i]);
+  const auto at = paragraphs.begin() + static_cast<std::ptrdiff_t>(sp + common);
+  if (mid.size() > old)
+    paragraphs.insert(at, std::make_move_iterator(mid.begin() + static_cast<std::ptrdiff_t>(common)),
+                      std::make_move_iterator(mid.end()));
+  else
+    paragraphs.erase(at, at + static_cast<std::ptrdiff_t>(old - common));
+  for (size_t i = sp; i <= endPara; ++i) NormalizeRuns(paragraphs[i]);
+}
+
 size_t RichDocument::Replace(size_t start, size_t end, const RichDocument& piece) {
   if (paragraphs.empty()) paragraphs.resize(1);
   const size_t len = Length();
@@ -233,27 +268,11 @@ size_t RichDocument::Replace(size_t start, size_t end, const RichDocument& piece
   size_t sp, so, ep, eo;
   Locate(*this, start, sp, so);
   Locate(*this, end, ep, eo);
-  std::vector<RichRun> after = SplitRuns(paragraphs[ep], eo);
-  SplitRuns(paragraphs[sp], so);
-  const RichParaFormat lastFormat = paragraphs[ep];
-  std::vector<RichRun> before = std::move(paragraphs[sp].runs);
-  paragraphs.erase(paragraphs.begin() + static_cast<std::ptrdiff_t>(sp),
-                   paragraphs.begin() + static_cast<std::ptrdiff_t>(ep) + 1);
-  std::vector<RichParagraph> mid = piece.paragraphs;
-  if (mid.empty()) mid.resize(1);
-  // The piece's first paragraph joins the text before the range; the last takes the text after it.
-  RichParagraph& first = mid.front();
-  std::vector<RichRun> runs = before;
-  runs.insert(runs.end(), first.runs.begin(), first.runs.end());
-  first.runs = std::move(runs);
-  const size_t endPara = sp + mid.size() - 1;
-  const size_t endOffset = mid.back().Length();
-  RichParagraph& last = mid.back();
-  // A paragraph's format belongs to its end: the last one keeps the end of the replaced range's paragraph,
-  // unless the document was empty.
-  if (len > 0) static_cast<RichParaFormat&>(last) = lastFormat;
-  last.runs.insert(last.runs.end(), after.begin(), after.end());
-  paragraphs.insert(paragraphs.begin() + static_cast<std::ptrdiff_t>(sp), mid.begin(), mid.end());
+  size_t endPara, endOffset;
+  ReplaceIn(sp, so, ep, eo, piece, endPara, endOffset);
+  // An empty document takes the layout of the piece's last paragraph.
+  if (len == 0 && !piece.paragraphs.empty())
+    static_cast<RichParaFormat&>(paragraphs[endPara]) = piece.paragraphs.back();
   Normalize();
   size_t pos = 0;
   for (size_t p = 0; p < endPara; ++p) pos += paragraphs[p].Length() + 1;

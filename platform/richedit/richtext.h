@@ -50,6 +50,21 @@ struct RichRun {
   std::string object;  // an embedded item's RTF group ("{\pict ...}", "{\object ...}"); text is kObjectChar
 };
 
+// One side of a cell's border: a single line of a width in twips (width 0: the reader's default line).
+struct RichBorder {
+  bool on = false;  // \clbrdrX\brdrs
+  int width = 0;    // \brdrwN
+  bool operator==(const RichBorder& o) const = default;
+};
+
+// A cell's borders and shading.
+struct RichCellFormat {
+  RichBorder top, left, bottom, right;  // \clbrdrt, \clbrdrl, \clbrdrb, \clbrdrr
+  bool shaded = false;                  // \clcbpatN
+  COLORREF shading = 0;
+  bool operator==(const RichCellFormat& o) const = default;
+};
+
 // A table row's properties, in twips.
 struct RichRowFormat {
   int left = 0;                // \trleft: the left edge of the row
@@ -57,7 +72,28 @@ struct RichRowFormat {
   int height = 0;              // \trrh: 0 automatic, > 0 at least, < 0 exactly
   int align = kAlignLeft;      // \trql, \trqc, \trqr
   std::vector<int> cellEdges;  // \cellx: the right edge of each cell
+  // Borders and shading of the cells in the order of cellEdges; a cell beyond its end has none.
+  std::vector<RichCellFormat> cells;
   bool operator==(const RichRowFormat& o) const = default;
+};
+
+// Numbering kinds of a paragraph.
+enum RichNumberingKind {
+  kNumberingNone = 0,
+  kNumberingBullet = 1,
+  kNumberingArabic = 2,   // 1, 2, 3
+  kNumberingLower = 3,    // a, b, c
+  kNumberingUpper = 4,    // A, B, C
+  kNumberingLowerRoman = 5,
+  kNumberingUpperRoman = 6,
+};
+
+// The punctuation around a number (the control's numbering style divided by 0x100).
+enum RichNumberingStyle {
+  kNumberParen = 0,    // 1)
+  kNumberParens = 1,   // (1)
+  kNumberPeriod = 2,   // 1.
+  kNumberPlain = 3,    // 1
 };
 
 // Paragraph format and the mark that ends the paragraph. Lengths in twips.
@@ -70,6 +106,10 @@ struct RichParaFormat {
   bool lineMultiple = false;            // \slmult1: lineSpacing is in 240ths of a single line
   std::vector<int> tabs;                // \tx: tab stops
   int style = 0;                        // 0 normal, 1-9 heading 1-9 (\sN with the style sheet)
+  int numbering = kNumberingNone;       // RichNumberingKind
+  int numberingStart = 1;               // the first paragraph's number
+  int numberingStyle = kNumberPeriod;   // RichNumberingStyle
+  int numberingTab = 0;                 // space from the number to the text
   bool inTable = false;                 // \intbl
   bool cellEnd = false;                 // the mark ends a table cell (\cell), not a paragraph
   bool rowEnd = false;                  // the mark also ends the table row (\row) with these properties:
@@ -98,10 +138,18 @@ class RichDocument {
   // Replaces the characters [start, end) by a piece; the piece's first paragraph continues the one the range
   // starts in and its last paragraph takes the text after the range. Returns the position after the piece.
   size_t Replace(size_t start, size_t end, const RichDocument& piece);
+  // The same by paragraph and offset, touching and normalising only the paragraphs from `firstPara` to
+  // `lastPara`, which become the piece's paragraphs; the last keeps the format of `lastPara` (the document's
+  // other rules are the caller's). Sets the paragraph and offset just after the piece.
+  void ReplaceIn(size_t firstPara, size_t firstOffset, size_t lastPara, size_t lastOffset, const RichDocument& piece,
+                 size_t& endPara, size_t& endOffset);
   // Adjacent runs of equal format merged (never an embedded item), empty runs dropped; a document ending in a
   // table gets an empty paragraph after it.
   void Normalize();
 };
+
+// A paragraph's runs as Normalize leaves them.
+void NormalizeRuns(RichParagraph& p);
 
 // Plain text (code page 1252; "\r\n", "\r" and "\n" end paragraphs) as a document in one format.
 RichDocument PlainTextDocument(const std::string& cp1252, const RichCharFormat& format, int align);

@@ -33,12 +33,27 @@ std::string DescribeLayout(const richedit::RichParaFormat& p) {
   if (p.lineMultiple) out += " mult";
   for (int t : p.tabs) add("tx", t);
   add("s", p.style);
+  if (p.numbering)
+    out += " pn" + std::to_string(p.numbering) + "/" + std::to_string(p.numberingStart) + "/" +
+           std::to_string(p.numberingStyle) + "/" + std::to_string(p.numberingTab);
   if (p.inTable) out += " intbl";
   if (p.cellEnd) out += " |cell";
   if (p.rowEnd) {
     out += " |row l" + std::to_string(p.row.left) + " g" + std::to_string(p.row.gap) + " h" +
            std::to_string(p.row.height) + " a" + std::to_string(p.row.align);
     for (int e : p.row.cellEdges) out += " x" + std::to_string(e);
+    for (const richedit::RichCellFormat& c : p.row.cells) {
+      out += " {";
+      auto side = [&](char name, const richedit::RichBorder& b) {
+        if (b.on) out += std::string(1, name) + std::to_string(b.width);
+      };
+      side('t', c.top);
+      side('l', c.left);
+      side('b', c.bottom);
+      side('r', c.right);
+      if (c.shaded) out += "s" + std::to_string(c.shading);
+      out += "}";
+    }
   }
   return out;
 }

@@ -128,6 +128,67 @@ TEST(RtfReader, RtfOfOtherProgramsReadsAsItsTextAndFormats) {
   for (const Case& c : cases) EXPECT_EQ(Describe(Read(c.rtf)), c.expected) << c.rule;
 }
 
+// The control's numbering groups and word processors' list tables give the paragraphs' numbering.
+TEST(RtfReader, NumberingAndListTablesGiveTheParagraphsNumbering) {
+  struct Case {
+    const char* rule;
+    std::string rtf;
+    std::string layouts;  // of each paragraph, separated by '|'
+  };
+  const std::string lists =
+      "{\\*\\listtable{\\list\\listtemplateid5{\\listlevel\\levelnfc0\\levelstartat4{\\leveltext\\'02\\'00.;}"
+      "{\\levelnumbers\\'01;}}{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}}{\\listname ;}\\listid7}"
+      "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\u8226 ?;}}\\listid8}"
+      "{\\list{\\listlevel\\levelnfcn4\\levelnfc4{\\leveltext\\'02\\'00);}}\\listid9}}"
+      "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}{\\listoverride\\listid8\\ls2}"
+      "{\\listoverride\\listid9\\ls3}}";
+  const Case cases[] = {
+      {"the control's numbers, kept by the next paragraph",
+       "{\\rtf1\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart1\\pndec{\\pntxta.}}"
+       "\\fi-360\\li720 a\\par{\\pntext\\f0 2.\\tab}b\\par\\pard c}",
+       "q0 li720 fi-360 pn2/1/2/0|q0 li720 fi-360 pn2/1/2/0|q0"},
+      {"the control's bullets", "{\\rtf1{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}a}", "q0 pn1/1/2/360"},
+      {"letters in parentheses", "{\\rtf1{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart2{\\pntxtb(}{\\pntxta)}}a}",
+       "q0 pn3/2/1/0"},
+      {"roman numbers without \\*", "{\\rtf1{\\pn\\pnlvlbody\\pnucrm{\\pntxta.}}a}", "q0 pn6/1/2/0"},
+      {"plain numbers", "{\\rtf1{\\*\\pn\\pnlvlbody\\pnucltr}a}", "q0 pn4/1/3/0"},
+      {"a continued level has no number", "{\\rtf1{\\*\\pn\\pnlvlcont}a}", "q0"},
+      {"section numbering is not the paragraph's", "{\\rtf1{\\*\\pnseclvl1\\pnucrm\\pnstart1{\\pntxta.}}a}", "q0"},
+      {"a word processor's numbered list, level 0, its list text skipped",
+       "{\\rtf1" + lists + "\\pard\\ls1{\\listtext 4.\\tab}a\\par\\pard b}", "q0 pn2/4/2/0|q0"},
+      {"a word processor's bullets", "{\\rtf1" + lists + "\\pard\\ls2 a}", "q0 pn1/1/2/0"},
+      {"a word processor's letters with a parenthesis", "{\\rtf1" + lists + "\\pard\\ls3 a}", "q0 pn3/1/0/0"},
+      {"a list number without a list", "{\\rtf1" + lists + "\\pard\\ls9 a}", "q0"},
+  };
+  for (const Case& c : cases) {
+    const RichDocument d = Read(c.rtf);
+    std::string layouts;
+    for (const richedit::RichParagraph& p : d.paragraphs)
+      layouts += (layouts.empty() ? "" : "|") + richtexttest::DescribeLayout(p);
+    EXPECT_EQ(layouts, c.layouts) << c.rule;
+    EXPECT_EQ(richedit::EncodeUtf8(d.paragraphs[0].runs[0].text), "a") << c.rule;
+    EXPECT_EQ(Describe(Read(richedit::WriteRtf(d))), Describe(d)) << c.rule;
+  }
+}
+
+TEST(RtfReader, CellBordersAndShadingReadBack) {
+  const RichDocument d = Read(
+      "{\\rtf1{\\colortbl;\\red217\\green217\\blue217;}\\trowd\\trbrdrt\\brdrs\\brdrw30\\cellx1000"
+      "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrdb\\clbrdrb\\brdrs\\brdrcf1\\brdrnone\\clbrdrr\\brdrth\\clcbpat1"
+      "\\cellx2000\\cellx3000\\pard\\intbl\\brdrb\\brdrs a\\cell b\\cell c\\cell\\row\\pard}");
+  EXPECT_EQ(richtexttest::DescribeLayout(d.paragraphs[2]),
+            "q0 intbl |cell |row l0 g0 h0 a0 x1000 x2000 x3000 {} {t15l0r0s" + std::to_string(RGB(217, 217, 217)) + "}");
+  EXPECT_EQ(Describe(Read(richedit::WriteRtf(d))), Describe(d));
+}
+
+TEST(RtfReader, CharactersBeyondSixteenBitsComeAsSurrogatePairs) {
+  const RichDocument d = Read("{\\rtf1 a\\u-10179?\\u-8704?b\\u-10179?c\\u-8704?d}");
+  EXPECT_EQ(richedit::EncodeUtf8(d.paragraphs[0].runs[0].text), "a\xF0\x9F\x98\x80" "bcd") << "lone halves are dropped";
+  const std::string rtf = richedit::WriteRtf(d);
+  EXPECT_NE(rtf.find("a\\u-10179?\\u-8704?b"), std::string::npos) << rtf;
+  EXPECT_EQ(Describe(Read(rtf)), Describe(d));
+}
+
 TEST(RtfReader, HostileInputIsBoundedOrRefused) {
   richedit::RtfReadStatus status = richedit::RtfReadStatus::kOk;
   richedit::RtfReadLimits limits;
@@ -145,6 +206,11 @@ TEST(RtfReader, HostileInputIsBoundedOrRefused) {
   std::string colours = "{\\rtf1{\\colortbl;";
   for (int i = 0; i < 100000; ++i) colours += "\\red1\\green2\\blue3;";
   colours += "}\\cf99999 x}";
+  std::string lists = "{\\rtf1{\\*\\listtable";
+  for (int i = 0; i < 100000; ++i) lists += "{\\list{\\listlevel\\levelnfc0}\\listid" + std::to_string(i) + "}";
+  lists += "}{\\*\\listoverridetable";
+  for (int i = 0; i < 100000; ++i) lists += "{\\listoverride\\listid" + std::to_string(i) + "\\ls" + std::to_string(i) + "}";
+  lists += "}";
   const Case cases[] = {
       {"deep groups", "{\\rtf1 " + std::string(100000, '{') + "x" + std::string(100000, '}') + "y}", "xy"},
       {"deep groups around a picture", "{\\rtf1 " + std::string(1000, '{') + "\\pict 0" + std::string(1000, '}') + "y}",
@@ -153,6 +219,11 @@ TEST(RtfReader, HostileInputIsBoundedOrRefused) {
       {"a picture that does not close", "{\\rtf1 a{\\pict 0102", "a"},
       {"a colour table of 100,000 entries", colours, "x"},
       {"\\u out of range", "{\\rtf1 a\\u99999999?\\u-99999?b}", "ab"},
+      {"more closing braces than opening ones", "{\\rtf1 a}}}}b}", "a"},
+      {"groups that never close", "{\\rtf1 a{{{\\b b{\\i c", "abc"},
+      {"\\bin with a huge count inside a picture", "{\\rtf1 a{\\pict\\bin99999999999 xx}b}", "a"},
+      {"a list table of 100,000 lists", lists + "\\ls99999 x}", "x"},
+      {"numbering text that never ends", "{\\rtf1{\\*\\pn{\\pntxta " + std::string(1000, '.') + "}}x}", "x"},
   };
   for (const Case& c : cases) {
     std::string text;
@@ -161,6 +232,12 @@ TEST(RtfReader, HostileInputIsBoundedOrRefused) {
         if (r.object.empty()) text += richedit::EncodeCp1252(r.text);
     EXPECT_EQ(text, c.text) << c.rule;
   }
+  // A 50 MB picture is one embedded item, kept whole within the default limits.
+  const std::string picture = "{\\pict\\pngblip " + std::string(50u << 20, '0') + "}";
+  const RichDocument big = Read("{\\rtf1 a" + picture + "b}", &status);
+  EXPECT_EQ(status, richedit::RtfReadStatus::kOk);
+  ASSERT_EQ(big.paragraphs[0].runs.size(), 3u);
+  EXPECT_EQ(big.paragraphs[0].runs[1].object.size(), picture.size());
 }
 
 // A word processor's sheet, read and written: flat colour switches in the profile, the formula run in its colour.

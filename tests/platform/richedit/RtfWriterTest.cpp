@@ -118,6 +118,44 @@ RichDocument Embedded() {
   return d;
 }
 
+// Numbered and bulleted paragraphs, and a row whose cells have borders and shading.
+RichDocument Lists() {
+  const RichCharFormat f = Font("Arial", 20);
+  RichDocument d;
+  auto numbered = [&](const std::u32string& text, int kind, int style) {
+    RichParagraph p = Para({TextRun(f, text)});
+    p.numbering = kind;
+    p.numberingStart = 1;
+    p.numberingStyle = style;
+    p.numberingTab = 360;
+    p.leftIndent = 720;
+    p.firstIndent = -360;
+    return p;
+  };
+  RichParagraph third = numbered(U"c", richedit::kNumberingLower, richedit::kNumberParens);
+  third.numberingStart = 3;
+  richedit::RichRowFormat row;
+  row.cellEdges = {2000, 4000};
+  richedit::RichCellFormat boxed;
+  boxed.top = boxed.bottom = {true, 10};
+  boxed.left = boxed.right = {true, 0};
+  boxed.shaded = true;
+  boxed.shading = RGB(217, 217, 217);
+  row.cells = {richedit::RichCellFormat(), boxed};
+  RichParagraph a = Para({TextRun(f, U"x")}), b = Para({TextRun(f, U"y")});
+  a.inTable = b.inTable = a.cellEnd = b.cellEnd = b.rowEnd = true;
+  b.row = row;
+  d.paragraphs = {numbered(U"Lasten", richedit::kNumberingArabic, richedit::kNumberPeriod),
+                  numbered(U"Schnittgr\u00f6\u00dfen", richedit::kNumberingArabic, richedit::kNumberPeriod),
+                  numbered(U"Punkt", richedit::kNumberingBullet, richedit::kNumberPeriod),
+                  third,
+                  numbered(U"iv", richedit::kNumberingUpperRoman, richedit::kNumberParen),
+                  a,
+                  b,
+                  Para({TextRun(f, U"")})};
+  return d;
+}
+
 struct Golden {
   const char* file;
   std::function<RichDocument()> make;
@@ -129,6 +167,7 @@ TEST(RtfWriter, GoldenSamplesOfTheProfile) {
       {"profile-layouts.rtf", Layouts},   // \pard only where the layout changes, style sheet
       {"profile-table.rtf", Table},       // \trowd ... \cellx, \pard\intbl, \cell, \row
       {"profile-embedded.rtf", Embedded}, // pictures and objects as their groups
+      {"profile-lists.rtf", Lists},       // numbering groups, cell borders and shading
   };
   for (const Golden& g : samples) {
     const std::string out = richedit::WriteRtf(g.make());
@@ -140,7 +179,7 @@ TEST(RtfWriter, GoldenSamplesOfTheProfile) {
 
 // Rules that hold for every document the profile writes.
 TEST(RtfWriter, ProfileRulesHoldForEverySample) {
-  for (const auto& make : {Formats, Layouts, Table, Embedded}) {
+  for (const auto& make : {Formats, Layouts, Table, Embedded, Lists}) {
     const RichDocument doc = make();
     const std::string out = richedit::WriteRtf(doc);
     ASSERT_GE(out.size(), 2u);
@@ -153,6 +192,18 @@ TEST(RtfWriter, ProfileRulesHoldForEverySample) {
     for (const richedit::RichParagraph& p : doc.paragraphs)
       for (const richedit::RichRun& r : p.runs)
         if (!r.object.empty()) body.erase(body.find(r.object), r.object.size());
+    // Nor the numbers' groups: the visible number and the numbering.
+    for (const char* group : {"{\\pntext", "{\\*\\pn"})
+      for (size_t at = body.find(group); at != std::string::npos; at = body.find(group, at)) {
+        size_t end = at, depth = 0;
+        do {
+          if (body[end] == '\\') ++end;
+          else if (body[end] == '{') ++depth;
+          else if (body[end] == '}') --depth;
+          ++end;
+        } while (depth > 0 && end < body.size());
+        body.erase(at, end - at);
+      }
     for (size_t i = 0; i < body.size(); ++i) {
       if (body[i] == '\\') ++i;
       else EXPECT_NE(body[i], '{') << body;

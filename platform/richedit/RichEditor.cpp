@@ -1,0 +1,439 @@
+// The editing engine: positions, the selection, edits under the mark rules, undo and redo.
+#include "platform/richedit/RichEditor.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "platform/richedit/detail/RichEditorParts.h"
+
+namespace richedit {
+
+namespace {
+
+// Whether a paragraph's mark holds a table cell together: a cell mark, or the end of a partial table.
+bool IsCellMark(const std::vector<RichParagraph>& ps, size_t p) {
+  return ps[p].inTable && (ps[p].cellEnd || ps[p].rowEnd || p + 1 == ps.size() || !ps[p + 1].inTable);
+}
+
+bool IsEmptyPiece(const RichDocument& piece) {
+  return piece.paragraphs.size() <= 1 && (piece.paragraphs.empty() || piece.paragraphs[0].Length() == 0);
+}
+
+}  // namespace
+
+RichEditor::RichEditor() : index_(std::make_unique<Index>()) {
+  doc_.Clear(default_, kAlignLeft);
+  index_->Build(doc_.paragraphs);
+  insertion_ = default_;
+}
+
+RichEditor::RichEditor(RichDocument doc) : RichEditor() {
+  doc.Normalize();
+  doc_ = std::move(doc);
+  index_->Build(doc_.paragraphs);
+  TakeInsertionFormat();
+}
+
+RichEditor::~RichEditor() = default;
+
+// ---- The document ----
+
+void RichEditor::SetDocument(RichDocument doc) {
+  doc.Normalize();
+  const size_t removed = doc_.paragraphs.size();
+  doc_ = std::move(doc);
+  ClearUndo();
+  sel_ = RichSelection();
+  index_->Build(doc_.paragraphs);
+  Changed(0, removed, doc_.paragraphs.size());
+  TakeInsertionFormat();
+}
+
+size_t RichEditor::Length() const { return index_->Length(); }
+
+void RichEditor::SetChangeListener(std::function<void(const RichChange&)> listener) { listener_ = std::move(listener); }
+
+void RichEditor::Changed(size_t first, size_t removed, size_t inserted) {
+  if (removed == inserted && index_->Size() == doc_.paragraphs.size()) {
+    for (size_t i = first; i < first + inserted; ++i) index_->Set(i, doc_.paragraphs[i].Length());
+  } else {
+    index_->Build(doc_.paragraphs);
+  }
+  lastChange_ = {first, removed, inserted};
+  modified_ = true;
+  if (listener_) listener_(lastChange_);
+}
+
+// ---- Positions ----
+
+void RichEditor::Locate(size_t pos, size_t& para, size_t& offset) const {
+  pos = std::min(pos, Length());
+  para = index_->Find(pos);
+  offset = pos - index_->Start(para);
+}
+
+size_t RichEditor::ParagraphOf(size_t pos) const { return index_->Find(std::min(pos, Length())); }
+
+size_t RichEditor::ParagraphStart(size_t para) const { return index_->Start(std::min(para, ParagraphCount() - 1)); }
+
+size_t RichEditor::ParagraphEnd(size_t para) const {
+  para = std::min(para, ParagraphCount() - 1);
+  return index_->Start(para) + doc_.paragraphs[para].Length();
+}
+
+char32_t RichEditor::CharAt(size_t pos) const {
+  char32_t c = 0;
+  Walk(pos, pos + 1, [&](char32_t ch, const RichCharFormat*) { c = ch; });
+  return c;
+}
+
+std::u32string RichEditor::Chars(size_t start, size_t end) const {
+  std::u32string out;
+  end = std::min(end, Length());
+  if (start < end) out.reserve(end - start);
+  Walk(start, end, [&](char32_t c, const RichCharFormat*) { out.push_back(c); });
+  return out;
+}
+
+std::string RichEditor::Text(size_t start, size_t end, bool withHidden, bool crlf) const {
+  std::string out;
+  end = std::min(end, Length());
+  Walk(start, end, [&](char32_t c, const RichCharFormat* f) {
+    if (!f) {
+      out += crlf ? "\r\n" : "\r";
+    } else if (withHidden || !f->hidden) {
+      out += EncodeCp1252(std::u32string(1, c));
+    }
+  });
+  return out;
+}
+
+RichDocument RichEditor::Piece(size_t start, size_t end) const {
+  end = std::min(end, Length());
+  start = std::min(start, end);
+  size_t sp, so, ep, eo;
+  Locate(start, sp, so);
+  Locate(end, ep, eo);
+  RichDocument d;
+  d.paragraphs.assign(doc_.paragraphs.begin() + static_cast<std::ptrdiff_t>(sp),
+                      doc_.paragraphs.begin() + static_cast<std::ptrdiff_t>(ep) + 1);
+  const RichDocument nothing;
+  d.Replace(index_->Start(ep) - index_->Start(sp) + eo, d.Length(), nothing);
+  d.Replace(0, so, nothing);
+  return d;
+}
+
+void RichEditor::TouchedParagraphs(size_t start, size_t end, size_t& first, size_t& last) const {
+  end = std::min(end, Length());
+  start = std::min(start, end);
+  first = ParagraphOf(start);
+  last = ParagraphOf(end);
+  // A range ending at a paragraph's start does not touch that paragraph.
+  if (last > first && index_->Start(last) == end) --last;
+}
+
+// ---- Selection and formats of new text ----
+
+RichCharFormat RichEditor::FormatAt(size_t pos) const {
+  size_t para, offset;
+  Locate(pos, para, offset);
+  const RichParagraph& p = doc_.paragraphs[para];
+  size_t at = 0;
+  for (const RichRun& r : p.runs) {
+    at += r.text.size();
+    if (offset > 0 && at >= offset) return r.format;
+  }
+  return p.runs.empty() ? default_ : p.runs.front().format;
+}
+
+RichCharFormat RichEditor::FormatFor(size_t start, size_t end) const {
+  if (start == end && sel_.Empty() && start == sel_.active) return insertion_;
+  // A range's text gets the format of its first character.
+  if (start < end) {
+    size_t para, offset;
+    Locate(start, para, offset);
+    if (offset < doc_.paragraphs[para].Length()) return FormatAt(start + 1);
+  }
+  return FormatAt(start);
+}
+
+void RichEditor::TakeInsertionFormat() {
+  insertion_ = sel_.Empty() ? FormatAt(sel_.active) : FormatFor(sel_.Min(), sel_.Max());
+}
+
+void RichEditor::SetSelection(size_t anchor, size_t active) {
+  const size_t len = Length();
+  sel_.anchor = std::min(anchor, len);
+  sel_.active = std::min(active, len);
+  typing_ = false;
+  TakeInsertionFormat();
+}
+
+void RichEditor::MoveActive(size_t pos, bool extend) { SetSelection(extend ? sel_.anchor : pos, pos); }
+
+void RichEditor::SetDefaultFormat(const RichCharFormat& format, uint32_t mask) {
+  ApplyCharFormat(default_, format, mask);
+  if (Length() == 0) {
+    RichParagraph& p = doc_.paragraphs[0];
+    if (p.runs.empty()) p.runs.push_back(RichRun{default_, {}, {}});
+    ApplyCharFormat(p.runs[0].format, format, mask);
+    ApplyCharFormat(insertion_, format, mask);
+  }
+}
+
+// ---- Edits ----
+
+RichDocument RichEditor::TextPiece(const std::u32string& text, const RichCharFormat& format, size_t para) const {
+  RichDocument d;
+  RichParagraph layout;
+  static_cast<RichParaFormat&>(layout) = doc_.paragraphs[std::min(para, ParagraphCount() - 1)];
+  layout.inTable = layout.cellEnd = layout.rowEnd = false;
+  layout.row = RichRowFormat();
+  d.paragraphs.assign(1, layout);
+  d.paragraphs[0].runs.push_back(RichRun{format, {}, {}});
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == U'\r' || c == U'\n') {
+      if (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ++i;
+      d.paragraphs.push_back(layout);
+      d.paragraphs.back().runs.push_back(RichRun{format, {}, {}});
+    } else if (c != 0) {
+      d.paragraphs.back().runs.back().text.push_back(c);
+    }
+  }
+  return d;
+}
+
+bool RichEditor::KeepsMark(size_t p, size_t start, size_t end) const {
+  const std::vector<RichParagraph>& ps = doc_.paragraphs;
+  const size_t n = ps.size();
+  if (IsCellMark(ps, p)) {
+    size_t first = p, last = p;
+    while (first > 0 && ps[first - 1].inTable && !ps[first - 1].rowEnd) --first;
+    while (!ps[last].rowEnd && last + 1 < n && ps[last + 1].inTable) ++last;
+    return !(index_->Start(first) >= start && ParagraphEnd(last) < end);
+  }
+  if (!ps[p].inTable && p + 1 < n && ps[p + 1].inTable) {
+    size_t last = p + 1;
+    while (last + 1 < n && ps[last + 1].inTable) ++last;
+    return !(ParagraphEnd(last) < end);
+  }
+  return false;
+}
+
+std::unique_ptr<RichEditor::Step> RichEditor::Snapshot(size_t first, size_t count) const {
+  auto step = std::make_unique<Step>();
+  step->first = first;
+  step->count = count;
+  step->paras.assign(doc_.paragraphs.begin() + static_cast<std::ptrdiff_t>(first),
+                     doc_.paragraphs.begin() + static_cast<std::ptrdiff_t>(first + count));
+  step->before = sel_;
+  return step;
+}
+
+bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool undo, bool typing, size_t* caret) {
+  const size_t len = Length();
+  end = std::min(end, len);
+  start = std::min(start, end);
+  size_t sp, so, ep, eo;
+  Locate(start, sp, so);
+  Locate(end, ep, eo);
+  // The range less the marks it keeps, as (paragraph, offset) pairs, last first.
+  struct Cut {
+    size_t sp, so, ep, eo;
+  };
+  std::vector<Cut> cuts;
+  size_t fromPara = sp, fromOffset = so;
+  for (size_t p = sp; p < ep; ++p) {
+    if (!KeepsMark(p, start, end)) continue;
+    const size_t markOffset = doc_.paragraphs[p].Length();
+    if (fromPara != p || fromOffset != markOffset) cuts.push_back({fromPara, fromOffset, p, markOffset});
+    fromPara = p + 1;
+    fromOffset = 0;
+  }
+  if (fromPara != ep || fromOffset != eo) cuts.push_back({fromPara, fromOffset, ep, eo});
+  const bool insert = piece && !IsEmptyPiece(*piece);
+  if (cuts.empty() && !insert) return false;
+
+  Step* group = nullptr;
+  if (undo && typing && typing_ && !undo_.empty() && undo_.back()->typing && sel_.Empty() && start == end &&
+      sel_.active == undo_.back()->after.active && sp >= undo_.back()->first &&
+      sp < undo_.back()->first + undo_.back()->count)
+    group = undo_.back().get();
+  std::unique_ptr<Step> step = undo && !group ? Snapshot(sp, ep - sp + 1) : nullptr;
+  if (step) step->typing = typing;
+  const size_t oldSize = doc_.paragraphs.size();
+
+  const RichDocument nothing;
+  size_t endPara = sp, endOffset = so;
+  for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) doc_.ReplaceIn(it->sp, it->so, it->ep, it->eo, nothing, endPara, endOffset);
+  endPara = sp;
+  endOffset = so;
+  if (insert) {
+    const RichParagraph& at = doc_.paragraphs[sp];
+    const std::vector<RichParagraph>& pp = piece->paragraphs;
+    const bool inCell = at.inTable && pp.size() > 1;
+    const bool tableStart = !at.inTable && (pp.front().inTable || pp.back().inTable);
+    if (inCell || tableStart) {
+      RichDocument adapted = *piece;
+      std::vector<RichParagraph>& ap = adapted.paragraphs;
+      if (inCell) {
+        // Tables do not nest: the piece's paragraphs become paragraphs of the cell.
+        for (RichParagraph& q : ap) {
+          q.inTable = true;
+          q.cellEnd = q.rowEnd = false;
+          q.row = RichRowFormat();
+        }
+      } else {
+        if (ap.front().inTable && so > 0) {
+          RichParagraph head;
+          static_cast<RichParaFormat&>(head) = at;
+          ap.insert(ap.begin(), std::move(head));
+        }
+        if (ap.back().inTable) ap.emplace_back();
+      }
+      doc_.ReplaceIn(sp, so, sp, so, adapted, endPara, endOffset);
+    } else {
+      doc_.ReplaceIn(sp, so, sp, so, *piece, endPara, endOffset);
+    }
+  }
+  // The document's last paragraph is never in a table.
+  if (doc_.paragraphs.back().inTable) {
+    const RichParagraph& last = doc_.paragraphs.back();
+    RichParagraph after;
+    after.runs.push_back(RichRun{last.runs.empty() ? default_ : last.runs.back().format, {}, {}});
+    doc_.paragraphs.push_back(std::move(after));
+  }
+  const size_t count = ep - sp + 1 + doc_.paragraphs.size() - oldSize;
+  Changed(sp, ep - sp + 1, count);
+  const size_t pos = index_->Start(endPara) + endOffset;
+  sel_.anchor = sel_.active = pos;
+  if (caret) *caret = pos;
+  if (group) {
+    group->count += doc_.paragraphs.size() - oldSize;
+    group->after = sel_;
+  } else if (step) {
+    step->count = count;
+    step->after = sel_;
+    Record(std::move(step));
+  } else if (!undo) {
+    ClearUndo();
+  }
+  typing_ = typing;
+  return true;
+}
+
+size_t RichEditor::Replace(size_t start, size_t end, const RichDocument& piece, bool undo) {
+  size_t caret = std::min(std::min(start, end), Length());
+  if (!Edit(start, end, &piece, undo, false, &caret)) SetSelection(caret, caret);
+  TakeInsertionFormat();
+  return caret;
+}
+
+size_t RichEditor::ReplaceText(size_t start, size_t end, const std::u32string& text, bool undo) {
+  end = std::min(end, Length());
+  start = std::min(start, end);
+  return Replace(start, end, TextPiece(text, FormatFor(start, end), ParagraphOf(start)), undo);
+}
+
+size_t RichEditor::ReplaceSelection(const RichDocument& piece, bool undo) {
+  return Replace(sel_.Min(), sel_.Max(), piece, undo);
+}
+
+size_t RichEditor::ReplaceSelectionText(const std::u32string& text, bool undo) {
+  return ReplaceText(sel_.Min(), sel_.Max(), text, undo);
+}
+
+void RichEditor::Type(char32_t c) {
+  const RichCharFormat format = FormatFor(sel_.Min(), sel_.Max());
+  const RichDocument piece = TextPiece(std::u32string(1, c), format, ParagraphOf(sel_.Min()));
+  if (Edit(sel_.Min(), sel_.Max(), &piece, true, true, nullptr)) insertion_ = format;
+}
+
+bool RichEditor::DeleteBackward(bool word) {
+  size_t start = sel_.Min(), end = sel_.Max();
+  if (start == end) {
+    if (start == 0) return false;
+    start = word ? PreviousWord(end) : end - 1;
+  }
+  const bool changed = Edit(start, end, nullptr, true, false, nullptr);
+  if (changed) TakeInsertionFormat();
+  return changed;
+}
+
+bool RichEditor::DeleteForward(bool word) {
+  size_t start = sel_.Min(), end = sel_.Max();
+  if (start == end) {
+    if (end >= Length()) return false;
+    end = word ? NextWord(start) : start + 1;
+  }
+  const bool changed = Edit(start, end, nullptr, true, false, nullptr);
+  if (changed) TakeInsertionFormat();
+  return changed;
+}
+
+// ---- Undo and redo ----
+
+void RichEditor::Record(std::unique_ptr<Step> step) {
+  redo_.clear();
+  if (undoLimit_ == 0) return;
+  undo_.push_back(std::move(step));
+  if (undo_.size() > undoLimit_) undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(undo_.size() - undoLimit_));
+}
+
+void RichEditor::Swap(Step& step) {
+  auto& ps = doc_.paragraphs;
+  const auto from = ps.begin() + static_cast<std::ptrdiff_t>(step.first);
+  std::vector<RichParagraph> current(std::make_move_iterator(from),
+                                     std::make_move_iterator(from + static_cast<std::ptrdiff_t>(step.count)));
+  const size_t restored = step.paras.size();
+  const size_t common = std::min(step.count, restored);
+  for (size_t i = 0; i < common; ++i) ps[step.first + i] = std::move(step.paras[i]);
+  const auto at = ps.begin() + static_cast<std::ptrdiff_t>(step.first + common);
+  if (restored > step.count)
+    ps.insert(at, std::make_move_iterator(step.paras.begin() + static_cast<std::ptrdiff_t>(common)),
+              std::make_move_iterator(step.paras.end()));
+  else
+    ps.erase(at, at + static_cast<std::ptrdiff_t>(step.count - common));
+  const size_t removed = step.count;
+  step.paras = std::move(current);
+  step.count = restored;
+  Changed(step.first, removed, restored);
+}
+
+bool RichEditor::CanUndo() const { return !undo_.empty(); }
+bool RichEditor::CanRedo() const { return !redo_.empty(); }
+
+bool RichEditor::Undo() {
+  if (undo_.empty()) return false;
+  std::unique_ptr<Step> step = std::move(undo_.back());
+  undo_.pop_back();
+  Swap(*step);
+  SetSelection(step->before.anchor, step->before.active);
+  redo_.push_back(std::move(step));
+  return true;
+}
+
+bool RichEditor::Redo() {
+  if (redo_.empty()) return false;
+  std::unique_ptr<Step> step = std::move(redo_.back());
+  redo_.pop_back();
+  Swap(*step);
+  SetSelection(step->after.anchor, step->after.active);
+  undo_.push_back(std::move(step));
+  return true;
+}
+
+void RichEditor::ClearUndo() {
+  undo_.clear();
+  redo_.clear();
+  typing_ = false;
+}
+
+void RichEditor::SetUndoLimit(size_t steps) {
+  undoLimit_ = steps;
+  if (undo_.size() > steps) undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(undo_.size() - steps));
+}
+
+}  // namespace richedit
