@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "platform/richedit/detail/Cp1252.h"
 #include "platform/richedit/detail/RichEditorParts.h"
 
 namespace richedit {
@@ -45,8 +46,8 @@ void RichEditor::SetDocument(RichDocument doc) {
   doc_ = std::move(doc);
   ClearUndo();
   sel_ = RichSelection();
-  index_->Build(doc_.paragraphs);
   Changed(0, removed, doc_.paragraphs.size());
+  modified_ = false;
   TakeInsertionFormat();
 }
 
@@ -55,10 +56,12 @@ size_t RichEditor::Length() const { return index_->Length(); }
 void RichEditor::SetChangeListener(std::function<void(const RichChange&)> listener) { listener_ = std::move(listener); }
 
 void RichEditor::Changed(size_t first, size_t removed, size_t inserted) {
-  if (removed == inserted && index_->Size() == doc_.paragraphs.size()) {
+  if (index_->Size() + inserted != doc_.paragraphs.size() + removed) {
+    index_->Build(doc_.paragraphs);  // the whole text
+  } else if (removed == inserted) {
     for (size_t i = first; i < first + inserted; ++i) index_->Set(i, doc_.paragraphs[i].Length());
   } else {
-    index_->Build(doc_.paragraphs);
+    index_->Splice(doc_.paragraphs, first, removed, inserted);
   }
   lastChange_ = {first, removed, inserted};
   modified_ = true;
@@ -103,7 +106,7 @@ std::string RichEditor::Text(size_t start, size_t end, bool withHidden, bool crl
     if (!f) {
       out += crlf ? "\r\n" : "\r";
     } else if (withHidden || !f->hidden) {
-      out += EncodeCp1252(std::u32string(1, c));
+      out += detail::ToCp1252(c);
     }
   });
   return out;
@@ -166,7 +169,7 @@ void RichEditor::SetSelection(size_t anchor, size_t active) {
   const size_t len = Length();
   sel_.anchor = std::min(anchor, len);
   sel_.active = std::min(active, len);
-  typing_ = false;
+  group_ = kNoGroup;
   TakeInsertionFormat();
 }
 
@@ -232,7 +235,7 @@ std::unique_ptr<RichEditor::Step> RichEditor::Snapshot(size_t first, size_t coun
   return step;
 }
 
-bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool undo, bool typing, size_t* caret) {
+bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool undo, Group group, size_t* caret) {
   const size_t len = Length();
   end = std::min(end, len);
   start = std::min(start, end);
@@ -256,13 +259,14 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
   const bool insert = piece && !IsEmptyPiece(*piece);
   if (cuts.empty() && !insert) return false;
 
-  Step* group = nullptr;
-  if (undo && typing && typing_ && !undo_.empty() && undo_.back()->typing && sel_.Empty() && start == end &&
-      sel_.active == undo_.back()->after.active && sp >= undo_.back()->first &&
-      sp < undo_.back()->first + undo_.back()->count)
-    group = undo_.back().get();
-  std::unique_ptr<Step> step = undo && !group ? Snapshot(sp, ep - sp + 1) : nullptr;
-  if (step) step->typing = typing;
+  // An edit of the last step's group at the caret it left, inside the paragraphs it covers, extends it.
+  Step* extended = nullptr;
+  if (undo && group != kNoGroup && group == group_ && !undo_.empty() && undo_.back()->group == group &&
+      sel_.Empty() && sel_.active == undo_.back()->after.active && sp >= undo_.back()->first &&
+      ep < undo_.back()->first + undo_.back()->count)
+    extended = undo_.back().get();
+  std::unique_ptr<Step> step = undo && !extended ? Snapshot(sp, ep - sp + 1) : nullptr;
+  if (step) step->group = group;
   const size_t oldSize = doc_.paragraphs.size();
 
   const RichDocument nothing;
@@ -275,8 +279,9 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
     const std::vector<RichParagraph>& pp = piece->paragraphs;
     const bool inCell = at.inTable && pp.size() > 1;
     const bool tableStart = !at.inTable && (pp.front().inTable || pp.back().inTable);
+    RichDocument adapted;
     if (inCell || tableStart) {
-      RichDocument adapted = *piece;
+      adapted = *piece;
       std::vector<RichParagraph>& ap = adapted.paragraphs;
       if (inCell) {
         // Tables do not nest: the piece's paragraphs become paragraphs of the cell.
@@ -293,10 +298,12 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
         }
         if (ap.back().inTable) ap.emplace_back();
       }
-      doc_.ReplaceIn(sp, so, sp, so, adapted, endPara, endOffset);
-    } else {
-      doc_.ReplaceIn(sp, so, sp, so, *piece, endPara, endOffset);
     }
+    const RichDocument& used = inCell || tableStart ? adapted : *piece;
+    doc_.ReplaceIn(sp, so, sp, so, used, endPara, endOffset);
+    // An empty document takes the layout of the piece's last paragraph.
+    if (len == 0 && !used.paragraphs.back().inTable)
+      static_cast<RichParaFormat&>(doc_.paragraphs[endPara]) = used.paragraphs.back();
   }
   // The document's last paragraph is never in a table.
   if (doc_.paragraphs.back().inTable) {
@@ -310,9 +317,9 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
   const size_t pos = index_->Start(endPara) + endOffset;
   sel_.anchor = sel_.active = pos;
   if (caret) *caret = pos;
-  if (group) {
-    group->count += doc_.paragraphs.size() - oldSize;
-    group->after = sel_;
+  if (extended) {
+    extended->count += doc_.paragraphs.size() - oldSize;
+    extended->after = sel_;
   } else if (step) {
     step->count = count;
     step->after = sel_;
@@ -320,13 +327,13 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
   } else if (!undo) {
     ClearUndo();
   }
-  typing_ = typing;
+  group_ = group;
   return true;
 }
 
 size_t RichEditor::Replace(size_t start, size_t end, const RichDocument& piece, bool undo) {
   size_t caret = std::min(std::min(start, end), Length());
-  if (!Edit(start, end, &piece, undo, false, &caret)) SetSelection(caret, caret);
+  if (!Edit(start, end, &piece, undo, kNoGroup, &caret)) SetSelection(caret, caret);
   TakeInsertionFormat();
   return caret;
 }
@@ -348,27 +355,29 @@ size_t RichEditor::ReplaceSelectionText(const std::u32string& text, bool undo) {
 void RichEditor::Type(char32_t c) {
   const RichCharFormat format = FormatFor(sel_.Min(), sel_.Max());
   const RichDocument piece = TextPiece(std::u32string(1, c), format, ParagraphOf(sel_.Min()));
-  if (Edit(sel_.Min(), sel_.Max(), &piece, true, true, nullptr)) insertion_ = format;
+  if (Edit(sel_.Min(), sel_.Max(), &piece, true, kTyping, nullptr)) insertion_ = format;
 }
 
 bool RichEditor::DeleteBackward(bool word) {
   size_t start = sel_.Min(), end = sel_.Max();
-  if (start == end) {
+  const bool caret = start == end;
+  if (caret) {
     if (start == 0) return false;
     start = word ? PreviousWord(end) : end - 1;
   }
-  const bool changed = Edit(start, end, nullptr, true, false, nullptr);
+  const bool changed = Edit(start, end, nullptr, true, caret && !word ? kBackspaces : kNoGroup, nullptr);
   if (changed) TakeInsertionFormat();
   return changed;
 }
 
 bool RichEditor::DeleteForward(bool word) {
   size_t start = sel_.Min(), end = sel_.Max();
-  if (start == end) {
+  const bool caret = start == end;
+  if (caret) {
     if (end >= Length()) return false;
     end = word ? NextWord(start) : start + 1;
   }
-  const bool changed = Edit(start, end, nullptr, true, false, nullptr);
+  const bool changed = Edit(start, end, nullptr, true, caret && !word ? kDeletes : kNoGroup, nullptr);
   if (changed) TakeInsertionFormat();
   return changed;
 }
@@ -428,7 +437,7 @@ bool RichEditor::Redo() {
 void RichEditor::ClearUndo() {
   undo_.clear();
   redo_.clear();
-  typing_ = false;
+  group_ = kNoGroup;
 }
 
 void RichEditor::SetUndoLimit(size_t steps) {

@@ -8,7 +8,9 @@
 //   position (see richtext.h). In a table the mark of a cell's last paragraph is the cell mark; the row's last
 //   cell mark also ends the row. Paragraphs inside a cell end with plain paragraph marks.
 // - A paragraph's format lives in its mark: joining two paragraphs (deleting the mark between them) leaves
-//   the format of the second. An empty paragraph's single empty run holds the format of its mark.
+//   the format of the second, and text inserted without a mark of its own takes the layout of the paragraph
+//   it goes into, except in an empty document, which takes the layout of the inserted last paragraph. An
+//   empty paragraph's single empty run holds the format of its mark.
 // - Marks that hold a table together are kept by every edit:
 //   * a cell mark is never deleted, unless its whole row is: Backspace at a cell's start and Delete at a
 //     cell's end change nothing;
@@ -132,7 +134,7 @@ class RichEditor {
   void SetDocument(RichDocument doc);
   size_t Length() const;          // characters and marks
   size_t ParagraphCount() const { return doc_.paragraphs.size(); }
-  bool Modified() const { return modified_; }  // set by every edit, undo and redo
+  bool Modified() const { return modified_; }  // set by every edit, undo and redo; cleared by SetDocument
   void SetModified(bool modified) { modified_ = modified; }
 
   // The last change and a listener called after every edit, undo and redo (nullptr: none).
@@ -185,14 +187,15 @@ class RichEditor {
   size_t ReplaceSelectionText(const std::u32string& text, bool undo = true);
   // Typing: the character replaces the selection in the insertion format; '\r' starts a new paragraph,
   // '\v' a line break, '\t' a tab. Typing at consecutive positions without other edits or selection moves
-  // in between is one undo step.
+  // in between is one undo step; so are consecutive Backspaces, and consecutive Deletes, as long as they
+  // stay inside the paragraphs their first step changed (joining a paragraph before them starts a step).
   void Type(char32_t c);
   // Backspace and Delete: the selection when there is one, else the character (or a word with `word`)
   // before / after the caret, marks as above. False when nothing changed.
   bool DeleteBackward(bool word = false);
   bool DeleteForward(bool word = false);
-  // Ends the current typing group: the next typed character starts a new undo step.
-  void BreakTypingGroup() { typing_ = false; }
+  // Ends the current typing (or deleting) group: the next typed character starts a new undo step.
+  void BreakTypingGroup() { group_ = kNoGroup; }
 
   // ---- Character format ----
   // Sets the masked attributes on a range's characters (marks of empty paragraphs in the range too).
@@ -236,7 +239,9 @@ class RichEditor {
   void Locate(size_t pos, size_t& para, size_t& offset) const;
   bool KeepsMark(size_t para, size_t start, size_t end) const;
   // Replaces a range under the mark rules; false when nothing changed.
-  bool Edit(size_t start, size_t end, const RichDocument* piece, bool undo, bool typing, size_t* caret);
+  // Undo groups: consecutive edits of one kind at the caret that form one step.
+  enum Group { kNoGroup, kTyping, kBackspaces, kDeletes };
+  bool Edit(size_t start, size_t end, const RichDocument* piece, bool undo, Group group, size_t* caret);
   RichDocument TextPiece(const std::u32string& text, const RichCharFormat& format, size_t para) const;
   RichCharFormat FormatAt(size_t pos) const;  // the insertion format an empty selection at pos takes
   RichCharFormat FormatFor(size_t start, size_t end) const;  // the format text replacing a range gets
@@ -258,7 +263,7 @@ class RichEditor {
   RichCharFormat default_;
   std::vector<std::unique_ptr<Step>> undo_, redo_;
   size_t undoLimit_ = 100;
-  bool typing_ = false;  // the last step is a typing group the next typed character may extend
+  Group group_ = kNoGroup;  // the group the last step forms, which the next edit of its kind may extend
   bool modified_ = false;
   RichChange lastChange_;
   std::function<void(const RichChange&)> listener_;

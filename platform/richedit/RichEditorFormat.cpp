@@ -112,6 +112,12 @@ void RichEditor::SetCharFormat(size_t start, size_t end, const RichCharFormat& f
   Locate(start, sp, so);
   Locate(end, ep, eo);
   std::unique_ptr<Step> step = undo ? Snapshot(sp, ep - sp + 1) : nullptr;
+  bool changed = false;
+  auto apply = [&](RichCharFormat& target) {
+    const RichCharFormat before = target;
+    ApplyCharFormat(target, format, mask);
+    changed = changed || target != before;
+  };
   for (size_t p = sp; p <= ep; ++p) {
     RichParagraph& par = doc_.paragraphs[p];
     const size_t n = par.Length();
@@ -119,7 +125,7 @@ void RichEditor::SetCharFormat(size_t start, size_t end, const RichCharFormat& f
       // An empty paragraph's mark, when the range holds it.
       if (p < ep) {
         if (par.runs.empty()) par.runs.push_back(RichRun{default_, {}, {}});
-        ApplyCharFormat(par.runs.front().format, format, mask);
+        apply(par.runs.front().format);
       }
       continue;
     }
@@ -129,11 +135,12 @@ void RichEditor::SetCharFormat(size_t start, size_t end, const RichCharFormat& f
     SplitAt(par, b);
     size_t at = 0;
     for (RichRun& r : par.runs) {
-      if (at >= a && at + r.text.size() <= b && !r.text.empty()) ApplyCharFormat(r.format, format, mask);
+      if (at >= a && at + r.text.size() <= b && !r.text.empty()) apply(r.format);
       at += r.text.size();
     }
-    NormalizeRuns(par);
+    NormalizeRuns(par);  // splits of unchanged runs merge again
   }
+  if (!changed) return;
   Changed(sp, ep - sp + 1, ep - sp + 1);
   if (step) {
     step->after = sel_;
@@ -141,7 +148,7 @@ void RichEditor::SetCharFormat(size_t start, size_t end, const RichCharFormat& f
   } else {
     ClearUndo();
   }
-  typing_ = false;
+  group_ = kNoGroup;
   TakeInsertionFormat();
 }
 
@@ -202,6 +209,13 @@ void RichEditor::SetParaFormat(size_t start, size_t end, const RichParaFormat& f
   if ((mask & kParaAll) == 0) return;
   size_t first, last;
   TouchedParagraphs(start, end, first, last);
+  bool changed = false;
+  for (size_t p = first; p <= last && !changed; ++p) {
+    RichParaFormat probe = doc_.paragraphs[p];
+    ApplyParaFormat(probe, format, mask);
+    changed = (SameParaAttributes(probe, doc_.paragraphs[p]) & kParaAll) != kParaAll;
+  }
+  if (!changed) return;
   std::unique_ptr<Step> step = undo ? Snapshot(first, last - first + 1) : nullptr;
   for (size_t p = first; p <= last; ++p) ApplyParaFormat(doc_.paragraphs[p], format, mask);
   Changed(first, last - first + 1, last - first + 1);
@@ -211,7 +225,7 @@ void RichEditor::SetParaFormat(size_t start, size_t end, const RichParaFormat& f
   } else {
     ClearUndo();
   }
-  typing_ = false;
+  group_ = kNoGroup;
 }
 
 uint32_t RichEditor::GetParaFormat(size_t start, size_t end, RichParaFormat* format) const {

@@ -23,19 +23,20 @@ uint32_t SameParaAttributes(const RichParaFormat& a, const RichParaFormat& b);
 class RichEditor::Index {
  public:
   void Build(const std::vector<RichParagraph>& paras) {
-    const size_t n = paras.size();
-    span_.resize(n);
-    tree_.assign(n + 1, 0);
-    total_ = 0;
-    for (size_t i = 0; i < n; ++i) {
-      span_[i] = paras[i].Length() + 1;
-      total_ += span_[i];
-      tree_[i + 1] += span_[i];
-      const size_t up = (i + 1) + ((i + 1) & (~(i + 1) + 1));
-      if (up <= n) tree_[up] += tree_[i + 1];
-    }
-    top_ = 1;
-    while (top_ * 2 <= n) top_ *= 2;
+    span_.resize(paras.size());
+    for (size_t i = 0; i < paras.size(); ++i) span_[i] = paras[i].Length() + 1;
+    Sum();
+  }
+  // The paragraphs [first, first + removed) became [first, first + inserted): the spans around them move
+  // along without looking at their paragraphs.
+  void Splice(const std::vector<RichParagraph>& paras, size_t first, size_t removed, size_t inserted) {
+    const auto at = span_.begin() + static_cast<std::ptrdiff_t>(first);
+    if (inserted > removed)
+      span_.insert(at, inserted - removed, 0);
+    else
+      span_.erase(at, at + static_cast<std::ptrdiff_t>(removed - inserted));
+    for (size_t i = first; i < first + inserted; ++i) span_[i] = paras[i].Length() + 1;
+    Sum();
   }
   size_t Size() const { return span_.size(); }
   // Characters and marks: every span but the last paragraph's has its mark.
@@ -67,6 +68,21 @@ class RichEditor::Index {
   }
 
  private:
+  // The tree from the spans, in linear time.
+  void Sum() {
+    const size_t n = span_.size();
+    tree_.assign(n + 1, 0);
+    total_ = 0;
+    for (size_t i = 0; i < n; ++i) {
+      total_ += span_[i];
+      tree_[i + 1] += span_[i];
+      const size_t up = (i + 1) + ((i + 1) & (~(i + 1) + 1));
+      if (up <= n) tree_[up] += tree_[i + 1];
+    }
+    top_ = 1;
+    while (top_ * 2 <= n) top_ *= 2;
+  }
+
   std::vector<size_t> span_;
   std::vector<size_t> tree_;
   size_t total_ = 0;
@@ -80,7 +96,7 @@ struct RichEditor::Step {
   size_t count = 0;
   std::vector<RichParagraph> paras;
   RichSelection before, after;
-  bool typing = false;
+  Group group = kNoGroup;
 };
 
 // Calls f(c, format) for each character of [start, end): marks as '\r' with a null format.

@@ -127,6 +127,29 @@ TEST(RichEditor, AJoinedParagraphKeepsTheLaterMarksLayout) {
   EXPECT_EQ(e.Selection(), (richedit::RichSelection{2, 2}));
 }
 
+TEST(RichEditor, InsertedTextWithoutAMarkTakesTheLayoutOfItsParagraph) {
+  struct Case {
+    const char* rule;
+    const char* rtf;
+    size_t at;
+    const char* piece;
+    std::string layouts;
+  };
+  const Case cases[] = {
+      {"into a paragraph", "{\\rtf1\\qr ab}", 1, "{\\rtf1\\qc x}", "q2"},
+      {"the piece's marks keep their layouts", "{\\rtf1\\qr ab}", 1, "{\\rtf1\\qc x\\par\\pard\\qj y}", "q1|q2"},
+      {"into an empty document", "{\\rtf1}", 0, "{\\rtf1\\qc x}", "q1"},
+  };
+  for (const Case& c : cases) {
+    RichEditor e(Read(c.rtf));
+    e.Replace(c.at, c.at, Read(c.piece));
+    std::string layouts;
+    for (const richedit::RichParagraph& p : e.Document().paragraphs)
+      layouts += (layouts.empty() ? "" : "|") + richtexttest::DescribeLayout(p);
+    EXPECT_EQ(layouts, c.layouts) << c.rule;
+  }
+}
+
 TEST(RichEditor, TypingIsOneUndoStepUntilTheCaretMoves) {
   RichEditor e(Read("{\\rtf1 ab\\par cd}"));
   const std::string start = richedit::WriteRtf(e.Document());
@@ -147,6 +170,38 @@ TEST(RichEditor, TypingIsOneUndoStepUntilTheCaretMoves) {
   ASSERT_TRUE(e.Redo());
   EXPECT_EQ(richedit::WriteRtf(e.Document()), typed);
   EXPECT_EQ(e.Selection(), (richedit::RichSelection{6, 6}));
+}
+
+TEST(RichEditor, ConsecutiveEditsOfOneKindAtTheCaretAreOneUndoStep) {
+  struct Case {
+    const char* rule;
+    const char* keys;  // t: type x, b: Backspace, d: Delete, m: move the caret back to where it was
+    int steps;
+  };
+  const Case cases[] = {
+      {"typing", "ttt", 1},
+      {"Backspaces", "bbb", 1},
+      {"Deletes", "ddd", 1},
+      {"Backspaces joining paragraphs", "bbbbbbbb", 2},
+      {"typing, then Backspaces", "ttbb", 2},
+      {"Backspaces, then Deletes", "bbdd", 2},
+      {"a caret move in between", "bbmb", 2},
+  };
+  for (const Case& c : cases) {
+    RichEditor e(Read("{\\rtf1 abc\\par defghi}"));
+    const std::string start = richedit::WriteRtf(e.Document());
+    e.SetSelection(7, 7);
+    for (const char* k = c.keys; *k; ++k) {
+      if (*k == 't') e.Type(U'x');
+      if (*k == 'b') e.DeleteBackward();
+      if (*k == 'd') e.DeleteForward();
+      if (*k == 'm') e.SetSelection(e.Selection().active, e.Selection().active);
+    }
+    int steps = 0;
+    while (e.Undo()) ++steps;
+    EXPECT_EQ(steps, c.steps) << c.rule;
+    EXPECT_EQ(richedit::WriteRtf(e.Document()), start) << c.rule;
+  }
 }
 
 TEST(RichEditor, TypedTextTakesTheInsertionFormat) {
@@ -466,6 +521,15 @@ TEST(RichEditor, ChangesReportTheParagraphsToLayOutAgain) {
     ASSERT_EQ(seen.size(), 1u) << c.rule;
     EXPECT_EQ(seen[0], c.change) << c.rule;
   }
+  // Formats that change nothing report nothing and leave no undo step.
+  e.SetDocument(Read("{\\rtf1\\b ab\\par\\qc cd}"));
+  seen.clear();
+  e.SetCharFormat(0, 5, bold, richedit::kCharBold);
+  RichParaFormat centred;
+  centred.align = richedit::kAlignCenter;
+  e.SetParaFormat(3, 4, centred, richedit::kParaAlign);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_FALSE(e.CanUndo());
 }
 
 TEST(RichEditor, FindHonoursCaseWholeWordsDirectionAndRange) {
