@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -325,12 +326,27 @@ void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser
 }
 
 BOOL HasUnmetCheck(const CFormula& formula) {
+  static const char kHex[] = "0123456789abcdef";
   for (const char* mark : kUnmetCheckMarks) {
-    // The mark's fixed text behind the limit (" Nicht erfüllt!]"), which no met check writes.
+    // The mark's fixed text behind the limit (" Nicht erfüllt!]"), which no met check writes: as the
+    // calculation writes it, or with its letters beyond ASCII as "\'hh", as the rich-edit control writes it.
     const CString format = Translate(mark);
     const int limit = format.Find("%.*lf");
     const CString words = limit >= 0 ? format.Mid(limit + 5) : format;
-    if (!words.IsEmpty() && formula.rtfText.Find(words) >= 0) return TRUE;
+    if (words.IsEmpty()) continue;
+    if (formula.rtfText.Find(words) >= 0) return TRUE;
+    std::string escaped;
+    for (const char c : View(words)) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x80) {
+        escaped += c;
+      } else {
+        escaped += "\\'";
+        escaped += kHex[b >> 4];
+        escaped += kHex[b & 15];
+      }
+    }
+    if (View(formula.rtfText).find(escaped) != std::string_view::npos) return TRUE;
   }
   return FALSE;
 }

@@ -1,5 +1,6 @@
 #include "document/FormulaEvaluation.h"
 
+#include <algorithm>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -327,10 +328,24 @@ FormulaSummary SummariseFormulas(const CRtfChunkBuffer& buffer, COLORREF color) 
   FormulaSummary summary;
   CFormulaList list;
   ScanFormulas(buffer, list, color);
+  const std::string_view text = rtfengine::DocumentText(buffer);
+  bool wavy = false;  // the underline's state at the start of the next piece
+  size_t scanned = 0;
   for (CFormula& formula : list) {
+    const size_t start = std::min(static_cast<size_t>(std::max(formula.start, 0)), text.size());
+    if (start >= scanned) {
+      wavy = WavyBehind(text.substr(scanned, start - scanned), wavy);
+      scanned = start;
+    }
+    const bool wavyBefore = wavy;
+    const size_t end = std::min(static_cast<size_t>(std::max(formula.end, 0)), text.size());
+    if (end >= scanned) {
+      wavy = WavyBehind(text.substr(scanned, end - scanned), wavy);
+      scanned = end;
+    }
     if (ParseFormula(formula) < CFormula::KIND_DEFINITION) continue;
     ++summary.formulas;
-    if (HasErrorMark(formula)) ++summary.errorMarks;
+    if (ShowsWavyUnderline(formula, wavyBefore)) ++summary.errorMarks;
     if (HasUnmetCheck(formula)) ++summary.unmetChecks;
   }
   return summary;

@@ -237,6 +237,54 @@ void RewriteFormulaRtf(CFormula& formula, const CString& result, const COrvanPar
 
 BOOL HasErrorMark(const CFormula& formula) { return HasControlWord(View(formula.rtfText), "\\ulwave"); }
 
+namespace {
+
+// The switches of the wavy underline in RTF text, in text order: "\\ulwave" turns it on; "\\ulnone",
+// "\\ulwave0", "\\ul0" and "\\plain" turn it off. Calls found(offset, on) for each whose backslash is not
+// escaped.
+template <class Found>
+void WalkWavySwitches(std::string_view text, Found&& found) {
+  static constexpr std::string_view kWords[] = {"\\ulwave", "\\ulnone", "\\plain", "\\ul"};
+  for (size_t pos = text.find('\\'); pos != std::string_view::npos; pos = text.find('\\', pos + 1)) {
+    if (IsEscaped(text, pos)) continue;
+    for (const std::string_view word : kWords) {
+      if (text.compare(pos, word.size(), word) != 0) continue;
+      size_t behind = pos + word.size();
+      const char next = behind < text.size() ? text[behind] : ' ';
+      if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) continue;  // a longer word
+      const size_t digits = behind;
+      while (behind < text.size() && IsDigit(text[behind])) ++behind;
+      const bool zero = behind == digits + 1 && text[digits] == '0';
+      if (word == "\\ulwave")
+        found(pos, !zero);
+      else if (word != "\\ul" || zero)
+        found(pos, false);
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+bool WavyBehind(std::string_view text, bool wavy) {
+  WalkWavySwitches(text, [&](size_t, bool on) { wavy = on; });
+  return wavy;
+}
+
+BOOL ShowsWavyUnderline(const CFormula& formula, bool wavyBefore) {
+  const std::string_view piece = View(formula.rtfText);
+  size_t firstText = std::string_view::npos;
+  WalkPlainText(piece, [&](size_t at, char c) {
+    if (firstText == std::string_view::npos && c != ' ' && c != '\r' && c != '\n') firstText = at;
+  });
+  if (firstText == std::string_view::npos) return HasErrorMark(formula);
+  bool wavy = wavyBefore;
+  WalkWavySwitches(piece, [&](size_t at, bool on) {
+    if (at < firstText) wavy = on;
+  });
+  return (wavy || HasErrorMark(formula)) ? TRUE : FALSE;
+}
+
 void RebuildFormulaText(CRtfChunkBuffer& buffer, const CFormulaList& list) {
   if (buffer.GetBlockCount() != 1) return;
   const std::string_view text = rtfengine::DocumentText(buffer);

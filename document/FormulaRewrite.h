@@ -3,6 +3,8 @@
 // marks), the rebuild of the document text from the formula records, and the hidden commands of a text.
 #pragma once
 
+#include <string_view>
+
 #include "document/FormulaRecord.h"
 #include "document/RtfChunkBuffer.h"
 #include "formula/OrvanParser.h"
@@ -32,6 +34,16 @@ void RewriteFormulaRtf(CFormula& formula, const CString& result, const COrvanPar
 // underline before it rewrites a formula, so in a calculated text it marks exactly the formulas whose error
 // was shown (with or without a message behind the result).
 BOOL HasErrorMark(const CFormula& formula);
+
+// Whether the formula's text shows the wavy underline: HasErrorMark, or the underline that the text before
+// the piece left on (`wavyBefore`) reaches its first character. The rich-edit control writes character
+// formats as flat switches, so the mark of a formula that ends a paragraph goes on over the start of the
+// next one instead of being switched off and on again.
+BOOL ShowsWavyUnderline(const CFormula& formula, bool wavyBefore);
+
+// The wavy underline's state behind RTF text, given its state before it ("\ulwave" on; "\ulnone", "\ul0",
+// "\ulwave0", "\plain" off).
+bool WavyBehind(std::string_view text, bool wavy);
 
 // Puts the formula texts back into the buffer in one pass: the text between the records is kept, each
 // record's piece is replaced by its RTF text. A record that overlaps an earlier one or lies outside the

@@ -1,10 +1,12 @@
 // tragon2005: the host program without windows. For every position file given it finds the owning program
 // in the program table, loads that program's module library, calculates the position (calcFunc, or the
 // interface action "SilentCalc"), saves it, has the printable RTF written beside it when asked (and
-// converted to PDF and DOCX), and reports on standard error what the calculated position shows.
+// converted to PDF and DOCX), and reports on standard error what the calculated position shows. With --new
+// and --from it first makes a new position from an RTF sheet (NewPosition.h).
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -18,6 +20,7 @@
 #include "framework/OutputViewing.h"
 #include "framework/PositionReport.h"
 #include "framework/ProgDB.h"
+#include "host/NewPosition.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/win/codepage.h"
 #include "platform/win/errhandlingapi.h"
@@ -30,6 +33,7 @@ namespace {
 
 const char kUsage[] =
     "Usage: tragon2005 [--output] [--pdf] [--docx] [--silent] POSITION.qxx...\n"
+    "       tragon2005 [options] --new POSITION.qxx --from SHEET.rtf [POSITION.qxx...]\n"
     "Calculates each position file, saves it and reports on standard error what it shows:\n"
     "  POSITION.qxx: N formulas, N error marks, N checks not met, N imported values not refreshed,\n"
     "  N exports of undefined names\n"
@@ -40,12 +44,17 @@ const char kUsage[] =
     "      --docx    also convert the printable document to POSITION.docx (implies --output)\n"
     "  -s, --silent  calculate as the suite's batch run does (interface action \"SilentCalc\"): the printable\n"
     "                document is written when it is out of date, and only positions with problems are reported\n"
+    "      --new POSITION.qxx --from SHEET.rtf\n"
+    "                first make a new calculation sheet position from an RTF sheet that any word processor\n"
+    "                wrote (read and written as the editor does, so that its formula runs calculate), then\n"
+    "                calculate it first of all positions; an existing file is never overwritten, and a sheet\n"
+    "                without any formula run is taken with a warning\n"
     "  -h, --help    show this text\n"
     "The files written are listed on standard output. PDF and DOCX are made by LibreOffice.\n"
     "Exit status: 0 when every position was calculated and saved and shows no problem; 3 when a position shows\n"
     "error marks, checks not met, imported values not refreshed or exports of undefined names; 1 when a position\n"
-    "could not be calculated or saved, or its printable document (or PDF, DOCX) could not be written (1 wins\n"
-    "over 3); 2 for a wrong call.\n";
+    "could not be made, calculated or saved, or its printable document (or PDF, DOCX) could not be written (1\n"
+    "wins over 3); 2 for a wrong call.\n";
 
 typedef int (*CalcFunc)(int doc, int outputFlag);
 
@@ -54,6 +63,7 @@ struct Options {
   bool pdf = false;
   bool docx = false;
   bool silent = false;
+  std::string newPosition, newFrom;  // --new, --from
   std::vector<std::string> files;
 };
 
@@ -61,6 +71,14 @@ enum class Outcome { kClean, kProblems, kFailed };
 
 void Error(const std::string& file, const std::string& text) {
   std::fprintf(stderr, "tragon2005: %s: %s\n", file.c_str(), text.c_str());
+}
+
+// Whether the file name ends in the extension, ignoring case.
+bool HasExtension(const std::string& file, const std::string& extension) {
+  if (file.size() <= extension.size()) return false;
+  for (size_t i = 0; i < extension.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(file[file.size() - extension.size() + i])) != extension[i]) return false;
+  return true;
 }
 
 // The system's text for an error code, without its line end; empty when it has none.
@@ -268,6 +286,13 @@ int main(int argc, char** argv) {
       options.output = options.docx = true;
     } else if (arg == "-s" || arg == "--silent") {
       options.silent = true;
+    } else if (arg == "--new" || arg == "--from") {
+      std::string& value = arg == "--new" ? options.newPosition : options.newFrom;
+      if (i + 1 >= argc || !value.empty() || argv[i + 1][0] == '\0') {
+        std::fprintf(stderr, "tragon2005: %s takes one file name, once\n%s", arg.c_str(), kUsage);
+        return 2;
+      }
+      value = argv[++i];
     } else if (arg == "--") {
       for (++i; i < argc; ++i) options.files.push_back(argv[i]);
     } else if (!arg.empty() && arg[0] == '-') {
@@ -277,13 +302,32 @@ int main(int argc, char** argv) {
       options.files.push_back(arg);
     }
   }
-  if (options.files.empty()) {
+  if (options.newPosition.empty() != options.newFrom.empty()) {
+    std::fprintf(stderr, "tragon2005: --new and --from go together\n%s", kUsage);
+    return 2;
+  }
+  if (!options.newPosition.empty() && !HasExtension(options.newPosition, ".qxx")) {
+    std::fprintf(stderr, "tragon2005: %s: a new position's file name ends in .qxx\n", options.newPosition.c_str());
+    return 2;
+  }
+  if (options.files.empty() && options.newPosition.empty()) {
     std::fputs(kUsage, stderr);
     return 2;
   }
   bool failed = false, problems = false;
   {
     CProgDB table;
+    if (!options.newPosition.empty()) {
+      const CProgDB::CProgEntry* program = table.FindEntry("Quvo", "");
+      if (!program) {
+        Error(options.newPosition, "this installation has no calculation sheet program; not made");
+        failed = true;
+      } else if (MakeNewPosition(options.newPosition, options.newFrom, program->progVersion)) {
+        options.files.insert(options.files.begin(), options.newPosition);
+      } else {
+        failed = true;
+      }
+    }
     for (const std::string& file : options.files) {
       const Outcome outcome = CalculateFile(table, options, file);
       failed |= outcome == Outcome::kFailed;

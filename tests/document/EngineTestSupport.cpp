@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "tests/document/EngineRoundTrip.h"
+
 namespace enginetest {
 
 std::string Body(const std::string& document, std::string_view header) {
@@ -25,7 +27,7 @@ std::string Text(const CRtfChunkBuffer& buffer) {
   return text;
 }
 
-Pass RunPass(const std::string& document, int session) {
+Pass RunDirectPass(const std::string& document, int session) {
   CRtfChunkBuffer buffer;
   Fill(buffer, document);
   COrvanParser scope;
@@ -39,6 +41,12 @@ Pass RunPass(const std::string& document, int session) {
     pass.variables[names[i].str()] = values[i];
     pass.units[names[i].str()] = units[i].str();
   }
+  return pass;
+}
+
+Pass RunPass(const std::string& document, int session) {
+  Pass pass = RunDirectPass(document, session);
+  if (!DirectOnly::Active()) ExpectSameAfterRoundTrip(document, pass, session);
   return pass;
 }
 

@@ -51,7 +51,10 @@ struct Pass {
   std::map<std::string, double> variables;   // full name -> value of the scope afterwards
   std::map<std::string, std::string> units;  // full name -> unit
 };
+// RunPass also calculates the document as the rich-edit control hands it back and expects the same formulas,
+// results and marks (EngineRoundTrip.h); RunDirectPass calculates the document as it is only.
 Pass RunPass(const std::string& document, int session);
+Pass RunDirectPass(const std::string& document, int session);
 
 // A script session with user functions for the tests:
 //   Twice(x) = 2 x; Ok(x) = x with the text result "ok"; Braces(x) = x with the text result "a}b{[c]*$";

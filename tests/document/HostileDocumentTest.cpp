@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "tests/document/EngineRoundTrip.h"
 #include "tests/document/EngineTestSupport.h"
 
 using enginetest::Body;
@@ -23,6 +24,9 @@ class HostileDocument : public testing::Test {
   }
 
   ScriptSession m_session;
+  // These documents break the formula engine's own reading of RTF text; the rich-text engine reads them as
+  // RTF and writes them otherwise.
+  enginetest::DirectOnly m_directOnly;
 };
 
 TEST_F(HostileDocument, BrokenHeadersAndBraces) {

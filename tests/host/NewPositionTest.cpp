@@ -1,0 +1,162 @@
+// `tragon2005 --new POSITION.qxx --from SHEET.rtf`: positions made from sheets that word processors wrote.
+// The sheets are made here by LibreOffice (from a flat ODF file) and pandoc (from markdown with the formula
+// runs as raw RTF and a template whose colour table holds the formula colour), then calculated and printed
+// through LibreOffice; and the calls that make no position.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/host/SourceFile.h"
+#include "tests/support/Programs.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The path of a program these tests cannot do without; the test fails when it is missing.
+#define NEED_PROGRAM(path, name, package)                                                              \
+  const std::string path = quvotest::FindProgram(name);                                                \
+  ASSERT_FALSE(path.empty()) << name << " is not installed: scripts/install-deps installs " << package
+
+class NewPosition : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("QUVO_REGISTRY_FILE", dir_.Host("registry.reg").c_str(), 1);
+    dir_.MakeFolder("proj");
+    dir_.MakeFolder("sheets");
+  }
+  int Run(const std::vector<std::string>& args) {
+    const int status = quvotest::RunProgram(args, dir_.Host("out.txt"), dir_.Host("err.txt"));
+    out_ = dir_.Read("out.txt");
+    err_ = dir_.Read("err.txt");
+    return status;
+  }
+  int Tragon(std::vector<std::string> args) {
+    args.insert(args.begin(), QUVO_HOST_PROGRAM);
+    return Run(args);
+  }
+  std::string Proj(const std::string& name) const { return dir_.Host("proj/" + name); }
+
+  // Sheet.fodt saved as RTF by LibreOffice, with a profile of its own.
+  std::string LibreOfficeSheet(const std::string& office) {
+    EXPECT_EQ(Run({office, "-env:UserInstallation=file://" + dir_.Host("office-profile"), "--headless", "--norestore",
+                   "--convert-to", "rtf", "--outdir", dir_.Host("sheets"), SourceFile("tests/host/sheets/Sheet.fodt")}),
+              0)
+        << err_;
+    return dir_.Host("sheets/Sheet.rtf");
+  }
+  // Sheet.md as RTF by pandoc through the template of the sheets.
+  std::string PandocSheet(const std::string& pandoc) {
+    EXPECT_EQ(Run({pandoc, "-s", "-t", "rtf", "--template", SourceFile("tests/host/sheets/Sheet.pandoc.rtf"),
+                   SourceFile("tests/host/sheets/Sheet.md"), "-o", dir_.Host("sheets/Pandoc.rtf")}),
+              0)
+        << err_;
+    return dir_.Host("sheets/Pandoc.rtf");
+  }
+
+  quvotest::TempDir dir_{"quvo-new-position"};
+  std::string out_, err_;
+};
+
+// The results of Sheet.fodt and Sheet.md: the Greek letter in Symbol is the variable sigma; a formula in a
+// table cell; a check.
+const char* const kSheetResults[] = {"a = 2 = 2.00 [m]",      "b = a * 3 = 6.00 [m]",   "= b / 4 = 1.50 [kN/cm2]",
+                                     "* 2 = 3.00 [kN/m]",     "q = 1,5 = 1.50 [kN/m]", "n = @checkmax(q / g) = 0.50[<1.00]"};
+const char* const kSheetTexts[] = {"Tr\xc3\xa4ger \xc3\xbc" "ber zwei St\xc3\xbctzen", "L\xc3\xa4nge des \xc3\x9c" "berstands",
+                                   "Streckenlast (st\xc3\xa4ndig)", "Nachweis erf\xc3\xbcllt"};
+
+TEST_F(NewPosition, SheetsOfWordProcessorsCalculateAndPrint) {
+  NEED_PROGRAM(office, "soffice", "libreoffice-writer-nogui");
+  NEED_PROGRAM(pandoc, "pandoc", "pandoc");
+  NEED_PROGRAM(pdftotext, "pdftotext", "poppler-utils");
+  const std::string clean = "0 error marks, 0 checks not met, 0 imported values not refreshed, 0 exports of undefined names";
+  const struct {
+    const char* what;
+    std::string sheet;
+    std::string counts;
+    std::vector<std::string> results;  // in the printable document, and in its PDF when `pdf`
+    bool pdf;
+  } cases[] = {
+      {"LibreOffice", LibreOfficeSheet(office), "6 formulas, " + clean,
+       std::vector<std::string>(std::begin(kSheetResults), std::end(kSheetResults)), true},
+      {"pandoc", PandocSheet(pandoc), "6 formulas, " + clean,
+       std::vector<std::string>(std::begin(kSheetResults), std::end(kSheetResults)), true},
+      // The example beam once saved by LibreOffice: all of its formulas, as the example's own sheet gives them.
+      {"the example beam saved by LibreOffice", SourceFile("tests/host/fixtures/BeamLibreOffice.rtf"),
+       "18 formulas, " + clean,
+       {"Md = pd*l^2/8 = 93.51 [kNm]", "Vd = pd*l/2 = 74.81 [kN]", "Wreq = Md*100/fy = 397.9 [cm3]",
+        "A = Ag + Aq = 54.02 [kN]"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string position = Proj(std::string(c.what) + ".qxx");
+    const std::string base = position.substr(0, position.size() - 4);
+    ASSERT_EQ(Tragon({c.pdf ? "--pdf" : "--output", "--new", position, "--from", c.sheet}), 0) << err_;
+    EXPECT_NE(err_.find("tragon2005: " + position + ": " + c.counts + "\n"), std::string::npos) << err_;
+    EXPECT_EQ(err_.find("warning"), std::string::npos) << err_;
+    EXPECT_EQ(out_, base + ".rtf\n" + (c.pdf ? base + ".pdf\n" : std::string()));
+    const std::string printable = quvotest::ReadHostFile(base + ".rtf");
+    for (const std::string& result : c.results) EXPECT_NE(printable.find(result), std::string::npos) << result;
+    // Calculated again as any position, it stays clean.
+    EXPECT_EQ(Tragon({position}), 0) << err_;
+    if (!c.pdf) continue;
+    ASSERT_EQ(Run({pdftotext, "-layout", base + ".pdf", base + ".txt"}), 0) << err_;
+    const std::string text = quvotest::ReadHostFile(base + ".txt");
+    for (const std::string& result : c.results) EXPECT_NE(text.find(result), std::string::npos) << result << "\n" << text;
+    for (const char* words : kSheetTexts) EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+  }
+}
+
+// What each call says, its exit status, and that it makes no position where it must not (the existing one
+// stays as it was).
+TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
+  dir_.Write("sheets/NoFormula.rtf", "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}Nur Text, \\cf1 ohne\\cf0  Formel.\\par}");
+  dir_.Write("sheets/Plain.txt", "a = 2 = 0.00 [m]\n");
+  dir_.Write("sheets/Sheet.rtf", "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}x\\par \\cf1 a = 2 = 0.00 [m]\\cf0\\par}");
+  dir_.Write("proj/Existing.qxx", "schon da");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+    const char* made;  // the position made, nullptr for none
+  } cases[] = {
+      {"a sheet without any formula is taken with a warning",
+       {"--new", Proj("Empty.qxx"), "--from", dir_.Host("sheets/NoFormula.rtf")}, 0,
+       "tragon2005: " + dir_.Host("sheets/NoFormula.rtf") + ": warning: holds no formula", "Empty.qxx"},
+      {"a formula on the sheet's last line", {"--new", Proj("LastLine.qxx"), "--from", dir_.Host("sheets/Sheet.rtf")}, 0,
+       "tragon2005: " + Proj("LastLine.qxx") + ": 1 formula, 0 error marks", "LastLine.qxx"},
+      {"an existing position is not overwritten",
+       {"--new", Proj("Existing.qxx"), "--from", dir_.Host("sheets/Sheet.rtf")}, 1,
+       "tragon2005: " + Proj("Existing.qxx") + ": exists already; --new does not overwrite a position", nullptr},
+      {"a missing sheet", {"--new", Proj("Missing.qxx"), "--from", dir_.Host("sheets/Gone.rtf")}, 1,
+       "tragon2005: " + dir_.Host("sheets/Gone.rtf") + ": cannot be read: No such file or directory", nullptr},
+      {"a folder as the sheet", {"--new", Proj("Folder.qxx"), "--from", dir_.Host("sheets")}, 1,
+       "tragon2005: " + dir_.Host("sheets") + ": cannot be read: not a file", nullptr},
+      {"a sheet that is no RTF", {"--new", Proj("Plain.qxx"), "--from", dir_.Host("sheets/Plain.txt")}, 1,
+       "tragon2005: " + dir_.Host("sheets/Plain.txt") + ": is no RTF document", nullptr},
+      {"--new without --from", {"--new", Proj("Alone.qxx")}, 2, "tragon2005: --new and --from go together", nullptr},
+      {"--from without --new", {"--from", dir_.Host("sheets/Sheet.rtf")}, 2, "tragon2005: --new and --from go together",
+       nullptr},
+      {"two sheets", {"--new", Proj("Two.qxx"), "--from", dir_.Host("sheets/Sheet.rtf"), "--from", dir_.Host("sheets/Sheet.rtf")},
+       2, "tragon2005: --from takes one file name, once", nullptr},
+      {"a position name without .qxx", {"--new", Proj("Sheet.rtf"), "--from", dir_.Host("sheets/Sheet.rtf")}, 2,
+       "a new position's file name ends in .qxx", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Tragon(c.args), c.status) << err_;
+    EXPECT_NE(err_.find(c.message), std::string::npos) << err_;
+    if (c.made) {
+      EXPECT_TRUE(dir_.Exists(std::string("proj/") + c.made));
+    }
+  }
+  EXPECT_EQ(dir_.Read("proj/Existing.qxx"), "schon da");
+  for (const char* none : {"Missing.qxx", "Folder.qxx", "Plain.qxx", "Alone.qxx", "Two.qxx", "Sheet.rtf"})
+    EXPECT_FALSE(dir_.Exists(std::string("proj/") + none)) << none;
+}
+
+}  // namespace
