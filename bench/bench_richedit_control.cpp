@@ -53,6 +53,7 @@ HWND NewControl() {
   ui::RegisterRichEditClass();
   HWND h = CreateWindowEx(0, MSFTEDIT_CLASS, "", WS_POPUP | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN,
                           0, 0, 720, 500, nullptr, nullptr, nullptr, nullptr);
+  SendMessage(h, EM_EXLIMITTEXT, 0, 0x7FFFFFFF);  // as the document's control: no text limit
   SetFocus(h);
   return h;
 }
@@ -79,6 +80,11 @@ void TypeAndTakeBack(benchmark::State& state, double where, WPARAM key) {
   HWND h = Control(static_cast<int>(state.range(0)));
   const LONG at = static_cast<LONG>(Length(h) * where);
   SendMessage(h, EM_SETSEL, at, at);
+  const LONG before = Length(h);
+  SendMessage(h, WM_CHAR, key, 0);
+  const bool typed = Length(h) == before + 1;
+  SendMessage(h, WM_CHAR, VK_BACK, 0);
+  if (!typed || Length(h) != before) state.SkipWithError("the key did not edit the text");
   for (auto _ : state) {
     SendMessage(h, WM_CHAR, key, 0);
     SendMessage(h, WM_CHAR, VK_BACK, 0);
