@@ -271,6 +271,18 @@ void COleRichEditCtrl::StreamInRtf(CRtfChunkBuffer& buffer, BOOL bSelectionOnly)
     CRichEditCtrl::SetSel(after);
 }
 
+BOOL COleRichEditCtrl::StreamInResource(LPCTSTR lpszName, LPCTSTR lpszType) {
+  HINSTANCE module = AfxGetResourceHandle();
+  HRSRC found = FindResource(module, lpszName, lpszType);
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return FALSE;
+  CRtfChunkBuffer buffer;
+  buffer.AppendCopy(bytes, static_cast<int>(SizeofResource(module, found)));
+  StreamInRtf(buffer, FALSE);
+  return TRUE;
+}
+
 BOOL COleRichEditCtrl::GetSel(long& nStart, long& nEnd) const {
   CRichEditCtrl::GetSel(nStart, nEnd);
   return nStart != nEnd;

@@ -115,6 +115,9 @@ class COleRichEditCtrl : public CRichEditCtrl {
   // text; when it changes nothing, a new selection's caret goes back behind the new text).
   void StreamOutRtf(CRtfChunkBuffer& buffer, BOOL bSelectionOnly);
   void StreamInRtf(CRtfChunkBuffer& buffer, BOOL bSelectionOnly);
+  // Streams the RTF resource of the given name and type in as the whole text (as StreamInRtf). FALSE, with
+  // the text unchanged, when the program has no such resource.
+  BOOL StreamInResource(LPCTSTR lpszName, LPCTSTR lpszType);
 
   // Selection and text. GetSel: TRUE when the selection is not empty. SetSel: -1 as end selects to the end.
   using CRichEditCtrl::GetSel;

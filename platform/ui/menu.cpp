@@ -5,6 +5,7 @@
 
 #include "platform/ui/detail/gdi.h"
 #include "platform/win/codepage.h"
+#include "platform/win/winplat_resources.h"
 #include "platform/win/winplat_strings.h"
 
 namespace ui::detail {
@@ -437,6 +438,7 @@ void RegisterResourceSet(const ui::ResourceSet& set) {
   for (const auto& a : set.accelerators) RegisterAccelTemplate(a);
   for (const auto& t : set.toolbars) RegisterToolbarTemplate(t);
   for (const auto& i : set.images) RegisterImageTemplate(i);
+  for (const auto& c : set.customs) winplat::RegisterCustomResource(c.id, c.name, c.typeId, c.type, c.bytes);
 }
 
 }  // namespace ui

@@ -18,7 +18,7 @@ struct Tok {
 
 class Parser {
  public:
-  explicit Parser(const std::string& text) : m_src(text) { Names(); }
+  Parser(const std::string& text, const ui::ResourceFiles& files) : m_src(text), m_files(files) { Names(); }
 
   void Run(ui::ResourceSet& out) {
     Next();
@@ -261,8 +261,23 @@ class Parser {
       Next();
       return;
     }
-    const long long id = Value();
+    // A name not defined as an id names a custom resource.
+    const Tok first = m_tok;
+    std::string name;
+    long long id = 0;
+    if (m_tok.kind == Tok::Name && !m_names.count(m_tok.text)) {
+      name = m_tok.text;
+      Next();
+    } else {
+      id = Value();
+    }
     const int line = m_tok.line;
+    const bool builtIn = Is("DIALOG") || Is("DIALOGEX") || Is("MENU") || Is("MENUEX") || Is("ACCELERATORS") ||
+                         Is("TOOLBAR") || Is("BITMAP") || Is("ICON");
+    if (builtIn && !name.empty()) {
+      m_tok = first;
+      Fail("unknown name '" + name + "'");
+    }
     if (Is("DIALOG") || Is("DIALOGEX")) {
       Next();
       Dialog(out, static_cast<int>(id));
@@ -302,9 +317,37 @@ class Parser {
       Next();
       Image(out, static_cast<int>(id), icon);
     } else {
-      m_tok.line = line;
-      Fail("unknown resource type '" + m_tok.text + "'");
+      Custom(out, static_cast<int>(id), name, line);
     }
+  }
+
+  // NAME TYPE "file": the type is a number, a defined id or a text of its own.
+  void Custom(ui::ResourceSet& out, int id, const std::string& name, int line) {
+    ui::CustomResource r;
+    r.id = id;
+    r.name = Upper(name);
+    const Tok type = m_tok;
+    if (m_tok.kind == Tok::Number || (m_tok.kind == Tok::Name && m_names.count(m_tok.text))) {
+      r.typeId = static_cast<int>(Value());
+    } else if (m_tok.kind == Tok::Name) {
+      r.type = Upper(m_tok.text);
+      Next();
+    }
+    if (m_tok.kind != Tok::String || type.kind == Tok::Punct || type.kind == Tok::String) {
+      m_tok = type;
+      m_tok.line = line;
+      Fail("unknown resource type '" + type.text + "'");
+    }
+    auto it = m_files.find(m_tok.text);
+    if (it == m_files.end()) Fail("resource file '" + m_tok.text + "' is not embedded");
+    r.bytes = it->second;
+    Next();
+    out.customs.push_back(std::move(r));
+  }
+
+  static std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
   }
 
   void Dialog(ui::ResourceSet& out, int id) {
@@ -585,6 +628,7 @@ class Parser {
   }
 
   const std::string& m_src;
+  const ui::ResourceFiles& m_files;
   size_t m_pos = 0;
   int m_line = 1;
   Tok m_tok;
@@ -595,10 +639,11 @@ class Parser {
 
 namespace ui {
 
-bool ParseResourceScript(const std::string& text, ui::ResourceSet& out, std::string& error) {
+bool ParseResourceScript(const std::string& text, ui::ResourceSet& out, std::string& error,
+                         const ui::ResourceFiles& files) {
   try {
     ui::ResourceSet set;
-    Parser p(text);
+    Parser p(text, files);
     p.Run(set);
     out = std::move(set);
     error.clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,20 @@ struct ImageTemplate {
   std::vector<COLORREF> pixels;  // row-major; CLR_NONE is transparent
 };
 
+// A resource of its own type whose bytes come from a file, as `NAME TYPE "file"`. Name and type are ids or
+// (when not defined as ids) upper-cased texts.
+struct CustomResource {
+  int id = 0;
+  std::string name;  // empty for an id
+  int typeId = 0;
+  std::string type;  // empty for an id
+  std::string bytes;
+};
+
+// Files a script names, by the name as written in the script, with their bytes (resources/Embed.cmake embeds
+// them at build time).
+using ResourceFiles = std::map<std::string, std::string>;
+
 // A parsed resource script (.rc-like text).
 struct ResourceSet {
   std::vector<DialogTemplate> dialogs;
@@ -77,6 +92,7 @@ struct ResourceSet {
   std::vector<AccelTemplate> accelerators;
   std::vector<ToolbarTemplate> toolbars;
   std::vector<ImageTemplate> images;
+  std::vector<CustomResource> customs;
 };
 
 }  // namespace ui
@@ -85,8 +101,10 @@ namespace ui {
 
 // ---- Resource tables ----
 // Parses resource text (UTF-8; texts become code page 1252). On failure returns false with a message
-// naming the line ("line 12: unknown control keyword 'SLIDER'").
-bool ParseResourceScript(const std::string& text, ui::ResourceSet& out, std::string& error);
+// naming the line ("line 12: unknown control keyword 'SLIDER'"). A custom resource takes its bytes from
+// files; one naming a file that files lacks fails.
+bool ParseResourceScript(const std::string& text, ui::ResourceSet& out, std::string& error,
+                         const ui::ResourceFiles& files = {});
 void RegisterDialogTemplate(const ui::DialogTemplate& tmpl);  // replaces one with the same id or name
 const ui::DialogTemplate* FindDialogTemplate(LPCSTR idOrName);
 void RegisterMenuTemplate(const ui::MenuTemplate& tmpl);
@@ -94,7 +112,8 @@ void RegisterAccelTemplate(const ui::AccelTemplate& tmpl);
 void RegisterToolbarTemplate(const ui::ToolbarTemplate& tmpl);
 const ui::ToolbarTemplate* FindToolbarTemplate(int id);
 void RegisterImageTemplate(const ui::ImageTemplate& tmpl);
-// Registers every part of a set; strings go to the string table of platform/win (LoadString).
+// Registers every part of a set; strings go to the string table of platform/win (LoadString), custom
+// resources to its resource table (FindResource).
 void RegisterResourceSet(const ui::ResourceSet& set);
 
 // ---- The pump ----

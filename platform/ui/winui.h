@@ -19,7 +19,6 @@ typedef int* LPINT;
 typedef size_t SIZE_T;
 typedef void* PVOID;
 typedef HANDLE HACCEL;
-typedef HANDLE HGLOBAL;
 typedef HANDLE HRGN;
 
 #define ERROR_INVALID_WINDOW_HANDLE 1400L

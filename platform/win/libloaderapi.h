@@ -24,3 +24,13 @@ BOOL GetModuleHandleEx(DWORD dwFlags, LPCSTR lpModuleName, HMODULE* phModule);
 // NULL: the running program (from /proc/self/exe, or the test override). Other modules: their image file.
 // As Windows path; truncated to nSize - 1 characters with ERROR_INSUFFICIENT_BUFFER (returns nSize).
 DWORD GetModuleFileName(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+
+// Custom resources (a name and a type, each an id made with MAKEINTRESOURCE or a text compared without regard
+// to case; "#123" is the id 123), registered by the resources layer. The module handle is not looked at: every
+// resource belongs to the running program. Not found: NULL, ERROR_RESOURCE_NAME_NOT_FOUND. A resource stays
+// loaded for the life of the program: its bytes never move and FreeResource does nothing.
+HRSRC FindResource(HMODULE hModule, LPCSTR lpName, LPCSTR lpType);
+HGLOBAL LoadResource(HMODULE hModule, HRSRC hResInfo);
+DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo);
+LPVOID LockResource(HGLOBAL hResData);
+BOOL FreeResource(HGLOBAL hResData);

@@ -10,7 +10,11 @@
 #include "document/OleRichEditCtrl.h"
 #include "platform/mfc/AfxOle.h"
 #include "platform/ui/tom.h"
+#include "platform/ui/uiplat.h"
+#include "resources/SuiteResources.h"
 #include "tests/document/RichEditCtrlTestSupport.h"
+
+extern const suiteres::EmbeddedScript kDocumentTestResourceScript;
 
 namespace {
 
@@ -230,6 +234,44 @@ TEST_F(OleRichEdit, TheSelectionStreamsOutAsACompleteDocumentOfItself) {
   ctrl_.SetSel(0, 5);
   Load(rtf, TRUE);
   EXPECT_EQ(Text(), "beta beta gamma");
+}
+
+TEST_F(OleRichEdit, AnRtfResourceStreamsInAsTheWholeText) {
+  ui::ResourceSet set;
+  std::string error;
+  ASSERT_TRUE(suiteres::ParseEmbeddedScript(kDocumentTestResourceScript, set, error)) << error;
+  ui::RegisterResourceSet(set);
+  struct Case {
+    const char* rule;
+    LPCTSTR name;
+    LPCTSTR type;
+  } found[] = {
+      {"by name, without regard to case", "Sample", "rtf"},
+      {"by id", MAKEINTRESOURCE(42), "RTF"},
+      {"by id written as #number", "#42", "RTF"},
+  };
+  for (const Case& c : found) {
+    SCOPED_TRACE(c.rule);
+    Load(Sheet({"old text"}));
+    ctrl_.SetSel(2, 4);
+    EXPECT_TRUE(ctrl_.StreamInResource(c.name, c.type));
+    EXPECT_EQ(Text(), "Aus der Ressource\r\nzweite Zeile");
+    EXPECT_EQ(Selection(), "0-0");
+    EXPECT_NE(Rtf(FALSE).find("\\b Ressource"), std::string::npos);
+  }
+  const Case missing[] = {
+      {"unknown name", "NOPE", "RTF"},
+      {"known name of another type", "SAMPLE", "TXT"},
+      {"unknown id", MAKEINTRESOURCE(43), "RTF"},
+  };
+  for (const Case& c : missing) {
+    SCOPED_TRACE(c.rule);
+    Load(Sheet({"kept"}));
+    const std::string before = Rtf(FALSE);
+    EXPECT_FALSE(ctrl_.StreamInResource(c.name, c.type));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+    EXPECT_EQ(Rtf(FALSE), before);
+  }
 }
 
 TEST_F(OleRichEdit, ABufferWithoutExactlyOneBlockShowsTheEmptyDocumentTemplate) {

@@ -174,12 +174,46 @@ TEST_F(DialogTest, ResourceScriptErrorsNameTheLine) {
       {"1 DIALOG 0,0,10,10\nSTYLE WS_NOPE\nBEGIN\nEND", "line 2: unknown name 'WS_NOPE'"},
       {"STRINGTABLE\nBEGIN\n 5 \"open\nEND", "line 3: line break inside a string"},
       {"7 WIDGET\n", "line 1: unknown resource type 'WIDGET'"},
+      {"7 RTF \"none.rtf\"\n", "line 1: resource file 'none.rtf' is not embedded"},
+      {"\nIDD_UNDEFINED DIALOG 0,0,10,10\nBEGIN\nEND", "line 2: unknown name 'IDD_UNDEFINED'"},
   };
   for (const Case& c : cases) {
     ui::ResourceSet set;
     std::string err;
     EXPECT_FALSE(ui::ParseResourceScript(c.text, set, err)) << c.text;
     EXPECT_EQ(c.message, err);
+  }
+}
+
+TEST_F(DialogTest, CustomResourcesTakeTheBytesOfTheirFiles) {
+  const ui::ResourceFiles files{{"a.rtf", std::string("{\\rtf1 a}\0", 10)}, {"b.bin", ""}};
+  ui::ResourceSet set;
+  std::string err;
+  ASSERT_TRUE(ui::ParseResourceScript("#define IDR_A 12\n#define RT_OWN 300\n"
+                                      "IDR_A RTF \"a.rtf\"\nSample rt_own \"b.bin\"\n9 RT_OWN \"a.rtf\"\n",
+                                      set, err, files))
+      << err;
+  ASSERT_EQ(set.customs.size(), 3u);
+  struct Row {
+    const char* rule;
+    int id;
+    std::string name;
+    int typeId;
+    std::string type;
+    std::string bytes;
+  } rows[] = {
+      {"a defined name is an id; a type not defined is upper-cased text", 12, "", 0, "RTF", files.at("a.rtf")},
+      {"a name not defined is upper-cased text", 0, "SAMPLE", 0, "RT_OWN", ""},
+      {"a defined type is a type id", 9, "", 300, "", files.at("a.rtf")},
+  };
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].rule);
+    const ui::CustomResource& c = set.customs[i];
+    EXPECT_EQ(c.id, rows[i].id);
+    EXPECT_EQ(c.name, rows[i].name);
+    EXPECT_EQ(c.typeId, rows[i].typeId);
+    EXPECT_EQ(c.type, rows[i].type);
+    EXPECT_EQ(c.bytes, rows[i].bytes);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/win/windows.h"
 #include "platform/win/winplat.h"
+#include "platform/win/winplat_resources.h"
 #include "tests/platform/win/testdir.h"
 
 // Found by name through the self module (the test program exports its symbols).
@@ -288,6 +289,52 @@ TEST(WinStrings, LoadStringAndSmallHelpers) {
   EXPECT_EQ(lstrlen(nullptr), 0);
   EXPECT_EQ(lstrcmpi("ÄRGER", "ärger"), 0);
   EXPECT_EQ(lstrcmp("a", "b"), -1);
+}
+
+TEST(WinResources, CustomResourcesByIdOrNameAndType) {
+  const auto id = [](int n) { return reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(n)); };
+  const std::string rtf("{\\rtf1}\0x", 9);  // bytes, not text: the zero byte is kept
+  winplat::RegisterCustomResource(0, "Sample", 0, "RTF", "old");
+  winplat::RegisterCustomResource(0, "SAMPLE", 0, "rtf", rtf);  // replaces it
+  winplat::RegisterCustomResource(7, "", 10, "", "seven");
+  struct Case {
+    const char* rule;
+    LPCSTR name;
+    LPCSTR type;
+    bool found;
+    std::string bytes;
+  } cases[] = {
+      {"name and type without regard to case", "sample", "Rtf", true, rtf},
+      {"an id and a numbered type", id(7), id(10), true, "seven"},
+      {"#number is the id", "#7", "#10", true, "seven"},
+      {"the id's text is not the id", "7", id(10), false, ""},
+      {"another type", "SAMPLE", "TXT", false, ""},
+      {"an empty name", "", "RTF", false, ""},
+      {"no name", nullptr, "RTF", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    SetLastError(0);
+    HRSRC found = FindResource(nullptr, c.name, c.type);
+    if (!c.found) {
+      EXPECT_EQ(found, nullptr);
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_NAME_NOT_FOUND));
+      continue;
+    }
+    ASSERT_NE(found, nullptr);
+    const char* data = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(data, SizeofResource(nullptr, found)), c.bytes);
+  }
+  // A handle stays usable after the table was emptied; handles that are none give nothing.
+  HRSRC kept = FindResource(nullptr, "#7", "#10");
+  winplat::ClearCustomResources();
+  EXPECT_EQ(FindResource(nullptr, "#7", "#10"), nullptr);
+  EXPECT_EQ(SizeofResource(nullptr, kept), 5u);
+  int other = 0;
+  EXPECT_EQ(LoadResource(nullptr, reinterpret_cast<HRSRC>(&other)), nullptr);
+  EXPECT_EQ(SizeofResource(nullptr, nullptr), 0u);
+  EXPECT_EQ(LockResource(nullptr), nullptr);
 }
 
 TEST(WinEvents, ManualAndAutoResetAndWaitingOnMany) {
