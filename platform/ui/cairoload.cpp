@@ -64,9 +64,12 @@ QUVO_CAIRO(void, cairo_font_options_set_hint_metrics, (cairo_font_options_t* opt
            (options, hint_metrics))
 QUVO_CAIRO(void, cairo_font_options_set_hint_style, (cairo_font_options_t* options, cairo_hint_style_t hint_style),
            (options, hint_style))
+QUVO_CAIRO(cairo_pattern_t*, cairo_get_source, (cairo_t* cr), (cr))
 QUVO_CAIRO(cairo_surface_t*, cairo_get_target, (cairo_t* cr), (cr))
 QUVO_CAIRO(cairo_surface_t*, cairo_image_surface_create, (cairo_format_t format, int width, int height),
            (format, width, height))
+QUVO_CAIRO(cairo_surface_t*, cairo_image_surface_create_from_png_stream, (cairo_read_func_t read_func, void* closure),
+           (read_func, closure))
 QUVO_CAIRO(unsigned char*, cairo_image_surface_get_data, (cairo_surface_t* surface), (surface))
 QUVO_CAIRO(int, cairo_image_surface_get_height, (cairo_surface_t* surface), (surface))
 QUVO_CAIRO(int, cairo_image_surface_get_stride, (cairo_surface_t* surface), (surface))
@@ -80,6 +83,7 @@ QUVO_CAIRO(void, cairo_paint, (cairo_t* cr), (cr))
 QUVO_CAIRO(cairo_surface_t*, cairo_pdf_surface_create, (const char* filename, double width_in_points,
            double height_in_points),
            (filename, width_in_points, height_in_points))
+QUVO_CAIRO(void, cairo_pattern_set_extend, (cairo_pattern_t* pattern, cairo_extend_t extend), (pattern, extend))
 QUVO_CAIRO(void, cairo_rectangle, (cairo_t* cr, double x, double y, double width, double height),
            (cr, x, y, width, height))
 QUVO_CAIRO(void, cairo_restore, (cairo_t* cr), (cr))

@@ -182,7 +182,7 @@ HBITMAP CreateCompatibleBitmap(HDC, int w, int h) {
 }
 LONG GetBitmapBits(HBITMAP b, LONG cb, LPVOID out) {
   GdiObj* o = Obj(b);
-  if (!o || o->type != OBJ_BITMAP || !out) return 0;
+  if (!o || o->type != OBJ_BITMAP || !o->surface || !out) return 0;
   cairo_surface_flush(o->surface);
   const unsigned char* data = cairo_image_surface_get_data(o->surface);
   const int stride = cairo_image_surface_get_stride(o->surface);
@@ -269,10 +269,24 @@ static void InitState(DCState& st) {
   st.font = GetStockObject(SYSTEM_FONT);
 }
 
+// The one-pixel bitmap a memory DC starts with: selecting another bitmap gives it back, and selecting it
+// again frees that bitmap for deletion.
+static HGDIOBJ DefaultBitmap() {
+  static const HGDIOBJ h = [] {
+    auto o = std::make_unique<GdiObj>();
+    o->type = OBJ_BITMAP;
+    o->stock = true;
+    o->width = o->height = 1;
+    return AddObj(std::move(o));
+  }();
+  return h;
+}
+
 HDC CreateCompatibleDC(HDC) {
   auto dc = std::make_unique<DC>();
   dc->memory = true;
   InitState(dc->st);
+  dc->st.bitmap = DefaultBitmap();
   dc->bounds = RECT{0, 0, 1, 1};
   return NewDC(std::move(dc));
 }
@@ -345,7 +359,7 @@ HGDIOBJ SelectObject(HDC h, HGDIOBJ obj) {
       d->st.bitmap = obj;
       o->selectedIn = h;
       if (d->cr) cairo_destroy(d->cr);
-      d->cr = cairo_create(o->surface);
+      d->cr = o->surface ? cairo_create(o->surface) : nullptr;
       d->bounds = RECT{0, 0, o->width, o->height};
       break;
     }

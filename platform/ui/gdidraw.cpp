@@ -373,6 +373,7 @@ BOOL StretchBlt(HDC hd, int xd, int yd, int wd, int hd2, HDC hs, int xs, int ys,
     cairo_translate(d->cr, dr.left, dr.top);
     cairo_scale(d->cr, static_cast<double>(dr.right - dr.left) / ws, static_cast<double>(dr.bottom - dr.top) / hs2);
     cairo_set_source_surface(d->cr, src, -so.x, -so.y);
+    cairo_pattern_set_extend(cairo_get_source(d->cr), CAIRO_EXTEND_PAD);  // a stretched picture's edges stay sharp
     if (rop == SRCAND) cairo_set_operator(d->cr, CAIRO_OPERATOR_MULTIPLY);
     if (rop == SRCINVERT) cairo_set_operator(d->cr, CAIRO_OPERATOR_DIFFERENCE);
     cairo_paint(d->cr);

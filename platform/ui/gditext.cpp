@@ -92,10 +92,13 @@ FontMetrics MetricsOf(const LOGFONT& lf, double scale) {
 }
 
 double TextWidthOf(const LOGFONT& lf, double scale, const std::string& text) {
-  if (text.empty()) return 0;
+  return TextWidthOfUtf8(lf, scale, winplat::Cp1252ToUtf8(text));
+}
+
+double TextWidthOfUtf8(const LOGFONT& lf, double scale, const std::string& utf8) {
+  if (utf8.empty()) return 0;
   Resolved r = Resolve(lf, scale);
   cairo_text_extents_t te;
-  std::string utf8 = winplat::Cp1252ToUtf8(text);
   cairo_scaled_font_text_extents(Scaled(r.family, r.bold, r.italic, r.px), utf8.c_str(), &te);
   return te.x_advance;
 }

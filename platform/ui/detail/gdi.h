@@ -63,6 +63,7 @@ struct FontMetrics {
 };
 FontMetrics MetricsOf(const LOGFONT& lf, double scale);
 double TextWidthOf(const LOGFONT& lf, double scale, const std::string& cp1252);
+double TextWidthOfUtf8(const LOGFONT& lf, double scale, const std::string& utf8);
 LOGFONT DefaultGuiFont();
 cairo_surface_t* BitmapSurface(HBITMAP bmp);
 // Text given in UTF-8, drawn with its top-left corner at a logical point in the DC's font, colours and
