@@ -6,6 +6,8 @@
 #include <climits>
 #include <map>
 
+#include <strings.h>
+
 #include "platform/richedit/detail/Cp1252.h"
 
 namespace richedit {
@@ -106,10 +108,10 @@ class RtfReader {
         Text(static_cast<unsigned char>(c));
       }
     }
-    if (finalBreak) *finalBreak = m_lastWasPar;
+    if (finalBreak) *finalBreak = m_ended;
     if (status) *status = m_dropped ? RtfReadStatus::kItemsDropped : RtfReadStatus::kOk;
     RichParagraph& last = m_doc.paragraphs.back();
-    TakeLayout(last);
+    if (!m_ended) TakeLayout(last);
     last.inTable = false;  // an unfinished cell at the end is an ordinary paragraph
     if (last.runs.empty()) last.runs.push_back(RichRun{Cur().fmt, {}, {}});
     m_doc.Normalize();
@@ -139,8 +141,15 @@ class RtfReader {
       m_fontPending = false;
       // Trailing blanks and the closing semicolon are not part of the name.
       while (!m_fontName.empty() && (m_fontName.back() == ' ' || m_fontName.back() == ';')) m_fontName.pop_back();
-      if (m_fonts.size() < m_limits.maxTableEntries || m_fonts.count(m_fontNumber))
-        m_fonts[m_fontNumber] = {m_fontName, m_fontCharset};
+      // Symbol is the symbol font whatever charset its entry gives.
+      if (strcasecmp(m_fontName.c_str(), "Symbol") == 0) m_fontCharset = 2;
+      auto it = m_fonts.find(m_fontNumber);
+      if (it != m_fonts.end()) {
+        m_doc.fonts[it->second] = {m_fontName, m_fontCharset};
+      } else if (m_fonts.size() < m_limits.maxTableEntries) {
+        m_fonts.emplace(m_fontNumber, m_doc.fonts.size());
+        m_doc.fonts.push_back({m_fontName, m_fontCharset});
+      }
     }
     m_fontName.clear();
   }
@@ -239,7 +248,7 @@ class RtfReader {
   void Append(char32_t c) {
     m_groupFresh = false;
     m_highSurrogate = 0;
-    if (c == 0) return;
+    if (c == 0 || m_ended) return;  // blanks after the last paragraph mark belong to no paragraph
     m_lastWasPar = false;
     RichParagraph& p = m_doc.paragraphs.back();
     if (p.runs.empty() || p.runs.back().format != Cur().fmt || !p.runs.back().object.empty())
@@ -261,6 +270,35 @@ class RtfReader {
     if (p.runs.empty()) p.runs.push_back(RichRun{Cur().fmt, {}, {}});
     m_doc.paragraphs.emplace_back();
     m_lastWasPar = true;
+  }
+
+  // A paragraph mark: the one that ends the document's text ends its last paragraph and opens none (the
+  // writer ends every paragraph, the last one too).
+  void ParagraphMark() {
+    if (!EndsText(m_pos)) {
+      Paragraph(false);
+      return;
+    }
+    RichParagraph& p = m_doc.paragraphs.back();
+    TakeLayout(p);
+    if (p.runs.empty()) p.runs.push_back(RichRun{Cur().fmt, {}, {}});
+    m_ended = true;
+    m_lastWasPar = true;
+  }
+
+  // Whether nothing but group ends, blanks and NULs follow up to the document's end.
+  bool EndsText(size_t from) const {
+    size_t open = m_stack.size() - 1 + static_cast<size_t>(m_overflow);
+    for (size_t i = from; i < m_in.size(); ++i) {
+      const char c = m_in[i];
+      if (c == '}') {
+        if (open == 0) return true;
+        --open;
+      } else if (c != '\r' && c != '\n' && c != ' ' && c != '\t' && c != '\0') {
+        return false;
+      }
+    }
+    return true;
   }
 
   // The row mark belongs to the row's last cell.
@@ -359,7 +397,7 @@ class RtfReader {
         case '-': return;
         case '\r':
         case '\n':
-          if (Cur().dest == kBody) Paragraph(false);
+          if (Cur().dest == kBody) ParagraphMark();
           return;
         case '\t': Symbol('\t'); return;
         default: return;
@@ -406,12 +444,15 @@ class RtfReader {
 
   void SetFont(int number) {
     ReaderState& s = Cur();
-    s.fmt.fontIndex = number;
     auto it = m_fonts.find(number);
-    if (it != m_fonts.end()) {
-      s.fmt.face = it->second.first;
-      s.fmt.charset = it->second.second;
+    if (it == m_fonts.end()) {
+      s.fmt.fontIndex = number;
+      return;
     }
+    const RichFont& font = m_doc.fonts[it->second];
+    s.fmt.fontIndex = static_cast<int>(it->second);
+    s.fmt.face = font.face;
+    s.fmt.charset = font.charset;
   }
 
   bool ColorAt(long long index, COLORREF& out) const {
@@ -706,7 +747,7 @@ class RtfReader {
       s.dest = kSkip;
     } else if (w == "par") {
       if (m_skipChars > 0) m_skipChars = 0;
-      Paragraph(false);
+      ParagraphMark();
     } else if (w == "line") {
       Symbol(0x0B);
     } else if (w == "tab") {
@@ -716,8 +757,9 @@ class RtfReader {
     } else if (w == "u") {
       long long v = param;
       if (v < 0) v += 65536;
-      // In a symbol-charset run the private-use row F0xx stands for the font's byte xx.
-      if (s.fmt.charset == 2 && v >= 0xF020 && v <= 0xF0FF) v -= 0xF000;
+      // In a symbol-charset run the private-use row F0xx stands for the font's byte xx, and a character the
+      // font shows is its byte.
+      if (s.fmt.charset == 2) v = v >= 0xF020 && v <= 0xF0FF ? v - 0xF000 : static_cast<long long>(UnicodeToSymbol(static_cast<char32_t>(v)));
       // A character beyond 16 bits comes as a pair of surrogates; a lone one is dropped.
       if (v >= 0xD800 && v <= 0xDBFF) {
         m_highSurrogate = static_cast<char32_t>(v);
@@ -757,9 +799,10 @@ class RtfReader {
   Dest m_starFrom = kBody;
   int m_skipChars = 0;
   bool m_lastWasPar = false;
+  bool m_ended = false;       // a paragraph mark ended the document's text
   bool m_dropped = false;
   RichDocument m_doc;
-  std::map<int, std::pair<std::string, int>> m_fonts;
+  std::map<int, size_t> m_fonts;  // \fN -> the font's place in the document's table
   int m_fontNumber = -1, m_fontCharset = 0;
   bool m_fontPending = false;  // a font of the table whose entry has not ended yet
   std::string m_fontName;
@@ -798,6 +841,17 @@ RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int a
   RtfReadLimits l = limits;
   l.maxDepth = std::max(1, l.maxDepth);
   return RtfReader(bytes, base, align, l).Run(finalBreak, status);
+}
+
+void AddFinalBreak(RichDocument& doc) {
+  if (doc.paragraphs.empty()) doc.paragraphs.resize(1);
+  const RichParagraph& last = doc.paragraphs.back();
+  RichParagraph after;
+  static_cast<RichParaFormat&>(after) = last;
+  after.inTable = after.cellEnd = after.rowEnd = false;
+  after.row = RichRowFormat();
+  after.runs.push_back(RichRun{last.runs.empty() ? RichCharFormat() : last.runs.back().format, {}, {}});
+  doc.paragraphs.push_back(std::move(after));
 }
 
 }  // namespace richedit

@@ -16,9 +16,26 @@ const char kHex[] = "0123456789abcdef";
 
 class RtfWriter {
  public:
-  std::string Write(const RichDocument& doc) {
+  // The fonts of the document's table keep their numbers; without one, the default face is \f0 and Symbol \f1.
+  explicit RtfWriter(const RichDocument& doc) {
+    if (!doc.fonts.empty()) {
+      for (const RichFont& f : doc.fonts) m_fonts.emplace_back(FontName(f.face), f.charset);
+      return;
+    }
+    RichCharFormat symbol;
+    symbol.face = "Symbol";
+    symbol.charset = 2;
     const std::vector<RichParagraph>& paras = doc.paragraphs;
-    for (size_t p = 0; p < paras.size(); ++p) {
+    FontIndex(paras.empty() || paras.front().runs.empty() ? RichCharFormat() : paras.front().runs.front().format);
+    FontIndex(symbol);
+  }
+
+  // Every paragraph ends with its mark, the last one too, unless `piece`: a piece has the marks of its range
+  // only (none after its last paragraph, which is left out when a mark before it ended the range).
+  std::string Write(const RichDocument& doc, bool piece) {
+    const std::vector<RichParagraph>& paras = doc.paragraphs;
+    const size_t count = piece && paras.size() > 1 && paras.back().Length() == 0 ? paras.size() - 1 : paras.size();
+    for (size_t p = 0; p < count; ++p) {
       const RichParagraph& para = paras[p];
       const bool last = p + 1 == paras.size();
       const bool rowStart = para.inTable && (p == 0 || !paras[p - 1].inTable || paras[p - 1].rowEnd);
@@ -39,7 +56,7 @@ class RtfWriter {
       if (para.inTable && (para.cellEnd || rowEnd)) {
         Word("\\cell");
         if (rowEnd) Line("\\row");
-      } else if (!last) {
+      } else if (!last || !piece) {
         Line("\\par");
       }
     }
@@ -326,15 +343,12 @@ class RtfWriter {
 
 }  // namespace
 
-std::string WriteRtf(const RichDocument& source, size_t start, size_t end) {
-  RichDocument doc = source;
+std::string WriteRtf(const RichDocument& doc, size_t start, size_t end) {
   const size_t len = doc.Length();
   end = std::min(end, len);
   start = std::min(start, end);
-  RichDocument nothing;
-  doc.Replace(end, len, nothing);
-  doc.Replace(0, start, nothing);
-  return RtfWriter().Write(doc);
+  if (start == 0 && end == len) return RtfWriter(doc).Write(doc, false);
+  return RtfWriter(doc).Write(doc.Slice(start, end), true);
 }
 
 }  // namespace richedit

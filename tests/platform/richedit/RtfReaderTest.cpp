@@ -99,6 +99,13 @@ TEST(RtfReader, RtfOfOtherProgramsReadsAsItsTextAndFormats) {
       {"\\uN skips its fallback of \\uc bytes", head + "\\f0 a\\u228\\'e4b\\uc2\\u8364\\'80\\'80c{\\uc0\\u946}d}",
        "[q0 (Arial/0 20)a\xc3\xa4" "b\xe2\x82\xac" "c\xce\xb2" "d]"},
       {"a symbol run's private-use \\uN is its byte", head + "\\f1\\u61555\\'73}", "[q0 (Symbol/2 20)s]"},
+      {"a symbol run's Greek letters and signs as Unicode are its bytes", head + "\\f1\\u945?\\u916?\\u8734?\\u8805?}",
+       "[q0 (Symbol/2 20)aD\xc2\xa5\xc2\xb3]"},
+      {"a character the symbol font lacks stays as it came", head + "\\f1\\u20013?\\u228?}",
+       "[q0 (Symbol/2 20)\xe4\xb8\xad\xc3\xa4]"},
+      {"a font named Symbol is the symbol font whatever its charset",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\froman\\fcharset0 Symbol;}}\\f1 s\\u963?\\u61539?}", "[q0 (Symbol/2 20)ssc]"},
+      {"Greek letters outside a symbol run stay Unicode", head + "\\f0\\u945?}", "[q0 (Arial/0 20)\xce\xb1]"},
       {"ignorable destinations and \\info", head + "\\f0 a{\\*\\unknown{x}y}{\\info{\\title T}}b{\\*\\bkmkstart m}c}",
        "[q0 (Arial/0 20)abc]"},
       {"list tables and list text", head + "{\\*\\listtable{\\list{\\listlevel x}}}{\\listtext 1.}\\f0 a}",
@@ -126,6 +133,41 @@ TEST(RtfReader, RtfOfOtherProgramsReadsAsItsTextAndFormats) {
       {"a trailing NUL", std::string("{\\rtf1 a}\0", 10), "[q0 (Base/0 20)a]"},
   };
   for (const Case& c : cases) EXPECT_EQ(Describe(Read(c.rtf)), c.expected) << c.rule;
+}
+
+// The writer ends the last paragraph with a mark: read back, that mark ends the text and opens no paragraph.
+TEST(RtfReader, ALastParagraphMarkEndsTheText) {
+  struct Case {
+    const char* rule;
+    std::string rtf;
+    std::string expected;
+    bool finalBreak;
+  };
+  const std::string table = "{\\rtf1\\trowd\\cellx100\\pard\\intbl a\\cell\\row";
+  const Case cases[] = {
+      {"the last mark ends the last paragraph", "{\\rtf1 a\\par}", "[q0 (Base/0 20)a]", true},
+      {"line ends, blanks, group ends and a NUL may follow it", std::string("{\\rtf1{a\\par\r\n }  }\r\n\0", 22),
+       "[q0 (Base/0 20)a]", true},
+      {"a backslash line end is a mark too", "{\\rtf1 a\\\r\n}", "[q0 (Base/0 20)a]", true},
+      {"the paragraph keeps the layout in force at its mark", "{\\rtf1{\\pard\\qc a\\par}}", "[q1 (Base/0 20)a]", true},
+      {"an empty last paragraph written with its mark", "{\\rtf1 a\\par\r\n\\pard\\par\r\n}", "[q0 (Base/0 20)a][q0 (Base/0 20)]", true},
+      {"a control word after the mark opens the next paragraph", "{\\rtf1 a\\par\\pard}", "[q0 (Base/0 20)a][q0 (Base/0 20)]",
+       false},
+      {"text after the mark", "{\\rtf1 a\\par b}", "[q0 (Base/0 20)a][q0 (Base/0 20)b]", false},
+      {"text after the document's group is no text of it", "{\\rtf1 a\\par}b", "[q0 (Base/0 20)a]", true},
+      {"a table at the end keeps the paragraph after it", table + "}",
+       "[q0 intbl |cell |row l0 g0 h0 a0 x100 (Base/0 20)a][q0 (Base/0 20)]", false},
+      {"a table's following paragraph with its mark", table + "\r\n\\pard\\par\r\n}",
+       "[q0 intbl |cell |row l0 g0 h0 a0 x100 (Base/0 20)a][q0 (Base/0 20)]", true},
+  };
+  for (const Case& c : cases) {
+    bool finalBreak = !c.finalBreak;
+    const RichDocument doc = Read(c.rtf, nullptr, richedit::RtfReadLimits(), &finalBreak);
+    EXPECT_EQ(Describe(doc), c.expected) << c.rule;
+    EXPECT_EQ(finalBreak, c.finalBreak) << c.rule;
+    // Written and read again, the document stays the same.
+    EXPECT_EQ(Describe(Read(richedit::WriteRtf(doc))), c.expected) << c.rule;
+  }
 }
 
 // The control's numbering groups and word processors' list tables give the paragraphs' numbering.
