@@ -264,6 +264,7 @@ class RtfReader {
 
   // Ends the current paragraph with a paragraph or cell mark.
   void Paragraph(bool cell) {
+    m_groupFresh = false;  // a group with a mark before \pict is no picture
     RichParagraph& p = m_doc.paragraphs.back();
     TakeLayout(p);
     if (cell) p.inTable = p.cellEnd = true;
@@ -275,6 +276,7 @@ class RtfReader {
   // A paragraph mark: the one that ends the document's text ends its last paragraph and opens none (the
   // writer ends every paragraph, the last one too).
   void ParagraphMark() {
+    m_groupFresh = false;
     if (!EndsText(m_pos)) {
       Paragraph(false);
       return;

@@ -118,6 +118,8 @@ TEST(RtfReader, RtfOfOtherProgramsReadsAsItsTextAndFormats) {
       {"a picture stays opaque", head + "\\f0 a{\\pict\\wmetafile8 0102}b}",
        "[q0 (Arial/0 20)a (Arial/0 20)<{\\pict\\wmetafile8 0102}> (Arial/0 20)b]"},
       {"a group with text before \\pict is no picture", head + "{\\{\\pict 01}}", "[q0 (Arial/0 20){01]"},
+      {"a group with a paragraph mark before \\pict is no picture", head + "{\\par\\pict 01}}",
+       "[q0 (Arial/0 20)][q0 (Arial/0 20)01]"},
       {"\\shppict's picture, not \\nonshppict's", head + "{\\*\\shppict{\\pict\\pngblip 01}}{\\nonshppict{\\pict 02}}}",
        "[q0 (Arial/0 20)<{\\pict\\pngblip 01}>]"},
       {"an object with its result", head + "{\\object\\objemb{\\*\\objdata 01}{\\result{\\pict 02}}}}",
