@@ -175,6 +175,12 @@ std::string RichDocument::PlainText(size_t start, size_t end) const {
 
 void NormalizeRuns(RichParagraph& p) {
   if (p.runs.size() == 1) return;
+  // Nothing to merge or drop: nothing to move.
+  bool settled = !p.runs.empty();
+  for (size_t i = 0; settled && i < p.runs.size(); ++i)
+    settled = !p.runs[i].text.empty() && (i == 0 || !p.runs[i].object.empty() || !p.runs[i - 1].object.empty() ||
+                                          p.runs[i].format != p.runs[i - 1].format);
+  if (settled) return;
   std::vector<RichRun> merged;
   for (RichRun& r : p.runs) {
     if (r.text.empty()) continue;
