@@ -61,7 +61,7 @@ const char* const kSkipped[] = {"info", "header", "footer", "headerl", "headerr"
 
 // A word compared by its length first, then its letters inline.
 template <size_t N>
-inline bool Is(std::string_view w, const char (&literal)[N]) {
+[[gnu::always_inline]] inline bool Is(std::string_view w, const char (&literal)[N]) {
   return w.size() == N - 1 && std::memcmp(w.data(), literal, N - 1) == 0;
 }
 
@@ -69,6 +69,15 @@ bool SkippedDestination(std::string_view w) {
   static const std::unordered_set<std::string_view> words(std::begin(kSkipped), std::end(kSkipped));
   return words.count(w) != 0;
 }
+
+// A hash of a word's length and first letters (words differ early).
+struct WordHash {
+  size_t operator()(std::string_view w) const {
+    unsigned long long h = w.size();
+    for (size_t i = 0; i < w.size() && i < 8; ++i) h = h * 131 + static_cast<unsigned char>(w[i]);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
 
 class RtfReader {
  public:
@@ -639,6 +648,7 @@ class RtfReader {
       EmbeddedItem();
       return;
     }
+    if (m_unknown.count(w)) return;
     if (Is(w, "par")) {
       if (m_skipChars > 0) m_skipChars = 0;
       ParagraphMark();
@@ -835,6 +845,8 @@ class RtfReader {
       Symbol(0x201D);
     } else if (SkippedDestination(w)) {
       s.dest = kSkip;
+    } else if (m_unknown.size() < 4096) {
+      m_unknown.insert(w);  // a word of no meaning here is found at once the next time
     }
   }
 
@@ -850,6 +862,7 @@ class RtfReader {
   Dest m_starFrom = kBody;
   int m_skipChars = 0;
   bool m_ended = false;
+  std::unordered_set<std::string_view, WordHash> m_unknown;  // body words that mean nothing, in the input
   unsigned long long m_formatVersion = 0;  // counts the words and groups that may change the format
   unsigned long long m_runVersion = 0;     // the count when the last run last took text       // a paragraph mark ended the document's text
   bool m_dropped = false;
