@@ -89,9 +89,6 @@ class RtfReader {
     m_stack.push_back(s);
     m_doc.Clear(base, align);
     m_doc.paragraphs.back().runs.clear();
-    // Paragraphs as many as lines, nearly always: no moving them as the document grows.
-    const size_t lines = static_cast<size_t>(std::count(in.begin(), in.end(), '\n'));
-    m_doc.paragraphs.reserve(std::min(lines, in.size() / 16) + 1);
   }
 
   RichDocument Run(bool* finalBreak, RtfReadStatus* status) {
