@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include "platform/richedit/detail/Cp1252.h"
+#include "platform/richedit/detail/FontTable.h"
 
 namespace richedit {
 
@@ -168,8 +169,8 @@ class RtfReader {
       m_fontPending = false;
       // Trailing blanks and the closing semicolon are not part of the name.
       while (!m_fontName.empty() && (m_fontName.back() == ' ' || m_fontName.back() == ';')) m_fontName.pop_back();
-      // Symbol is the symbol font whatever charset its entry gives.
-      if (strcasecmp(m_fontName.c_str(), "Symbol") == 0) m_fontCharset = 2;
+      // Symbol is the symbol font whatever charset its entry gives (by the name the writer gives it).
+      if (strcasecmp(detail::FontTableName(m_fontName).c_str(), "Symbol") == 0) m_fontCharset = 2;
       auto it = m_fonts.find(m_fontNumber);
       if (it != m_fonts.end()) {
         m_doc.fonts[it->second] = {m_fontName, m_fontCharset};

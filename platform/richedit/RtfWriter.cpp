@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/richedit/detail/Cp1252.h"
+#include "platform/richedit/detail/FontTable.h"
 
 namespace richedit {
 
@@ -21,7 +22,7 @@ class RtfWriter {
   // The fonts of the document's table keep their numbers; without one, the default face is \f0 and Symbol \f1.
   explicit RtfWriter(const RichDocument& doc) {
     if (!doc.fonts.empty()) {
-      for (const RichFont& f : doc.fonts) m_fonts.emplace_back(FontName(f.face), f.charset);
+      for (const RichFont& f : doc.fonts) m_fonts.emplace_back(detail::FontTableName(f.face), f.charset);
       return;
     }
     RichCharFormat symbol;
@@ -218,28 +219,9 @@ class RtfWriter {
     for (int t : f.tabs) Word("\\tx", t);
   }
 
-  // A face name as the font table holds it: no character that would end it or its group, bytes above 127
-  // as \'hh. Faces that read the same are one font.
-  static std::string FontName(const std::string& face) {
-    std::string name;
-    for (char c : face) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b >= 0x80) {
-        name += "\\'";
-        name += kHex[b >> 4];
-        name += kHex[b & 15];
-      } else if (c != '{' && c != '}' && c != '\\' && c != ';' && b >= 0x20) {
-        name.push_back(c);
-      }
-    }
-    // The reader drops blanks around a name.
-    const size_t first = name.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
-  }
-
   int FontIndex(const RichCharFormat& f) {
     if (m_lastFont >= 0 && f.charset == m_lastCharset && f.face == m_lastFace) return m_lastFont;
-    const std::pair<std::string, int> key{FontName(f.face), f.charset};
+    const std::pair<std::string, int> key{detail::FontTableName(f.face), f.charset};
     auto it = std::find(m_fonts.begin(), m_fonts.end(), key);
     if (it == m_fonts.end()) it = m_fonts.insert(m_fonts.end(), key);
     m_lastFace = f.face;
@@ -363,6 +345,23 @@ class RtfWriter {
 };
 
 }  // namespace
+
+std::string detail::FontTableName(const std::string& face) {
+  std::string name;
+  for (char c : face) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) {
+      name += "\\'";
+      name += kHex[b >> 4];
+      name += kHex[b & 15];
+    } else if (c != '{' && c != '}' && c != '\\' && c != ';' && b >= 0x20) {
+      name.push_back(c);
+    }
+  }
+  // The reader drops blanks around a name.
+  const size_t first = name.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
 
 std::string WriteRtf(const RichDocument& doc, size_t start, size_t end) {
   if (start == 0 && end == static_cast<size_t>(-1)) return RtfWriter(doc).Write(doc, false);

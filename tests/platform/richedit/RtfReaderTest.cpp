@@ -105,6 +105,8 @@ TEST(RtfReader, RtfOfOtherProgramsReadsAsItsTextAndFormats) {
        "[q0 (Symbol/2 20)\xe4\xb8\xad\xc3\xa4]"},
       {"a font named Symbol is the symbol font whatever its charset",
        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\froman\\fcharset0 Symbol;}}\\f1 s\\u963?\\u61539?}", "[q0 (Symbol/2 20)ssc]"},
+      {"a font whose name is written as Symbol is the symbol font",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Sym\\\\bol;}}\\f1 \\u945?}", "[q0 (Sym\\bol/2 20)a]"},
       {"Greek letters outside a symbol run stay Unicode", head + "\\f0\\u945?}", "[q0 (Arial/0 20)\xce\xb1]"},
       {"ignorable destinations and \\info", head + "\\f0 a{\\*\\unknown{x}y}{\\info{\\title T}}b{\\*\\bkmkstart m}c}",
        "[q0 (Arial/0 20)abc]"},
