@@ -322,6 +322,12 @@ class RtfReader {
   void TakeLayout(RichParagraph& p) {
     static_cast<RichParaFormat&>(p) = Cur().para;
     if (p.lineSpacing == 0) p.lineMultiple = false;  // a rule without a value means single spacing
+    if (p.numbering == kNumberingNone) {              // nor has a number's form without a number
+      const RichParaFormat plain;
+      p.numberingStart = plain.numberingStart;
+      p.numberingStyle = plain.numberingStyle;
+      p.numberingTab = plain.numberingTab;
+    }
   }
 
   // Ends the current paragraph with a paragraph or cell mark.

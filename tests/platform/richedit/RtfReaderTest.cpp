@@ -199,6 +199,8 @@ TEST(RtfReader, NumberingAndListTablesGiveTheParagraphsNumbering) {
       {"roman numbers without \\*", "{\\rtf1{\\pn\\pnlvlbody\\pnucrm{\\pntxta.}}a}", "q0 pn6/1/2/0"},
       {"plain numbers", "{\\rtf1{\\*\\pn\\pnlvlbody\\pnucltr}a}", "q0 pn4/1/3/0"},
       {"a continued level has no number", "{\\rtf1{\\*\\pn\\pnlvlcont}a}", "q0"},
+      {"nor the form of one: it is laid out as a paragraph without numbers",
+       "{\\rtf1{\\*\\pn\\pnlvlcont\\pnindent300\\pnstart4{\\pntxta)}}a\\par\\pard b}", "q0|q0"},
       {"section numbering is not the paragraph's", "{\\rtf1{\\*\\pnseclvl1\\pnucrm\\pnstart1{\\pntxta.}}a}", "q0"},
       {"a word processor's numbered list, level 0, its list text skipped",
        "{\\rtf1" + lists + "\\pard\\ls1{\\listtext 4.\\tab}a\\par\\pard b}", "q0 pn2/4/2/0|q0"},
@@ -214,6 +216,7 @@ TEST(RtfReader, NumberingAndListTablesGiveTheParagraphsNumbering) {
     EXPECT_EQ(layouts, c.layouts) << c.rule;
     EXPECT_EQ(richedit::EncodeUtf8(d.paragraphs[0].runs[0].text), "a") << c.rule;
     EXPECT_EQ(Describe(Read(richedit::WriteRtf(d))), Describe(d)) << c.rule;
+    EXPECT_EQ(richedit::WriteRtf(Read(richedit::WriteRtf(d))), richedit::WriteRtf(d)) << c.rule;
   }
 }
 
