@@ -1,6 +1,5 @@
 #include "host/NewPosition.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -25,42 +24,15 @@ void Say(const std::string& file, const std::string& text) {
   std::fprintf(stderr, "tragon2005: %s: %s\n", file.c_str(), text.c_str());
 }
 
-// Symbol letters as word processors write them: a run in a font named Symbol holds the font's byte values
-// (charset 2), also where its entry gives another charset and its letters came as the private-use characters
-// U+F020-U+F0FF. The formula engine reads Greek names from those bytes. Done here for as long as the engine's
-// reader leaves them as they came.
-void SymbolRunsAsBytes(richedit::RichDocument& doc) {
-  for (richedit::RichParagraph& para : doc.paragraphs) {
-    for (richedit::RichRun& run : para.runs) {
-      if (!run.object.empty() || strcasecmp(run.format.face.c_str(), "Symbol") != 0) continue;
-      run.format.charset = 2;
-      for (char32_t& c : run.text)
-        if (c >= 0xF020 && c <= 0xF0FF) c -= 0xF000;
-    }
-  }
-  doc.Normalize();
-}
-
 }  // namespace
 
 std::string SheetAsTheEditorWritesIt(const std::string& rtf) {
   if (!richedit::LooksLikeRtf(rtf)) return std::string();
-  bool finalBreak = false;
   richedit::RtfReadStatus status = richedit::RtfReadStatus::kOk;
-  richedit::RichDocument doc = richedit::ReadRtf(rtf, richedit::RichCharFormat(), richedit::kAlignLeft, &finalBreak,
-                                                 richedit::RtfReadLimits(), &status);
+  const richedit::RichDocument doc = richedit::ReadRtf(rtf, richedit::RichCharFormat(), richedit::kAlignLeft, nullptr,
+                                                       richedit::RtfReadLimits(), &status);
   if (status == richedit::RtfReadStatus::kTooLarge) return std::string();
-  SymbolRunsAsBytes(doc);
-  if (finalBreak && doc.paragraphs.size() > 1 && doc.paragraphs.back().Length() == 0 &&
-      !doc.paragraphs[doc.paragraphs.size() - 2].inTable)
-    doc.paragraphs.pop_back();
-  std::string out = richedit::WriteRtf(doc);
-  // The formula engine needs the last paragraph's mark: without it a formula on the last line runs into the
-  // closing brace. Written here for as long as the engine's writer leaves it out.
-  static const std::string kEnd = std::string("\\par\r\n}") + '\0';
-  if (out.size() < kEnd.size() || out.compare(out.size() - kEnd.size(), kEnd.size(), kEnd) != 0)
-    out.insert(out.size() - 2, "\\par\r\n");
-  return out;
+  return richedit::WriteRtf(doc);
 }
 
 bool MakeNewPosition(const std::string& position, const std::string& sheet, double version) {

@@ -11,7 +11,6 @@
 // position's path, the sheet cannot be read or is no RTF, or the position cannot be saved.
 bool MakeNewPosition(const std::string& position, const std::string& sheet, double version);
 
-// The sheet as the editor's control hands it back: read by the engine (a last paragraph mark ends the
-// document) and written in the engine's profile, its last paragraph ended by a paragraph mark too. Empty when
-// the bytes are no RTF or too large for the engine.
+// The sheet as the editor's control hands it back: read by the engine and written in the engine's profile.
+// Empty when the bytes are no RTF or too large for the engine.
 std::string SheetAsTheEditorWritesIt(const std::string& rtf);

@@ -4,9 +4,15 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <map>
+#include <string_view>
+#include <unordered_set>
+
+#include <strings.h>
 
 #include "platform/richedit/detail/Cp1252.h"
+#include "platform/richedit/detail/FontTable.h"
 
 namespace richedit {
 
@@ -54,6 +60,26 @@ const char* const kSkipped[] = {"info", "header", "footer", "headerl", "headerr"
                                 "bkmkend", "nonshppict", "xmlnstbl", "mmathPr", "filetbl", "pntext",
                                 "listtext", "nonesttables", "pgdsctbl", "userprops", "falt"};
 
+// A word compared by its length first, then its letters inline.
+template <size_t N>
+[[gnu::always_inline]] inline bool Is(std::string_view w, const char (&literal)[N]) {
+  return w.size() == N - 1 && std::memcmp(w.data(), literal, N - 1) == 0;
+}
+
+bool SkippedDestination(std::string_view w) {
+  static const std::unordered_set<std::string_view> words(std::begin(kSkipped), std::end(kSkipped));
+  return words.count(w) != 0;
+}
+
+// A hash of a word's length and first letters (words differ early).
+struct WordHash {
+  size_t operator()(std::string_view w) const {
+    unsigned long long h = w.size();
+    for (size_t i = 0; i < w.size() && i < 8; ++i) h = h * 131 + static_cast<unsigned char>(w[i]);
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+};
+
 class RtfReader {
  public:
   RtfReader(const std::string& in, const RichCharFormat& base, int align, const RtfReadLimits& limits)
@@ -76,6 +102,7 @@ class RtfReader {
           started = true;
           continue;  // the document's own group is the bottom state
         }
+        ++m_formatVersion;
         if (static_cast<int>(m_stack.size()) < m_limits.maxDepth) {
           m_stack.push_back(m_stack.back());
           m_groupStart = m_pos - 1;
@@ -91,6 +118,7 @@ class RtfReader {
       m_groupFresh = m_groupFresh && (c == '\\' || c == '\r' || c == '\n');
       if (c == '}') {
         m_skipChars = 0;
+        ++m_formatVersion;
         if (m_overflow > 0) {
           --m_overflow;
         } else if (m_stack.size() > 1) {
@@ -102,14 +130,16 @@ class RtfReader {
         ControlWord();
       } else if (c == '\r' || c == '\n') {
         continue;
+      } else if (c != '\0' && m_skipChars == 0 && Cur().dest == kBody) {
+        Bytes();
       } else {
         Text(static_cast<unsigned char>(c));
       }
     }
-    if (finalBreak) *finalBreak = m_lastWasPar;
+    if (finalBreak) *finalBreak = m_ended;
     if (status) *status = m_dropped ? RtfReadStatus::kItemsDropped : RtfReadStatus::kOk;
     RichParagraph& last = m_doc.paragraphs.back();
-    TakeLayout(last);
+    if (!m_ended) TakeLayout(last);
     last.inTable = false;  // an unfinished cell at the end is an ordinary paragraph
     if (last.runs.empty()) last.runs.push_back(RichRun{Cur().fmt, {}, {}});
     m_doc.Normalize();
@@ -139,8 +169,15 @@ class RtfReader {
       m_fontPending = false;
       // Trailing blanks and the closing semicolon are not part of the name.
       while (!m_fontName.empty() && (m_fontName.back() == ' ' || m_fontName.back() == ';')) m_fontName.pop_back();
-      if (m_fonts.size() < m_limits.maxTableEntries || m_fonts.count(m_fontNumber))
-        m_fonts[m_fontNumber] = {m_fontName, m_fontCharset};
+      // Symbol is the symbol font whatever charset its entry gives (by the name the writer gives it).
+      if (strcasecmp(detail::FontTableName(m_fontName).c_str(), "Symbol") == 0) m_fontCharset = 2;
+      auto it = m_fonts.find(m_fontNumber);
+      if (it != m_fonts.end()) {
+        m_doc.fonts[it->second] = {m_fontName, m_fontCharset};
+      } else if (m_fonts.size() < m_limits.maxTableEntries) {
+        m_fonts.emplace(m_fontNumber, m_doc.fonts.size());
+        m_doc.fonts.push_back({m_fontName, m_fontCharset});
+      }
     }
     m_fontName.clear();
   }
@@ -236,31 +273,100 @@ class RtfReader {
     }
   }
 
-  void Append(char32_t c) {
+  // The text that takes the next characters: the last run's while the format has not changed since it
+  // took some (nothing changes it but words and groups), otherwise a new run's.
+  std::u32string* RunText() {
     m_groupFresh = false;
     m_highSurrogate = 0;
-    if (c == 0) return;
-    m_lastWasPar = false;
+    if (m_ended) return nullptr;  // blanks after the last paragraph mark belong to no paragraph
     RichParagraph& p = m_doc.paragraphs.back();
-    if (p.runs.empty() || p.runs.back().format != Cur().fmt || !p.runs.back().object.empty())
+    if (p.runs.empty() || !p.runs.back().object.empty() ||
+        (m_runVersion != m_formatVersion && p.runs.back().format != Cur().fmt))
       p.runs.push_back(RichRun{Cur().fmt, {}, {}});
-    p.runs.back().text.push_back(c);
+    m_runVersion = m_formatVersion;
+    return &p.runs.back().text;
   }
+
+  void Append(char32_t c) {
+    if (c == 0) {
+      m_groupFresh = false;
+      m_highSurrogate = 0;
+      return;
+    }
+    if (std::u32string* text = RunText()) text->push_back(c);
+  }
+
+  // Body text up to the next byte that means more than itself, at once.
+  void Bytes() {
+    const size_t begin = m_pos - 1;
+    size_t end = m_pos;
+    while (end < m_in.size() && !Special(m_in[end])) ++end;
+    m_pos = end;
+    std::u32string* text = RunText();
+    if (!text) return;
+    const bool symbol = Cur().fmt.charset == 2;
+    char32_t chunk[256];
+    for (size_t i = begin; i < end;) {
+      size_t k = 0;
+      for (; k < std::size(chunk) && i < end; ++k, ++i) {
+        const auto b = static_cast<unsigned char>(m_in[i]);
+        chunk[k] = symbol || b < 0x80 ? b : FromCp1252(b);
+      }
+      text->append(chunk, k);
+    }
+  }
+
+  static bool Special(char c) { return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\0'; }
 
   // The layout in force when a paragraph ends is the paragraph's.
   void TakeLayout(RichParagraph& p) {
     static_cast<RichParaFormat&>(p) = Cur().para;
     if (p.lineSpacing == 0) p.lineMultiple = false;  // a rule without a value means single spacing
+    if (p.numbering == kNumberingNone) {              // nor has a number's form without a number
+      const RichParaFormat plain;
+      p.numberingStart = plain.numberingStart;
+      p.numberingStyle = plain.numberingStyle;
+      p.numberingTab = plain.numberingTab;
+    }
   }
 
   // Ends the current paragraph with a paragraph or cell mark.
   void Paragraph(bool cell) {
+    m_groupFresh = false;  // a group with a mark before \pict is no picture
     RichParagraph& p = m_doc.paragraphs.back();
     TakeLayout(p);
     if (cell) p.inTable = p.cellEnd = true;
     if (p.runs.empty()) p.runs.push_back(RichRun{Cur().fmt, {}, {}});
     m_doc.paragraphs.emplace_back();
-    m_lastWasPar = true;
+  }
+
+  // A paragraph mark: the one that ends the document's text ends its last paragraph and opens none (the
+  // writer ends every paragraph, the last one too).
+  void ParagraphMark() {
+    m_groupFresh = false;
+    if (!EndsText(m_pos)) {
+      Paragraph(false);
+      return;
+    }
+    RichParagraph& p = m_doc.paragraphs.back();
+    TakeLayout(p);
+    if (p.runs.empty()) p.runs.push_back(RichRun{Cur().fmt, {}, {}});
+    m_ended = true;
+  }
+
+  // Whether nothing but group ends, blanks and NULs follow up to the document's end.
+  bool EndsText(size_t from) const {
+    size_t open = m_stack.size() - 1 + static_cast<size_t>(m_overflow);
+    for (size_t i = from; i < m_in.size(); ++i) {
+      const char c = m_in[i];
+      if (c == '}') {
+        if (open == 0) return true;
+        --open;
+      } else if (c != '\r' && c != '\n' && c != ' ' && c != '\t' && c != '\0') {
+        return false;
+      }
+    }
+    return true;
   }
 
   // The row mark belongs to the row's last cell.
@@ -281,11 +387,11 @@ class RtfReader {
     if (Cur().dest == kBody && closed && size <= m_limits.maxObject) {
       RichParagraph& p = m_doc.paragraphs.back();
       p.runs.push_back(RichRun{Cur().fmt, std::u32string(1, kObjectChar), m_in.substr(m_groupStart, size)});
-      m_lastWasPar = false;
     } else if (Cur().dest == kBody) {
       m_dropped = true;
     }
     m_pos = end;
+    ++m_formatVersion;
     if (m_overflow > 0)
       --m_overflow;
     else
@@ -359,17 +465,15 @@ class RtfReader {
         case '-': return;
         case '\r':
         case '\n':
-          if (Cur().dest == kBody) Paragraph(false);
+          if (Cur().dest == kBody) ParagraphMark();
           return;
         case '\t': Symbol('\t'); return;
         default: return;
       }
     }
-    std::string word;
-    while (m_pos < n && ((m_in[m_pos] >= 'a' && m_in[m_pos] <= 'z') || (m_in[m_pos] >= 'A' && m_in[m_pos] <= 'Z'))) {
-      if (word.size() < 32) word.push_back(m_in[m_pos]);
-      ++m_pos;
-    }
+    const size_t wordStart = m_pos;
+    while (m_pos < n && ((m_in[m_pos] >= 'a' && m_in[m_pos] <= 'z') || (m_in[m_pos] >= 'A' && m_in[m_pos] <= 'Z'))) ++m_pos;
+    const std::string_view word(m_in.data() + wordStart, std::min<size_t>(m_pos - wordStart, 32));
     bool hasParam = false, negative = false;
     long long param = 0;
     if (m_pos < n && m_in[m_pos] == '-' && m_pos + 1 < n && m_in[m_pos + 1] >= '0' && m_in[m_pos + 1] <= '9') {
@@ -388,8 +492,8 @@ class RtfReader {
     // \*\shppict holds the picture that \nonshppict repeats for older readers; \*\nesttableprops ends a
     // nested row.
     // \*\pn is the paragraph's numbering; list tables give the numbering of \ls.
-    if (star && (word == "shppict" || word == "nesttableprops" ||
-                 (m_starFrom == kBody && (word == "pn" || word == "listtable" || word == "listoverridetable"))))
+    if (star && (Is(word, "shppict") || Is(word, "nesttableprops") ||
+                 (m_starFrom == kBody && (Is(word, "pn") || Is(word, "listtable") || Is(word, "listoverridetable")))))
       Cur().dest = m_starFrom;
     const bool fresh = m_groupFresh;
     Word(word, hasParam, param, fresh);
@@ -406,12 +510,15 @@ class RtfReader {
 
   void SetFont(int number) {
     ReaderState& s = Cur();
-    s.fmt.fontIndex = number;
     auto it = m_fonts.find(number);
-    if (it != m_fonts.end()) {
-      s.fmt.face = it->second.first;
-      s.fmt.charset = it->second.second;
+    if (it == m_fonts.end()) {
+      s.fmt.fontIndex = number;
+      return;
     }
+    const RichFont& font = m_doc.fonts[it->second];
+    s.fmt.fontIndex = static_cast<int>(it->second);
+    s.fmt.face = font.face;
+    s.fmt.charset = font.charset;
   }
 
   bool ColorAt(long long index, COLORREF& out) const {
@@ -424,71 +531,72 @@ class RtfReader {
 
   // Border words: the side a \clbrdr word chose gets a single line (any line style reads as one) and a
   // width; borders of paragraphs and rows are not kept.
-  void BorderWord(const std::string& w, int p) {
-    if (w == "brdrt" || w == "brdrl" || w == "brdrb" || w == "brdrr" || w == "brdrbtw" || w == "brdrbar" ||
-        w == "box" || w.compare(0, 6, "trbrdr") == 0) {
+  void BorderWord(std::string_view w, int p) {
+    if (Is(w, "brdrt") || Is(w, "brdrl") || Is(w, "brdrb") || Is(w, "brdrr") || Is(w, "brdrbtw") || Is(w, "brdrbar") ||
+        Is(w, "box") || w.compare(0, 6, "trbrdr") == 0) {
       m_side = nullptr;
-    } else if (!m_side || w == "brdrcf" || w == "brdrsp" || w == "brdrframe") {
+    } else if (!m_side || Is(w, "brdrcf") || Is(w, "brdrsp") || Is(w, "brdrframe")) {
       return;
-    } else if (w == "brdrnone") {
+    } else if (Is(w, "brdrnone")) {
       *m_side = RichBorder();
-    } else if (w == "brdrw") {
+    } else if (Is(w, "brdrw")) {
       m_side->width = Clamp(p, 0, 255);
     } else {
       m_side->on = true;
     }
   }
 
-  void NumberingWord(ReaderState& s, const std::string& w, int p) {
-    if (w == "pnlvlblt") {
+  void NumberingWord(ReaderState& s, std::string_view w, int p) {
+    if (Is(w, "pnlvlblt")) {
       m_pn.numbering = kNumberingBullet;
-    } else if (w == "pnlvlcont") {
+    } else if (Is(w, "pnlvlcont")) {
       m_pn.numbering = kNumberingNone;
-    } else if (w == "pndec") {
+    } else if (Is(w, "pndec")) {
       m_pn.numbering = kNumberingArabic;
-    } else if (w == "pnlcltr") {
+    } else if (Is(w, "pnlcltr")) {
       m_pn.numbering = kNumberingLower;
-    } else if (w == "pnucltr") {
+    } else if (Is(w, "pnucltr")) {
       m_pn.numbering = kNumberingUpper;
-    } else if (w == "pnlcrm") {
+    } else if (Is(w, "pnlcrm")) {
       m_pn.numbering = kNumberingLowerRoman;
-    } else if (w == "pnucrm") {
+    } else if (Is(w, "pnucrm")) {
       m_pn.numbering = kNumberingUpperRoman;
-    } else if (w == "pnstart") {
+    } else if (Is(w, "pnstart")) {
       m_pn.numberingStart = Clamp(p, 0, 32767);
-    } else if (w == "pnindent") {
+    } else if (Is(w, "pnindent")) {
       m_pn.numberingTab = Clamp(p, 0, 31680);
-    } else if (w == "pntxta" || w == "pntxtb") {
+    } else if (Is(w, "pntxta") || Is(w, "pntxtb")) {
       s.dest = kNumberText;
-      m_pnTextAfter = w == "pntxta";
+      m_pnTextAfter = Is(w, "pntxta");
     }
   }
 
-  void ListWord(ReaderState& s, const std::string& w, int p) {
-    if (w == "list" && s.dest == kListTable) {
+  void ListWord(ReaderState& s, std::string_view w, int p) {
+    if (Is(w, "list") && s.dest == kListTable) {
       s.dest = kList;
       m_listId = 0;
       m_levelCount = 0;
       m_levelFormat = 0;
       m_levelStart = 1;
       m_levelText.clear();
-    } else if (w == "listid" && s.dest == kList) {
+    } else if (Is(w, "listid") && s.dest == kList) {
       m_listId = p;
-    } else if (w == "listlevel" && s.dest == kList) {
+    } else if (Is(w, "listlevel") && s.dest == kList) {
       s.dest = kListLevel;
       ++m_levelCount;
     } else if (s.dest == kListLevel && m_levelCount == 1) {
-      if (w == "levelnfc" || w == "levelnfcn") m_levelFormat = p;
-      if (w == "levelstartat") m_levelStart = Clamp(p, 0, 32767);
-      if (w == "leveltext") s.dest = kLevelText;
-    } else if (w == "listname") {
+      if (Is(w, "levelnfc") || Is(w, "levelnfcn")) m_levelFormat = p;
+      if (Is(w, "levelstartat")) m_levelStart = Clamp(p, 0, 32767);
+      if (Is(w, "leveltext")) s.dest = kLevelText;
+    } else if (Is(w, "listname")) {
       s.dest = kSkip;
     }
   }
 
-  void Word(const std::string& w, bool hasParam, long long param, bool fresh) {
+  void Word(std::string_view w, bool hasParam, long long param, bool fresh) {
+    ++m_formatVersion;
     ReaderState& s = Cur();
-    if (m_skipChars > 0 && w != "par") {
+    if (m_skipChars > 0 && !Is(w, "par")) {
       --m_skipChars;
       return;
     }
@@ -496,20 +604,20 @@ class RtfReader {
     const bool on = !hasParam || param != 0;
     if (s.dest == kSkip) return;
     if (s.dest == kFontTable) {
-      if (w == "f") {
+      if (Is(w, "f")) {
         CommitFont();
         m_fontNumber = p;
         m_fontCharset = 0;
         m_fontPending = true;
-      } else if (w == "fcharset") {
+      } else if (Is(w, "fcharset")) {
         m_fontCharset = p;
       }
       return;
     }
     if (s.dest == kColorTable) {
-      if (w == "red") m_color.r = Clamp(param, 0, 255), m_color.set = true;
-      if (w == "green") m_color.g = Clamp(param, 0, 255), m_color.set = true;
-      if (w == "blue") m_color.b = Clamp(param, 0, 255), m_color.set = true;
+      if (Is(w, "red")) m_color.r = Clamp(param, 0, 255), m_color.set = true;
+      if (Is(w, "green")) m_color.g = Clamp(param, 0, 255), m_color.set = true;
+      if (Is(w, "blue")) m_color.b = Clamp(param, 0, 255), m_color.set = true;
       return;
     }
     if (s.dest == kNumbering) {
@@ -521,203 +629,53 @@ class RtfReader {
       return;
     }
     if (s.dest == kListOverrides || s.dest == kListOverride) {
-      if (w == "listoverride") {
+      if (Is(w, "listoverride")) {
         s.dest = kListOverride;
         m_overrideList = m_overrideNumber = 0;
-      } else if (w == "listid" && s.dest == kListOverride) {
+      } else if (Is(w, "listid") && s.dest == kListOverride) {
         m_overrideList = p;
-      } else if (w == "ls" && s.dest == kListOverride) {
+      } else if (Is(w, "ls") && s.dest == kListOverride) {
         m_overrideNumber = p;
       }
       return;
     }
     if (s.dest == kNumberText || s.dest == kLevelText) return;
     if (s.dest == kStyleSheet) {
-      if (w == "s") {
+      if (Is(w, "s")) {
         m_styleNumber = std::max(p, 0);
-      } else if (w == "cs" || w == "ds" || w == "ts") {
+      } else if (Is(w, "cs") || Is(w, "ds") || Is(w, "ts")) {
         s.dest = kSkip;  // character, section and table styles
       }
       return;
     }
-    if ((w == "pict" || w == "object") && fresh) {
+    if ((Is(w, "pict") || Is(w, "object")) && fresh) {
       EmbeddedItem();
       return;
     }
-    if (std::find_if(std::begin(kSkipped), std::end(kSkipped), [&](const char* k) { return w == k; }) !=
-        std::end(kSkipped)) {
-      s.dest = kSkip;
-      return;
-    }
-    if (w == "fonttbl") {
-      s.dest = kFontTable;
-      m_fontNumber = -1;
-      m_fontName.clear();
-    } else if (w == "colortbl") {
-      s.dest = kColorTable;
-      m_colors.clear();
-      m_color = Color();
-    } else if (w == "pn") {
-      s.dest = kNumbering;
-      m_pn = RichParaFormat();
-      m_pn.numbering = kNumberingArabic;
-      m_pnBefore.clear();
-      m_pnAfter.clear();
-    } else if (w == "listtable") {
-      s.dest = kListTable;
-    } else if (w == "listoverridetable") {
-      s.dest = kListOverrides;
-    } else if (w == "ls") {
-      auto it = m_overrides.find(p);
-      if (it != m_overrides.end()) {
-        s.para.numbering = it->second.numbering;
-        s.para.numberingStart = it->second.numberingStart;
-        s.para.numberingStyle = it->second.numberingStyle;
-      }
-    } else if (w == "stylesheet") {
-      s.dest = kStyleSheet;
-      m_styleNumber = 0;  // an entry without \s is style 0
-      m_styleName.clear();
-    } else if (w == "bin") {
-      // Binary data outside a picture has no meaning as text.
-      const long long left = static_cast<long long>(m_in.size() - m_pos);
-      m_pos += static_cast<size_t>(std::clamp<long long>(param, 0, left));
-    } else if (w == "deff") {
-      m_deff = p;
-    } else if (w == "plain") {
-      s.fmt = m_base;
-      s.fmt.size = 24;
-      SetFont(m_deff);
-    } else if (w == "f") {
-      m_fontChosen = true;
-      SetFont(p);
-    } else if (w == "fs") {
-      const long long v = hasParam ? param : 24;
-      if (v >= 1) s.fmt.size = Clamp(v, 1, 3276);
-    } else if (w == "cf") {
+    if (m_unknown.count(w)) return;
+    if (Is(w, "par")) {
+      if (m_skipChars > 0) m_skipChars = 0;
+      ParagraphMark();
+    } else if (Is(w, "cf")) {
       COLORREF c;
       s.fmt.autoColor = !ColorAt(hasParam ? param : 0, c);
       if (!s.fmt.autoColor) s.fmt.color = c;
-    } else if (w == "cb" || w == "highlight" || w == "chcbpat") {
-      COLORREF c;
-      s.fmt.autoBackground = !ColorAt(hasParam ? param : 0, c);
-      if (!s.fmt.autoBackground) s.fmt.background = c;
-    } else if (w == "b") {
+    } else if (Is(w, "f")) {
+      m_fontChosen = true;
+      SetFont(p);
+    } else if (Is(w, "fs")) {
+      const long long v = hasParam ? param : 24;
+      if (v >= 1) s.fmt.size = Clamp(v, 1, 3276);
+    } else if (Is(w, "b")) {
       s.fmt.bold = on;
-    } else if (w == "i") {
+    } else if (Is(w, "i")) {
       s.fmt.italic = on;
-    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "ulth" || w == "uldash" || w == "ulw") {
-      s.fmt.underline = on;
-      s.fmt.wavy = false;
-    } else if (w == "ulwave" || w == "ulhwave" || w == "ululdbwave") {
-      s.fmt.wavy = on;
-      s.fmt.underline = false;
-    } else if (w == "ulnone") {
-      s.fmt.underline = s.fmt.wavy = false;
-    } else if (w == "v") {
-      s.fmt.hidden = on;
-    } else if (w == "super") {
-      s.fmt.script = on ? 1 : 0;
-    } else if (w == "sub") {
-      s.fmt.script = on ? 2 : 0;
-    } else if (w == "nosupersub") {
-      s.fmt.script = 0;
-    } else if (w == "up") {
-      s.fmt.offset = Clamp(hasParam ? param : 6, 0, 3276);
-    } else if (w == "dn") {
-      s.fmt.offset = -Clamp(hasParam ? param : 6, 0, 3276);
-    } else if (w == "pard") {
-      s.para = RichParaFormat();
-    } else if (w == "ql") {
-      s.para.align = kAlignLeft;
-    } else if (w == "qc") {
-      s.para.align = kAlignCenter;
-    } else if (w == "qr") {
-      s.para.align = kAlignRight;
-    } else if (w == "qj") {
-      s.para.align = kAlignJustify;
-    } else if (w == "li") {
-      s.para.leftIndent = Clamp(param, -31680, 31680);
-    } else if (w == "ri") {
-      s.para.rightIndent = Clamp(param, -31680, 31680);
-    } else if (w == "fi") {
-      s.para.firstIndent = Clamp(param, -31680, 31680);
-    } else if (w == "sb") {
-      s.para.spaceBefore = Clamp(param, 0, 31680);
-    } else if (w == "sa") {
-      s.para.spaceAfter = Clamp(param, 0, 31680);
-    } else if (w == "sl") {
-      s.para.lineSpacing = Clamp(param, -31680, 31680);
-      if (s.para.lineSpacing == 1000) s.para.lineSpacing = 0;  // \sl1000 asks for the automatic spacing
-    } else if (w == "slmult") {
-      s.para.lineMultiple = on;
-    } else if (w == "tx") {
-      if (s.para.tabs.size() < kMaxTabs) s.para.tabs.push_back(Clamp(param, 0, 31680));
-    } else if (w == "s") {
-      auto it = m_styleMap.find(p);
-      s.para.style = it == m_styleMap.end() ? 0 : it->second;
-    } else if (w == "intbl") {
-      s.para.inTable = true;
-    } else if (w == "trowd") {
-      m_row = RichRowFormat();
-      m_cell = RichCellFormat();
-      m_side = nullptr;
-    } else if (w == "trleft") {
-      m_row.left = Clamp(param, -31680, 31680);
-    } else if (w == "trgaph") {
-      m_row.gap = Clamp(param, 0, 31680);
-    } else if (w == "trrh") {
-      m_row.height = Clamp(param, -31680, 31680);
-    } else if (w == "trql") {
-      m_row.align = kAlignLeft;
-    } else if (w == "trqc") {
-      m_row.align = kAlignCenter;
-    } else if (w == "trqr") {
-      m_row.align = kAlignRight;
-    } else if (w == "cellx") {
-      if (m_row.cellEdges.size() < kMaxCells) {
-        m_row.cellEdges.push_back(Clamp(param, -31680, 31680));
-        // Cells without borders or shading take no entry unless a later one has them.
-        if (m_cell != RichCellFormat()) {
-          m_row.cells.resize(m_row.cellEdges.size() - 1);
-          m_row.cells.push_back(m_cell);
-        }
-      }
-      m_cell = RichCellFormat();
-      m_side = nullptr;
-    } else if (w == "clbrdrt" || w == "clbrdrl" || w == "clbrdrb" || w == "clbrdrr") {
-      m_side = w == "clbrdrt" ? &m_cell.top : w == "clbrdrl" ? &m_cell.left : w == "clbrdrb" ? &m_cell.bottom : &m_cell.right;
-    } else if (w == "clcbpat") {
-      COLORREF c;
-      m_cell.shaded = ColorAt(param, c);
-      m_cell.shading = m_cell.shaded ? c : 0;
-    } else if (w.compare(0, 4, "brdr") == 0 || w == "box" || w.compare(0, 6, "trbrdr") == 0) {
-      BorderWord(w, p);
-    } else if (w == "cell") {
-      Paragraph(true);
-    } else if (w == "row") {
-      Row();
-    } else if (w == "nestcell") {
-      Symbol('\t');
-    } else if (w == "nesttableprops") {
-      // The nested row's properties and mark: the row ends a paragraph of the outer cell.
-      Paragraph(false);
-      m_doc.paragraphs[m_doc.paragraphs.size() - 2].inTable = true;
-      s.dest = kSkip;
-    } else if (w == "par") {
-      if (m_skipChars > 0) m_skipChars = 0;
-      Paragraph(false);
-    } else if (w == "line") {
-      Symbol(0x0B);
-    } else if (w == "tab") {
-      Symbol('\t');
-    } else if (w == "uc") {
-      s.uc = Clamp(param, 0, 16);
-    } else if (w == "u") {
+    } else if (Is(w, "u")) {
       long long v = param;
       if (v < 0) v += 65536;
-      // In a symbol-charset run the private-use row F0xx stands for the font's byte xx.
-      if (s.fmt.charset == 2 && v >= 0xF020 && v <= 0xF0FF) v -= 0xF000;
+      // In a symbol-charset run the private-use row F0xx stands for the font's byte xx, and a character the
+      // font shows is its byte.
+      if (s.fmt.charset == 2) v = v >= 0xF020 && v <= 0xF0FF ? v - 0xF000 : static_cast<long long>(UnicodeToSymbol(static_cast<char32_t>(v)));
       // A character beyond 16 bits comes as a pair of surrogates; a lone one is dropped.
       if (v >= 0xD800 && v <= 0xDBFF) {
         m_highSurrogate = static_cast<char32_t>(v);
@@ -728,20 +686,171 @@ class RtfReader {
       }
       if (v < 0xD800 || v > 0xDBFF) m_highSurrogate = 0;
       m_skipChars = s.uc;
-    } else if (w == "emdash") {
+    } else if (Is(w, "pard")) {
+      s.para = RichParaFormat();
+    } else if (Is(w, "cell")) {
+      Paragraph(true);
+    } else if (Is(w, "tab")) {
+      Symbol('\t');
+    } else if (Is(w, "plain")) {
+      s.fmt = m_base;
+      s.fmt.size = 24;
+      SetFont(m_deff);
+    } else if (Is(w, "cb") || Is(w, "highlight") || Is(w, "chcbpat")) {
+      COLORREF c;
+      s.fmt.autoBackground = !ColorAt(hasParam ? param : 0, c);
+      if (!s.fmt.autoBackground) s.fmt.background = c;
+    } else if (Is(w, "ulnone")) {
+      s.fmt.underline = s.fmt.wavy = false;
+    } else if (Is(w, "ulwave") || Is(w, "ulhwave") || Is(w, "ululdbwave")) {
+      s.fmt.wavy = on;
+      s.fmt.underline = false;
+    } else if (Is(w, "super")) {
+      s.fmt.script = on ? 1 : 0;
+    } else if (Is(w, "nosupersub")) {
+      s.fmt.script = 0;
+    } else if (Is(w, "intbl")) {
+      s.para.inTable = true;
+    } else if (Is(w, "row")) {
+      Row();
+    } else if (Is(w, "line")) {
+      Symbol(0x0B);
+    } else if (Is(w, "fonttbl")) {
+      s.dest = kFontTable;
+      m_fontNumber = -1;
+      m_fontName.clear();
+    } else if (Is(w, "colortbl")) {
+      s.dest = kColorTable;
+      m_colors.clear();
+      m_color = Color();
+    } else if (Is(w, "pn")) {
+      s.dest = kNumbering;
+      m_pn = RichParaFormat();
+      m_pn.numbering = kNumberingArabic;
+      m_pnBefore.clear();
+      m_pnAfter.clear();
+    } else if (Is(w, "listtable")) {
+      s.dest = kListTable;
+    } else if (Is(w, "listoverridetable")) {
+      s.dest = kListOverrides;
+    } else if (Is(w, "ls")) {
+      auto it = m_overrides.find(p);
+      if (it != m_overrides.end()) {
+        s.para.numbering = it->second.numbering;
+        s.para.numberingStart = it->second.numberingStart;
+        s.para.numberingStyle = it->second.numberingStyle;
+      }
+    } else if (Is(w, "stylesheet")) {
+      s.dest = kStyleSheet;
+      m_styleNumber = 0;  // an entry without \s is style 0
+      m_styleName.clear();
+    } else if (Is(w, "bin")) {
+      // Binary data outside a picture has no meaning as text.
+      const long long left = static_cast<long long>(m_in.size() - m_pos);
+      m_pos += static_cast<size_t>(std::clamp<long long>(param, 0, left));
+    } else if (Is(w, "deff")) {
+      m_deff = p;
+    } else if (Is(w, "ul") || Is(w, "uld") || Is(w, "uldb") || Is(w, "ulth") || Is(w, "uldash") || Is(w, "ulw")) {
+      s.fmt.underline = on;
+      s.fmt.wavy = false;
+    } else if (Is(w, "v")) {
+      s.fmt.hidden = on;
+    } else if (Is(w, "sub")) {
+      s.fmt.script = on ? 2 : 0;
+    } else if (Is(w, "up")) {
+      s.fmt.offset = Clamp(hasParam ? param : 6, 0, 3276);
+    } else if (Is(w, "dn")) {
+      s.fmt.offset = -Clamp(hasParam ? param : 6, 0, 3276);
+    } else if (Is(w, "ql")) {
+      s.para.align = kAlignLeft;
+    } else if (Is(w, "qc")) {
+      s.para.align = kAlignCenter;
+    } else if (Is(w, "qr")) {
+      s.para.align = kAlignRight;
+    } else if (Is(w, "qj")) {
+      s.para.align = kAlignJustify;
+    } else if (Is(w, "li")) {
+      s.para.leftIndent = Clamp(param, -31680, 31680);
+    } else if (Is(w, "ri")) {
+      s.para.rightIndent = Clamp(param, -31680, 31680);
+    } else if (Is(w, "fi")) {
+      s.para.firstIndent = Clamp(param, -31680, 31680);
+    } else if (Is(w, "sb")) {
+      s.para.spaceBefore = Clamp(param, 0, 31680);
+    } else if (Is(w, "sa")) {
+      s.para.spaceAfter = Clamp(param, 0, 31680);
+    } else if (Is(w, "sl")) {
+      s.para.lineSpacing = Clamp(param, -31680, 31680);
+      if (s.para.lineSpacing == 1000) s.para.lineSpacing = 0;  // \sl1000 asks for the automatic spacing
+    } else if (Is(w, "slmult")) {
+      s.para.lineMultiple = on;
+    } else if (Is(w, "tx")) {
+      if (s.para.tabs.size() < kMaxTabs) s.para.tabs.push_back(Clamp(param, 0, 31680));
+    } else if (Is(w, "s")) {
+      auto it = m_styleMap.find(p);
+      s.para.style = it == m_styleMap.end() ? 0 : it->second;
+    } else if (Is(w, "trowd")) {
+      m_row = RichRowFormat();
+      m_cell = RichCellFormat();
+      m_side = nullptr;
+    } else if (Is(w, "trleft")) {
+      m_row.left = Clamp(param, -31680, 31680);
+    } else if (Is(w, "trgaph")) {
+      m_row.gap = Clamp(param, 0, 31680);
+    } else if (Is(w, "trrh")) {
+      m_row.height = Clamp(param, -31680, 31680);
+    } else if (Is(w, "trql")) {
+      m_row.align = kAlignLeft;
+    } else if (Is(w, "trqc")) {
+      m_row.align = kAlignCenter;
+    } else if (Is(w, "trqr")) {
+      m_row.align = kAlignRight;
+    } else if (Is(w, "cellx")) {
+      if (m_row.cellEdges.size() < kMaxCells) {
+        m_row.cellEdges.push_back(Clamp(param, -31680, 31680));
+        // Cells without borders or shading take no entry unless a later one has them.
+        if (m_cell != RichCellFormat()) {
+          m_row.cells.resize(m_row.cellEdges.size() - 1);
+          m_row.cells.push_back(m_cell);
+        }
+      }
+      m_cell = RichCellFormat();
+      m_side = nullptr;
+    } else if (Is(w, "clbrdrt") || Is(w, "clbrdrl") || Is(w, "clbrdrb") || Is(w, "clbrdrr")) {
+      m_side = Is(w, "clbrdrt") ? &m_cell.top : Is(w, "clbrdrl") ? &m_cell.left : Is(w, "clbrdrb") ? &m_cell.bottom : &m_cell.right;
+    } else if (Is(w, "clcbpat")) {
+      COLORREF c;
+      m_cell.shaded = ColorAt(param, c);
+      m_cell.shading = m_cell.shaded ? c : 0;
+    } else if (w.compare(0, 4, "brdr") == 0 || Is(w, "box") || w.compare(0, 6, "trbrdr") == 0) {
+      BorderWord(w, p);
+    } else if (Is(w, "nestcell")) {
+      Symbol('\t');
+    } else if (Is(w, "nesttableprops")) {
+      // The nested row's properties and mark: the row ends a paragraph of the outer cell.
+      Paragraph(false);
+      m_doc.paragraphs[m_doc.paragraphs.size() - 2].inTable = true;
+      s.dest = kSkip;
+    } else if (Is(w, "uc")) {
+      s.uc = Clamp(param, 0, 16);
+    } else if (Is(w, "emdash")) {
       Symbol(0x2014);
-    } else if (w == "endash") {
+    } else if (Is(w, "endash")) {
       Symbol(0x2013);
-    } else if (w == "bullet") {
+    } else if (Is(w, "bullet")) {
       Symbol(0x2022);
-    } else if (w == "lquote") {
+    } else if (Is(w, "lquote")) {
       Symbol(0x2018);
-    } else if (w == "rquote") {
+    } else if (Is(w, "rquote")) {
       Symbol(0x2019);
-    } else if (w == "ldblquote") {
+    } else if (Is(w, "ldblquote")) {
       Symbol(0x201C);
-    } else if (w == "rdblquote") {
+    } else if (Is(w, "rdblquote")) {
       Symbol(0x201D);
+    } else if (SkippedDestination(w)) {
+      s.dest = kSkip;
+    } else if (m_unknown.size() < 4096) {
+      m_unknown.insert(w);  // a word of no meaning here is found at once the next time
     }
   }
 
@@ -756,10 +865,13 @@ class RtfReader {
   bool m_star = false;        // \* came just before the next word
   Dest m_starFrom = kBody;
   int m_skipChars = 0;
-  bool m_lastWasPar = false;
+  bool m_ended = false;
+  std::unordered_set<std::string_view, WordHash> m_unknown;  // body words that mean nothing, in the input
+  unsigned long long m_formatVersion = 0;  // counts the words and groups that may change the format
+  unsigned long long m_runVersion = 0;     // the count when the last run last took text       // a paragraph mark ended the document's text
   bool m_dropped = false;
   RichDocument m_doc;
-  std::map<int, std::pair<std::string, int>> m_fonts;
+  std::map<int, size_t> m_fonts;  // \fN -> the font's place in the document's table
   int m_fontNumber = -1, m_fontCharset = 0;
   bool m_fontPending = false;  // a font of the table whose entry has not ended yet
   std::string m_fontName;
@@ -798,6 +910,17 @@ RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int a
   RtfReadLimits l = limits;
   l.maxDepth = std::max(1, l.maxDepth);
   return RtfReader(bytes, base, align, l).Run(finalBreak, status);
+}
+
+void AddFinalBreak(RichDocument& doc) {
+  if (doc.paragraphs.empty()) doc.paragraphs.resize(1);
+  const RichParagraph& last = doc.paragraphs.back();
+  RichParagraph after;
+  static_cast<RichParaFormat&>(after) = last;
+  after.inTable = after.cellEnd = after.rowEnd = false;
+  after.row = RichRowFormat();
+  after.runs.push_back(RichRun{last.runs.empty() ? RichCharFormat() : last.runs.back().format, {}, {}});
+  doc.paragraphs.push_back(std::move(after));
 }
 
 }  // namespace richedit

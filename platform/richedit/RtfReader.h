@@ -23,10 +23,17 @@ enum class RtfReadStatus {
 
 // Reads RTF into a document. `base` is the format \plain and the start take apart from the font and size
 // that the RTF sets. Unknown words are ignored, missing closing braces end at the input's end, text after
-// the outermost group (a trailing NUL) is ignored. `finalBreak` tells whether the last paragraph was ended by
-// \par. Pictures and objects become embedded items; fields give their result text; nested tables are read as
+// the outermost group (a trailing NUL) is ignored. A \par with nothing but group ends, blanks and NULs after
+// it ends the last paragraph and opens no empty one; `finalBreak` tells whether the text ended so (a caller
+// inserting the document as a piece adds that paragraph mark). A symbol font's text is the font's bytes:
+// a font named Symbol is charset 2 whatever its entry says, and in it \uN of U+F020..U+F0FF or of a character
+// the font shows is the font's byte. Pictures and objects become embedded items; fields give their result text; nested tables are read as
 // text of the outer cell (nested cells separated by tabs, nested rows by paragraph marks).
 RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak = nullptr,
                      const RtfReadLimits& limits = RtfReadLimits(), RtfReadStatus* status = nullptr);
+
+// A document read with `finalBreak` as a piece to insert: the mark that ended its text becomes an empty
+// paragraph after the last one, in the last one's layout and format.
+void AddFinalBreak(RichDocument& doc);
 
 }  // namespace richedit

@@ -2,11 +2,14 @@
 #include "platform/richedit/RtfWriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/richedit/detail/Cp1252.h"
+#include "platform/richedit/detail/FontTable.h"
 
 namespace richedit {
 
@@ -16,9 +19,31 @@ const char kHex[] = "0123456789abcdef";
 
 class RtfWriter {
  public:
-  std::string Write(const RichDocument& doc) {
+  // The fonts of the document's table keep their numbers; without one, the default face is \f0 and Symbol \f1.
+  explicit RtfWriter(const RichDocument& doc) {
+    if (!doc.fonts.empty()) {
+      for (const RichFont& f : doc.fonts) m_fonts.emplace_back(detail::FontTableName(f.face), f.charset);
+      return;
+    }
+    RichCharFormat symbol;
+    symbol.face = "Symbol";
+    symbol.charset = 2;
     const std::vector<RichParagraph>& paras = doc.paragraphs;
-    for (size_t p = 0; p < paras.size(); ++p) {
+    FontIndex(paras.empty() || paras.front().runs.empty() ? RichCharFormat() : paras.front().runs.front().format);
+    FontIndex(symbol);
+  }
+
+  // Every paragraph ends with its mark, the last one too, unless `piece`: a piece has the marks of its range
+  // only (none after its last paragraph, which is left out when a mark before it ended the range).
+  std::string Write(const RichDocument& doc, bool piece) {
+    const std::vector<RichParagraph>& paras = doc.paragraphs;
+    const size_t count = piece && paras.size() > 1 && paras.back().Length() == 0 ? paras.size() - 1 : paras.size();
+    // Room for the text, some switches per paragraph and the header, so the body is neither moved as it
+    // grows nor copied behind the header.
+    size_t characters = 0;
+    for (size_t p = 0; p < count; ++p) characters += paras[p].Length();
+    m_body.reserve(characters + characters / 8 + count * 24 + 4096);
+    for (size_t p = 0; p < count; ++p) {
       const RichParagraph& para = paras[p];
       const bool last = p + 1 == paras.size();
       const bool rowStart = para.inTable && (p == 0 || !paras[p - 1].inTable || paras[p - 1].rowEnd);
@@ -32,14 +57,15 @@ class RtfWriter {
       else if (para.numbering)
         NumberText(para);
       // An empty paragraph's mark keeps its format.
-      if (para.Length() == 0 && !para.runs.empty()) CharacterFormat(para.runs.front().format);
+      if (!para.runs.empty() && std::all_of(para.runs.begin(), para.runs.end(), [](const RichRun& r) { return r.text.empty(); }))
+        CharacterFormat(para.runs.front().format);
       for (const RichRun& r : para.runs) Run(r);
       // A cell whose row ends without a row mark (a partial table) is closed as the row's last cell.
       const bool rowEnd = para.inTable && (para.rowEnd || last || !paras[p + 1].inTable);
       if (para.inTable && (para.cellEnd || rowEnd)) {
         Word("\\cell");
         if (rowEnd) Line("\\row");
-      } else if (!last) {
+      } else if (!last || !piece) {
         Line("\\par");
       }
     }
@@ -60,10 +86,10 @@ class RtfWriter {
       out += "}\r\n";
     }
     out += "{\\*\\generator Msftedit 5.41.15.1503;}\\viewkind4\\uc1";
-    out += m_body;
-    out += '}';
-    out += '\0';
-    return out;
+    m_body.insert(0, out);
+    m_body += '}';
+    m_body += '\0';
+    return std::move(m_body);
   }
 
  private:
@@ -81,12 +107,12 @@ class RtfWriter {
 
   void RowProperties(const RichRowFormat& row) {
     Word("\\trowd\\trgaph" + std::to_string(row.gap) + "\\trleft" + std::to_string(row.left));
-    if (row.height) Word("\\trrh" + std::to_string(row.height));
+    if (row.height) Word("\\trrh", row.height);
     if (row.align == kAlignCenter) Word("\\trqc");
     if (row.align == kAlignRight) Word("\\trqr");
     for (size_t i = 0; i < row.cellEdges.size(); ++i) {
       if (i < row.cells.size()) CellFormat(row.cells[i]);
-      Word("\\cellx" + std::to_string(row.cellEdges[i]));
+      Word("\\cellx", row.cellEdges[i]);
     }
   }
 
@@ -96,9 +122,9 @@ class RtfWriter {
     for (const auto& [word, border] : sides) {
       if (!border->on) continue;
       Word(std::string(word) + "\\brdrs");
-      if (border->width) Word("\\brdrw" + std::to_string(border->width));
+      if (border->width) Word("\\brdrw", border->width);
     }
-    if (cell.shaded) Word("\\clcbpat" + std::to_string(ColorIndex(false, cell.shading)));
+    if (cell.shaded) Word("\\clcbpat", ColorIndex(false, cell.shading));
   }
 
   // The visible number (or bullet) as a group the reader skips, then the tab.
@@ -175,7 +201,7 @@ class RtfWriter {
     Word("\\pard");
     if (f.inTable) Word("\\intbl");
     if (f.style > 0) {
-      Word("\\s" + std::to_string(f.style));
+      Word("\\s", f.style);
       if (std::find(m_styles.begin(), m_styles.end(), f.style) == m_styles.end()) {
         m_styles.push_back(f.style);
         std::sort(m_styles.begin(), m_styles.end());
@@ -184,40 +210,24 @@ class RtfWriter {
     if (f.numbering) Numbering(f);
     static const char* const kAlign[] = {"", "\\qc", "\\qr", "\\qj"};
     Word(kAlign[std::clamp(f.align, 0, 3)]);
-    if (f.leftIndent) Word("\\li" + std::to_string(f.leftIndent));
-    if (f.rightIndent) Word("\\ri" + std::to_string(f.rightIndent));
-    if (f.firstIndent) Word("\\fi" + std::to_string(f.firstIndent));
-    if (f.spaceBefore) Word("\\sb" + std::to_string(f.spaceBefore));
-    if (f.spaceAfter) Word("\\sa" + std::to_string(f.spaceAfter));
+    if (f.leftIndent) Word("\\li", f.leftIndent);
+    if (f.rightIndent) Word("\\ri", f.rightIndent);
+    if (f.firstIndent) Word("\\fi", f.firstIndent);
+    if (f.spaceBefore) Word("\\sb", f.spaceBefore);
+    if (f.spaceAfter) Word("\\sa", f.spaceAfter);
     if (f.lineSpacing) Word("\\sl" + std::to_string(f.lineSpacing) + "\\slmult" + (f.lineMultiple ? "1" : "0"));
-    for (int t : f.tabs) Word("\\tx" + std::to_string(t));
-  }
-
-  // A face name as the font table holds it: no character that would end it or its group, bytes above 127
-  // as \'hh. Faces that read the same are one font.
-  static std::string FontName(const std::string& face) {
-    std::string name;
-    for (char c : face) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b >= 0x80) {
-        name += "\\'";
-        name += kHex[b >> 4];
-        name += kHex[b & 15];
-      } else if (c != '{' && c != '}' && c != '\\' && c != ';' && b >= 0x20) {
-        name.push_back(c);
-      }
-    }
-    // The reader drops blanks around a name.
-    const size_t first = name.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+    for (int t : f.tabs) Word("\\tx", t);
   }
 
   int FontIndex(const RichCharFormat& f) {
-    const std::pair<std::string, int> key{FontName(f.face), f.charset};
+    if (m_lastFont >= 0 && f.charset == m_lastCharset && f.face == m_lastFace) return m_lastFont;
+    const std::pair<std::string, int> key{detail::FontTableName(f.face), f.charset};
     auto it = std::find(m_fonts.begin(), m_fonts.end(), key);
-    if (it != m_fonts.end()) return static_cast<int>(it - m_fonts.begin());
-    m_fonts.push_back(key);
-    return static_cast<int>(m_fonts.size()) - 1;
+    if (it == m_fonts.end()) it = m_fonts.insert(m_fonts.end(), key);
+    m_lastFace = f.face;
+    m_lastCharset = f.charset;
+    m_lastFont = static_cast<int>(it - m_fonts.begin());
+    return m_lastFont;
   }
 
   int ColorIndex(bool automatic, COLORREF c) {
@@ -235,10 +245,10 @@ class RtfWriter {
     const int background = ColorIndex(f.autoBackground, f.background);
     const bool first = !m_started;
     m_started = true;
-    if (first || font != m_font) Word("\\f" + std::to_string(font));
-    if (first || f.size != m_fmt.size) Word("\\fs" + std::to_string(f.size));
-    if (first ? color != 0 : color != m_color) Word("\\cf" + std::to_string(color));
-    if (first ? background != 0 : background != m_background) Word("\\highlight" + std::to_string(background));
+    if (first || font != m_font) Word("\\f", font);
+    if (first || f.size != m_fmt.size) Word("\\fs", f.size);
+    if (first ? color != 0 : color != m_color) Word("\\cf", color);
+    if (first ? background != 0 : background != m_background) Word("\\highlight", background);
     if (f.bold != m_fmt.bold) Word(f.bold ? "\\b" : "\\b0");
     if (f.italic != m_fmt.italic) Word(f.italic ? "\\i" : "\\i0");
     if (f.underline != m_fmt.underline || f.wavy != m_fmt.wavy)
@@ -300,9 +310,17 @@ class RtfWriter {
   }
 
   // A control word; literal text after it needs a space.
-  void Word(const std::string& w) {
+  void Word(std::string_view w) {
     if (w.empty()) return;
     m_body += w;
+    m_space = true;
+  }
+
+  // A control word with its number.
+  void Word(std::string_view w, long long n) {
+    m_body += w;
+    char digits[24];
+    m_body.append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, n).ptr - digits));
     m_space = true;
   }
 
@@ -320,21 +338,38 @@ class RtfWriter {
   int m_font = -1, m_color = 0, m_background = 0;
   int m_number = 1;  // the current paragraph's number in its numbering
   std::vector<std::pair<std::string, int>> m_fonts;
+  std::string m_lastFace;  // the face FontIndex looked up last, its charset and number
+  int m_lastCharset = 0, m_lastFont = -1;
   std::vector<COLORREF> m_colors;
   std::vector<int> m_styles;
 };
 
 }  // namespace
 
-std::string WriteRtf(const RichDocument& source, size_t start, size_t end) {
-  RichDocument doc = source;
+std::string detail::FontTableName(const std::string& face) {
+  std::string name;
+  for (char c : face) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80) {
+      name += "\\'";
+      name += kHex[b >> 4];
+      name += kHex[b & 15];
+    } else if (c != '{' && c != '}' && c != '\\' && c != ';' && b >= 0x20) {
+      name.push_back(c);
+    }
+  }
+  // The reader drops blanks around a name.
+  const size_t first = name.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+std::string WriteRtf(const RichDocument& doc, size_t start, size_t end) {
+  if (start == 0 && end == static_cast<size_t>(-1)) return RtfWriter(doc).Write(doc, false);
   const size_t len = doc.Length();
   end = std::min(end, len);
   start = std::min(start, end);
-  RichDocument nothing;
-  doc.Replace(end, len, nothing);
-  doc.Replace(0, start, nothing);
-  return RtfWriter().Write(doc);
+  if (start == 0 && end == len) return RtfWriter(doc).Write(doc, false);
+  return RtfWriter(doc).Write(doc.Slice(start, end), true);
 }
 
 }  // namespace richedit

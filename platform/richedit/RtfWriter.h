@@ -6,11 +6,15 @@
 //   {\stylesheet{ Normal;}{\s1 heading 1;}}CRLF                   only when a paragraph has a heading style
 //   {\*\generator Msftedit 5.41.15.1503;}\viewkind4\uc1<body>}NUL
 //
-// - Header tables first, numbered in order of first use in the body: fonts by face and charset, colours
-//   from \cf1 on (\cf0 is the automatic colour; \highlight uses the same table), heading N as style N.
+// - Header tables first. Fonts: the document's table as read, in its order, then the faces and charsets the
+//   body uses that it lacks, in order of first use; a new document's table is \f0 its default face (the first
+//   run's), \f1 Symbol. Colours numbered in order of first use from \cf1 on (\cf0 is the automatic colour;
+//   \highlight uses the same table), heading N as style N.
 // - Paragraph: "\pard" + [\intbl] [\sN] [\qc|\qr|\qj] [\liN] [\riN] [\fiN] [\sbN] [\saN] [\slN\slmultM]
 //   [\txN...] where the layout differs from the previous paragraph's, at a table row's start and first.
-//   Every paragraph mark is "\par" CRLF; the document's last paragraph has no mark and none is written.
+//   Every paragraph ends with "\par" CRLF, the document's last one too (the reader takes a last "\par" for
+//   the end of the text). A range written alone holds only the marks inside it: its last paragraph has
+//   none, and is left out when empty after a mark.
 // - Numbering: a numbered paragraph's visible number as "{\pntext\fN " number "\tab}" (the bullet \'b7 in the
 //   Symbol font; numbers in the paragraph's first font, counting on over consecutive paragraphs of one
 //   numbering), written after "\pard" [\intbl] [\sN] together with the numbering
@@ -38,7 +42,8 @@
 
 namespace richedit {
 
-// Writes a document (or the characters [start, end) of it) in the profile above.
+// Writes a document (or the characters [start, end) of it, copying only the paragraphs they touch) in the
+// profile above.
 std::string WriteRtf(const RichDocument& doc, size_t start = 0, size_t end = static_cast<size_t>(-1));
 
 }  // namespace richedit

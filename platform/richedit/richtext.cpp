@@ -103,6 +103,19 @@ char32_t SymbolToUnicode(char32_t c) {
   return it == other.end() ? c : it->second;
 }
 
+char32_t UnicodeToSymbol(char32_t c) {
+  static const std::map<char32_t, char32_t> bytes = [] {
+    std::map<char32_t, char32_t> m;
+    for (char32_t b = 0x20; b <= 0xFF; ++b) {
+      const char32_t u = SymbolToUnicode(b);
+      if (u != b) m.emplace(u, b);  // the first byte of a character shown twice
+    }
+    return m;
+  }();
+  auto it = bytes.find(c);
+  return it == bytes.end() ? c : it->second;
+}
+
 // ---- Model ----
 
 bool RichCharFormat::operator==(const RichCharFormat& o) const {
@@ -137,6 +150,7 @@ size_t RichDocument::Length() const {
 
 void RichDocument::Clear(const RichCharFormat& format, int align) {
   paragraphs.assign(1, RichParagraph());
+  fonts.clear();
   paragraphs[0].align = align;
   paragraphs[0].runs.push_back(RichRun{format, {}, {}});
 }
@@ -161,6 +175,12 @@ std::string RichDocument::PlainText(size_t start, size_t end) const {
 
 void NormalizeRuns(RichParagraph& p) {
   if (p.runs.size() == 1) return;
+  // Nothing to merge or drop: nothing to move.
+  bool settled = !p.runs.empty();
+  for (size_t i = 0; settled && i < p.runs.size(); ++i)
+    settled = !p.runs[i].text.empty() && (i == 0 || !p.runs[i].object.empty() || !p.runs[i - 1].object.empty() ||
+                                          p.runs[i].format != p.runs[i - 1].format);
+  if (settled) return;
   std::vector<RichRun> merged;
   for (RichRun& r : p.runs) {
     if (r.text.empty()) continue;
@@ -277,6 +297,32 @@ size_t RichDocument::Replace(size_t start, size_t end, const RichDocument& piece
   size_t pos = 0;
   for (size_t p = 0; p < endPara; ++p) pos += paragraphs[p].Length() + 1;
   return pos + endOffset;
+}
+
+RichDocument RichDocument::Slice(size_t start, size_t end) const {
+  RichDocument d;
+  d.fonts = fonts;
+  if (paragraphs.empty()) return d;
+  const size_t len = Length();
+  end = std::min(end, len);
+  start = std::min(start, end);
+  size_t sp, so, ep, eo;
+  Locate(*this, start, sp, so);
+  Locate(*this, end, ep, eo);
+  d.paragraphs.assign(paragraphs.begin() + static_cast<std::ptrdiff_t>(sp),
+                      paragraphs.begin() + static_cast<std::ptrdiff_t>(ep) + 1);
+  // Removing the text after the range gives its last paragraph the layout of the document's end.
+  const bool cut = ep + 1 < paragraphs.size();
+  if (cut) {
+    RichParagraph tail;
+    static_cast<RichParaFormat&>(tail) = paragraphs.back();
+    d.paragraphs.push_back(std::move(tail));
+  }
+  const size_t sliceEnd = end - (start - so);
+  const RichDocument nothing;
+  if (cut || sliceEnd < d.Length()) d.Replace(sliceEnd, static_cast<size_t>(-1), nothing);
+  if (so > 0) d.Replace(0, so, nothing);
+  return d;
 }
 
 RichDocument PlainTextDocument(const std::string& text, const RichCharFormat& format, int align) {

@@ -123,12 +123,22 @@ struct RichParagraph : RichParaFormat {
   size_t Length() const;
 };
 
+// An entry of a document's font table.
+struct RichFont {
+  std::string face;
+  int charset = 0;  // 0 ANSI, 2 symbol
+  bool operator==(const RichFont& o) const = default;
+};
+
 // A document: at least one paragraph. Character positions count every character and one per mark between
 // paragraphs (the last paragraph has no mark).
 class RichDocument {
  public:
   RichDocument();
   std::vector<RichParagraph> paragraphs;
+  // The font table read with the document, in its order (\f0 first); the writer keeps it and adds the fonts
+  // it lacks. Empty: a new document's table.
+  std::vector<RichFont> fonts;
 
   size_t Length() const;
   void Clear(const RichCharFormat& format, int align);
@@ -143,6 +153,9 @@ class RichDocument {
   // other rules are the caller's). Sets the paragraph and offset just after the piece.
   void ReplaceIn(size_t firstPara, size_t firstOffset, size_t lastPara, size_t lastOffset, const RichDocument& piece,
                  size_t& endPara, size_t& endOffset);
+  // The characters [start, end) as a document of their own (the same cuts as two Replace calls removing the
+  // rest), copying only the paragraphs they touch.
+  RichDocument Slice(size_t start, size_t end) const;
   // Adjacent runs of equal format merged (never an embedded item), empty runs dropped; a document ending in a
   // table gets an empty paragraph after it.
   void Normalize();
@@ -159,6 +172,8 @@ bool LooksLikeRtf(const std::string& bytes);
 
 // The Unicode character the symbol font shows at a byte position (the byte itself where it has none).
 char32_t SymbolToUnicode(char32_t c);
+// The symbol font's byte that shows a Unicode character (the character itself where the font has none).
+char32_t UnicodeToSymbol(char32_t c);
 
 // Code points from code page 1252 bytes and back ('?' for what the code page lacks).
 std::u32string DecodeCp1252(const std::string& bytes);

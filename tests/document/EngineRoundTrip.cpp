@@ -1,7 +1,6 @@
 #include "tests/document/EngineRoundTrip.h"
 
 #include <sstream>
-#include <string_view>
 #include <vector>
 
 #include "platform/richedit/RtfReader.h"
@@ -22,20 +21,19 @@ const char kMarkLetters[] =
     "the calculation writes the letters beyond ASCII of its marks (\"Nicht erf\xfcllt!\", \"gew\xe4hlt\") as they "
     "are; the engine writes them as \\'hh, and the plain text drops the rest of a word behind \\'hh, so the "
     "formula's unit, read from the mark, loses them";
+const char kMarkSymbolByte[] =
+    "the calculation writes the diameter sign of a reinforcement mark as the Symbol font's byte as it is; the "
+    "engine writes it as \\'c6, and the plain text drops the rest of a word behind \\'hh, so the variables "
+    "read from the mark differ";
 const struct {
   const char* holds;
   const char* alsoHolds;  // "" for none
   const char* cause;
 } kKnownDifferences[] = {
-    {"\\fs20 \\cf1\\f1 ", "",
-     "the writer numbers the fonts in the order of first use: a text that begins in Symbol makes Symbol font 0, "
-     "the document's default font, and the scan reads its letters as Latin ones"},
-    {"@druckeas", "Symbol;",
-     "the writer keeps only the fonts the text uses: without Symbol text the Symbol font is gone, and the "
-     "formula engine writes the diameter sign of a reinforcement as its placeholder $SYMBOL_D$"},
     {"\\'5b", "", kScriptTextBrackets},
     {"erf\xfcllt!]", "", kMarkLetters},
     {"gew\xe4hlt: ", "", kMarkLetters},
+    {"-schnittig, \\f1 \xc6", "", kMarkSymbolByte},
 };
 
 const char* KnownDifference(const std::string& document) {
@@ -50,7 +48,7 @@ std::string WithoutNul(std::string rtf) {
 }
 
 // The plain text of a piece without the document's closing brace: a formula run still open at the end of
-// the document (the engine writes no mark behind the last paragraph) takes the brace into its text.
+// a document whose last paragraph has no mark takes the brace into its text.
 std::string PieceText(const CFormula& f) {
   std::string text = f.plainText.str();
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) text.pop_back();
@@ -83,20 +81,7 @@ std::vector<const CFormula*> Pieces(const CFormulaList& list) {
 }  // namespace
 
 std::string EngineRoundTrip(const std::string& document) {
-  bool finalBreak = false;
-  richedit::RichDocument doc =
-      richedit::ReadRtf(document, richedit::RichCharFormat(), richedit::kAlignLeft, &finalBreak);
-  if (finalBreak && doc.paragraphs.size() > 1 && doc.paragraphs.back().Length() == 0 &&
-      !doc.paragraphs[doc.paragraphs.size() - 2].inTable)
-    doc.paragraphs.pop_back();
-  std::string rtf = WithoutNul(richedit::WriteRtf(doc));
-  // The last paragraph needs its mark: without it a formula on the last line runs into the closing brace,
-  // and one that ends in a unit or a check's mark is no formula then (FinalParagraphMark in
-  // EngineRoundTripTest.cpp). Written here for as long as the writer leaves it out.
-  const std::string_view mark = "\\par\r\n}";
-  if (!doc.paragraphs.back().inTable && (rtf.size() < mark.size() || rtf.compare(rtf.size() - mark.size(), mark.size(), mark) != 0))
-    rtf.insert(rtf.size() - 1, "\\par\r\n");
-  return rtf;
+  return WithoutNul(richedit::WriteRtf(richedit::ReadRtf(document, richedit::RichCharFormat(), richedit::kAlignLeft)));
 }
 
 testing::AssertionResult SameCalculation(const Pass& direct, const Pass& roundTrip) {

@@ -74,6 +74,7 @@ TEST(HostileRtf, RoundTripsStayBoundedAndSettle) {
        "{\\rtf1 " + Repeat("{\\field{\\*\\fldinst x}{\\fldrslt ", 10000) + "r" + std::string(20000, '}') + "}", nullptr},
       {"a picture that holds another picture and \\bin",
        "{\\rtf1 a{\\pict\\pngblip{\\pict 00}\\bin4 }}}}b}", nullptr},
+      {"a backslash line end before \\pict", std::string("{{\\\r\\pict}", 10), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);

@@ -42,6 +42,7 @@ TEST(RichTextModel, EditsKeepEachMarkWithTheTextBeforeIt) {
     richedit::RichDocument d = Read(kTable);
     bool finalBreak = false;
     richedit::RichDocument piece = richedit::ReadRtf(c.piece, richedit::RichCharFormat{}, 0, &finalBreak);
+    if (finalBreak) richedit::AddFinalBreak(piece);
     for (auto& p : piece.paragraphs)
       for (auto& r : p.runs) r.format.face = "Base";
     d.Replace(c.start, c.end, piece);

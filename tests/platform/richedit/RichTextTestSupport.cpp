@@ -77,10 +77,10 @@ std::string ReadFile(const std::string& path) {
 }
 
 richedit::RichDocument Read(const std::string& rtf, richedit::RtfReadStatus* status,
-                            const richedit::RtfReadLimits& limits) {
+                            const richedit::RtfReadLimits& limits, bool* finalBreak) {
   richedit::RichCharFormat base;
   base.face = "Base";
-  return richedit::ReadRtf(rtf, base, richedit::kAlignLeft, nullptr, limits, status);
+  return richedit::ReadRtf(rtf, base, richedit::kAlignLeft, finalBreak, limits, status);
 }
 
 }  // namespace richtexttest

@@ -17,6 +17,6 @@ std::string DescribeLayout(const richedit::RichParaFormat& p);
 std::string ReadFile(const std::string& path);
 
 richedit::RichDocument Read(const std::string& rtf, richedit::RtfReadStatus* status = nullptr,
-                            const richedit::RtfReadLimits& limits = richedit::RtfReadLimits());
+                            const richedit::RtfReadLimits& limits = richedit::RtfReadLimits(), bool* finalBreak = nullptr);
 
 }  // namespace richtexttest

@@ -99,6 +99,15 @@ TEST(RtfReader, RtfOfOtherProgramsReadsAsItsTextAndFormats) {
       {"\\uN skips its fallback of \\uc bytes", head + "\\f0 a\\u228\\'e4b\\uc2\\u8364\\'80\\'80c{\\uc0\\u946}d}",
        "[q0 (Arial/0 20)a\xc3\xa4" "b\xe2\x82\xac" "c\xce\xb2" "d]"},
       {"a symbol run's private-use \\uN is its byte", head + "\\f1\\u61555\\'73}", "[q0 (Symbol/2 20)s]"},
+      {"a symbol run's Greek letters and signs as Unicode are its bytes", head + "\\f1\\u945?\\u916?\\u8734?\\u8805?}",
+       "[q0 (Symbol/2 20)aD\xc2\xa5\xc2\xb3]"},
+      {"a character the symbol font lacks stays as it came", head + "\\f1\\u20013?\\u228?}",
+       "[q0 (Symbol/2 20)\xe4\xb8\xad\xc3\xa4]"},
+      {"a font named Symbol is the symbol font whatever its charset",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\froman\\fcharset0 Symbol;}}\\f1 s\\u963?\\u61539?}", "[q0 (Symbol/2 20)ssc]"},
+      {"a font whose name is written as Symbol is the symbol font",
+       "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Sym\\\\bol;}}\\f1 \\u945?}", "[q0 (Sym\\bol/2 20)a]"},
+      {"Greek letters outside a symbol run stay Unicode", head + "\\f0\\u945?}", "[q0 (Arial/0 20)\xce\xb1]"},
       {"ignorable destinations and \\info", head + "\\f0 a{\\*\\unknown{x}y}{\\info{\\title T}}b{\\*\\bkmkstart m}c}",
        "[q0 (Arial/0 20)abc]"},
       {"list tables and list text", head + "{\\*\\listtable{\\list{\\listlevel x}}}{\\listtext 1.}\\f0 a}",
@@ -111,6 +120,8 @@ TEST(RtfReader, RtfOfOtherProgramsReadsAsItsTextAndFormats) {
       {"a picture stays opaque", head + "\\f0 a{\\pict\\wmetafile8 0102}b}",
        "[q0 (Arial/0 20)a (Arial/0 20)<{\\pict\\wmetafile8 0102}> (Arial/0 20)b]"},
       {"a group with text before \\pict is no picture", head + "{\\{\\pict 01}}", "[q0 (Arial/0 20){01]"},
+      {"a group with a paragraph mark before \\pict is no picture", head + "{\\par\\pict 01}}",
+       "[q0 (Arial/0 20)][q0 (Arial/0 20)01]"},
       {"\\shppict's picture, not \\nonshppict's", head + "{\\*\\shppict{\\pict\\pngblip 01}}{\\nonshppict{\\pict 02}}}",
        "[q0 (Arial/0 20)<{\\pict\\pngblip 01}>]"},
       {"an object with its result", head + "{\\object\\objemb{\\*\\objdata 01}{\\result{\\pict 02}}}}",
@@ -126,6 +137,41 @@ TEST(RtfReader, RtfOfOtherProgramsReadsAsItsTextAndFormats) {
       {"a trailing NUL", std::string("{\\rtf1 a}\0", 10), "[q0 (Base/0 20)a]"},
   };
   for (const Case& c : cases) EXPECT_EQ(Describe(Read(c.rtf)), c.expected) << c.rule;
+}
+
+// The writer ends the last paragraph with a mark: read back, that mark ends the text and opens no paragraph.
+TEST(RtfReader, ALastParagraphMarkEndsTheText) {
+  struct Case {
+    const char* rule;
+    std::string rtf;
+    std::string expected;
+    bool finalBreak;
+  };
+  const std::string table = "{\\rtf1\\trowd\\cellx100\\pard\\intbl a\\cell\\row";
+  const Case cases[] = {
+      {"the last mark ends the last paragraph", "{\\rtf1 a\\par}", "[q0 (Base/0 20)a]", true},
+      {"line ends, blanks, group ends and a NUL may follow it", std::string("{\\rtf1{a\\par\r\n }  }\r\n\0", 22),
+       "[q0 (Base/0 20)a]", true},
+      {"a backslash line end is a mark too", "{\\rtf1 a\\\r\n}", "[q0 (Base/0 20)a]", true},
+      {"the paragraph keeps the layout in force at its mark", "{\\rtf1{\\pard\\qc a\\par}}", "[q1 (Base/0 20)a]", true},
+      {"an empty last paragraph written with its mark", "{\\rtf1 a\\par\r\n\\pard\\par\r\n}", "[q0 (Base/0 20)a][q0 (Base/0 20)]", true},
+      {"a control word after the mark opens the next paragraph", "{\\rtf1 a\\par\\pard}", "[q0 (Base/0 20)a][q0 (Base/0 20)]",
+       false},
+      {"text after the mark", "{\\rtf1 a\\par b}", "[q0 (Base/0 20)a][q0 (Base/0 20)b]", false},
+      {"text after the document's group is no text of it", "{\\rtf1 a\\par}b", "[q0 (Base/0 20)a]", true},
+      {"a table at the end keeps the paragraph after it", table + "}",
+       "[q0 intbl |cell |row l0 g0 h0 a0 x100 (Base/0 20)a][q0 (Base/0 20)]", false},
+      {"a table's following paragraph with its mark", table + "\r\n\\pard\\par\r\n}",
+       "[q0 intbl |cell |row l0 g0 h0 a0 x100 (Base/0 20)a][q0 (Base/0 20)]", true},
+  };
+  for (const Case& c : cases) {
+    bool finalBreak = !c.finalBreak;
+    const RichDocument doc = Read(c.rtf, nullptr, richedit::RtfReadLimits(), &finalBreak);
+    EXPECT_EQ(Describe(doc), c.expected) << c.rule;
+    EXPECT_EQ(finalBreak, c.finalBreak) << c.rule;
+    // Written and read again, the document stays the same.
+    EXPECT_EQ(Describe(Read(richedit::WriteRtf(doc))), c.expected) << c.rule;
+  }
 }
 
 // The control's numbering groups and word processors' list tables give the paragraphs' numbering.
@@ -153,6 +199,8 @@ TEST(RtfReader, NumberingAndListTablesGiveTheParagraphsNumbering) {
       {"roman numbers without \\*", "{\\rtf1{\\pn\\pnlvlbody\\pnucrm{\\pntxta.}}a}", "q0 pn6/1/2/0"},
       {"plain numbers", "{\\rtf1{\\*\\pn\\pnlvlbody\\pnucltr}a}", "q0 pn4/1/3/0"},
       {"a continued level has no number", "{\\rtf1{\\*\\pn\\pnlvlcont}a}", "q0"},
+      {"nor the form of one: it is laid out as a paragraph without numbers",
+       "{\\rtf1{\\*\\pn\\pnlvlcont\\pnindent300\\pnstart4{\\pntxta)}}a\\par\\pard b}", "q0|q0"},
       {"section numbering is not the paragraph's", "{\\rtf1{\\*\\pnseclvl1\\pnucrm\\pnstart1{\\pntxta.}}a}", "q0"},
       {"a word processor's numbered list, level 0, its list text skipped",
        "{\\rtf1" + lists + "\\pard\\ls1{\\listtext 4.\\tab}a\\par\\pard b}", "q0 pn2/4/2/0|q0"},
@@ -168,6 +216,7 @@ TEST(RtfReader, NumberingAndListTablesGiveTheParagraphsNumbering) {
     EXPECT_EQ(layouts, c.layouts) << c.rule;
     EXPECT_EQ(richedit::EncodeUtf8(d.paragraphs[0].runs[0].text), "a") << c.rule;
     EXPECT_EQ(Describe(Read(richedit::WriteRtf(d))), Describe(d)) << c.rule;
+    EXPECT_EQ(richedit::WriteRtf(Read(richedit::WriteRtf(d))), richedit::WriteRtf(d)) << c.rule;
   }
 }
 

@@ -208,7 +208,7 @@ TEST(RtfWriter, ProfileRulesHoldForEverySample) {
       if (body[i] == '\\') ++i;
       else EXPECT_NE(body[i], '{') << body;
     }
-    // Every paragraph mark is \par CR LF; no byte above 127 is written as it is.
+    // Every paragraph mark is \par CR LF, the last paragraph's too; no byte above 127 is written as it is.
     size_t marks = 0;
     for (size_t i = body.find("\\par"); i != std::string::npos; i = body.find("\\par", i + 1))
       if (body.compare(i, 5, "\\pard") != 0) {
@@ -216,7 +216,7 @@ TEST(RtfWriter, ProfileRulesHoldForEverySample) {
         ++marks;
       }
     size_t expected = 0;
-    for (size_t i = 0; i + 1 < doc.paragraphs.size(); ++i) expected += doc.paragraphs[i].cellEnd ? 0 : 1;
+    for (const richedit::RichParagraph& p : doc.paragraphs) expected += p.cellEnd ? 0 : 1;
     EXPECT_EQ(marks, expected);
     for (char c : out) EXPECT_LT(static_cast<unsigned char>(c), 0x80u);
   }
@@ -227,8 +227,25 @@ TEST(RtfWriter, FacesThatReadTheSameAreOneFont) {
   RichDocument doc;
   doc.paragraphs = {Para({TextRun(Font("A{r}ial ", 20), U"x"), TextRun(Font(" Arial", 20), U"y"), TextRun(Font("Arial", 20, 2), U"z")})};
   const std::string out = richedit::WriteRtf(doc);
-  EXPECT_NE(out.find("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Arial;}}"), std::string::npos) << out;
-  EXPECT_NE(out.find("\\f0\\fs20 xy\\f1 z}"), std::string::npos) << out;
+  EXPECT_NE(out.find("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fnil\\fcharset2 Arial;}}"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\\f0\\fs20 xy\\f2 z\\par"), std::string::npos) << out;
+}
+
+// The font table read stays the table written, in its order, with the fonts it lacks after it: \f0 stays the
+// default font and a Symbol font no run uses stays in it.
+TEST(RtfWriter, TheFontTableReadIsWrittenFirst) {
+  RichDocument doc = richtexttest::Read(
+      "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f3\\froman\\fcharset2 Symbol;}{\\f5 Courier New;}}\\f5 x\\par}");
+  doc.paragraphs[0].runs.push_back(TextRun(Font("Times New Roman", 20), U"y"));
+  const std::string out = richedit::WriteRtf(doc);
+  EXPECT_NE(out.find("{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fnil\\fcharset0 Courier "
+                     "New;}{\\f3\\fnil\\fcharset0 Times New Roman;}}"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("\\pard\\f2\\fs20 x\\f3 y\\par"), std::string::npos) << out;
+  EXPECT_EQ(richedit::WriteRtf(richtexttest::Read(out)), out);
 }
 
 TEST(RtfWriter, ASelectionWritesItsCharactersOnly) {
@@ -238,6 +255,21 @@ TEST(RtfWriter, ASelectionWritesItsCharactersOnly) {
   const RichDocument part = richtexttest::Read(richedit::WriteRtf(doc, 5, first + 5));
   EXPECT_EQ(part.PlainText(), "1 Tr\xe4ger kursiv\r\nl = ");
   EXPECT_TRUE(part.paragraphs[0].runs[1].format.bold);
+}
+
+// Any range written alone and inserted as a piece (its final mark kept) gives its characters back; the whole
+// document's last paragraph has its mark.
+TEST(RtfWriter, ARangeHoldsTheMarksInsideItOnly) {
+  const RichDocument doc = Table();
+  const size_t len = doc.Length();
+  for (size_t start = 0; start <= len; ++start)
+    for (size_t end = start; end <= len; ++end) {
+      bool finalBreak = false;
+      RichDocument piece = richtexttest::Read(richedit::WriteRtf(doc, start, end), nullptr, {}, &finalBreak);
+      if (finalBreak) richedit::AddFinalBreak(piece);
+      const bool whole = start == 0 && end == len;
+      EXPECT_EQ(piece.PlainText(), doc.PlainText(start, end) + (whole ? "\r\n" : "")) << start << ".." << end;
+    }
 }
 
 }  // namespace
