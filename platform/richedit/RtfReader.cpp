@@ -142,6 +142,7 @@ class RtfReader {
     if (!m_ended) TakeLayout(last);
     last.inTable = false;  // an unfinished cell at the end is an ordinary paragraph
     if (last.runs.empty()) last.runs.push_back(RichRun{Cur().fmt, {}, {}});
+    UnclosedCellsToParagraphs();
     m_doc.Normalize();
     return std::move(m_doc);
   }
@@ -327,6 +328,21 @@ class RtfReader {
       p.numberingStart = plain.numberingStart;
       p.numberingStyle = plain.numberingStyle;
       p.numberingTab = plain.numberingTab;
+    }
+  }
+
+  // Paragraphs marked as in a table that no cell mark closes (text after a \row while \intbl still holds) are
+  // ordinary paragraphs, not a row of their own.
+  void UnclosedCellsToParagraphs() {
+    bool closed = false;  // a cell mark follows in the same run of table paragraphs
+    for (size_t i = m_doc.paragraphs.size(); i-- > 0;) {
+      RichParagraph& p = m_doc.paragraphs[i];
+      if (!p.inTable)
+        closed = false;
+      else if (p.cellEnd)
+        closed = true;
+      else if (!closed)
+        p.inTable = false;
     }
   }
 

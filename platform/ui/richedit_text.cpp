@@ -113,11 +113,11 @@ richedit::RichDocument ParseText(HWND h, const std::string& bytes, bool rtf, boo
   }
   bool finalBreak = false;
   richedit::RichDocument doc = richedit::ReadRtf(bytes, base, align, &finalBreak);
-  // Replacing everything, the last paragraph mark read becomes the document's end; a table's row mark does
-  // not (a document never ends in a table).
-  if (!intoSelection && finalBreak && doc.paragraphs.size() > 1 && doc.paragraphs.back().Length() == 0 &&
-      !doc.paragraphs[doc.paragraphs.size() - 2].inTable)
-    doc.paragraphs.pop_back();
+  // Replacing everything, the last paragraph mark read is the document's end, also when the selection covers
+  // the whole text; into another selection (a caret in an empty text too) it is a paragraph mark of the piece.
+  const richedit::RichSelection* sel = d ? &d->ed.Selection() : nullptr;
+  const bool wholeText = sel && !sel->Empty() && sel->Min() == 0 && sel->Max() >= d->ed.Length();
+  if (intoSelection && finalBreak && !wholeText) richedit::AddFinalBreak(doc);
   return doc;
 }
 

@@ -634,7 +634,7 @@ TEST_F(OleRichEdit, InsertedTableIsATableOfTheControlAndItsWidthsCanBeReplaced) 
   EXPECT_TRUE(ctrl_.CanUndo());
   std::string rtf = Rtf();
   Rows rows;
-  ASSERT_GE(COleRichEditCtrl::ParseRtfTable(rtf.c_str(), rows), 2) << rtf;
+  ASSERT_EQ(COleRichEditCtrl::ParseRtfTable(rtf.c_str(), rows), 2) << rtf;
   EXPECT_EQ(Edges(rows[1]), (std::vector<int>{1000, 3000, 3500}));
   EXPECT_EQ(Edges(rows[0]), (std::vector<int>{1000, 3000, 3500}));
   EXPECT_NE(Text().find("a\r\n\r\nc"), std::string::npos) << Text();
@@ -644,7 +644,7 @@ TEST_F(OleRichEdit, InsertedTableIsATableOfTheControlAndItsWidthsCanBeReplaced) 
   ctrl_.ReplaceCellWidths(300, 9999);
   ctrl_.ReplaceCellWidths(1000, 1500);
   EXPECT_EQ(Selection(), sel);
-  ASSERT_GE(COleRichEditCtrl::ParseRtfTable(Rtf().c_str(), rows), 2);
+  ASSERT_EQ(COleRichEditCtrl::ParseRtfTable(Rtf().c_str(), rows), 2);
   EXPECT_EQ(Edges(rows[0]), (std::vector<int>{1500, 3000, 3500}));
   EXPECT_EQ(Edges(rows[1]), (std::vector<int>{1500, 3000, 3500}));
   // Written anew from its rows, the table stays what it was.

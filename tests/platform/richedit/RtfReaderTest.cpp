@@ -79,6 +79,15 @@ TEST(RtfReader, TablesReadBackWithTheirRowsAndCells) {
             "[q1 intbl |cell |row l-70 g70 h300 a2 x1000 x3000 (Arial/0 20)b][q0 intbl |cell (Arial/0 20)c]"
             "[q0 intbl |cell |row l0 g70 h0 a0 x1000 x3000 (Arial/0 20)d][q0 (Arial/0 20)nach]");
   EXPECT_EQ(Describe(Read(richedit::WriteRtf(d))), Describe(d));
+  // Text after a row while \intbl still holds is no row of its own when no cell mark closes it; a later cell
+  // mark makes it that cell's paragraphs.
+  const RichDocument after = Read("{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell\\row x\\par\\pard y\\par z\\par "
+                                  "\\intbl p\\par q\\cell\\row w}");
+  ASSERT_EQ(after.paragraphs.size(), 7u);
+  EXPECT_TRUE(after.paragraphs[0].rowEnd);
+  for (size_t i : {1, 2, 3, 6}) EXPECT_FALSE(after.paragraphs[i].inTable) << i;
+  EXPECT_TRUE(after.paragraphs[4].inTable && !after.paragraphs[4].cellEnd);
+  EXPECT_TRUE(after.paragraphs[5].rowEnd);
   // A document that ends in a table gets a paragraph after it.
   const RichDocument open = Read("{\\rtf1\\trowd\\cellx100\\pard\\intbl x\\cell\\row}");
   ASSERT_EQ(open.paragraphs.size(), 2u);
