@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/comobject.h"
+
 const IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IStream = {0x0000000C, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IStorage = {0x0000000B, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
@@ -44,31 +46,7 @@ UINT SysStringLen(BSTR bstr) { return bstr ? *reinterpret_cast<const UINT*>(rein
 namespace {
 
 template <class Interface>
-class RefCounted : public Interface {
- public:
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~RefCounted() = default;
-  HRESULT Answer(REFIID riid, const IID& own, void** ppv) {
-    if (!ppv) return E_POINTER;
-    if (riid == IID_IUnknown || riid == own) {
-      *ppv = static_cast<Interface*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-
- private:
-  ULONG refs_ = 1;
-};
+using RefCounted = winplat::ComObject<Interface>;
 
 // A stream's bytes, shared by the storage that holds it and the stream objects opened on it.
 using Bytes = std::shared_ptr<std::vector<BYTE>>;
@@ -76,7 +54,7 @@ using Bytes = std::shared_ptr<std::vector<BYTE>>;
 class MemoryStream final : public RefCounted<IStream> {
  public:
   explicit MemoryStream(Bytes bytes) : bytes_(std::move(bytes)) {}
-  HRESULT QueryInterface(REFIID riid, void** ppv) override { return Answer(riid, IID_IStream, ppv); }
+  HRESULT QueryInterface(REFIID riid, void** ppv) override { return Answer(riid, {&IID_IStream}, ppv); }
   HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
     if (!pv && cb) return STG_E_INVALIDPOINTER;
     const size_t n = pos_ < bytes_->size() ? std::min<size_t>(cb, bytes_->size() - pos_) : 0;
@@ -136,7 +114,7 @@ bool ValidName(const OLECHAR* name) {
 
 class MemoryStorage final : public RefCounted<IStorage> {
  public:
-  HRESULT QueryInterface(REFIID riid, void** ppv) override { return Answer(riid, IID_IStorage, ppv); }
+  HRESULT QueryInterface(REFIID riid, void** ppv) override { return Answer(riid, {&IID_IStorage}, ppv); }
   HRESULT CreateStream(const OLECHAR* name, DWORD mode, DWORD, DWORD, IStream** ppstm) override {
     if (!ppstm) return STG_E_INVALIDPOINTER;
     *ppstm = nullptr;

@@ -8,38 +8,15 @@
 #include <string>
 
 #include "platform/ui/detail/richeditctl.h"
+#include "platform/win/comobject.h"
 
 namespace ui::detail {
 
 // The answer of an object whose window is gone.
 constexpr HRESULT kObjectReleased = static_cast<HRESULT>(0x800401FDL);
 
-// Reference counting and QueryInterface for one interface (and the ids it answers to).
 template <class Interface>
-class TomObject : public Interface {
- public:
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
-
- protected:
-  virtual ~TomObject() = default;
-  HRESULT Answer(REFIID riid, std::initializer_list<const IID*> own, void** ppv) {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (riid != IID_IUnknown && std::none_of(own.begin(), own.end(), [&](const IID* i) { return *i == riid; }))
-      return E_NOINTERFACE;
-    *ppv = static_cast<Interface*>(this);
-    AddRef();
-    return S_OK;
-  }
-
- private:
-  ULONG refs_ = 1;
-};
+using TomObject = winplat::ComObject<Interface>;
 
 // Points of the object model and twips of the model; tomTrue / tomFalse; strings both ways.
 inline float Points(int twips) { return static_cast<float>(twips) / 20.0f; }
