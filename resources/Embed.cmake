@@ -1,7 +1,7 @@
 # Writes a C++ source that holds a resource script (the id definitions of IDS, when given, followed by the
-# script) as UTF-8 bytes, so the compiler's execution character set leaves the text alone, and the bytes of
+# script; both may be several files joined by "|", taken in order) as UTF-8 bytes, so the compiler's execution character set leaves the text alone, and the bytes of
 # every file the script's custom resources name (`NAME TYPE "file"`, relative to the script's folder).
-#   cmake [-DIDS=<ids.h>] -DSCRIPT=<script.rc> -DPREFIX=<symbol prefix> -DOUT=<file.cpp> -P Embed.cmake
+#   cmake [-DIDS=<ids.h>[|...]] -DSCRIPT=<script.rc>[|...] -DPREFIX=<symbol prefix> -DOUT=<file.cpp> -P Embed.cmake
 # It defines `extern const suiteres::EmbeddedScript <PREFIX>Script` (resources/SuiteResources.h).
 
 # The bytes of a file as a C++ initializer list ending with a 0x00 that the size does not count.
@@ -22,20 +22,32 @@ endfunction()
 if(NOT PREFIX)
   set(PREFIX kSuiteResource)
 endif()
+string(REPLACE "|" ";" _idsFiles "${IDS}")
+string(REPLACE "|" ";" _scripts "${SCRIPT}")
 set(_ids "")
-if(IDS)
-  file(READ ${IDS} _ids)
-  string(REGEX REPLACE "#pragma once[^\n]*\n" "" _ids "${_ids}")
-endif()
-file(READ ${SCRIPT} _script)
-get_filename_component(_dir ${SCRIPT} DIRECTORY)
+foreach(_f IN LISTS _idsFiles)
+  file(READ ${_f} _one)
+  string(REGEX REPLACE "#pragma once[^\n]*\n" "" _one "${_one}")
+  string(APPEND _ids "${_one}\n")
+endforeach()
+set(_script "")
+foreach(_f IN LISTS _scripts)
+  file(READ ${_f} _one)
+  string(APPEND _script "${_one}\n")
+endforeach()
+list(GET _scripts 0 _first)
+get_filename_component(_dir ${_first} DIRECTORY)
 hex_bytes("${_ids}\n${_script}" FALSE _body _bytes)
 
 set(_out "// Generated from ${SCRIPT}.\n#include \"resources/SuiteResources.h\"\n\nnamespace {\n\n")
 string(APPEND _out "const unsigned char kText[] = {\n${_body}};\n")
 set(_textSize ${_bytes})
 
-file(STRINGS ${SCRIPT} _lines REGEX "^[ \t]*[A-Za-z0-9_]+[ \t]+[A-Za-z0-9_]+[ \t]+\"[^\"]*\"")
+set(_lines "")
+foreach(_f IN LISTS _scripts)
+  file(STRINGS ${_f} _one REGEX "^[ \t]*[A-Za-z0-9_]+[ \t]+[A-Za-z0-9_]+[ \t]+\"[^\"]*\"")
+  list(APPEND _lines ${_one})
+endforeach()
 set(_names "")
 set(_data "")
 set(_sizes "")
