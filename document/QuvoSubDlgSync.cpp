@@ -33,13 +33,8 @@ BOOL CQuvoSubDlg::SyncDocument(BOOL store) {
   if (m_pSubData == nullptr) return FALSE;
   if (store) {
     UpdateData(TRUE);
-    long start = 0, end = 0;
-    m_ctrlDoc.GetSel(start, end);
-    m_ctrlDoc.SetSel(0, -1);
-    long allStart = 0, allEnd = 0;
-    m_ctrlDoc.GetSel(allStart, allEnd);
-    m_pSubData->m_bIsEmpty = allStart == 0 && allEnd == 1;
-    m_ctrlDoc.SetSel(start, end);
+    // Empty: nothing but the final paragraph mark, which the control's text and selections leave out.
+    m_pSubData->m_bIsEmpty = m_ctrlDoc.GetWindowTextLength() == 0;
     m_ctrlDoc.StreamOutRtf(m_pSubData->m_rtfText, FALSE);
     if (m_wndToolBar2.m_comboZoom.GetSafeHwnd() != nullptr) {
       if (CRegSettings* settings = GetRegSettings())
