@@ -1,10 +1,12 @@
-// What the document part needs of the position data that holds it.
+// What the document part and its editor need of the position data that holds it.
 #pragma once
 
 #include "platform/mfc/CString.h"
+#include "platform/qxdom/qxdom.h"
 
 class COrvanParser;
 class CVarDef;
+class CWnd;
 
 class IQuvoSubDataOwner {
  public:
@@ -15,6 +17,19 @@ class IQuvoSubDataOwner {
   // The complete file name of the position document (empty when it has none); the script hooks take its
   // base name and folder.
   virtual CString GetPositionFileName() const = 0;
+
+  // The editor's position operations; the defaults suit an owner without a position file.
+  // The position document (null when none is open); its root's child "info" holds "bIsTemplate".
+  virtual HQXDOC GetPositionDoc() const { return nullptr; }
+  // Writes the position into the document.
+  virtual void WriteDoc(HQXDOC) {}
+  // Opens the position's output document when it exists.
+  virtual void OpenOutput() {}
+  // Rebuilds the position's variables from its input.
+  virtual void UpdateVariables() {}
+  // The value-transfer dialog over the project's other positions: their chosen export values are merged
+  // into the document part's imported values. Whether the user confirmed it.
+  virtual BOOL RunValueImportDialog(CWnd* /*parent*/) { return FALSE; }
 
  protected:
   ~IQuvoSubDataOwner() = default;

@@ -104,15 +104,15 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
   CBaseData& operator=(const CBaseData&) = delete;
 
   // Virtual operations in slot order.
-  virtual void UpdateVariables();
+  void UpdateVariables() override;
   virtual RecalcResult Recalc(BOOL withOutput, BOOL redraw);
   virtual void CalcAndExport();
   virtual void ShowOutput(CWnd* richEdit);
-  virtual void OpenOutput();
+  void OpenOutput() override;
   virtual void RecalcAndOpenOutput();
   virtual void ReadResults(HQXDOC doc);
   virtual void ReadDoc(HQXDOC doc);
-  virtual void WriteDoc(HQXDOC doc);
+  void WriteDoc(HQXDOC doc) override;
   virtual void Reset();
   virtual void OnHook1(int) {}
   virtual void Draw2D(int) {}
@@ -177,6 +177,8 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
   COrvanParser& GetModuleScope() override { return m_parser; }
   CString GetPositionFileName() const override;
   HQXDOC GetPositionDoc() const override { return m_hDoc; }
+  // The value-transfer dialog is not built yet: nothing is merged.
+  BOOL RunValueImportDialog(CWnd* parent) override;
   CLKData& GetLKData() override { return m_lkData; }
   CString GetProgramIdOfFile(LPCTSTR path) override;
 

@@ -183,3 +183,5 @@ void CBaseData::ShowOutput(CWnd* richEdit) {
   if (!FileExists(path) || !LoadOutputPreview(richEdit, path))
     richEdit->SetWindowText(Translate("\n\nAusgabedatei nicht vorhanden!"));
 }
+
+BOOL CBaseData::RunValueImportDialog(CWnd*) { return FALSE; }
