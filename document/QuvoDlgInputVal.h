@@ -1,0 +1,25 @@
+// The input-values dialog (dialog 11622, "Eingabeparameter"): one grid row per input value of the document
+// part, its description and its number shown with two decimals and its unit; OK writes the numbers back.
+#pragma once
+
+#include "document/QuvoSubData.h"
+#include "grid/SimpleGrid.h"
+#include "platform/mfc/AfxWin.h"
+
+class CQuvoDlgInputVal : public CDialog {
+ public:
+  explicit CQuvoDlgInputVal(CWnd* pParent = nullptr);
+
+  // The values edited in place on OK; set by the caller before DoModal (none: an empty grid).
+  CArray<CQuvoSubData::CVariableDef, const CQuvoSubData::CVariableDef&>* m_pInputValues = nullptr;
+
+  CSimpleGrid& GetGrid() { return m_grid; }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+
+ private:
+  CSimpleGrid m_grid;  // control 11622
+};
