@@ -1,5 +1,6 @@
 // The editor's interactive calculation, the load takeover and the commands built on the calculation.
 #include "document/FormulaEvaluation.h"
+#include "document/QuvoDlgFormula.h"
 #include "document/QuvoSubDlg.h"
 #include "env/ProgressDlg.h"
 #include "env/Settings.h"
@@ -131,4 +132,24 @@ void CQuvoSubDlg::OnValueTransfer() {
   Calculate();
 }
 
-void CQuvoSubDlg::OnFormulaOverview() {}
+void CQuvoSubDlg::OnFormulaOverview() {
+  if (!m_pSubData) return;
+  // The pass runs in a scratch scope under the module scope and on a copy of the text: neither the
+  // module's variables nor the document change.
+  COrvanParser* moduleScope = nullptr;
+  if (m_pSubData->m_pOwner) {
+    moduleScope = &m_pSubData->m_pOwner->GetModuleScope();
+    moduleScope->RemoveAll();
+    m_pSubData->RefreshImports(TRUE);
+  }
+  CFormulaList formulas;
+  {
+    CRtfChunkBuffer text;
+    m_ctrlDoc.StreamOutRtf(text, FALSE);
+    RunFormulaPass(text, m_ctrlDoc.GetFormulaColor(), formulas, m_pSubData->m_hSession, moduleScope, nullptr, nullptr);
+  }
+  CQuvoDlgFormula dialog(this);
+  dialog.SetLists(&formulas, &m_pSubData->m_exportValues, &m_pSubData->m_inputValues);
+  dialog.DoModal();
+  m_ctrlDoc.SetFocus();
+}
