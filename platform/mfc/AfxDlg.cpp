@@ -191,11 +191,15 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
   HWND h = pDX->PrepareCtrl(nIDC);
   if (!h) return;
   if (pDX->m_bSaveAndValidate) value = -1;
-  int index = 0;
+  int radio = 0;
   HWND dlg = pDX->m_pDlgWnd->m_hWnd;
-  for (HWND c = h; c; c = ::GetWindow(c, GW_HWNDNEXT), ++index) {
+  // The group runs to the next control with WS_GROUP; only its radio buttons count (a check box or a text
+  // inside the group is neither numbered nor unchecked).
+  for (HWND c = h; c; c = ::GetWindow(c, GW_HWNDNEXT)) {
     if (c != h && (::GetWindowLong(c, GWL_STYLE) & WS_GROUP)) break;
     if (::GetParent(c) != dlg) break;
+    if (!(::SendMessage(c, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)) continue;
+    const int index = radio++;
     if (pDX->m_bSaveAndValidate) {
       if (::SendMessage(c, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
     } else {

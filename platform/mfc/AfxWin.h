@@ -104,6 +104,8 @@ struct AFX_MSGMAP {
   AFX_MSG_ENTRY(WM_NOTIFY, code, id, last, p_->fn((UINT)w_, reinterpret_cast<NMHDR*>(l_), r_); return TRUE;)
 #define ON_NOTIFY_EX(code, id, fn) \
   AFX_MSG_ENTRY(WM_NOTIFY, code, id, id, return p_->fn((UINT)w_, reinterpret_cast<NMHDR*>(l_), r_);)
+#define ON_NOTIFY_EX_RANGE(code, id, last, fn) \
+  AFX_MSG_ENTRY(WM_NOTIFY, code, id, last, return p_->fn((UINT)w_, reinterpret_cast<NMHDR*>(l_), r_);)
 // Reflected to the control itself: ON_NOTIFY_REFLECT ends the routing, the _EX forms let the parent
 // handle the notification too when they return FALSE.
 #define ON_NOTIFY_REFLECT(code, fn) \
@@ -617,6 +619,13 @@ class CWnd : public CCmdTarget {
   void ScreenToClient(LPPOINT lpPoint) const { ::ScreenToClient(m_hWnd, lpPoint); }
   void ScreenToClient(LPRECT lpRect) const;
   void CenterWindow(CWnd* pAlternateOwner = nullptr);
+  // Lays out the control bars among the children (ids nIDFirst..nIDLast other than nIDLeftOver), in child
+  // order, each taking its part off the client area (or lpRectClient) through WM_SIZEPARENT; the child
+  // nIDLeftOver gets what is left (inside lpRectClient's border when reposExtra). reposQuery moves nothing
+  // and gives the left-over rectangle in lpRectParam.
+  enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2 };
+  void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                      LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
   void BringWindowToTop() { ::BringWindowToTop(m_hWnd); }
 
   void SetWindowText(LPCTSTR lpszString) { ::SetWindowText(m_hWnd, lpszString); }

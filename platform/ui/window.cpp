@@ -184,6 +184,8 @@ void RegisterBuiltinClasses() {
   RegisterBuiltin("SysTreeView32", TreeProc, CS_DBLCLKS, COLOR_WINDOW, IDC_ARROW);
   RegisterBuiltin("SysListView32", ListViewProc, CS_DBLCLKS, COLOR_WINDOW, IDC_ARROW);
   RegisterBuiltin("SysTabControl32", TabProc, CS_DBLCLKS | CS_PARENTDC, -1, IDC_ARROW);
+  RegisterBuiltin("ToolbarWindow32", ToolbarProc, CS_DBLCLKS, COLOR_BTNFACE, IDC_ARROW);
+  RegisterBuiltin("tooltips_class32", TooltipProc, CS_SAVEBITS, COLOR_INFOBK, IDC_ARROW);
   RegisterBuiltin("SysHeader32", HeaderProc, CS_DBLCLKS, COLOR_BTNFACE, IDC_ARROW);
   RegisterBuiltin("msctls_progress32", ProgressProc, 0, -1, IDC_ARROW);
   RegisterBuiltin("#32770", DialogClassProc, CS_DBLCLKS | CS_SAVEBITS, COLOR_BTNFACE, IDC_ARROW);

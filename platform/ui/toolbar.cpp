@@ -1,0 +1,8 @@
+// The toolbar control.
+#include "platform/ui/detail/controls.h"
+
+namespace ui::detail {
+
+LRESULT ToolbarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(h, msg, wp, lp); }
+
+}  // namespace ui::detail

@@ -1,0 +1,8 @@
+// The tooltip control.
+#include "platform/ui/detail/controls.h"
+
+namespace ui::detail {
+
+LRESULT TooltipProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(h, msg, wp, lp); }
+
+}  // namespace ui::detail
