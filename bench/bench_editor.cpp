@@ -1,0 +1,142 @@
+// The editor on a calculation sheet of 1,000 formulas (a line of prose before each; numbers, references to
+// earlier results, units, results with two decimals), in a headless host window:
+//  - F5: the text streamed out of the control, calculated, streamed back in with the work after insertion,
+//    selection and zoom restored, the document stored (goal: under 50 ms);
+//  - opening the editor on the sheet as the host's SetData does it (SyncDocument(FALSE): stream-in, the
+//    owner's variables, the formula pass and the calculation; goal: under 100 ms).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "document/FormulaEvaluation.h"
+#include "document/QuvoSubDlg.h"
+#include "formula/FormulaEngine.h"
+#include "formula/VarDef.h"
+#include "platform/win/winplat_registry.h"
+#include "resources/EditorIds.h"
+#include "resources/SuiteResources.h"
+
+namespace {
+
+std::string MakeSheet(int formulas) {
+  std::string text =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+      "{\\f1\\froman\\fcharset2 Symbol;}}{\\colortbl ;\\red0\\green0\\blue0;\\red7\\green13\\blue255;}"
+      "\\pard\\f0\\fs20 ";
+  for (int i = 0; i < formulas; ++i) {
+    char section[320];
+    if (i % 2 == 0)
+      std::snprintf(section, sizeof section,
+                    "Deckenlast in Achse %d aus Eigengewicht und Ausbau:\\par "
+                    "\\cf2 g%d = %d,5 * 0,24 + 1,2 = 0.00 [kN/m]\\cf0\\par ",
+                    i, i, i % 40 + 1);
+    else
+      std::snprintf(section, sizeof section,
+                    "Bemessungswert mit Teilsicherheitsbeiwert:\\par "
+                    "\\cf2 q%d = g%d * 1,35 + 1,5 * 2,0 = 0.00 [kN/m]\\cf0\\par ",
+                    i, i - 1);
+    text += section;
+  }
+  return text + "}";
+}
+
+class Owner : public IQuvoSubDataOwner {
+ public:
+  CVarDef& GetVarDef() override { return varDef; }
+  COrvanParser& GetModuleScope() override { return scope; }
+  CString GetPositionFileName() const override { return "C:\\proj\\Pos 1.qxx"; }
+
+  CVarDef varDef;
+  COrvanParser scope;
+};
+
+class CHost : public CWnd {
+ public:
+  BOOL Make() {
+    return CreateEx(0, AfxRegisterWndClass(0), "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 800, nullptr,
+                    nullptr);
+  }
+};
+
+// A registry file of the process's own, the engines started, and the editor in its host window on a
+// document part; removed again at the end.
+class Editor {
+ public:
+  Editor() {
+    char path[] = "/tmp/bench-editor-XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0) std::abort();
+    close(fd);
+    m_registry = path;
+    winplat::ResetRegistryForTests(m_registry.c_str());
+    FormulaEngineStartup();
+    DocumentEngineStartup();
+    suiteres::RegisterSuiteResources();
+    if (!m_host.Make()) std::abort();
+    m_part.m_pOwner = &m_owner;
+    m_part.m_pEditor = &m_editor;
+    m_editor.m_pSubData = &m_part;
+    m_editor.m_bRestricted = FALSE;
+    if (!m_editor.Create(IDD_QUVO_SUBDLG, &m_host)) std::abort();
+    m_editor.MoveWindow(0, 0, 980, 760);
+    m_editor.ShowWindow(SW_SHOW);
+    CQuvoRichEditCtrl& ctrl = m_editor.GetDocumentCtrl();
+    if (!ctrl.GetSafeHwnd()) {  // until the editor makes its control itself
+      if (!ctrl.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
+                       CRect(5, 50, 975, 755), &m_editor, IDC_QUVO_RICHEDIT))
+        std::abort();
+      ctrl.ResetToTemplate();
+    }
+  }
+  ~Editor() {
+    m_editor.DestroyWindow();
+    m_host.DestroyWindow();
+    DocumentEngineShutdown();
+    FormulaEngineShutdown();
+    std::remove(m_registry.c_str());
+  }
+
+  void Open(const std::string& sheet) {
+    m_part.m_rtfText.Clear();
+    m_part.m_rtfText.AppendCopy(sheet.c_str(), static_cast<int>(sheet.size()) + 1);
+    m_editor.SyncDocument(FALSE);
+  }
+
+  std::string m_registry;
+  Owner m_owner;
+  CQuvoSubData m_part;
+  CHost m_host;
+  CQuvoSubDlg m_editor;
+};
+
+void BM_EditorF5(benchmark::State& state) {
+  Editor editor;
+  const std::string sheet = MakeSheet(static_cast<int>(state.range(0)));
+  CRtfChunkBuffer buffer;
+  buffer.AppendCopy(sheet.c_str(), static_cast<int>(sheet.size()) + 1);
+  editor.m_editor.GetDocumentCtrl().StreamInRtf(buffer, FALSE);
+  editor.m_editor.GetDocumentCtrl().SetSel(100, 120);
+  editor.m_editor.Calculate();  // calculating a calculated sheet: every iteration does the same work
+  for (auto _ : state) editor.m_editor.Calculate();
+  const FormulaSummary summary = SummariseFormulas(editor.m_part.m_rtfText, kFormulaColor);
+  state.counters["bytes"] = static_cast<double>(editor.m_part.m_rtfText.GetBlockSize(0));
+  state.counters["formulas"] = summary.formulas;
+  state.counters["error_marks"] = summary.errorMarks;
+}
+
+void BM_EditorOpen(benchmark::State& state) {
+  Editor editor;
+  const std::string sheet = MakeSheet(static_cast<int>(state.range(0)));
+  for (auto _ : state) editor.Open(sheet);
+}
+
+BENCHMARK(BM_EditorF5)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorOpen)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
