@@ -11,6 +11,7 @@
 #include "document/QuvoSubData.h"
 #include "resources/EditorIds.h"
 #include "resources/FindDialogIds.h"
+#include "resources/SuiteResources.h"
 #include "tests/document/DialogPictures.h"
 #include "tests/document/RichEditCtrlTestSupport.h"
 
@@ -303,6 +304,44 @@ TEST_F(InputValuesDialog, WithoutValuesTheGridIsEmpty) {
   ui::PushModalScript(ui::ModalScript{}.Do([&](HWND) { rows = dlg.GetGrid().GetRowCount(); }).Click(IDOK));
   EXPECT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(rows, 0);
+}
+
+// The layouts of the table and database-import dialogs: their texts, controls inside the client area.
+TEST(LaterDialogLayouts, TableAndDatabaseImportShowTheirTexts) {
+  ui::ResetForTests();
+  ASSERT_TRUE(suiteres::RegisterSuiteResources());
+  const COrvanGridCtrl gridClass;  // registers the grid's window class, as the import dialog's grid member will
+  struct Layout {
+    UINT id;
+    const char* caption;
+    const char* picture;
+    std::vector<std::string> texts;
+  };
+  const Layout layouts[] = {
+      {IDD_QUVO_GRID, "Tabelle", "table_dialog",
+       {"Gesamtbreite", "Aktuell: 16.00 cm ändern auf:", "Spaltenbreiten:", "Gesamtbreite jetzt ändern",
+        "Zeilen / Spalten", "Anzahl Zeilen:", "Anzahl Spalten:", "Jetzt ändern", "Als Vorlage speichern",
+        "Tabellenvorlage laden", "Einfügen", "Abbrechen"}},
+      {IDD_QUVO_MAT, "Datenbank Import", "database_import_dialog",
+       {"Für den links gewählten Datenbankeintrag", "OK", "Abbrechen"}},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.caption);
+    CDialog dlg(l.id);
+    bool helpShown = true;
+    ui::ModalScript script;
+    script.expect = l.caption;
+    script.Do([&](HWND h) {
+      dialogtest::CheckDialogPicture(h, l.picture, l.texts);
+      helpShown = ::IsWindowVisible(::GetDlgItem(h, IDC_QUVO_GRID_HELP)) != FALSE;
+    });
+    script.Click(IDCANCEL);
+    ui::PushModalScript(script);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(helpShown);  // the table dialog's "Hilfe" is hidden; the import dialog has none
+  }
+  EXPECT_EQ(ui::TakeModalFailures(), std::vector<std::string>{});
+  ui::ResetForTests();
 }
 
 }  // namespace
