@@ -96,9 +96,9 @@ class CQuvoSubDlg : public CDialog {
 
   // The texts of the boxes and menus, translated (section "SubDlg").
   static CString Translate(LPCTSTR text);
-  // What an entered input value becomes in its formula: "%.*lf" with the formula's digits unless that
-  // changes the value; then the fewest decimals (at most 6) that show it.
-  static CString FormatInputValue(double value, int digits);
+  // The decimals an entered input value is written with into its formula: the formula's digits unless they
+  // change the value; then the fewest (at most 6) that show it.
+  static int InputValueDigits(double value, int digits);
 
  private:
   CButtonST m_btnMainCommand;  // control 1000

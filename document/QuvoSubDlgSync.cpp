@@ -109,15 +109,14 @@ void CQuvoSubDlg::SyncToolbarState() {
 
 // ---- Input values ----
 
-CString CQuvoSubDlg::FormatInputValue(double value, int digits) {
+int CQuvoSubDlg::InputValueDigits(double value, int digits) {
   CString text;
   text.Format("%.*lf", digits, value);
-  if (strtod(text, nullptr) == value) return text;
+  if (strtod(text, nullptr) == value) return digits;
   text.Format("%.*lf", kMostInputDecimals, value);
-  int length = text.GetLength();
-  while (length > 0 && text[length - 1] == '0') --length;
-  if (length > 0 && text[length - 1] == '.') --length;
-  return text.Left(length);
+  int decimals = kMostInputDecimals;
+  while (decimals > 0 && text[text.GetLength() - (kMostInputDecimals - decimals) - 1] == '0') --decimals;
+  return decimals;
 }
 
 void CQuvoSubDlg::EditInputValues(BOOL force, CQuvoSubData* data) {
@@ -152,7 +151,9 @@ void CQuvoSubDlg::EditInputValues(BOOL force, CQuvoSubData* data) {
       CFormula& formula = formulas[i];
       if (formula.kind != CFormula::KIND_DEFINITION || formula.resultPos == -1 || formula.name != input.varName)
         continue;
-      formula.expression = FormatInputValue(input.val, formula.digits);
+      // The value is written back with the formula's digits: they grow when they would change it.
+      formula.digits = InputValueDigits(input.val, formula.digits);
+      formula.expression.Format("%.*lf", formula.digits, input.val);
       EvaluateFormula(formulas, i, data->m_hSession, *scope, nullptr);
     }
   }

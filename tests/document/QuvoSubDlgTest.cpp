@@ -4,21 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "env/RegSettings.h"
 #include "env/Settings.h"
-#include "platform/ui/uiplat.h"
-#include "platform/win/shlobj.h"
-#include "platform/win/winplat_folders.h"
-#include "platform/win/winplat_modules.h"
-#include "platform/win/winplat_msgbox.h"
-#include "resources/EditorIds.h"
-#include "resources/SuiteResources.h"
-#include "tests/document/DocumentTestSupport.h"
-#include "tests/document/RichEditCtrlTestSupport.h"
+#include "tests/document/EditorTestSupport.h"
 
 namespace {
 
@@ -37,58 +29,33 @@ class CRecordingWnd : public CWnd {
   }
 };
 
-class QuvoSubDlgTest : public testing::Test {
+class QuvoSubDlgTest : public editortest::EditorTest {
  protected:
   void SetUp() override {
-    ui::ResetForTests();
-    winplat::SetMessageBoxEcho(false);
-    winplat::ClearMessageBoxLog();
-    winplat::SetMainModulePathForTests(dir_.Win("bin\\tragon2005.exe").c_str());
-    winplat::SetSpecialFolderForTests(CSIDL_COMMON_APPDATA, dir_.Win("common").c_str());
-    std::filesystem::create_directories(dir_.Host("Vorlagen"));
-    std::filesystem::copy_file(DOCUMENT_TEXT_TEMPLATE, dir_.Host("Vorlagen/Freie Textvorlage.rtf"));
-    std::string error;
-    ASSERT_TRUE(suiteres::RegisterSuiteResources(&error)) << error;
-    CreateRegSettings();
     SetQuvoSetting("iZoom", nullptr);
-    ASSERT_TRUE(parent_.Make());
-    data_.m_pOwner = &owner_;
-    ASSERT_TRUE(Open(editor_, FALSE));
+    EditorTest::SetUp();
+    CreateRegSettings();
   }
   void TearDown() override {
-    if (editor_.GetSafeHwnd() != nullptr) editor_.DestroyWindow();
-    parent_.DestroyWindow();
     DestroyRegSettings();
-    EXPECT_TRUE(ui::TakeModalFailures().empty());
-    ui::ResetForTests();
+    SetQuvoSetting("iZoom", nullptr);
+    EditorTest::TearDown();
   }
 
-  // As the main dialog does: the document part, the restricted flag, then the window.
+  // A second editor as the main dialog makes it: the document part, the restricted flag, then the window.
   BOOL Open(CQuvoSubDlg& editor, BOOL restricted) {
-    editor.m_pSubData = &data_;
-    data_.m_pEditor = &editor;
+    editor.m_pSubData = &m_part;
     editor.m_bRestricted = restricted;
-    if (!editor.Create(IDD_QUVO_SUBDLG, &parent_)) return FALSE;
+    if (!editor.Create(IDD_QUVO_SUBDLG, &m_host)) return FALSE;
     editor.MoveWindow(0, 0, 800, 560);
     editor.ShowWindow(SW_SHOW);
     return TRUE;
   }
 
-  CQuvoRichEditCtrl& Ctrl() { return editor_.GetDocumentCtrl(); }
-  CToolBarCtrl& Bar1() { return editor_.GetFirstToolBar().GetToolBarCtrl(); }
-  CToolBarCtrl& Bar2() { return editor_.GetSecondToolBar().GetToolBarCtrl(); }
-  CQuvoSubDlg::CSecondToolBar& Boxes() { return editor_.GetSecondToolBar(); }
+  CToolBarCtrl& Bar1() { return m_editor.GetFirstToolBar().GetToolBarCtrl(); }
+  CToolBarCtrl& Bar2() { return m_editor.GetSecondToolBar().GetToolBarCtrl(); }
+  CQuvoSubDlg::CSecondToolBar& Boxes() { return m_editor.GetSecondToolBar(); }
 
-  void Load(const std::string& rtf) {
-    CRtfChunkBuffer buffer;
-    buffer.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()) + 1);
-    Ctrl().StreamInRtf(buffer, FALSE);
-  }
-  std::string Text() {
-    CString t;
-    Ctrl().GetWindowText(t);
-    return t.str();
-  }
   static std::string WindowText(CWnd& wnd) {
     CString t;
     wnd.GetWindowText(t);
@@ -106,7 +73,7 @@ class QuvoSubDlgTest : public testing::Test {
     msg.message = alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
     msg.wParam = vk;
     msg.lParam = alt ? (1 << 29) : 0;
-    const BOOL handled = editor_.PreTranslateMessage(&msg);
+    const BOOL handled = m_editor.PreTranslateMessage(&msg);
     ui::SetKeyDown(VK_MENU, false);
     ui::SetKeyDown(VK_CONTROL, false);
     ui::SetKeyDown(VK_SHIFT, false);
@@ -117,9 +84,9 @@ class QuvoSubDlgTest : public testing::Test {
     MSG msg{};
     msg.hwnd = hwnd;
     msg.message = WM_RBUTTONDOWN;
-    return editor_.PreTranslateMessage(&msg);
+    return m_editor.PreTranslateMessage(&msg);
   }
-  void Command(UINT id) { editor_.SendMessage(WM_COMMAND, id, 0); }
+  void Command(UINT id) { m_editor.SendMessage(WM_COMMAND, id, 0); }
   // A click on a toolbar button: a toggle button flips, then the command reaches the editor.
   void ClickButton(CToolBar& bar, UINT id) {
     CRect r;
@@ -128,7 +95,7 @@ class QuvoSubDlgTest : public testing::Test {
   }
   void SelectBox(CComboBox& box, int index) {
     box.SetCurSel(index);
-    editor_.SendMessage(WM_COMMAND, MAKEWPARAM(box.GetDlgCtrlID(), CBN_SELCHANGE),
+    m_editor.SendMessage(WM_COMMAND, MAKEWPARAM(box.GetDlgCtrlID(), CBN_SELCHANGE),
                         reinterpret_cast<LPARAM>(box.GetSafeHwnd()));
   }
   CHARFORMAT2 CharFormat() {
@@ -144,15 +111,9 @@ class QuvoSubDlgTest : public testing::Test {
     return pf;
   }
   static bool Bold(const CHARFORMAT2& cf) { return (cf.dwEffects & CFE_BOLD) != 0; }
-
-  quvotest::TempDir dir_{"quvo-editor"};
-  richctltest::COwnerWnd parent_;
-  FakeOwner owner_;
-  CQuvoSubData data_;
-  CQuvoSubDlg editor_;
 };
 
-using richctltest::Sheet;
+using editortest::Sheet;
 
 // ---- Keys ----
 
@@ -198,8 +159,8 @@ TEST_F(QuvoSubDlgTest, EnterAndEscapeNeverCloseTheEditor) {
   EXPECT_FALSE(Key(VK_ESCAPE));
   Command(IDOK);
   Command(IDCANCEL);
-  EXPECT_TRUE(::IsWindow(editor_.GetSafeHwnd()));
-  EXPECT_TRUE(editor_.IsWindowVisible());
+  EXPECT_TRUE(::IsWindow(m_editor.GetSafeHwnd()));
+  EXPECT_TRUE(m_editor.IsWindowVisible());
 }
 
 // ---- Paragraph format ----
@@ -208,7 +169,7 @@ TEST_F(QuvoSubDlgTest, IndentStepsBy567TwipsAndOutdentStopsAtZero) {
   Load(Sheet({"text"}));
   Command(ID_QUVO_OUTDENT);
   EXPECT_EQ(0, ParaFormat().dxStartIndent);
-  EXPECT_EQ(0, editor_.m_nLeftIndent);
+  EXPECT_EQ(0, m_editor.m_nLeftIndent);
   Command(ID_QUVO_INDENT);
   Command(ID_QUVO_INDENT);
   EXPECT_EQ(1134, ParaFormat().dxStartIndent);
@@ -230,9 +191,9 @@ TEST_F(QuvoSubDlgTest, AlignmentButtonsAlignTheParagraphAndPressOnlyTheirButton)
   const UINT all[] = {ID_QUVO_ALIGN_LEFT, ID_QUVO_ALIGN_CENTER, ID_QUVO_ALIGN_RIGHT, ID_QUVO_ALIGN_JUSTIFY};
   Load(Sheet({"text"}));
   for (const Row& row : rows) {
-    ClickButton(editor_.GetSecondToolBar(), row.id);
+    ClickButton(m_editor.GetSecondToolBar(), row.id);
     EXPECT_EQ(row.alignment, ParaFormat().wAlignment) << row.id;
-    EXPECT_EQ(row.mirror, editor_.m_nAlign);
+    EXPECT_EQ(row.mirror, m_editor.m_nAlign);
     for (UINT id : all) EXPECT_EQ(id == row.id, Bar2().IsButtonChecked(id) != FALSE) << row.id << " " << id;
   }
 }
@@ -246,7 +207,7 @@ TEST_F(QuvoSubDlgTest, LineSpacingMenuTicksTheCurrentEntryAndSetsTheSpacing) {
   EXPECT_EQ("1 - facher Zeilenabstand", menu[0].text);
   EXPECT_NE(0u, menu[0].flags & MF_CHECKED);
   EXPECT_EQ(30, ParaFormat().dyLineSpacing);
-  EXPECT_EQ(1, editor_.m_nLineSpacing);
+  EXPECT_EQ(1, m_editor.m_nLineSpacing);
   ui::PushMenuChoice(0);
   Command(ID_QUVO_LINE_SPACING);
   menu = ui::LastTrackedMenu();
@@ -281,18 +242,18 @@ TEST_F(QuvoSubDlgTest, NumberingMenuTicksNoNumberingWhileBulletsAreOn) {
 TEST_F(QuvoSubDlgTest, ToggleButtonsSetTheirEffectAndScriptsExcludeEachOther) {
   Load(Sheet({"text"}));
   Ctrl().SetSel(0, 4);
-  ClickButton(editor_.GetFirstToolBar(), ID_QUVO_BOLD);
+  ClickButton(m_editor.GetFirstToolBar(), ID_QUVO_BOLD);
   EXPECT_TRUE(Bold(CharFormat()));
-  EXPECT_TRUE(editor_.m_bBold);
-  ClickButton(editor_.GetFirstToolBar(), ID_QUVO_BOLD);
+  EXPECT_TRUE(m_editor.m_bBold);
+  ClickButton(m_editor.GetFirstToolBar(), ID_QUVO_BOLD);
   EXPECT_FALSE(Bold(CharFormat()));
 
-  ClickButton(editor_.GetFirstToolBar(), ID_QUVO_SUBSCRIPT);
+  ClickButton(m_editor.GetFirstToolBar(), ID_QUVO_SUBSCRIPT);
   EXPECT_EQ(static_cast<DWORD>(CFE_SUBSCRIPT), CharFormat().dwEffects & (CFE_SUBSCRIPT | CFE_SUPERSCRIPT));
-  ClickButton(editor_.GetFirstToolBar(), ID_QUVO_SUPERSCRIPT);
+  ClickButton(m_editor.GetFirstToolBar(), ID_QUVO_SUPERSCRIPT);
   EXPECT_EQ(static_cast<DWORD>(CFE_SUPERSCRIPT), CharFormat().dwEffects & (CFE_SUBSCRIPT | CFE_SUPERSCRIPT));
   EXPECT_FALSE(Bar1().IsButtonChecked(ID_QUVO_SUBSCRIPT));
-  ClickButton(editor_.GetFirstToolBar(), ID_QUVO_SUPERSCRIPT);
+  ClickButton(m_editor.GetFirstToolBar(), ID_QUVO_SUPERSCRIPT);
   EXPECT_EQ(0u, CharFormat().dwEffects & (CFE_SUBSCRIPT | CFE_SUPERSCRIPT));
 }
 
@@ -306,12 +267,12 @@ TEST_F(QuvoSubDlgTest, ToolbarStateFollowsTheSelectionAndKeepsMixedValues) {
   const Row rows[] = {{6, 10, true}, {3, 8, true}, {0, 5, false}, {3, 8, false}};
   for (const Row& row : rows) {
     Ctrl().SetSel(row.start, row.end);
-    editor_.SyncToolbarState();
+    m_editor.SyncToolbarState();
     EXPECT_EQ(row.bold, Bar1().IsButtonChecked(ID_QUVO_BOLD) != FALSE) << row.start << "-" << row.end;
-    EXPECT_EQ(row.bold, editor_.m_bBold != FALSE) << row.start << "-" << row.end;
+    EXPECT_EQ(row.bold, m_editor.m_bBold != FALSE) << row.start << "-" << row.end;
   }
   Ctrl().SetSel(0, 5);
-  editor_.SyncToolbarState();
+  m_editor.SyncToolbarState();
   EXPECT_EQ("10", WindowText(Boxes().m_comboHeight));
   EXPECT_EQ("Standard", WindowText(Boxes().m_comboStyle));
 }
@@ -325,7 +286,7 @@ TEST_F(QuvoSubDlgTest, PageWidthZoomsByTheFormattingRectangleAndFollowsTheWindow
   EXPECT_EQ("Seitenbreite", WindowText(Boxes().m_comboZoom));
   EXPECT_EQ(100, Ctrl().GetZoomPercent());
   Ctrl().SetZoom(50);
-  editor_.MoveWindow(0, 0, 900, 560);  // WM_SIZE applies the page width again
+  m_editor.MoveWindow(0, 0, 900, 560);  // WM_SIZE applies the page width again
   EXPECT_EQ(100, Ctrl().GetZoomPercent());
 
   // A rectangle too narrow for any zoom the control can show keeps the zoom.
@@ -340,7 +301,7 @@ TEST_F(QuvoSubDlgTest, ZoomChoiceIsStoredAsItsIndexAndReadByTheNextEditor) {
   EXPECT_EQ("100 %", WindowText(Boxes().m_comboZoom));
   SelectBox(Boxes().m_comboZoom, 3);
   EXPECT_EQ(70, Ctrl().GetZoomPercent());
-  EXPECT_TRUE(editor_.SyncDocument(TRUE));
+  EXPECT_TRUE(m_editor.SyncDocument(TRUE));
   EXPECT_EQ(3, ReadSettingInt(kQuvoSettingsSubKey, "iZoom", -1));
   CQuvoSubDlg second;
   ASSERT_TRUE(Open(second, FALSE));
@@ -350,13 +311,13 @@ TEST_F(QuvoSubDlgTest, ZoomChoiceIsStoredAsItsIndexAndReadByTheNextEditor) {
 
 TEST_F(QuvoSubDlgTest, CtrlWheelShowsTheControlsZoomInTheBox) {
   // Never zoomed: the control reports no ratio, which is 100 %.
-  editor_.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 0), 0);
+  m_editor.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 0), 0);
   EXPECT_EQ("100 %", WindowText(Boxes().m_comboZoom));
   Ctrl().SetZoom(110);
-  editor_.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 120), 0);
+  m_editor.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, 120), 0);
   EXPECT_EQ("110 %", WindowText(Boxes().m_comboZoom));
   Ctrl().SetZoom(80);
-  editor_.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);  // without Ctrl the box stays
+  m_editor.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0);  // without Ctrl the box stays
   EXPECT_EQ("110 %", WindowText(Boxes().m_comboZoom));
 }
 
@@ -383,14 +344,14 @@ TEST_F(QuvoSubDlgTest, TooltipsShowTheCommandTextsCutTo79Characters) {
     a.hdr.code = TTN_NEEDTEXTA;
     a.hdr.idFrom = row.id;
     a.uFlags = row.byWindow ? TTF_IDISHWND : 0;
-    EXPECT_EQ(0, editor_.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&a)));
+    EXPECT_EQ(0, m_editor.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&a)));
     EXPECT_EQ(row.text, std::string(a.szText)) << row.text;
 
     NMTTDISPINFOW w{};
     w.hdr.code = TTN_NEEDTEXTW;
     w.hdr.idFrom = row.id;
     w.uFlags = a.uFlags;
-    editor_.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&w));
+    m_editor.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&w));
     std::string narrow;
     for (int i = 0; w.szText[i] != 0; ++i) narrow.push_back(static_cast<char>(w.szText[i]));
     EXPECT_EQ(row.text, narrow) << row.text;
@@ -400,7 +361,7 @@ TEST_F(QuvoSubDlgTest, TooltipsShowTheCommandTextsCutTo79Characters) {
 // ---- Context menu ----
 
 TEST_F(QuvoSubDlgTest, ContextMenuHasItsEntriesTicksAndSubmenus) {
-  owner_.scope.SetVariable("A_y", "Lager/Kraft", "kN", 12.5);
+  m_owner.scope.SetVariable("A_y", "Lager/Kraft", "kN", 12.5);
   Load(Sheet({"{\\b text}"}));
   Ctrl().SetSel(0, 2);
   ui::PushMenuChoice(0);
@@ -449,10 +410,10 @@ TEST_F(QuvoSubDlgTest, ContextMenuHasItsEntriesTicksAndSubmenus) {
 }
 
 TEST_F(QuvoSubDlgTest, ContextMenuOpensFromToolbarsAndBoxesAndItsEntriesAct) {
-  owner_.scope.SetVariable("A_y", "Auflagerkraft", "kN", 12.5);
+  m_owner.scope.SetVariable("A_y", "Auflagerkraft", "kN", 12.5);
   Load(Sheet({"text"}));
-  const HWND places[] = {editor_.GetFirstToolBar().GetSafeHwnd(), editor_.GetSecondToolBar().GetSafeHwnd(),
-                         Boxes().m_comboZoom.GetSafeHwnd(), editor_.GetSafeHwnd()};
+  const HWND places[] = {m_editor.GetFirstToolBar().GetSafeHwnd(), m_editor.GetSecondToolBar().GetSafeHwnd(),
+                         Boxes().m_comboZoom.GetSafeHwnd(), m_editor.GetSafeHwnd()};
   for (HWND place : places) {
     ui::PushMenuChoice(0);
     EXPECT_TRUE(RightButton(place));
@@ -491,35 +452,43 @@ TEST_F(QuvoSubDlgTest, DeleteAllNeedsTheUsersYes) {
 
 TEST_F(QuvoSubDlgTest, StoreSetsTheEmptyFlagOnlyForTheFinalMarkAlone) {
   Load(Sheet({""}));
-  ASSERT_TRUE(editor_.SyncDocument(TRUE));
-  EXPECT_TRUE(data_.m_bIsEmpty);
-  EXPECT_EQ(1, data_.m_rtfText.GetBlockCount());
+  ASSERT_TRUE(m_editor.SyncDocument(TRUE));
+  EXPECT_TRUE(m_part.m_bIsEmpty);
+  EXPECT_EQ(1, m_part.m_rtfText.GetBlockCount());
   Ctrl().SetSel(0, 0);
   Ctrl().ReplaceSel("x");
   Ctrl().SetSel(1, 1);
-  ASSERT_TRUE(editor_.SyncDocument(TRUE));
-  EXPECT_FALSE(data_.m_bIsEmpty);
+  ASSERT_TRUE(m_editor.SyncDocument(TRUE));
+  EXPECT_FALSE(m_part.m_bIsEmpty);
   long s = 0, e = 0;
   Ctrl().GetSel(s, e);
   EXPECT_EQ(1, s);  // the selection is restored
-  EXPECT_NE(std::string::npos, std::string(data_.m_rtfText.GetBlock(0)).find("x"));
+  EXPECT_NE(std::string::npos, std::string(m_part.m_rtfText.GetBlock(0)).find("x"));
 }
 
-TEST_F(QuvoSubDlgTest, LoadShowsTheDocumentPartsTextAndClearsTheReloadFlag) {
-  const std::string rtf = Sheet({"first", "second"});
-  data_.m_rtfText.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()) + 1);
-  data_.m_bReload = TRUE;
-  EXPECT_TRUE(editor_.SyncDocument(FALSE));
-  EXPECT_FALSE(data_.m_bReload);
-  EXPECT_EQ("first\r\nsecond", Text());
+TEST_F(QuvoSubDlgTest, LoadCalculatesAndAReloadFlaggedTextOnceMore) {
+  const std::string rtf = Sheet({"first", "\\cf2 a = 2*3 = 0.00\\cf0 "});
+  auto calculations = [this] {
+    const long n = std::count(m_spy.percentages.begin(), m_spy.percentages.end(), "100%");
+    m_spy.percentages.clear();
+    return n;
+  };
+  m_part.m_rtfText.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()) + 1);
+  m_part.m_bReload = TRUE;
+  EXPECT_TRUE(m_editor.SyncDocument(FALSE));
+  EXPECT_FALSE(m_part.m_bReload);
+  EXPECT_EQ("first\r\na = 2*3 = 6.00", Text());
+  EXPECT_EQ(2, calculations());
+  EXPECT_TRUE(m_editor.SyncDocument(FALSE));
+  EXPECT_EQ(1, calculations());
 }
 
 TEST_F(QuvoSubDlgTest, WithoutDocumentPartTheDataRoadDoesNothing) {
-  editor_.m_pSubData = nullptr;
+  m_editor.m_pSubData = nullptr;
   Load(Sheet({"text"}));
-  EXPECT_FALSE(editor_.SyncDocument(TRUE));
-  EXPECT_FALSE(editor_.SyncDocument(FALSE));
-  editor_.EditInputValues(TRUE, nullptr);
+  EXPECT_FALSE(m_editor.SyncDocument(TRUE));
+  EXPECT_FALSE(m_editor.SyncDocument(FALSE));
+  m_editor.EditInputValues(TRUE, nullptr);
   EXPECT_EQ("text", Text());
   EXPECT_EQ(0, ui::PendingModalScripts());
 }
@@ -530,24 +499,59 @@ TEST(QuvoSubDlgInputValue, WrittenWithTheFormulasDigitsUnlessThatChangesTheValue
   struct Row {
     double value;
     int digits;
-    const char* text;
+    int written;
   };
   const Row rows[] = {
-      {25.5, 2, "25.50"},      // the digits show the value
-      {25.5, 0, "25.5"},       // rounding to 26 would change it
-      {3.0, 0, "3"},
-      {0.125, 1, "0.125"},
-      {1.0 / 3.0, 2, "0.333333"},  // at most 6 decimals
-      {-1.25, 1, "-1.25"},
-      {2.5e-7, 3, "0"},
+      {25.5, 2, 2},        // the digits show the value
+      {25.5, 0, 1},        // rounding to 26 would change it
+      {3.0, 0, 0},
+      {0.125, 1, 3},
+      {1.0 / 3.0, 2, 6},   // at most 6 decimals
+      {-1.25, 1, 2},
+      {2.5e-7, 3, 0},      // beyond 6 decimals nothing shows: trailing zeros dropped
   };
-  for (const Row& row : rows) EXPECT_EQ(row.text, CQuvoSubDlg::FormatInputValue(row.value, row.digits).str()) << row.value;
+  for (const Row& row : rows) EXPECT_EQ(row.written, CQuvoSubDlg::InputValueDigits(row.value, row.digits)) << row.value;
+}
+
+TEST_F(QuvoSubDlgTest, EnteredInputValuesGoIntoTheFormulasAssigningThem) {
+  const std::string rtf = Sheet({"\\cf2 b = 30\\cf0 ", "\\cf2 c = b*2 = 0.00\\cf0 "});
+  m_part.m_rtfText.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()) + 1);
+  CQuvoSubData::CVariableDef input;
+  input.varName = "b";
+  input.val = 30;
+  m_part.m_inputValues.Add(input);
+
+  m_editor.EditInputValues(FALSE, &m_part);  // no position document: nothing asked
+  m_owner.positionDoc = m_doc;
+  QXDOM_SetInt(AddChild("info"), "bIsTemplate", 0);
+  m_editor.EditInputValues(FALSE, &m_part);  // not a template: nothing asked
+  EXPECT_EQ(0u, ui::TakeModalFailures().size());
+
+  // A template asks; Cancel changes nothing.
+  QXDOM_SetInt(QXDOM_FindFirstChild(Root(), "info"), "bIsTemplate", 1);
+  ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_INPUTVAL), {}}
+                          .Do([this](HWND) { m_part.m_inputValues[0].val = 7; })
+                          .Close(IDCANCEL));
+  m_editor.EditInputValues(FALSE, &m_part);
+  EXPECT_EQ(0, ui::PendingModalScripts());
+  EXPECT_NE(std::string::npos, std::string(m_part.m_rtfText.GetBlock(0)).find("b = 30\\cf0"));
+  m_owner.positionDoc = nullptr;
+
+  ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_INPUTVAL), {}}
+                          .Do([this](HWND) { m_part.m_inputValues[0].val = 25.5; })
+                          .Close(IDOK));
+  m_editor.EditInputValues(TRUE, &m_part);
+  const std::string stored(m_part.m_rtfText.GetBlock(0));
+  EXPECT_NE(std::string::npos, stored.find("b = 25.5\\cf0")) << stored;  // not 26: that would be calculated
+  double b = 0;
+  ASSERT_TRUE(m_owner.scope.Evaluate("b", b));
+  EXPECT_EQ(25.5, b);
 }
 
 // ---- Restricted mode and button 1000 ----
 
 TEST_F(QuvoSubDlgTest, RestrictedModeHidesButton1000AndDisablesCalculateAndOpen) {
-  EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(editor_.GetSafeHwnd(), IDC_QUVO_BUTTON1000)));
+  EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(m_editor.GetSafeHwnd(), IDC_QUVO_BUTTON1000)));
   EXPECT_TRUE(Bar2().IsButtonEnabled(ID_QUVO_CALC_OPEN_OUTPUT));
   CQuvoSubDlg restricted;
   ASSERT_TRUE(Open(restricted, TRUE));
@@ -557,7 +561,7 @@ TEST_F(QuvoSubDlgTest, RestrictedModeHidesButton1000AndDisablesCalculateAndOpen)
 }
 
 TEST_F(QuvoSubDlgTest, Button1000SendsItsCommandToTheMainWindow) {
-  const HWND button = ::GetDlgItem(editor_.GetSafeHwnd(), IDC_QUVO_BUTTON1000);
+  const HWND button = ::GetDlgItem(m_editor.GetSafeHwnd(), IDC_QUVO_BUTTON1000);
   ui::ClickCenter(button);  // no application: nothing happens
   CWinApp app;
   CRecordingWnd main;
@@ -573,28 +577,28 @@ TEST_F(QuvoSubDlgTest, Button1000SendsItsCommandToTheMainWindow) {
 
 TEST_F(QuvoSubDlgTest, SpecialCharacterDialogIsCreatedOnceAndShowsAgainAfterCancel) {
   EXPECT_TRUE(Key('S', FALT));
-  ASSERT_TRUE(editor_.m_bSymbolDlgCreated);
-  EXPECT_TRUE(editor_.m_bSymbolDlgShowing);
-  EXPECT_TRUE(editor_.m_dlgSymbol.IsWindowVisible());
-  editor_.m_dlgSymbol.SendMessage(WM_COMMAND, IDCANCEL, 0);
-  EXPECT_FALSE(::IsWindowVisible(editor_.m_dlgSymbol.GetSafeHwnd()));
+  ASSERT_TRUE(m_editor.m_bSymbolDlgCreated);
+  EXPECT_TRUE(m_editor.m_bSymbolDlgShowing);
+  EXPECT_TRUE(m_editor.m_dlgSymbol.IsWindowVisible());
+  m_editor.m_dlgSymbol.SendMessage(WM_COMMAND, IDCANCEL, 0);
+  EXPECT_FALSE(::IsWindowVisible(m_editor.m_dlgSymbol.GetSafeHwnd()));
   EXPECT_TRUE(Key('S', FALT));
-  EXPECT_TRUE(editor_.m_dlgSymbol.IsWindowVisible());
-  editor_.ShowWindow(SW_HIDE);
-  EXPECT_FALSE(editor_.m_dlgSymbol.IsWindowVisible());
-  EXPECT_TRUE(editor_.m_bSymbolDlgShowing);
-  editor_.ShowWindow(SW_SHOW);
-  EXPECT_TRUE(editor_.m_dlgSymbol.IsWindowVisible());
+  EXPECT_TRUE(m_editor.m_dlgSymbol.IsWindowVisible());
+  m_editor.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(m_editor.m_dlgSymbol.IsWindowVisible());
+  EXPECT_TRUE(m_editor.m_bSymbolDlgShowing);
+  m_editor.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(m_editor.m_dlgSymbol.IsWindowVisible());
 }
 
 // ---- Picture ----
 
 TEST_F(QuvoSubDlgTest, RendersTheTextBelowBothToolbarsAndTheirBoxes) {
   Load(Sheet({"Statische Berechnung", "{\\cf2 a = 2.50}"}));
-  ui::Rendering r = ui::RenderWindow(editor_.GetSafeHwnd());
+  ui::Rendering r = ui::RenderWindow(m_editor.GetSafeHwnd());
   ASSERT_TRUE(ui::SavePng(r, Artifact("editor.png")));
   CRect client;
-  editor_.GetClientRect(&client);
+  m_editor.GetClientRect(&client);
   for (const char* text : {"Standard", "100 %", "Statische Berechnung"}) {
     const ui::Primitive* p = r.FindText(text);
     ASSERT_NE(nullptr, p) << text;
@@ -602,10 +606,10 @@ TEST_F(QuvoSubDlgTest, RendersTheTextBelowBothToolbarsAndTheirBoxes) {
   }
   EXPECT_GE(r.FindText("Statische Berechnung")->bounds.top, 50);
   CRect bar1, bar2;
-  editor_.GetFirstToolBar().GetWindowRect(&bar1);
-  editor_.GetSecondToolBar().GetWindowRect(&bar2);
-  editor_.ScreenToClient(&bar1);
-  editor_.ScreenToClient(&bar2);
+  m_editor.GetFirstToolBar().GetWindowRect(&bar1);
+  m_editor.GetSecondToolBar().GetWindowRect(&bar2);
+  m_editor.ScreenToClient(&bar1);
+  m_editor.ScreenToClient(&bar2);
   EXPECT_LE(bar1.bottom, bar2.top);
   EXPECT_LE(bar2.bottom, 50);
   int images[2] = {0, 0};
