@@ -409,6 +409,23 @@ typedef struct tagLVFINDINFOA {
 } LVFINDINFO, *LPLVFINDINFO;
 typedef int (*PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 
+// ---- Common control styles and the notification format ----
+#define CCS_TOP 0x00000001L
+#define CCS_NOMOVEY 0x00000002L
+#define CCS_BOTTOM 0x00000003L
+#define CCS_NORESIZE 0x00000004L
+#define CCS_NOPARENTALIGN 0x00000008L
+#define CCS_ADJUSTABLE 0x00000020L
+#define CCS_NODIVIDER 0x00000040L
+// A control asks the window it notifies whether WM_NOTIFY texts are to be wide (NFR_UNICODE) or 8-bit.
+#ifndef WM_NOTIFYFORMAT
+#define WM_NOTIFYFORMAT 0x0055
+#endif
+#define NFR_ANSI 1
+#define NFR_UNICODE 2
+#define NF_QUERY 3
+#define NF_REQUERY 4
+
 // ---- Toolbar ----
 // A row of command buttons with images from bitmap strips. A click sends WM_COMMAND (the button's id) to the
 // owner (the parent unless TB_SETPARENT named another); a check button toggles first. Separators take their
