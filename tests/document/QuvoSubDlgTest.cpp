@@ -296,8 +296,10 @@ TEST_F(QuvoSubDlgTest, ToolbarStateFollowsTheSelectionAndKeepsMixedValues) {
     EXPECT_EQ(row.bold, Bar1().IsButtonChecked(ID_QUVO_BOLD) != FALSE) << row.start << "-" << row.end;
     EXPECT_EQ(row.bold, m_editor.m_bBold != FALSE) << row.start << "-" << row.end;
   }
+  Ctrl().SetSel(7, 9);  // the control reports the selection change itself
+  EXPECT_TRUE(Bar1().IsButtonChecked(ID_QUVO_BOLD));
   Ctrl().SetSel(0, 5);
-  m_editor.SyncToolbarState();
+  EXPECT_FALSE(Bar1().IsButtonChecked(ID_QUVO_BOLD));
   EXPECT_EQ("10", WindowText(Boxes().m_comboHeight));
   EXPECT_EQ("Standard", WindowText(Boxes().m_comboStyle));
 }
