@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "env/Settings.h"
-#include "platform/mfc/AfxMsgBox.h"
 #include "platform/vanq/vanq.h"
 #include "platform/win/codepage.h"
 #include "resources/EditorIds.h"
@@ -82,8 +81,15 @@ CQuvoSubDlg::~CQuvoSubDlg() {
   if (m_hBlockListDoc != nullptr) QXDOM_CloseDoc(m_hBlockListDoc);
 }
 
-CString CQuvoSubDlg::Translate(LPCTSTR text) {
+CString CQuvoSubDlg::TranslateSubDlg(LPCTSTR text) {
   return VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "SubDlg", text);
+}
+
+CString CQuvoSubDlg::StyleName(int index) {
+  if (index == 0) return "Standard";
+  CString name;
+  name.Format("Überschrift %d", index);
+  return name;
 }
 
 void CQuvoSubDlg::DoDataExchange(CDataExchange* pDX) {
@@ -158,12 +164,7 @@ void CQuvoSubDlg::CreateCombo(CComboBox& box, UINT id, int width, DWORD kindStyl
 void CQuvoSubDlg::FillCombos() {
   CSecondToolBar& bar = m_wndToolBar2;
   if (bar.m_comboStyle.GetSafeHwnd() != nullptr) {
-    bar.m_comboStyle.AddString(Translate("Standard"));
-    for (int n = 1; n <= 9; ++n) {
-      CString heading;
-      heading.Format("Überschrift %d", n);
-      bar.m_comboStyle.AddString(Translate(heading));
-    }
+    for (int n = 0; n < kStyleCount; ++n) bar.m_comboStyle.AddString(TranslateSubDlg(StyleName(n)));
     bar.m_comboStyle.SetCurSel(0);
   }
   if (bar.m_comboHeight.GetSafeHwnd() != nullptr) {
@@ -174,7 +175,7 @@ void CQuvoSubDlg::FillCombos() {
     }
   }
   if (bar.m_comboZoom.GetSafeHwnd() != nullptr) {
-    bar.m_comboZoom.AddString(Translate(kPageWidth));
+    bar.m_comboZoom.AddString(TranslateSubDlg(kPageWidth));
     for (LPCTSTR entry : kZoomPercentages) bar.m_comboZoom.AddString(entry);
     bar.m_comboZoom.SetCurSel(static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, "iZoom", kDefaultZoomIndex)));
   }
@@ -196,7 +197,7 @@ void CQuvoSubDlg::Layout() {
   if (m_wndToolBar2.GetSafeHwnd() != nullptr && m_wndToolBar2.m_comboZoom.GetSafeHwnd() != nullptr) {
     CString text;
     m_wndToolBar2.m_comboZoom.GetWindowText(text);
-    if (text == Translate(kPageWidth)) ApplyZoom();
+    if (text == TranslateSubDlg(kPageWidth)) ApplyZoom();
   }
 }
 
@@ -267,7 +268,7 @@ BOOL CQuvoSubDlg::OnToolTipText(NMHDR* pNMHDR, LRESULT* pResult) {
   CString text;
   if (id != 0) {
     CString stored;
-    if (stored.LoadString(static_cast<UINT>(id))) text = Translate(stored);
+    if (stored.LoadString(static_cast<UINT>(id))) text = TranslateSubDlg(stored);
   }
   const int length = std::min(text.GetLength(), kToolTipChars - 1);
   if (wide) {

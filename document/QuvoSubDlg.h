@@ -91,11 +91,14 @@ class CQuvoSubDlg : public CDialog {
                                                      "90 %",  "95 %",  "100 %", "105 %", "110 %", "115 %",
                                                      "120 %", "125 %", "130 %", "140 %", "150 %", "200 %"};
   static constexpr int kDefaultZoomIndex = 9;
+  static constexpr int kStyleCount = 10;
   // Page width shows a formatting rectangle of this many pixels at 100 %.
   static constexpr double kPageWidthPixels = 650.0;
 
   // The texts of the boxes and menus, translated (section "SubDlg").
-  static CString Translate(LPCTSTR text);
+  static CString TranslateSubDlg(LPCTSTR text);
+  // The untranslated name of paragraph style 0 ("Standard") to 9 ("Überschrift 9").
+  static CString StyleName(int index);
   // The decimals an entered input value is written with into its formula: the formula's digits unless they
   // change the value; then the fewest (at most 6) that show it.
   static int InputValueDigits(double value, int digits);

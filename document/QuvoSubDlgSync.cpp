@@ -2,8 +2,8 @@
 // caret, the input values of a template document and the zoom.
 #include "document/QuvoSubDlg.h"
 
-#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "document/FormulaEvaluation.h"
@@ -170,7 +170,7 @@ void CQuvoSubDlg::ApplyZoom() {
   CString text;
   box.GetLBText(index, text);
   int percent = 0;
-  if (text == Translate(kPageWidth)) {
+  if (text == TranslateSubDlg(kPageWidth)) {
     CRect rect;
     m_ctrlDoc.GetRect(&rect);
     percent = static_cast<int>(rect.Width() / kPageWidthPixels * 100.0);
