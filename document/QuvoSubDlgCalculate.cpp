@@ -10,12 +10,9 @@
 #include "formula/VarDef.h"
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/rtfx/rtfx.h"
-#include "platform/vanq/vanq.h"
 #include "resources/ResourceIds.h"
 
 namespace {
-
-CString Translate(LPCTSTR text) { return VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "SubDlg", text); }
 
 // Text of a source (a path, a variable name, a unit) as RTF text.
 CString RtfText(const CString& text) { return CString(std::string_view(rtfx::EscapePlainText(text.str()))); }
