@@ -145,6 +145,12 @@ std::vector<std::string> EditorTest::Kinds() {
   return out;
 }
 
+void EditorTest::Picture(const std::string& name, const std::vector<std::string>& texts) {
+  const ui::Rendering r = ui::RenderWindow(m_editor.GetSafeHwnd());
+  EXPECT_TRUE(ui::SavePng(r, std::string(DOCUMENT_ARTIFACT_DIR) + "/" + name + ".png"));
+  for (const std::string& t : texts) EXPECT_NE(r.FindText(t), nullptr) << name << ": " << t;
+}
+
 std::vector<std::string> EditorTest::Boxes() {
   std::vector<std::string> out;
   for (const winplat::MessageBoxRecord& r : winplat::GetMessageBoxLog()) out.push_back(r.caption + ": " + r.text);
