@@ -1,7 +1,8 @@
 // The editor's interactive calculation, the load takeover and the commands built on the calculation.
+#include "document/QuvoSubDlg.h"
+
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoDlgFormula.h"
-#include "document/QuvoSubDlg.h"
 #include "env/ProgressDlg.h"
 #include "env/Settings.h"
 #include "env/SettingsKeys.h"
@@ -23,7 +24,7 @@ constexpr int kProtocolWidths[] = {4422, 2268, 397, 1134, 850};
 }  // namespace
 
 void CQuvoSubDlg::Calculate() {
-  if (!m_pSubData) return;
+  if (!m_pSubData || !m_ctrlDoc.GetSafeHwnd()) return;
   long start = 0, end = 0;
   m_ctrlDoc.GetSel(start, end);
   {
@@ -130,7 +131,7 @@ void CQuvoSubDlg::OnValueTransfer() {
 }
 
 void CQuvoSubDlg::OnFormulaOverview() {
-  if (!m_pSubData) return;
+  if (!m_pSubData || !m_ctrlDoc.GetSafeHwnd()) return;
   // The pass runs in a scratch scope under the module scope and on a copy of the text: neither the
   // module's variables nor the document change.
   COrvanParser* moduleScope = nullptr;
