@@ -45,10 +45,12 @@ void GetMacroFilePaths(CString& makerFile, CString& userFile) {
 BOOL EditMacroFile(int session, LPCTSTR path, LPCTSTR error, int line, int column) {
   if (!path || !*path) return FALSE;
   std::string text;
-  if (::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES && !winplat::ReadWholeFile(path, text)) return FALSE;
+  const bool exists = ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
+  if (exists && !winplat::ReadWholeFile(path, text)) return FALSE;
   // The editor takes a text: a file holding a NUL byte would lose everything behind it.
   if (text.find('\0') != std::string::npos) return FALSE;
   const CString edited = QXSCRIPT_EditMacro(session, CString(text.c_str()), error ? error : "", line, column);
+  if (exists && edited.str() == text) return TRUE;  // unchanged: the file keeps its time stamp
   return winplat::ReplaceFileAtomically(path, edited.str()) ? TRUE : FALSE;
 }
 

@@ -29,6 +29,8 @@ BOOL CQuvoDlgInputVal::OnInitDialog() {
   }
   m_grid.InitGrid();
   m_grid.Exchange(FALSE);
+  m_shown.clear();
+  for (int i = 0; i < m_grid.GetRowListCount(); ++i) m_shown.emplace_back(m_pInputValues->GetAt(i).val, ValueText(i));
   m_grid.SetColumnWeight(0, 75);
   m_grid.SetColumnWeight(1, 25);
   m_grid.AutoSizeColumns();
@@ -36,6 +38,18 @@ BOOL CQuvoDlgInputVal::OnInitDialog() {
 }
 
 void CQuvoDlgInputVal::OnOK() {
+  // The grid reads every value back from its two-decimal text: a value whose text the user left alone keeps
+  // its digits.
   if (!m_grid.Exchange(TRUE)) return;
+  for (size_t i = 0; i < m_shown.size(); ++i) {
+    if (ValueText(static_cast<int>(i)) == m_shown[i].second) m_pInputValues->ElementAt(i).val = m_shown[i].first;
+  }
   CDialog::OnOK();
+}
+
+CString CQuvoDlgInputVal::ValueText(int index) {
+  CCellID label, value;
+  m_grid.GetRowCells(index, label, value);
+  m_grid.EndEditing();
+  return m_grid.GetItemText(value.row, value.col);
 }

@@ -1,6 +1,10 @@
 // The input-values dialog (dialog 11622, "Eingabeparameter"): one grid row per input value of the document
-// part, its description and its number shown with two decimals and its unit; OK writes the numbers back.
+// part, its description and its number shown with two decimals and its unit; OK writes back the numbers
+// the user changed.
 #pragma once
+
+#include <utility>
+#include <vector>
 
 #include "document/QuvoSubData.h"
 #include "grid/SimpleGrid.h"
@@ -21,5 +25,8 @@ class CQuvoDlgInputVal : public CDialog {
   void OnOK() override;
 
  private:
-  CSimpleGrid m_grid;  // control 11622
+  CString ValueText(int index);  // the shown text of a value's cell
+
+  CSimpleGrid m_grid;                                  // control 11622
+  std::vector<std::pair<double, CString>> m_shown;     // each value and its text as the dialog opened
 };

@@ -1,11 +1,22 @@
 #include "document/QuvoDlgVBS.h"
 
 #include "document/DocumentScripts.h"
+#include "document/HelpFiles.h"
 #include "document/QuvoSubData.h"
+#include "env/RegSettings.h"
+#include "platform/qxscript/qxscript.h"
+#include "platform/vanq/vanq.h"
 #include "resources/EditorIds.h"
+#include "resources/SmallDialogIds.h"
 #include "resources/SuiteResources.h"
 
 BEGIN_MESSAGE_MAP(CQuvoDlgVBS, CDialog)
+  ON_BN_CLICKED(IDC_VBS_EDIT_ORVAN, OnEditOrvanFile)
+  ON_BN_CLICKED(IDC_VBS_EDIT_USER, OnEditUserFile)
+  ON_BN_CLICKED(IDC_VBS_EDIT_SCRIPT, OnEditScript)
+  ON_BN_CLICKED(IDC_VBS_CHOOSE_USER, OnChooseUserFile)
+  ON_BN_CLICKED(IDC_VBS_HELP, OnHelp)
+  ON_BN_CLICKED(IDC_VBS_SCRIPT_HELP, OnScriptHelp)
 END_MESSAGE_MAP()
 
 CQuvoDlgVBS::CQuvoDlgVBS(CWnd* pParent) : CDialog(IDD_QUVO_VBS, pParent) { suiteres::RegisterSuiteResources(); }
@@ -14,13 +25,47 @@ BOOL CQuvoDlgVBS::EditMacroFile(int session, LPCTSTR path, LPCTSTR error, int li
   return ::EditMacroFile(session, path, error, line, column);
 }
 
-void CQuvoDlgVBS::DoDataExchange(CDataExchange* pDX) { CDialog::DoDataExchange(pDX); }
-BOOL CQuvoDlgVBS::OnInitDialog() { return CDialog::OnInitDialog(); }
-void CQuvoDlgVBS::OnEditOrvanFile() {}
-void CQuvoDlgVBS::OnEditUserFile() {}
-void CQuvoDlgVBS::OnEditScript() {}
-void CQuvoDlgVBS::OnChooseUserFile() {}
-void CQuvoDlgVBS::OnHelp() {}
-void CQuvoDlgVBS::OnScriptHelp() {}
+void CQuvoDlgVBS::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Text(pDX, IDC_VBS_ORVAN_FILE, m_sOrvanMacroFile);
+  DDX_Text(pDX, IDC_VBS_USER_FILE, m_sUserMacroFile);
+}
 
-void RunScriptCommand(CWnd*, CQuvoSubData&) {}
+BOOL CQuvoDlgVBS::OnInitDialog() {
+  CDialog::OnInitDialog();
+  VANQ_HWNDTranslate(m_hWnd, "Orvan Eingabe", "tragon_i_Quvo", "DlgVBS");
+  return TRUE;
+}
+
+void CQuvoDlgVBS::OnEditOrvanFile() {
+  UpdateData(TRUE);
+  EditMacroFile(m_hSession, m_sOrvanMacroFile, "", -1, -1);
+}
+
+void CQuvoDlgVBS::OnEditUserFile() {
+  UpdateData(TRUE);
+  EditMacroFile(m_hSession, m_sUserMacroFile, "", -1, -1);
+}
+
+void CQuvoDlgVBS::OnEditScript() { m_sScript = QXSCRIPT_EditMacro(m_hSession, m_sScript, "", -1, -1); }
+
+void CQuvoDlgVBS::OnChooseUserFile() {}
+
+void CQuvoDlgVBS::OnHelp() { OpenHelpFile("qx-quvo.chm", "/Visual_Basic_Script.htm"); }
+
+void CQuvoDlgVBS::OnScriptHelp() { OpenHelpFile("script56.chm", "/html/vsgrpfeatures.htm"); }
+
+void RunScriptCommand(CWnd* parent, CQuvoSubData& data) {
+  for (;;) {
+    CQuvoDlgVBS dlg(parent);
+    GetMacroFilePaths(dlg.m_sOrvanMacroFile, dlg.m_sUserMacroFile);
+    dlg.m_sScript = data.m_sScript;
+    dlg.m_hSession = data.m_hSession;
+    if (dlg.DoModal() != IDOK) return;
+    CRegSettings& settings = CreateRegSettings();
+    settings.SetString(kQuvoSettingsSubKey, kMakerMacroFileValue, dlg.m_sOrvanMacroFile);
+    settings.SetString(kQuvoSettingsSubKey, kUserMacroFileValue, dlg.m_sUserMacroFile);
+    data.m_sScript = dlg.m_sScript;
+    if (data.LoadMacros(FALSE)) return;
+  }
+}

@@ -22,38 +22,7 @@ constexpr int kSecondBarToggleFrom = 5, kSecondBarToggleTo = 8;   // the four al
 // The tooltip text buffers hold 80 characters with the terminator.
 constexpr int kToolTipChars = 80;
 
-// A toolbar's child commands, accelerator commands and tooltip requests belong to the dialog.
-LRESULT ForwardToDialog(CToolBar& bar, UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
-  handled = FALSE;
-  CWnd* parent = bar.GetParent();
-  if (parent == nullptr) return 0;
-  if (message == WM_COMMAND) {
-    handled = TRUE;
-    return parent->SendMessage(WM_COMMAND, wParam, lParam);
-  }
-  if (message == WM_NOTIFY) {
-    const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header != nullptr && (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW)) {
-      handled = TRUE;
-      return parent->SendMessage(WM_NOTIFY, wParam, lParam);
-    }
-  }
-  return 0;
-}
-
 }  // namespace
-
-LRESULT CQuvoSubDlg::CFirstToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  BOOL handled = FALSE;
-  const LRESULT result = ForwardToDialog(*this, message, wParam, lParam, handled);
-  return handled ? result : CToolBar::WindowProc(message, wParam, lParam);
-}
-
-LRESULT CQuvoSubDlg::CSecondToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  BOOL handled = FALSE;
-  const LRESULT result = ForwardToDialog(*this, message, wParam, lParam, handled);
-  return handled ? result : CToolBar::WindowProc(message, wParam, lParam);
-}
 
 BEGIN_MESSAGE_MAP(CQuvoSubDlg, CDialog)
 ON_WM_SIZE()

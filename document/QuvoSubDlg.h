@@ -31,20 +31,14 @@ class CQuvoSubDlg : public CDialog {
   DECLARE_DYNAMIC(CQuvoSubDlg)
 
  public:
-  // Both toolbars pass the commands of their children (the combo boxes) and of the accelerator table, and
-  // the tooltip requests, on to the dialog.
-  class CFirstToolBar : public CToolBar {
-   protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  };
+  // The toolbars (a control bar passes the commands and notifications of its children, the combo boxes and
+  // the tooltips, and the accelerator table's commands on to the dialog).
+  class CFirstToolBar : public CToolBar {};
   class CSecondToolBar : public CToolBar {
    public:
     CComboBox m_comboStyle;   // 11522, the paragraph styles
     CComboBox m_comboHeight;  // 11524, editable, text heights in points
     CComboBox m_comboZoom;    // 11546, page width and percentages
-
-   protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   };
 
   // Template 11623; no window yet; restricted until the main dialog clears the flag.
@@ -102,9 +96,9 @@ class CQuvoSubDlg : public CDialog {
 
   // The texts of the boxes and menus, translated (section "SubDlg").
   static CString Translate(LPCTSTR text);
-  // What an entered input value becomes in its formula: "%.*lf" with the formula's digits unless that
-  // changes the value; then the fewest decimals (at most 6) that show it.
-  static CString FormatInputValue(double value, int digits);
+  // The decimals an entered input value is written with into its formula: the formula's digits unless they
+  // change the value; then the fewest (at most 6) that show it.
+  static int InputValueDigits(double value, int digits);
 
  private:
   CButtonST m_btnMainCommand;  // control 1000

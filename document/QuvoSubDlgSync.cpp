@@ -33,13 +33,8 @@ BOOL CQuvoSubDlg::SyncDocument(BOOL store) {
   if (m_pSubData == nullptr) return FALSE;
   if (store) {
     UpdateData(TRUE);
-    long start = 0, end = 0;
-    m_ctrlDoc.GetSel(start, end);
-    m_ctrlDoc.SetSel(0, -1);
-    long allStart = 0, allEnd = 0;
-    m_ctrlDoc.GetSel(allStart, allEnd);
-    m_pSubData->m_bIsEmpty = allStart == 0 && allEnd == 1;
-    m_ctrlDoc.SetSel(start, end);
+    // Empty: nothing but the final paragraph mark, which the control's text and selections leave out.
+    m_pSubData->m_bIsEmpty = m_ctrlDoc.GetWindowTextLength() == 0;
     m_ctrlDoc.StreamOutRtf(m_pSubData->m_rtfText, FALSE);
     if (m_wndToolBar2.m_comboZoom.GetSafeHwnd() != nullptr) {
       if (CRegSettings* settings = GetRegSettings())
@@ -114,15 +109,14 @@ void CQuvoSubDlg::SyncToolbarState() {
 
 // ---- Input values ----
 
-CString CQuvoSubDlg::FormatInputValue(double value, int digits) {
+int CQuvoSubDlg::InputValueDigits(double value, int digits) {
   CString text;
   text.Format("%.*lf", digits, value);
-  if (strtod(text, nullptr) == value) return text;
+  if (strtod(text, nullptr) == value) return digits;
   text.Format("%.*lf", kMostInputDecimals, value);
-  int length = text.GetLength();
-  while (length > 0 && text[length - 1] == '0') --length;
-  if (length > 0 && text[length - 1] == '.') --length;
-  return text.Left(length);
+  int decimals = kMostInputDecimals;
+  while (decimals > 0 && text[text.GetLength() - (kMostInputDecimals - decimals) - 1] == '0') --decimals;
+  return decimals;
 }
 
 void CQuvoSubDlg::EditInputValues(BOOL force, CQuvoSubData* data) {
@@ -157,7 +151,9 @@ void CQuvoSubDlg::EditInputValues(BOOL force, CQuvoSubData* data) {
       CFormula& formula = formulas[i];
       if (formula.kind != CFormula::KIND_DEFINITION || formula.resultPos == -1 || formula.name != input.varName)
         continue;
-      formula.expression = FormatInputValue(input.val, formula.digits);
+      // The value is written back with the formula's digits: they grow when they would change it.
+      formula.digits = InputValueDigits(input.val, formula.digits);
+      formula.expression.Format("%.*lf", formula.digits, input.val);
       EvaluateFormula(formulas, i, data->m_hSession, *scope, nullptr);
     }
   }

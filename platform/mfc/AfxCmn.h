@@ -169,6 +169,43 @@ class CProgressCtrl : public CWnd {
   COLORREF SetBkColor(COLORREF clrNew) { return static_cast<COLORREF>(SendMessage(PBM_SETBKCOLOR, 0, static_cast<LPARAM>(clrNew))); }
 };
 
+// The up-down control (platform/ui/commctrl.h). GetPos gives the position as a signed number (a buddy whose
+// text is no number leaves the last position); GetPos32 tells such a text through *lpbError.
+class CSpinButtonCtrl : public CWnd {
+  DECLARE_DYNAMIC(CSpinButtonCtrl)
+ public:
+  BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+  BOOL SetAccel(int nAccel, UDACCEL* pAccel) {
+    return static_cast<BOOL>(SendMessage(UDM_SETACCEL, static_cast<WPARAM>(nAccel), reinterpret_cast<LPARAM>(pAccel)));
+  }
+  UINT GetAccel(int nAccel, UDACCEL* pAccel) const {
+    return static_cast<UINT>(SendMessage(UDM_GETACCEL, static_cast<WPARAM>(nAccel), reinterpret_cast<LPARAM>(pAccel)));
+  }
+  int SetBase(int nBase) { return static_cast<int>(SendMessage(UDM_SETBASE, static_cast<WPARAM>(nBase))); }
+  UINT GetBase() const { return static_cast<UINT>(SendMessage(UDM_GETBASE)); }
+  CWnd* SetBuddy(CWnd* pWndBuddy) {
+    return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_SETBUDDY, reinterpret_cast<WPARAM>(AfxHwndOf(pWndBuddy)))));
+  }
+  CWnd* GetBuddy() const { return CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(UDM_GETBUDDY))); }
+  int SetPos(int nPos) { return static_cast<short>(LOWORD(SendMessage(UDM_SETPOS, 0, MAKELPARAM(nPos, 0)))); }
+  int GetPos() const { return static_cast<short>(LOWORD(SendMessage(UDM_GETPOS))); }
+  int SetPos32(int nPos) { return static_cast<int>(SendMessage(UDM_SETPOS32, 0, nPos)); }
+  int GetPos32(LPBOOL lpbError = nullptr) const {
+    return static_cast<int>(SendMessage(UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(lpbError)));
+  }
+  void SetRange(short nLower, short nUpper) { SendMessage(UDM_SETRANGE, 0, MAKELPARAM(nUpper, nLower)); }
+  void SetRange32(int nLower, int nUpper) { SendMessage(UDM_SETRANGE32, static_cast<WPARAM>(nLower), nUpper); }
+  DWORD GetRange() const { return static_cast<DWORD>(SendMessage(UDM_GETRANGE)); }
+  void GetRange(int& nLower, int& nUpper) const {
+    DWORD r = GetRange();
+    nLower = static_cast<short>(HIWORD(r));
+    nUpper = static_cast<short>(LOWORD(r));
+  }
+  void GetRange32(int& nLower, int& nUpper) const {
+    SendMessage(UDM_GETRANGE32, reinterpret_cast<WPARAM>(&nLower), reinterpret_cast<LPARAM>(&nUpper));
+  }
+};
+
 class CImageList : public CObject {
   DECLARE_DYNAMIC(CImageList)
  public:

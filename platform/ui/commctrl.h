@@ -409,6 +409,23 @@ typedef struct tagLVFINDINFOA {
 } LVFINDINFO, *LPLVFINDINFO;
 typedef int (*PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 
+// ---- Common control styles and the notification format ----
+#define CCS_TOP 0x00000001L
+#define CCS_NOMOVEY 0x00000002L
+#define CCS_BOTTOM 0x00000003L
+#define CCS_NORESIZE 0x00000004L
+#define CCS_NOPARENTALIGN 0x00000008L
+#define CCS_ADJUSTABLE 0x00000020L
+#define CCS_NODIVIDER 0x00000040L
+// A control asks the window it notifies whether WM_NOTIFY texts are to be wide (NFR_UNICODE) or 8-bit.
+#ifndef WM_NOTIFYFORMAT
+#define WM_NOTIFYFORMAT 0x0055
+#endif
+#define NFR_ANSI 1
+#define NFR_UNICODE 2
+#define NF_QUERY 3
+#define NF_REQUERY 4
+
 // ---- Toolbar ----
 // A row of command buttons with images from bitmap strips. A click sends WM_COMMAND (the button's id) to the
 // owner (the parent unless TB_SETPARENT named another); a check button toggles first. Separators take their
@@ -674,6 +691,52 @@ typedef struct tagTCHITTESTINFO {
   POINT pt;
   UINT flags;
 } TCHITTESTINFO, *LPTCHITTESTINFO;
+
+// ---- Up-down (spin) control ----
+// Arrows that step a position within a range; with a buddy window (UDM_SETBUDDY, UDS_AUTOBUDDY: the control
+// created right before it) the control sits at the buddy's edge (UDS_ALIGNRIGHT/LEFT), shows the position as
+// its text (UDS_SETBUDDYINT, with '.' between thousands unless UDS_NOTHOUSANDS) and takes the buddy's arrow
+// keys (UDS_ARROWKEYS). Every step asks the parent first (UDN_DELTAPOS, non-zero refuses) and then tells it
+// with WM_VSCROLL (UDS_HORZ: WM_HSCROLL), SB_THUMBPOSITION and the new position; SB_ENDSCROLL follows when
+// the button or key is released. The default range is 100 (lower) to 0 (upper): the up arrow moves towards
+// the upper bound.
+#define UPDOWN_CLASS "msctls_updown32"
+#define UDS_WRAP 0x0001
+#define UDS_SETBUDDYINT 0x0002
+#define UDS_ALIGNRIGHT 0x0004
+#define UDS_ALIGNLEFT 0x0008
+#define UDS_AUTOBUDDY 0x0010
+#define UDS_ARROWKEYS 0x0020
+#define UDS_HORZ 0x0040
+#define UDS_NOTHOUSANDS 0x0080
+#define UDS_HOTTRACK 0x0100
+#define UD_MAXVAL 0x7fff
+#define UD_MINVAL (-UD_MAXVAL)
+#define UDM_SETRANGE (WM_USER + 101)    // lParam MAKELONG(upper, lower)
+#define UDM_GETRANGE (WM_USER + 102)    // returns MAKELONG(upper, lower)
+#define UDM_SETPOS (WM_USER + 103)      // lParam the position (low word); returns the old one
+#define UDM_GETPOS (WM_USER + 104)      // low word the position; high word non-zero when the buddy's text is none
+#define UDM_SETBUDDY (WM_USER + 105)    // wParam the buddy; returns the old one
+#define UDM_GETBUDDY (WM_USER + 106)
+#define UDM_SETACCEL (WM_USER + 107)    // wParam count, lParam UDACCEL*
+#define UDM_GETACCEL (WM_USER + 108)
+#define UDM_SETBASE (WM_USER + 109)     // 10 or 16
+#define UDM_GETBASE (WM_USER + 110)
+#define UDM_SETRANGE32 (WM_USER + 111)  // wParam lower, lParam upper
+#define UDM_GETRANGE32 (WM_USER + 112)  // wParam int* lower, lParam int* upper
+#define UDM_SETPOS32 (WM_USER + 113)    // lParam the position; returns the old one
+#define UDM_GETPOS32 (WM_USER + 114)    // lParam BOOL* set when the buddy's text is no number
+#define UDN_FIRST (0U - 721U)
+#define UDN_DELTAPOS (UDN_FIRST - 1)
+typedef struct _UDACCEL {
+  UINT nSec;
+  UINT nInc;
+} UDACCEL, *LPUDACCEL;
+typedef struct _NM_UPDOWN {
+  NMHDR hdr;
+  int iPos;
+  int iDelta;
+} NMUPDOWN, *LPNMUPDOWN;
 
 // ---- Progress bar ----
 #define PBS_SMOOTH 0x01

@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/richedit/richtext.h"
 #include "platform/ui/detail/gdi.h"
 #include "platform/win/codepage.h"
 
@@ -91,8 +92,17 @@ FontMetrics MetricsOf(const LOGFONT& lf, double scale) {
   return m;
 }
 
+// The characters a text shows in its font: the font "Symbol" shows its own signs and Greek letters for
+// the bytes, any other font the code page's characters.
+static std::string ShownUtf8(const LOGFONT& lf, const std::string& text) {
+  if (!winplat::EqualsNoCaseCp1252(lf.lfFaceName, "Symbol")) return winplat::Cp1252ToUtf8(text);
+  std::string utf8;
+  for (unsigned char byte : text) winplat::AppendUtf8(utf8, richedit::SymbolToUnicode(byte));
+  return utf8;
+}
+
 double TextWidthOf(const LOGFONT& lf, double scale, const std::string& text) {
-  return TextWidthOfUtf8(lf, scale, winplat::Cp1252ToUtf8(text));
+  return TextWidthOfUtf8(lf, scale, ShownUtf8(lf, text));
 }
 
 double TextWidthOfUtf8(const LOGFONT& lf, double scale, const std::string& utf8) {
@@ -266,7 +276,7 @@ static void TextAt(DC& d, int x, int y, const std::string& text, const RECT* cli
     cairo_set_scaled_font(d.cr, Scaled(r.family, r.bold, r.italic, r.px));
     cairo_set_antialias(d.cr, CAIRO_ANTIALIAS_GRAY);
     SetColor(d.cr, d.st.text);
-    std::string utf8 = winplat::Cp1252ToUtf8(text);
+    std::string utf8 = ShownUtf8(lf, text);
     cairo_move_to(d.cr, left, top + m.ascent);
     cairo_show_text(d.cr, utf8.c_str());
     cairo_set_antialias(d.cr, CAIRO_ANTIALIAS_NONE);

@@ -594,7 +594,7 @@ class Parser {
     img.width = static_cast<int>(Value());
     Comma();
     img.height = static_cast<int>(Value());
-    if (img.width <= 0 || img.height <= 0 || img.width > 256 || img.height > 256) Fail("bad image size");
+    if (img.width <= 0 || img.height <= 0 || img.width > 4096 || img.height > 256) Fail("bad image size");  // strips are wide
     Begin();
     std::map<char, COLORREF> palette;
     if (Is("PALETTE")) {

@@ -188,6 +188,7 @@ void RegisterBuiltinClasses() {
   RegisterBuiltin("tooltips_class32", TooltipProc, CS_SAVEBITS, COLOR_INFOBK, IDC_ARROW);
   RegisterBuiltin("SysHeader32", HeaderProc, CS_DBLCLKS, COLOR_BTNFACE, IDC_ARROW);
   RegisterBuiltin("msctls_progress32", ProgressProc, 0, -1, IDC_ARROW);
+  RegisterBuiltin("msctls_updown32", UpDownProc, 0, -1, IDC_ARROW);
   RegisterBuiltin("#32770", DialogClassProc, CS_DBLCLKS | CS_SAVEBITS, COLOR_BTNFACE, IDC_ARROW);
 }
 

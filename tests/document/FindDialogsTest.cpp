@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "document/QuvoDlgInputVal.h"
 #include "document/QuvoDlgReplace.h"
 #include "document/QuvoDlgSearch.h"
 #include "document/QuvoSubData.h"
 #include "resources/EditorIds.h"
 #include "resources/FindDialogIds.h"
+#include "resources/SuiteResources.h"
 #include "tests/document/DialogPictures.h"
 #include "tests/document/RichEditCtrlTestSupport.h"
 
@@ -217,6 +219,129 @@ TEST_F(FindDialogs, ReplaceDialogShowsTheStoredTextsAndReplaceAgainAsks) {
   ReplaceAgain(ctrl_, data_);
   EXPECT_EQ(Text(), "a x yy x");
   EXPECT_EQ(Boxes(), std::vector<std::string>{kAsk});
+}
+
+using InputValues = CArray<CQuvoSubData::CVariableDef, const CQuvoSubData::CVariableDef&>;
+
+InputValues MakeInputValues() {
+  InputValues values;
+  const struct {
+    const char* desc;
+    const char* unit;
+    double val;
+  } rows[] = {{"Spannweite", "m", 5.0}, {"Last", "kN/m", 12.345}, {"Anteil", "%", 0.5}, {"Faktor", "%d%s", 2.0}};
+  for (const auto& r : rows) {
+    CQuvoSubData::CVariableDef v;
+    v.desc = r.desc;
+    v.varName = "v";
+    v.unit = r.unit;
+    v.val = r.val;
+    values.Add(v);
+  }
+  return values;
+}
+
+std::vector<double> Numbers(const InputValues& values) {
+  std::vector<double> out;
+  for (INT_PTR i = 0; i < values.GetSize(); ++i) out.push_back(values[i].val);
+  return out;
+}
+
+// Types a number into the value cell of a row as the user does: F2, the text, and the focus elsewhere.
+void EditValue(CSimpleGrid& grid, int row, const char* text) {
+  grid.SetFocusToCell(row, 1);
+  ui::KeyPress(VK_F2);
+  ASSERT_TRUE(grid.IsItemEditing(row, 1));
+  grid.GetCell(row, 1)->GetEditWnd()->SetWindowText(text);
+  grid.SetFocus();
+  ui::PumpMessages();
+}
+
+class InputValuesDialog : public testing::Test {
+ protected:
+  void SetUp() override { ui::ResetForTests(); }
+  void TearDown() override {
+    EXPECT_EQ(ui::TakeModalFailures(), std::vector<std::string>{});
+    ui::ResetForTests();
+  }
+};
+
+TEST_F(InputValuesDialog, OkWritesTheEditedValuesInPlaceAndCancelLeavesThem) {
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "Abbrechen");
+    InputValues values = MakeInputValues();
+    CQuvoDlgInputVal dlg;
+    dlg.m_pInputValues = &values;
+    std::vector<std::string> shown;
+    ui::ModalScript script;
+    script.expect = "Eingabeparameter";
+    script.Do([&](HWND h) {
+      CSimpleGrid& g = dlg.GetGrid();
+      ASSERT_EQ(g.GetSafeHwnd(), ::GetDlgItem(h, IDC_QUVO_INPUTVAL_GRID));
+      for (int r = 0; r < g.GetRowCount(); ++r) shown.push_back((g.GetItemText(r, 0) + " " + g.GetItemText(r, 1)).str());
+      CRect first, second;
+      g.GetCellRect(0, 0, &first);
+      g.GetCellRect(0, 1, &second);
+      EXPECT_NEAR(first.Width(), 3 * second.Width(), 4);  // weights 75 and 25
+      g.SetDoubleBuffering(FALSE);
+      if (ok) dialogtest::CheckDialogPicture(h, "input_values", {"Spannweite", "5.00 [m]", "0.50 [%]", "OK", "Abbrechen"});
+      EditValue(g, 0, "25,5");
+    });
+    script.Click(ok ? IDOK : IDCANCEL);
+    ui::PushModalScript(script);
+    EXPECT_EQ(dlg.DoModal(), ok ? IDOK : IDCANCEL);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Spannweite 5.00 [m]", "Last 12.35 [kN/m]", "Anteil 0.50 [%]",
+                                            "Faktor 2.00 [%d%s]"}));  // a unit is text, never a format
+    // A value left alone keeps its digits; only the edited one changes.
+    EXPECT_EQ(Numbers(values), ok ? (std::vector<double>{25.5, 12.345, 0.5, 2.0})
+                                 : (std::vector<double>{5.0, 12.345, 0.5, 2.0}));
+  }
+}
+
+TEST_F(InputValuesDialog, WithoutValuesTheGridIsEmpty) {
+  CQuvoDlgInputVal dlg;
+  int rows = -1;
+  ui::PushModalScript(ui::ModalScript{}.Do([&](HWND) { rows = dlg.GetGrid().GetRowCount(); }).Click(IDOK));
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(rows, 0);
+}
+
+// The layouts of the table and database-import dialogs: their texts, controls inside the client area.
+TEST(LaterDialogLayouts, TableAndDatabaseImportShowTheirTexts) {
+  ui::ResetForTests();
+  ASSERT_TRUE(suiteres::RegisterSuiteResources());
+  const COrvanGridCtrl gridClass;  // registers the grid's window class, as the import dialog's grid member will
+  struct Layout {
+    UINT id;
+    const char* caption;
+    const char* picture;
+    std::vector<std::string> texts;
+  };
+  const Layout layouts[] = {
+      {IDD_QUVO_GRID, "Tabelle", "table_dialog",
+       {"Gesamtbreite", "Aktuell: 16.00 cm ändern auf:", "Spaltenbreiten:", "Gesamtbreite jetzt ändern",
+        "Zeilen / Spalten", "Anzahl Zeilen:", "Anzahl Spalten:", "Jetzt ändern", "Als Vorlage speichern",
+        "Tabellenvorlage laden", "Einfügen", "Abbrechen"}},
+      {IDD_QUVO_MAT, "Datenbank Import", "database_import_dialog",
+       {"Für den links gewählten Datenbankeintrag", "OK", "Abbrechen"}},
+  };
+  for (const Layout& l : layouts) {
+    SCOPED_TRACE(l.caption);
+    CDialog dlg(l.id);
+    bool helpShown = true;
+    ui::ModalScript script;
+    script.expect = l.caption;
+    script.Do([&](HWND h) {
+      dialogtest::CheckDialogPicture(h, l.picture, l.texts);
+      helpShown = ::IsWindowVisible(::GetDlgItem(h, IDC_QUVO_GRID_HELP)) != FALSE;
+    });
+    script.Click(IDCANCEL);
+    ui::PushModalScript(script);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(helpShown);  // the table dialog's "Hilfe" is hidden; the import dialog has none
+  }
+  EXPECT_EQ(ui::TakeModalFailures(), std::vector<std::string>{});
+  ui::ResetForTests();
 }
 
 }  // namespace
