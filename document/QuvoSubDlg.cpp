@@ -181,7 +181,8 @@ void CQuvoSubDlg::FillCombos() {
 }
 
 // The document control fills the client area below the toolbars; button 1000 is a 20 x 20 square in the top
-// right corner. Page width follows the window's width.
+// right corner, beside the toolbars (they keep the width of their creation). Page width follows the window's
+// width.
 void CQuvoSubDlg::Layout() {
   if (m_ctrlDoc.GetSafeHwnd() == nullptr) return;
   if (m_resize.GetCount() == 0) {

@@ -556,7 +556,8 @@ class Parser {
     while (!AtEnd()) {
       ACCEL a{};
       bool ctrlChar = false;
-      if (m_tok.kind == Tok::String) {
+      const bool letter = m_tok.kind == Tok::String;
+      if (letter) {
         std::string k = Str();
         if (k.size() == 2 && k[0] == '^') {
           a.key = static_cast<WORD>(toupper(static_cast<unsigned char>(k[1])) - 'A' + 1);
@@ -579,7 +580,8 @@ class Parser {
         if (Is("NOINVERT")) a.fVirt |= FNOINVERT;
         Next();
       }
-      if ((a.fVirt & FVIRTKEY) && a.key >= 'a' && a.key <= 'z') a.key = static_cast<WORD>(a.key - 'a' + 'A');
+      // A letter names its key; a number is the key code itself (VK_F1..VK_F12 lie where 'p'..'{' do).
+      if (letter && (a.fVirt & FVIRTKEY) && a.key >= 'a' && a.key <= 'z') a.key = static_cast<WORD>(a.key - 'a' + 'A');
       (void)ctrlChar;
       t.entries.push_back(a);
     }

@@ -137,6 +137,31 @@ TEST_F(QuvoSubDlgTest, AltDigitsSetTheParagraphStyleAndTheStyleBox) {
   }
 }
 
+TEST_F(QuvoSubDlgTest, AcceleratorTableHoldsTheEditorsKeys) {
+  struct Row {
+    WORD key;
+    BYTE modifiers;
+    WORD command;
+  };
+  const Row rows[] = {
+      {'0', FALT, 40036},           {'1', FALT, 40037},           {'2', FALT, 40038},
+      {'3', FALT, 40039},           {'4', FALT, 40040},           {'5', FALT, 40041},
+      {'6', FALT, 40045},           {'7', FALT, 40046},           {'8', FALT, 40047},
+      {'9', FALT, 40048},           {'M', FALT, 40043},           {'S', FALT, 40051},
+      {VK_F1, 0, 40033},            {VK_F3, 0, 40035},            {VK_F3, FALT, 40042},
+      {VK_F5, 0, 11544},            {VK_F5, FSHIFT, 40052},       {VK_F9, 0, 40034},  // F-keys are no letters
+      {VK_RETURN, FCONTROL, 40001},
+  };
+  ACCEL table[32];
+  const int count = ::CopyAcceleratorTable(m_editor.m_hAccel, table, 32);
+  ASSERT_EQ(static_cast<int>(std::size(rows)), count);
+  for (int i = 0; i < count; ++i) {
+    EXPECT_EQ(rows[i].key, table[i].key) << rows[i].command;
+    EXPECT_EQ(rows[i].modifiers, table[i].fVirt & (FALT | FSHIFT | FCONTROL)) << rows[i].command;
+    EXPECT_EQ(rows[i].command, table[i].cmd);
+  }
+}
+
 TEST_F(QuvoSubDlgTest, F9MarksTheSelectionAsFormulaAndBack) {
   Load(Sheet({"a = 1"}));
   Ctrl().SetSel(0, 5);
@@ -271,8 +296,10 @@ TEST_F(QuvoSubDlgTest, ToolbarStateFollowsTheSelectionAndKeepsMixedValues) {
     EXPECT_EQ(row.bold, Bar1().IsButtonChecked(ID_QUVO_BOLD) != FALSE) << row.start << "-" << row.end;
     EXPECT_EQ(row.bold, m_editor.m_bBold != FALSE) << row.start << "-" << row.end;
   }
+  Ctrl().SetSel(7, 9);  // the control reports the selection change itself
+  EXPECT_TRUE(Bar1().IsButtonChecked(ID_QUVO_BOLD));
   Ctrl().SetSel(0, 5);
-  m_editor.SyncToolbarState();
+  EXPECT_FALSE(Bar1().IsButtonChecked(ID_QUVO_BOLD));
   EXPECT_EQ("10", WindowText(Boxes().m_comboHeight));
   EXPECT_EQ("Standard", WindowText(Boxes().m_comboStyle));
 }
@@ -621,6 +648,17 @@ TEST_F(QuvoSubDlgTest, RendersTheTextBelowBothToolbarsAndTheirBoxes) {
   }
   EXPECT_GT(images[0], 10);
   EXPECT_GT(images[1], 5);
+  // Button 1000 shows its image in the top right corner, clear of the toolbars.
+  CRect button;
+  ::GetWindowRect(::GetDlgItem(m_editor.GetSafeHwnd(), IDC_QUVO_BUTTON1000), &button);
+  m_editor.ScreenToClient(&button);
+  EXPECT_EQ(CRect(client.right - 20, 0, client.right, 20), button);
+  CRect overlap;
+  EXPECT_FALSE(overlap.IntersectRect(&button, &bar1));
+  bool buttonImage = false;
+  for (const ui::Primitive& p : r.primitives)
+    buttonImage |= p.kind == ui::Primitive::Image && button.PtInRect(CPoint(p.bounds.left, p.bounds.top));
+  EXPECT_TRUE(buttonImage);
 }
 
 }  // namespace
