@@ -84,13 +84,7 @@ class Editor {
     if (!m_editor.Create(IDD_QUVO_SUBDLG, &m_host)) std::abort();
     m_editor.MoveWindow(0, 0, 980, 760);
     m_editor.ShowWindow(SW_SHOW);
-    CQuvoRichEditCtrl& ctrl = m_editor.GetDocumentCtrl();
-    if (!ctrl.GetSafeHwnd()) {  // until the editor makes its control itself
-      if (!ctrl.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-                       CRect(5, 50, 975, 755), &m_editor, IDC_QUVO_RICHEDIT))
-        std::abort();
-      ctrl.ResetToTemplate();
-    }
+    if (!m_editor.GetDocumentCtrl().GetSafeHwnd()) std::abort();
   }
   ~Editor() {
     m_editor.DestroyWindow();
@@ -116,11 +110,8 @@ class Editor {
 void BM_EditorF5(benchmark::State& state) {
   Editor editor;
   const std::string sheet = MakeSheet(static_cast<int>(state.range(0)));
-  CRtfChunkBuffer buffer;
-  buffer.AppendCopy(sheet.c_str(), static_cast<int>(sheet.size()) + 1);
-  editor.m_editor.GetDocumentCtrl().StreamInRtf(buffer, FALSE);
+  editor.Open(sheet);  // calculates: every F5 calculates a calculated sheet and does the same work
   editor.m_editor.GetDocumentCtrl().SetSel(100, 120);
-  editor.m_editor.Calculate();  // calculating a calculated sheet: every iteration does the same work
   for (auto _ : state) editor.m_editor.Calculate();
   const FormulaSummary summary = SummariseFormulas(editor.m_part.m_rtfText, kFormulaColor);
   state.counters["bytes"] = static_cast<double>(editor.m_part.m_rtfText.GetBlockSize(0));

@@ -1,7 +1,8 @@
 // The editor's interactive calculation, the load takeover and the commands built on the calculation.
+#include "document/QuvoSubDlg.h"
+
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoDlgFormula.h"
-#include "document/QuvoSubDlg.h"
 #include "env/ProgressDlg.h"
 #include "env/Settings.h"
 #include "env/SettingsKeys.h"
@@ -10,12 +11,9 @@
 #include "formula/VarDef.h"
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/rtfx/rtfx.h"
-#include "platform/vanq/vanq.h"
 #include "resources/ResourceIds.h"
 
 namespace {
-
-CString Translate(LPCTSTR text) { return VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "SubDlg", text); }
 
 // Text of a source (a path, a variable name, a unit) as RTF text.
 CString RtfText(const CString& text) { return CString(std::string_view(rtfx::EscapePlainText(text.str()))); }
@@ -26,7 +24,7 @@ constexpr int kProtocolWidths[] = {4422, 2268, 397, 1134, 850};
 }  // namespace
 
 void CQuvoSubDlg::Calculate() {
-  if (!m_pSubData) return;
+  if (!m_pSubData || !m_ctrlDoc.GetSafeHwnd()) return;
   long start = 0, end = 0;
   m_ctrlDoc.GetSel(start, end);
   {
@@ -133,7 +131,7 @@ void CQuvoSubDlg::OnValueTransfer() {
 }
 
 void CQuvoSubDlg::OnFormulaOverview() {
-  if (!m_pSubData) return;
+  if (!m_pSubData || !m_ctrlDoc.GetSafeHwnd()) return;
   // The pass runs in a scratch scope under the module scope and on a copy of the text: neither the
   // module's variables nor the document change.
   COrvanParser* moduleScope = nullptr;

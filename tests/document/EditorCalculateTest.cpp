@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/OleRichEditCtrl.h"
+#include "document/QuvoDlgFormula.h"
 #include "resources/ResourceIds.h"
 #include "tests/document/EditorTestSupport.h"
 
@@ -230,7 +231,7 @@ TEST_F(EditorCalculateTest, ValueTransferProtocolAndF5GiveOneImportedValueAndIts
   Command(ID_QUVO_TAKEOVER);
   EXPECT_EQ(m_owner.trail, "DU");
   EXPECT_EQ(Imports(), std::vector<std::string>{"Pos 1\\Auflager|A_y|12.5|kN"});
-  Ctrl().SetSel(-1, -1);
+  Ctrl().SetSel(15, 15);  // the empty paragraph behind the text
   m_editor.InsertTakeoverProtocol();
   m_editor.Calculate();
   EXPECT_NE(Text().find("12.50"), std::string::npos) << Text();
@@ -238,6 +239,8 @@ TEST_F(EditorCalculateTest, ValueTransferProtocolAndF5GiveOneImportedValueAndIts
   m_editor.Calculate();
   EXPECT_EQ(Imports(), std::vector<std::string>{"Pos 1\\Auflager|A_y|12.5|kN"});
   EXPECT_NE(Text().find("12.50"), std::string::npos) << Text();
+  Ctrl().SetSel(0, 0);
+  Picture("editor_takeover_protocol", {"Pos 1 - Auflager", "A_y", "12.50", "[kN]"});
   // A cancelled dialog neither refreshes nor calculates.
   m_owner.answer = FALSE;
   m_owner.trail.clear();
@@ -273,9 +276,21 @@ TEST_F(EditorCalculateTest, FormulaOverviewEvaluatesWithoutChangingTheDocumentOr
   Load(sheet);
   m_part.m_rtfText.AppendCopy(sheet.c_str(), static_cast<int>(sheet.size()) + 1);
   m_owner.scope.SetVariable("stale", "", "", 1.0);
-  ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_FORMULA), {}}.Close(IDCANCEL));
+  // The overview shows the formula with the result of the pass.
+  std::string row;
+  ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_FORMULA), {}}
+                          .Do([&row](HWND dialog) {
+                            ui::SavePng(ui::RenderWindow(dialog),
+                                        std::string(DOCUMENT_ARTIFACT_DIR) + "/editor_formula_overview.png");
+                            auto* overview = static_cast<CQuvoDlgFormula*>(CWnd::FromHandlePermanent(dialog));
+                            CFormulaGrid& grid = overview->GetGrid();
+                            for (int col : {CFormulaGrid::COL_NAME, CFormulaGrid::COL_EXPRESSION, CFormulaGrid::COL_RESULT})
+                              row += grid.GetItemText(1, col).str() + "|";
+                          })
+                          .Close(IDCANCEL));
   Command(ID_QUVO_OVERVIEW);
   EXPECT_EQ(ui::PendingModalScripts(), 0);
+  EXPECT_EQ(row, "a|A_y*2|25|");
   EXPECT_EQ(Text(), "a = A_y*2 = 0.00");
   EXPECT_EQ(m_owner.scope.FindVariable("stale"), nullptr);
   EXPECT_NE(m_owner.scope.FindVariable("A_y"), nullptr);

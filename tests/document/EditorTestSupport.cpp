@@ -80,12 +80,7 @@ void EditorTest::SetUp() {
   ASSERT_TRUE(m_editor.Create(IDD_QUVO_SUBDLG, &m_host));
   m_editor.MoveWindow(0, 0, 880, 660);
   m_editor.ShowWindow(SW_SHOW);
-  // Until the editor makes its control itself.
-  if (!Ctrl().GetSafeHwnd()) {
-    ASSERT_TRUE(Ctrl().Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-                              CRect(5, 50, 875, 655), &m_editor, IDC_QUVO_RICHEDIT));
-    Ctrl().ResetToTemplate();
-  }
+  ASSERT_NE(Ctrl().GetSafeHwnd(), nullptr);
 }
 
 void EditorTest::TearDown() {
@@ -148,6 +143,12 @@ std::vector<std::string> EditorTest::Kinds() {
       out.push_back("?");
   }
   return out;
+}
+
+void EditorTest::Picture(const std::string& name, const std::vector<std::string>& texts) {
+  const ui::Rendering r = ui::RenderWindow(m_editor.GetSafeHwnd());
+  EXPECT_TRUE(ui::SavePng(r, std::string(DOCUMENT_ARTIFACT_DIR) + "/" + name + ".png"));
+  for (const std::string& t : texts) EXPECT_NE(r.FindText(t), nullptr) << name << ": " << t;
 }
 
 std::vector<std::string> EditorTest::Boxes() {

@@ -75,6 +75,8 @@ class EditorTest : public DocumentTest {
   std::vector<std::string> Imports();
   // The owner's list as entry kinds: "H:title", "I:path", "V", "?".
   std::vector<std::string> Kinds();
+  // The editor rendered into the test artifacts as <name>.png; each text must be drawn.
+  void Picture(const std::string& name, const std::vector<std::string>& texts);
   // Message boxes since the last call, "caption: text".
   static std::vector<std::string> Boxes();
   // A position file in the project folder exporting values: {desc, varName, val, unit} each.
