@@ -18,9 +18,6 @@ constexpr const char kPosXValue[] = "symbolDlgPosX";
 constexpr const char kPosYValue[] = "symbolDlgPosY";
 constexpr const char kExtraHeightValue[] = "symbolH";
 constexpr int kMaxExtraHeight = 32;
-#ifndef UDM_SETRANGE32
-#define UDM_SETRANGE32 (WM_USER + 111)
-#endif
 
 // Face and height (twips) for the selection, or for what is typed at an empty selection; never the word
 // around the caret.
@@ -102,6 +99,7 @@ CString CQuvoDlgSymbol::GlyphCaption(UINT id) {
 void CQuvoDlgSymbol::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   for (UINT id = kFirstGlyphId; id <= kLastGlyphId; ++id) DDX_Control(pDX, static_cast<int>(id), GlyphButton(id));
+  DDX_Control(pDX, IDC_SYMBOL_SPIN, m_spin);
   DDX_Text(pDX, IDC_SYMBOL_EXTRA_HEIGHT, m_nExtraHeight);
 }
 
@@ -120,7 +118,7 @@ BOOL CQuvoDlgSymbol::OnInitDialog() {
   const int x = static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, kPosXValue, 300));
   const int y = static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, kPosYValue, 200));
   SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SendDlgItemMessage(IDC_SYMBOL_SPIN, UDM_SETRANGE32, 0, kMaxExtraHeight);
+  m_spin.SetRange(0, kMaxExtraHeight);
   m_nExtraHeight = static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, kExtraHeightValue, 2));
   UpdateData(FALSE);
   return TRUE;

@@ -56,4 +56,5 @@ class CQuvoDlgSymbol : public CDialog {
 
  private:
   CBtnInsertSymbol m_buttons[kGlyphCount];
+  CSpinButtonCtrl m_spin;  // 1003, bound to edit 1001
 };
