@@ -19,6 +19,11 @@ constexpr const char kPosYValue[] = "symbolDlgPosY";
 constexpr const char kExtraHeightValue[] = "symbolH";
 constexpr int kMaxExtraHeight = 32;
 
+// The extra height within the spin's range (a stored value may lie outside it).
+int ClampExtraHeight(long points) {
+  return static_cast<int>(points < 0 ? 0 : points > kMaxExtraHeight ? kMaxExtraHeight : points);
+}
+
 // Face and height (twips) for the selection, or for what is typed at an empty selection; never the word
 // around the caret.
 void SetSelectionFont(CQuvoRichEditCtrl& ctrl, const char* face, LONG twips) {
@@ -56,10 +61,15 @@ void CBtnInsertSymbol::InsertGlyph(CQuvoRichEditCtrl& target, const CString& gly
 }
 
 void CBtnInsertSymbol::OnClicked() {
-  if (!m_pTarget) return;
+  if (!m_pTarget || !m_pTarget->m_hWnd) return;
   int extraHeight = 0;
   if (m_pDialog) {
-    if (!m_pDialog->UpdateData(TRUE)) return;
+    // A height that does not pass was reported; the dialog keeps its last good one.
+    const int lastHeight = m_pDialog->m_nExtraHeight;
+    if (!m_pDialog->UpdateData(TRUE)) {
+      m_pDialog->m_nExtraHeight = lastHeight;
+      return;
+    }
     extraHeight = m_pDialog->m_nExtraHeight;
   }
   CString glyph;
@@ -101,6 +111,7 @@ void CQuvoDlgSymbol::DoDataExchange(CDataExchange* pDX) {
   for (UINT id = kFirstGlyphId; id <= kLastGlyphId; ++id) DDX_Control(pDX, static_cast<int>(id), GlyphButton(id));
   DDX_Control(pDX, IDC_SYMBOL_SPIN, m_spin);
   DDX_Text(pDX, IDC_SYMBOL_EXTRA_HEIGHT, m_nExtraHeight);
+  DDV_MinMaxInt(pDX, m_nExtraHeight, 0, kMaxExtraHeight);
 }
 
 BOOL CQuvoDlgSymbol::OnInitDialog() {
@@ -119,7 +130,7 @@ BOOL CQuvoDlgSymbol::OnInitDialog() {
   const int y = static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, kPosYValue, 200));
   SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   m_spin.SetRange(0, kMaxExtraHeight);
-  m_nExtraHeight = static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, kExtraHeightValue, 2));
+  m_nExtraHeight = ClampExtraHeight(ReadSettingInt(kQuvoSettingsSubKey, kExtraHeightValue, 2));
   UpdateData(FALSE);
   return TRUE;
 }
@@ -134,10 +145,11 @@ void CQuvoDlgSymbol::OnCancel() {
 }
 
 void CQuvoDlgSymbol::OnDestroy() {
-  // No data-exchange message while the window goes: an edit that does not read keeps the last height.
+  // No data-exchange message while the window goes: an edit that does not read as a height in the spin's
+  // range keeps the last one.
   BOOL read = FALSE;
   const int extraHeight = static_cast<int>(GetDlgItemInt(IDC_SYMBOL_EXTRA_HEIGHT, &read, TRUE));
-  if (read) m_nExtraHeight = extraHeight;
+  if (read && extraHeight == ClampExtraHeight(extraHeight)) m_nExtraHeight = extraHeight;
   CRect rect;
   GetWindowRect(&rect);
   CRegSettings& settings = CreateRegSettings();

@@ -263,6 +263,11 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
     ExpectLaidOut(h, r, {"Hier können Sie eigene Funktionen", "Orvan Makrodatei", "Benutzer Makrodatei",
                          "Aktuelles Dokument", "Visual Basic Script Hilfe", "Abbrechen"});
   });
+  // Help files that are not installed: nothing is reported and the dialog stays.
+  dialog.Click(IDC_VBS_HELP).Click(IDC_VBS_SCRIPT_HELP).Do([](HWND h) {
+    EXPECT_TRUE(ui::IsInModalLoop(h));
+    EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
+  });
   dialog.Click(IDOK);
   ui::ModalScript chooser;
   chooser.Do([&](HWND h) {
@@ -407,6 +412,24 @@ TEST_F(SymbolDialogTest, AGlyphGetsTheSymbolFontAtTheExtraHeightAndTypingGoesOnI
     }
     m_dlg.DestroyWindow();
   }
+}
+
+TEST_F(SymbolDialogTest, AnExtraHeightOutsideTheSpinRangeInsertsNothing) {
+  SetQuvoSetting("symbolH", "99");  // a stored height out of range opens as the largest
+  Open();
+  EXPECT_EQ(m_dlg.GetDlgItemInt(IDC_SYMBOL_EXTRA_HEIGHT), 32u);
+  const std::string before = DocText();
+  for (const char* typed : {"40", "-3", "zwei"}) {
+    SCOPED_TRACE(typed);
+    winplat::ClearMessageBoxLog();
+    m_dlg.SetDlgItemText(IDC_SYMBOL_EXTRA_HEIGHT, typed);
+    ui::ClickCenter(Button(11596));
+    ui::PumpMessages();
+    EXPECT_EQ(DocText(), before);
+    EXPECT_EQ(winplat::GetMessageBoxLog().size(), 1u);
+  }
+  m_dlg.DestroyWindow();
+  EXPECT_EQ(SettingInt("symbolH", -1), 32);  // the last height that was in range
 }
 
 TEST_F(SymbolDialogTest, TheDialogOpensWhereItWasClosedWithItsExtraHeight) {
