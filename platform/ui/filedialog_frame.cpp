@@ -285,8 +285,9 @@ INT_PTR OnInitDialog(HWND h, FileDialogRun* run) {
   }
   Notify(run, CDN_INITDONE);
   Notify(run, CDN_FOLDERCHANGE);
-  SetFocus(GetDlgItem(h, kFileDlgName));
-  return FALSE;  // the focus is set
+  // The name edit gets the focus once the dialog shows (the dialog manager gives the first tab stop first).
+  PostMessage(h, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(h, kFileDlgName)), TRUE);
+  return TRUE;
 }
 
 void OnListSelChange(HWND h, FileDialogRun* run) {
