@@ -285,8 +285,9 @@ INT_PTR OnInitDialog(HWND h, FileDialogRun* run) {
   }
   Notify(run, CDN_INITDONE);
   Notify(run, CDN_FOLDERCHANGE);
-  SetFocus(GetDlgItem(h, kFileDlgName));
-  return FALSE;  // the focus is set
+  // The name edit gets the focus once the dialog shows (the dialog manager gives the first tab stop first).
+  PostMessage(h, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(h, kFileDlgName)), TRUE);
+  return TRUE;
 }
 
 void OnListSelChange(HWND h, FileDialogRun* run) {
@@ -351,7 +352,7 @@ ui::DialogTemplate FileDialogFrameTemplate(const FileDialogRun& run) {
   t.caption = run.ofn->lpstrTitle && *run.ofn->lpstrTitle ? run.ofn->lpstrTitle : run.save ? "Speichern unter" : "Öffnen";
   t.style = DS_MODALFRAME | DS_3DLOOK | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU;
   t.cx = 290;
-  t.cy = readOnly ? 180 : 168;
+  t.cy = 180;  // the read-only row keeps its room when the box is hidden
   const DWORD v = WS_VISIBLE | WS_CHILD;
   auto item = [&](const char* cls, const char* text, int id, DWORD style, short x, short y, short cx, short cy) {
     ui::DialogItemTemplate it;
@@ -374,7 +375,8 @@ ui::DialogTemplate FileDialogFrameTemplate(const FileDialogRun& run) {
   item("Static", "Dateityp:", kFileDlgTypeLabel, SS_LEFT, 7, 150, 46, 8);
   item("ComboBox", "", kFileDlgType, CBS_DROPDOWNLIST | WS_TABSTOP, 56, 148, 170, 80);
   item("Button", "Abbrechen", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 233, 147, 50, 14);
-  if (readOnly) item("Button", "Schreibgeschützt öffnen", kFileDlgReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP, 56, 165, 120, 10);
+  item("Button", "Schreibgeschützt öffnen", kFileDlgReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP, 56, 165, 120, 10);
+  if (!readOnly) t.items.back().style &= ~static_cast<DWORD>(WS_VISIBLE);
   return t;
 }
 

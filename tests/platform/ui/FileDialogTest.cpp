@@ -167,6 +167,10 @@ TEST_F(FileDialogTest, OpenAndSaveCases) {
        TRUE, "b.vbs", "..\\ inner.bas", ""},
       {"a path typed into another folder is chosen there", false, kOpen, nullptr, nullptr, {},
        [](S& s, std::string*) { s.SetText(kFileDlgName, "sub\\inner.bas").Click(IDOK); }, TRUE, "sub\\inner.bas", "", ""},
+      {"the name edit has the focus: a typed name and Enter choose the file", false, kOpen, kVbFilter, nullptr, {},
+       [](S& s, std::string*) { s.Do([](HWND) { ui::TypeText("b.vbs"); }).Key(VK_RETURN); }, TRUE, "b.vbs", "", ""},
+      {"Escape cancels", false, kOpen, nullptr, nullptr, {}, [](S& s, std::string*) { s.Key(VK_ESCAPE); }, FALSE, "", "",
+       ""},
       {"Cancel chooses nothing", false, kOpen, nullptr, nullptr, {}, [](S& s, std::string*) { s.Click(IDCANCEL); },
        FALSE, "", "", ""},
   };
