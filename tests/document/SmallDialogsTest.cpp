@@ -250,6 +250,7 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
   m_dir.Write("orvan.bas", "");
   m_dir.Write("user.bas", "");
   m_dir.Write("Makros/eigene.vbs", kGoodScript);
+  m_dir.Write("Makros/notiz.txt", "");
   SetQuvoSetting("userMacroFile", m_dir.Win("Makros\\alt.bas").c_str());
   CQuvoSubData data;
 
@@ -273,6 +274,14 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
   chooser.Do([&](HWND h) {
     // It starts in the folder of the current user file and lists the script files only.
     EXPECT_EQ(Text(::GetDlgItem(h, kFileDlgFolder)), m_dir.Win("Makros"));
+    HWND list = ::GetDlgItem(h, kFileDlgList);
+    std::string names;
+    for (int i = 0; i < static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+      char name[MAX_PATH] = {0};
+      ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+      names += std::string(name) + ";";
+    }
+    EXPECT_EQ(names, "..\\;eigene.vbs;");
   });
   chooser.SetText(kFileDlgName, "eigene.vbs").Click(IDOK);
   ui::PushModalScript(dialog);
