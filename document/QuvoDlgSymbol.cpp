@@ -18,9 +18,11 @@ constexpr const char kPosXValue[] = "symbolDlgPosX";
 constexpr const char kPosYValue[] = "symbolDlgPosY";
 constexpr const char kExtraHeightValue[] = "symbolH";
 constexpr int kMaxExtraHeight = 32;
-#ifndef UDM_SETRANGE32
-#define UDM_SETRANGE32 (WM_USER + 111)
-#endif
+
+// The extra height within the spin's range (a stored value may lie outside it).
+int ClampExtraHeight(long points) {
+  return static_cast<int>(points < 0 ? 0 : points > kMaxExtraHeight ? kMaxExtraHeight : points);
+}
 
 // Face and height (twips) for the selection, or for what is typed at an empty selection; never the word
 // around the caret.
@@ -59,10 +61,15 @@ void CBtnInsertSymbol::InsertGlyph(CQuvoRichEditCtrl& target, const CString& gly
 }
 
 void CBtnInsertSymbol::OnClicked() {
-  if (!m_pTarget) return;
+  if (!m_pTarget || !m_pTarget->m_hWnd) return;
   int extraHeight = 0;
   if (m_pDialog) {
-    if (!m_pDialog->UpdateData(TRUE)) return;
+    // A height that does not pass was reported; the dialog keeps its last good one.
+    const int lastHeight = m_pDialog->m_nExtraHeight;
+    if (!m_pDialog->UpdateData(TRUE)) {
+      m_pDialog->m_nExtraHeight = lastHeight;
+      return;
+    }
     extraHeight = m_pDialog->m_nExtraHeight;
   }
   CString glyph;
@@ -102,7 +109,9 @@ CString CQuvoDlgSymbol::GlyphCaption(UINT id) {
 void CQuvoDlgSymbol::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
   for (UINT id = kFirstGlyphId; id <= kLastGlyphId; ++id) DDX_Control(pDX, static_cast<int>(id), GlyphButton(id));
+  DDX_Control(pDX, IDC_SYMBOL_SPIN, m_spin);
   DDX_Text(pDX, IDC_SYMBOL_EXTRA_HEIGHT, m_nExtraHeight);
+  DDV_MinMaxInt(pDX, m_nExtraHeight, 0, kMaxExtraHeight);
 }
 
 BOOL CQuvoDlgSymbol::OnInitDialog() {
@@ -120,8 +129,8 @@ BOOL CQuvoDlgSymbol::OnInitDialog() {
   const int x = static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, kPosXValue, 300));
   const int y = static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, kPosYValue, 200));
   SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  SendDlgItemMessage(IDC_SYMBOL_SPIN, UDM_SETRANGE32, 0, kMaxExtraHeight);
-  m_nExtraHeight = static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, kExtraHeightValue, 2));
+  m_spin.SetRange(0, kMaxExtraHeight);
+  m_nExtraHeight = ClampExtraHeight(ReadSettingInt(kQuvoSettingsSubKey, kExtraHeightValue, 2));
   UpdateData(FALSE);
   return TRUE;
 }
@@ -136,10 +145,11 @@ void CQuvoDlgSymbol::OnCancel() {
 }
 
 void CQuvoDlgSymbol::OnDestroy() {
-  // No data-exchange message while the window goes: an edit that does not read keeps the last height.
+  // No data-exchange message while the window goes: an edit that does not read as a height in the spin's
+  // range keeps the last one.
   BOOL read = FALSE;
   const int extraHeight = static_cast<int>(GetDlgItemInt(IDC_SYMBOL_EXTRA_HEIGHT, &read, TRUE));
-  if (read) m_nExtraHeight = extraHeight;
+  if (read && extraHeight == ClampExtraHeight(extraHeight)) m_nExtraHeight = extraHeight;
   CRect rect;
   GetWindowRect(&rect);
   CRegSettings& settings = CreateRegSettings();

@@ -2,7 +2,8 @@
 // insert their character into the editor's document; the extra height (points, edit 1001 with spin 1003)
 // makes the glyph larger than the text around it. The editor creates it once and shows and hides it; it
 // uses of the editor only GetDocumentCtrl() and m_bSymbolDlgShowing. Position and extra height are kept in
-// the settings ("symbolDlgPosX", "symbolDlgPosY", "symbolH") when the window is destroyed.
+// the settings ("symbolDlgPosX", "symbolDlgPosY", "symbolH") when the window is destroyed. The extra
+// height stays within the spin's range 0..32: a glyph is never inserted at a height out of it.
 #pragma once
 
 #include "platform/mfc/AfxCmn.h"
@@ -56,4 +57,5 @@ class CQuvoDlgSymbol : public CDialog {
 
  private:
   CBtnInsertSymbol m_buttons[kGlyphCount];
+  CSpinButtonCtrl m_spin;  // 1003, bound to edit 1001
 };

@@ -3,12 +3,23 @@
 #include "document/DocumentScripts.h"
 #include "document/HelpFiles.h"
 #include "document/QuvoSubData.h"
+#include "env/Folders.h"
+#include "env/GlobalUtilities.h"
 #include "env/RegSettings.h"
+#include "platform/mfc/AfxDlgs.h"
 #include "platform/qxscript/qxscript.h"
 #include "platform/vanq/vanq.h"
 #include "resources/EditorIds.h"
 #include "resources/SmallDialogIds.h"
 #include "resources/SuiteResources.h"
+
+namespace {
+
+constexpr const char kApp[] = "Orvan Eingabe";
+constexpr const char kModule[] = "tragon_i_Quvo";
+constexpr const char kSection[] = "DlgVBS";
+
+}  // namespace
 
 BEGIN_MESSAGE_MAP(CQuvoDlgVBS, CDialog)
   ON_BN_CLICKED(IDC_VBS_EDIT_ORVAN, OnEditOrvanFile)
@@ -33,7 +44,7 @@ void CQuvoDlgVBS::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CQuvoDlgVBS::OnInitDialog() {
   CDialog::OnInitDialog();
-  VANQ_HWNDTranslate(m_hWnd, "Orvan Eingabe", "tragon_i_Quvo", "DlgVBS");
+  VANQ_HWNDTranslate(m_hWnd, kApp, kModule, kSection);
   return TRUE;
 }
 
@@ -49,7 +60,17 @@ void CQuvoDlgVBS::OnEditUserFile() {
 
 void CQuvoDlgVBS::OnEditScript() { m_sScript = QXSCRIPT_EditMacro(m_hSession, m_sScript, "", -1, -1); }
 
-void CQuvoDlgVBS::OnChooseUserFile() {}
+void CQuvoDlgVBS::OnChooseUserFile() {
+  if (!UpdateData(TRUE)) return;
+  CCurrentDirGuard keepCurrentDir;
+  const CString filter = VANQ_Translate(kApp, kModule, kSection, "Visual BasicScript Dateien|*.bas;*.vbs||");
+  const CString folder = GetDriveAndFolder(m_sUserMacroFile);
+  CFileDialog dlg(TRUE, "*.bas", nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR, filter, this);
+  dlg.m_ofn.lpstrInitialDir = folder;
+  if (dlg.DoModal() != IDOK) return;
+  m_sUserMacroFile = dlg.GetPathName();
+  UpdateData(FALSE);
+}
 
 void CQuvoDlgVBS::OnHelp() { OpenHelpFile("qx-quvo.chm", "/Visual_Basic_Script.htm"); }
 

@@ -8,6 +8,8 @@
 // accepted by the frame's checks: returning TRUE refuses it and keeps the dialog open.
 #pragma once
 
+#include <string>
+
 #include "platform/mfc/AfxWin.h"
 #include "platform/ui/commdlg.h"
 
@@ -58,7 +60,7 @@ class CFileDialog : public CDialog {
   // A text the frame answers to a CDM_GET message (empty when it does not run).
   CString FrameText(UINT message) const;
 
-  CString m_strFilter;   // '|' turned into '\0'
+  std::string m_filter;  // '|' turned into '\0'
   CString m_strDefExt;
   char m_szFileName[MAX_PATH] = {};
   char m_szFileTitle[MAX_PATH] = {};

@@ -123,7 +123,18 @@ void PaintCheckBox(HWND h, Window* w, ButtonData* d, HDC dc, RECT r, COLORREF te
             ((w->style & WS_DISABLED) ? DFCS_INACTIVE : 0) | (d->pushed ? DFCS_PUSHED : 0);
   DrawFrameControl(dc, &box, DFC_BUTTON, st);
   RECT tr{left ? r.left : r.left + 17, r.top, left ? r.right - 17 : r.right, r.bottom};
-  DrawTextIn(dc, w->text, tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT, text, WindowFont(h));
+  HFONT font = WindowFont(h);
+  if (w->style & BS_MULTILINE) {
+    // The text wrapped at the right edge, its lines centred as a block.
+    RECT need = tr;
+    HGDIOBJ old = SelectObject(dc, font);
+    DrawText(dc, w->text.c_str(), static_cast<int>(w->text.size()), &need, DT_WORDBREAK | DT_LEFT | DT_CALCRECT);
+    SelectObject(dc, old);
+    tr.top += std::max(0L, static_cast<long>((tr.bottom - tr.top) - (need.bottom - need.top)) / 2);
+    DrawTextIn(dc, w->text, tr, DT_WORDBREAK | DT_LEFT, text, font);
+    return;
+  }
+  DrawTextIn(dc, w->text, tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT, text, font);
 }
 
 void PaintButton(HWND h, HDC dc) {

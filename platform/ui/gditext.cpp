@@ -132,8 +132,10 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace ui {
 std::string ResolveFace(const std::string& face) {
   std::string f = winplat::ToUpperCp1252(face);
+  // The symbol font's signs (arrows, set and logic operators, bracket pieces) are not in the Liberation faces.
+  if (f == "SYMBOL") return "DejaVu Sans";
   if (f.find("TIMES") != std::string::npos || (f.find("SERIF") != std::string::npos && f.find("SANS") == std::string::npos) ||
-      f == "SYMBOL" || f.find("GEORGIA") != std::string::npos || f.find("ROMAN") != std::string::npos)
+      f.find("GEORGIA") != std::string::npos || f.find("ROMAN") != std::string::npos)
     return "Liberation Serif";
   if (f.find("COURIER") != std::string::npos || f.find("MONO") != std::string::npos || f == "FIXEDSYS" ||
       f == "TERMINAL" || f.find("CONSOLAS") != std::string::npos || f.find("LUCIDA CONSOLE") != std::string::npos)
