@@ -26,12 +26,13 @@
 #include "resources/EditorIds.h"
 #include "resources/SmallDialogIds.h"
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/document/EditorTestSupport.h"
 
 namespace {
 
 std::string Artifact(const char* name) { return std::string(DOCUMENT_ARTIFACT_DIR) + "/" + name; }
 
-std::string Text(HWND h) {
+std::string WindowText(HWND h) {
   char buf[512] = {0};
   ::GetWindowText(h, buf, sizeof(buf));
   return buf;
@@ -59,7 +60,7 @@ void ExpectLaidOut(HWND dlg, const ui::Rendering& r, std::initializer_list<const
   for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
     RECT rc;
     ::GetWindowRect(c, &rc);
-    EXPECT_TRUE(Inside(client, rc)) << "control " << ::GetDlgCtrlID(c) << " \"" << Text(c) << "\"";
+    EXPECT_TRUE(Inside(client, rc)) << "control " << ::GetDlgCtrlID(c) << " \"" << WindowText(c) << "\"";
   }
   for (const char* text : texts) EXPECT_NE(nullptr, r.FindText(text)) << text;
 }
@@ -106,7 +107,7 @@ TEST_F(SmallDialogsTest, SettingsDialogReadsAndWritesTheSettingsAndTheStartPage)
     EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(h, IDC_SETTINGS_UNKNOWN_VAR));
     EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(h, IDC_SETTINGS_LT_CMD));
     EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(h, IDC_SETTINGS_LT_HIDE));
-    EXPECT_EQ("7", Text(::GetDlgItem(h, IDC_SETTINGS_START_PAGE)));
+    EXPECT_EQ("7", WindowText(::GetDlgItem(h, IDC_SETTINGS_START_PAGE)));
     ui::Rendering r = ui::RenderWindow(h);
     EXPECT_TRUE(ui::SavePng(r, Artifact("settings_dialog.png")));
     ExpectLaidOut(h, r, {"Fehlermeldungen im Dokument eintragen", "Nicht definierte Variable wird benutzt",
@@ -205,8 +206,8 @@ TEST_F(ScriptDialogTest, AFailingScriptReopensTheDialogUntilItLoadsOrTheUserCanc
       ui::ModalScript script;
       script.expect = "Visual Basic Scripting";
       script.Do([&](HWND h) {
-        EXPECT_EQ(Text(::GetDlgItem(h, IDC_VBS_ORVAN_FILE)), MakerFile());
-        EXPECT_EQ(Text(::GetDlgItem(h, IDC_VBS_USER_FILE)), UserFile());
+        EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_ORVAN_FILE)), MakerFile());
+        EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_USER_FILE)), UserFile());
       });
       script.Click(IDOK);
       ui::PushModalScript(script);
@@ -258,7 +259,7 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
   dialog.expect = "Visual Basic Scripting";
   dialog.Click(IDC_VBS_CHOOSE_USER);
   dialog.Do([&](HWND h) {
-    EXPECT_EQ(Text(::GetDlgItem(h, IDC_VBS_USER_FILE)), m_dir.Win("Makros\\eigene.vbs"));
+    EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_USER_FILE)), m_dir.Win("Makros\\eigene.vbs"));
     ui::Rendering r = ui::RenderWindow(h);
     EXPECT_TRUE(ui::SavePng(r, Artifact("script_dialog.png")));
     ExpectLaidOut(h, r, {"Hier können Sie eigene Funktionen", "Orvan Makrodatei", "Benutzer Makrodatei",
@@ -273,7 +274,7 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
   ui::ModalScript chooser;
   chooser.Do([&](HWND h) {
     // It starts in the folder of the current user file and lists the script files only.
-    EXPECT_EQ(Text(::GetDlgItem(h, kFileDlgFolder)), m_dir.Win("Makros"));
+    EXPECT_EQ(WindowText(::GetDlgItem(h, kFileDlgFolder)), m_dir.Win("Makros"));
     HWND list = ::GetDlgItem(h, kFileDlgList);
     std::string names;
     for (int i = 0; i < static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
@@ -314,27 +315,24 @@ TEST_F(ScriptDialogTest, AnUnchangedMacroFileIsLeftAlone) {
 // ---------------------------------------------------------------------------------------------------------
 // Special-character dialog
 
-// An editor object whose document control lives in a plain owner window; the dialog takes the editor.
-class SymbolDialogTest : public SmallDialogsTest {
+// The editor as the main dialog holds it; Alt+S's command shows its special-character dialog.
+class SymbolDialogTest : public editortest::EditorTest {
  protected:
   void SetUp() override {
-    SmallDialogsTest::SetUp();
-    ASSERT_TRUE(m_owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800,
-                                 600, nullptr, nullptr));
-    ASSERT_TRUE(Ctrl().Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-                              CRect(5, 5, 705, 550), &m_owner, IDC_QUVO_RICHEDIT));
+    editortest::EditorTest::SetUp();
+    for (const char* name : {"symbolDlgPosX", "symbolDlgPosY", "symbolH"}) SetQuvoSetting(name, nullptr);
   }
   void TearDown() override {
-    if (m_dlg.m_hWnd) m_dlg.DestroyWindow();
-    Ctrl().DestroyWindow();
-    m_owner.DestroyWindow();
-    SmallDialogsTest::TearDown();
+    editortest::EditorTest::TearDown();
+    EXPECT_EQ(ui::PendingModalScripts(), 0);
+    ui::ResetForTests();
+    DestroyRegSettings();
   }
-  CQuvoRichEditCtrl& Ctrl() { return m_editor.GetDocumentCtrl(); }
   void Open() {
-    ASSERT_TRUE(m_dlg.Create(&m_owner));
-    m_dlg.ShowWindow(SW_SHOW);
-    m_editor.m_bSymbolDlgShowing = TRUE;
+    m_editor.SendMessage(WM_COMMAND, ID_QUVO_SHOW_SYMBOLS);
+    ASSERT_NE(m_dlg.GetSafeHwnd(), nullptr);
+    ASSERT_TRUE(m_dlg.IsWindowVisible());
+    ASSERT_TRUE(m_editor.m_bSymbolDlgShowing);
   }
   HWND Button(UINT id) { return ::GetDlgItem(m_dlg.m_hWnd, static_cast<int>(id)); }
   // Face and height in twips of the character at pos, as "Symbol 240".
@@ -345,15 +343,9 @@ class SymbolDialogTest : public SmallDialogsTest {
     Ctrl().GetSelectionCharFormat(cf);
     return std::string(cf.szFaceName) + " " + std::to_string(cf.yHeight);
   }
-  std::string DocText() {
-    CString t;
-    Ctrl().GetWindowText(t);
-    return t.str();
-  }
+  std::string DocText() { return Text(); }
 
-  CWnd m_owner;
-  CQuvoSubDlg m_editor;
-  CQuvoDlgSymbol m_dlg{&m_editor};
+  CQuvoDlgSymbol& m_dlg = m_editor.m_dlgSymbol;
 };
 
 TEST_F(SymbolDialogTest, ButtonsShowTheirGlyphInTheSymbolFont) {
@@ -365,7 +357,7 @@ TEST_F(SymbolDialogTest, ButtonsShowTheirGlyphInTheSymbolFont) {
   for (const Case& c : {Case{11570, "a"}, Case{11595, "z"}, Case{11596, "A"}, Case{11621, "Z"}, Case{11622, "\xA1"},
                         Case{11713, "\xFC"}, Case{11714, "^"}}) {
     SCOPED_TRACE(c.id);
-    EXPECT_EQ(Text(Button(c.id)), c.caption);
+    EXPECT_EQ(WindowText(Button(c.id)), c.caption);
     LOGFONT lf{};
     ASSERT_TRUE(::GetObject(reinterpret_cast<HFONT>(::SendMessage(Button(c.id), WM_GETFONT, 0, 0)), sizeof lf, &lf));
     EXPECT_STREQ(lf.lfFaceName, "Symbol");
@@ -378,12 +370,12 @@ TEST_F(SymbolDialogTest, ButtonsShowTheirGlyphInTheSymbolFont) {
   ui::Rendering r = ui::RenderWindow(m_dlg.m_hWnd);
   EXPECT_TRUE(ui::SavePng(r, Artifact("symbol_dialog.png")));
   ExpectLaidOut(m_dlg.m_hWnd, r, {"Griechische Buchstaben", "Sonderzeichen", "Texthöhe der Sonderzeichen"});
-  EXPECT_EQ(Text(m_dlg.m_hWnd), "  Sonderzeichen einfügen");
+  EXPECT_EQ(WindowText(m_dlg.m_hWnd), "  Sonderzeichen einfügen");
   // Each glyph is drawn in its button with the symbol font.
   for (UINT id : {11570u, 11596u, 11622u, 11713u}) {
     bool drawn = false;
     for (const ui::Primitive& p : r.primitives)
-      if (p.kind == ui::Primitive::Text && p.face == "Symbol" && p.text == Text(Button(id)).c_str())
+      if (p.kind == ui::Primitive::Text && p.face == "Symbol" && p.text == WindowText(Button(id)).c_str())
         drawn = drawn || Inside(InWindow(m_dlg.m_hWnd, Button(id)), p.bounds);
     EXPECT_TRUE(drawn) << id;
   }
