@@ -81,7 +81,7 @@ CQuvoSubDlg::~CQuvoSubDlg() {
   if (m_hBlockListDoc != nullptr) QXDOM_CloseDoc(m_hBlockListDoc);
 }
 
-CString CQuvoSubDlg::TranslateSubDlg(LPCTSTR text) {
+CString CQuvoSubDlg::Translate(LPCTSTR text) {
   return VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "SubDlg", text);
 }
 
@@ -164,7 +164,7 @@ void CQuvoSubDlg::CreateCombo(CComboBox& box, UINT id, int width, DWORD kindStyl
 void CQuvoSubDlg::FillCombos() {
   CSecondToolBar& bar = m_wndToolBar2;
   if (bar.m_comboStyle.GetSafeHwnd() != nullptr) {
-    for (int n = 0; n < kStyleCount; ++n) bar.m_comboStyle.AddString(TranslateSubDlg(StyleName(n)));
+    for (int n = 0; n < kStyleCount; ++n) bar.m_comboStyle.AddString(Translate(StyleName(n)));
     bar.m_comboStyle.SetCurSel(0);
   }
   if (bar.m_comboHeight.GetSafeHwnd() != nullptr) {
@@ -175,7 +175,7 @@ void CQuvoSubDlg::FillCombos() {
     }
   }
   if (bar.m_comboZoom.GetSafeHwnd() != nullptr) {
-    bar.m_comboZoom.AddString(TranslateSubDlg(kPageWidth));
+    bar.m_comboZoom.AddString(Translate(kPageWidth));
     for (LPCTSTR entry : kZoomPercentages) bar.m_comboZoom.AddString(entry);
     bar.m_comboZoom.SetCurSel(static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, "iZoom", kDefaultZoomIndex)));
   }
@@ -197,7 +197,7 @@ void CQuvoSubDlg::Layout() {
   if (m_wndToolBar2.GetSafeHwnd() != nullptr && m_wndToolBar2.m_comboZoom.GetSafeHwnd() != nullptr) {
     CString text;
     m_wndToolBar2.m_comboZoom.GetWindowText(text);
-    if (text == TranslateSubDlg(kPageWidth)) ApplyZoom();
+    if (text == Translate(kPageWidth)) ApplyZoom();
   }
 }
 
@@ -268,7 +268,7 @@ BOOL CQuvoSubDlg::OnToolTipText(NMHDR* pNMHDR, LRESULT* pResult) {
   CString text;
   if (id != 0) {
     CString stored;
-    if (stored.LoadString(static_cast<UINT>(id))) text = TranslateSubDlg(stored);
+    if (stored.LoadString(static_cast<UINT>(id))) text = Translate(stored);
   }
   const int length = std::min(text.GetLength(), kToolTipChars - 1);
   if (wide) {

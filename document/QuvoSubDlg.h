@@ -96,7 +96,7 @@ class CQuvoSubDlg : public CDialog {
   static constexpr double kPageWidthPixels = 650.0;
 
   // The texts of the boxes and menus, translated (section "SubDlg").
-  static CString TranslateSubDlg(LPCTSTR text);
+  static CString Translate(LPCTSTR text);
   // The untranslated name of paragraph style 0 ("Standard") to 9 ("Überschrift 9").
   static CString StyleName(int index);
   // The decimals an entered input value is written with into its formula: the formula's digits unless they

@@ -137,7 +137,7 @@ void CQuvoSubDlg::OnLineSpacing() {
   static const char* const kEntries[] = {"1 - facher Zeilenabstand", "1.5 - facher Zeilenabstand",
                                          "2 - facher Zeilenabstand"};
   CMenuCreator menu;
-  for (UINT k = 1; k <= 3; ++k) menu.AddEntry(TranslateSubDlg(kEntries[k - 1]), k, FALSE, m_nLineSpacing == k - 1);
+  for (UINT k = 1; k <= 3; ++k) menu.AddEntry(Translate(kEntries[k - 1]), k, FALSE, m_nLineSpacing == k - 1);
   CPoint cursor;
   ::GetCursorPos(&cursor);
   const UINT k = menu.TrackMenu(cursor.x, cursor.y, this);
@@ -161,7 +161,7 @@ void CQuvoSubDlg::OnNumbering() {
   CMenuCreator menu;
   for (UINT k = 1; k <= 6; ++k) {
     const BOOL ticked = k == 1 ? m_nNumbering < 2 : m_nNumbering == static_cast<int>(k);
-    menu.AddEntry(TranslateSubDlg(kEntries[k - 1]), k, FALSE, ticked);
+    menu.AddEntry(Translate(kEntries[k - 1]), k, FALSE, ticked);
   }
   CPoint cursor;
   ::GetCursorPos(&cursor);
@@ -193,7 +193,7 @@ void CQuvoSubDlg::OnPaste() { m_ctrlDoc.Paste(); }
 void CQuvoSubDlg::OnUndo() { m_ctrlDoc.Undo(); }
 void CQuvoSubDlg::OnRedo() { m_ctrlDoc.Redo(); }
 
-void CQuvoSubDlg::InsertPageBreak() { m_ctrlDoc.ReplaceSel(TranslateSubDlg("[Seitenumbruch]")); }
+void CQuvoSubDlg::InsertPageBreak() { m_ctrlDoc.ReplaceSel(Translate("[Seitenumbruch]")); }
 void CQuvoSubDlg::OnPageBreak() { InsertPageBreak(); }
 
 // Created at the first request; a window its Cancel destroyed is made again.
@@ -245,7 +245,7 @@ void CQuvoSubDlg::ShowContextMenu() {
   const int boxHeight = atoi(heightText);
 
   CMenuCreator menu;
-  auto add = [&menu](LPCTSTR text, UINT id, BOOL ticked = FALSE) { menu.AddEntry(TranslateSubDlg(text), id, FALSE, ticked); };
+  auto add = [&menu](LPCTSTR text, UINT id, BOOL ticked = FALSE) { menu.AddEntry(Translate(text), id, FALSE, ticked); };
   auto separator = [&menu](LPCTSTR text) { menu.AddEntry(text, 0, TRUE); };
 
   add("Kopieren", CM_COPY);
@@ -258,38 +258,38 @@ void CQuvoSubDlg::ShowContextMenu() {
   add("Formel", CM_FORMULA, m_bFormula);
   add("Setze Bereich für SUMME", CM_SUM_RANGE);
   for (int n = 0; n < kStyleCount; ++n)
-    menu.AddEntry(TranslateSubDlg("Formatvorlage") + "\\" + TranslateSubDlg(StyleName(n)), CM_STYLE_FIRST + n, FALSE,
+    menu.AddEntry(Translate("Formatvorlage") + "\\" + Translate(StyleName(n)), CM_STYLE_FIRST + n, FALSE,
                   m_nStyle == n);
   for (int i = 0; i < kHeightCount; ++i) {
     CString text;
     text.Format("%ld", static_cast<long>(kTextHeights[i]));
-    menu.AddEntry(TranslateSubDlg("Texthöhe") + "\\" + text, CM_HEIGHT_FIRST + i, FALSE, boxHeight == kTextHeights[i]);
+    menu.AddEntry(Translate("Texthöhe") + "\\" + text, CM_HEIGHT_FIRST + i, FALSE, boxHeight == kTextHeights[i]);
   }
   static const char* const kAlignments[] = {"Links", "Zentrisch", "Rechts", "Block"};
   for (int a = 0; a < 4; ++a)
-    menu.AddEntry(TranslateSubDlg("Ausrichtung") + "\\" + TranslateSubDlg(kAlignments[a]), CM_ALIGN_FIRST + a, FALSE,
+    menu.AddEntry(Translate("Ausrichtung") + "\\" + Translate(kAlignments[a]), CM_ALIGN_FIRST + a, FALSE,
                   m_nAlign == a);
-  const CString format = TranslateSubDlg("Formatierung") + "\\";
-  menu.AddEntry(format + TranslateSubDlg("Fett"), CM_BOLD, FALSE, m_bBold);
-  menu.AddEntry(format + TranslateSubDlg("Kursiv"), CM_ITALIC, FALSE, m_bItalic);
-  menu.AddEntry(format + TranslateSubDlg("Unterstrichen"), CM_UNDERLINE, FALSE, m_bUnderline);
-  menu.AddEntry(format + TranslateSubDlg("Hochgestellt"), CM_SUPERSCRIPT, FALSE, m_bSuperscript);
-  menu.AddEntry(format + TranslateSubDlg("Tiefgestellt"), CM_SUBSCRIPT, FALSE, m_bSubscript);
+  const CString format = Translate("Formatierung") + "\\";
+  menu.AddEntry(format + Translate("Fett"), CM_BOLD, FALSE, m_bBold);
+  menu.AddEntry(format + Translate("Kursiv"), CM_ITALIC, FALSE, m_bItalic);
+  menu.AddEntry(format + Translate("Unterstrichen"), CM_UNDERLINE, FALSE, m_bUnderline);
+  menu.AddEntry(format + Translate("Hochgestellt"), CM_SUPERSCRIPT, FALSE, m_bSuperscript);
+  menu.AddEntry(format + Translate("Tiefgestellt"), CM_SUBSCRIPT, FALSE, m_bSubscript);
   add("Tabellenbreiten ändern", CM_TABLE_WIDTHS);
   add("In Ausgabe verbergen", CM_HIDE_IN_OUTPUT);
   separator("--");
-  const CString insert = TranslateSubDlg("Einfügen ") + "\\";
-  menu.AddEntry(insert + TranslateSubDlg("Sonderzeichen"), CM_SYMBOLS);
-  menu.AddEntry(insert + TranslateSubDlg("Tabelle"), CM_TABLE);
-  menu.AddEntry(insert + TranslateSubDlg("Datenbank"), CM_DATABASE);
+  const CString insert = Translate("Einfügen ") + "\\";
+  menu.AddEntry(insert + Translate("Sonderzeichen"), CM_SYMBOLS);
+  menu.AddEntry(insert + Translate("Tabelle"), CM_TABLE);
+  menu.AddEntry(insert + Translate("Datenbank"), CM_DATABASE);
   static const char* const kFolders[] = {"Aktuelles Projekt", "Anwendervorlage", "Bibliothek"};
   for (int f = 0; f < 3; ++f)
-    menu.AddEntry(insert + TranslateSubDlg("Dokument") + "\\" + TranslateSubDlg(kFolders[f]), CM_DOCUMENT_FIRST + f);
-  menu.AddEntry(insert + TranslateSubDlg("Übernahmeprotokoll"), CM_TAKEOVER_PROTOCOL);
-  menu.AddEntry(insert + TranslateSubDlg("Seitenumbruch"), CM_PAGE_BREAK);
+    menu.AddEntry(insert + Translate("Dokument") + "\\" + Translate(kFolders[f]), CM_DOCUMENT_FIRST + f);
+  menu.AddEntry(insert + Translate("Übernahmeprotokoll"), CM_TAKEOVER_PROTOCOL);
+  menu.AddEntry(insert + Translate("Seitenumbruch"), CM_PAGE_BREAK);
   separator("---");
-  const CString transfer = TranslateSubDlg("Wertübernahme") + "\\";
-  menu.AddEntry(transfer + TranslateSubDlg("Einzelwert direkt übernehmen"), CM_SINGLE_VALUE);
+  const CString transfer = Translate("Wertübernahme") + "\\";
+  menu.AddEntry(transfer + Translate("Einzelwert direkt übernehmen"), CM_SINGLE_VALUE);
 
   CStringArray lines, names;
   if (m_pSubData != nullptr && m_pSubData->m_pOwner != nullptr)
@@ -316,7 +316,7 @@ void CQuvoSubDlg::OnContextCommand(UINT id, const CStringArray& variableNames) {
     case CM_SAVE_BLOCK: SaveAsBuildingBlock(); break;
     case CM_DELETE: m_ctrlDoc.ReplaceSel(""); break;
     case CM_DELETE_ALL:
-      if (AfxMessageBox(TranslateSubDlg("Soll der gesamte Text wirklich gelöscht werden?"), MB_YESNO | MB_ICONQUESTION) ==
+      if (AfxMessageBox(Translate("Soll der gesamte Text wirklich gelöscht werden?"), MB_YESNO | MB_ICONQUESTION) ==
           IDYES)
         m_ctrlDoc.ResetToTemplate();
       break;

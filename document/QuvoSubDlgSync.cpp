@@ -170,7 +170,7 @@ void CQuvoSubDlg::ApplyZoom() {
   CString text;
   box.GetLBText(index, text);
   int percent = 0;
-  if (text == TranslateSubDlg(kPageWidth)) {
+  if (text == Translate(kPageWidth)) {
     CRect rect;
     m_ctrlDoc.GetRect(&rect);
     percent = static_cast<int>(rect.Width() / kPageWidthPixels * 100.0);
