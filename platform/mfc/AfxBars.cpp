@@ -195,6 +195,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
   const ui::ToolbarTemplate* t = ui::FindToolbarTemplate(static_cast<int>(nIDResource));
   if (!t || !m_hWnd) return FALSE;
   const std::vector<UINT> ids = t->buttons;  // the template may be replaced while we work
+  SendMessage(TB_SETIMAGELIST, 0, 0);  // the images of an earlier load would keep their size
   SetSizes(CSize(t->buttonWidth + 7, t->buttonHeight + 7), CSize(t->buttonWidth, t->buttonHeight));
   if (!SetButtons(ids.data(), static_cast<int>(ids.size()))) return FALSE;
   return LoadBitmap(nIDResource);
