@@ -52,10 +52,6 @@ CWnd* CControlBar::GetOwner() const {
   return GetParent();
 }
 
-int CControlBar::GetCount() const {
-  return m_hWnd ? static_cast<int>(SendMessage(TB_BUTTONCOUNT)) : 0;
-}
-
 void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom) {
   m_cxLeftBorder = cxLeft;
   m_cyTopBorder = cyTop;
@@ -242,6 +238,8 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
   }
   return SendMessage(TB_ADDBUTTONS, static_cast<WPARAM>(nIDCount), reinterpret_cast<LPARAM>(buttons.data())) != 0;
 }
+
+int CToolBar::GetCount() const { return m_hWnd ? static_cast<int>(SendMessage(TB_BUTTONCOUNT)) : 0; }
 
 int CToolBar::CommandToIndex(UINT nIDFind) const {
   return m_hWnd ? static_cast<int>(SendMessage(TB_COMMANDTOINDEX, nIDFind)) : -1;
