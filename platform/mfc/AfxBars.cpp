@@ -52,10 +52,6 @@ CWnd* CControlBar::GetOwner() const {
   return GetParent();
 }
 
-int CControlBar::GetCount() const {
-  return m_hWnd ? static_cast<int>(SendMessage(TB_BUTTONCOUNT)) : 0;
-}
-
 void CControlBar::SetBorders(int cxLeft, int cyTop, int cxRight, int cyBottom) {
   m_cxLeftBorder = cxLeft;
   m_cyTopBorder = cyTop;
@@ -195,6 +191,7 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource) {
   const ui::ToolbarTemplate* t = ui::FindToolbarTemplate(static_cast<int>(nIDResource));
   if (!t || !m_hWnd) return FALSE;
   const std::vector<UINT> ids = t->buttons;  // the template may be replaced while we work
+  SendMessage(TB_SETIMAGELIST, 0, 0);  // the images of an earlier load would keep their size
   SetSizes(CSize(t->buttonWidth + 7, t->buttonHeight + 7), CSize(t->buttonWidth, t->buttonHeight));
   if (!SetButtons(ids.data(), static_cast<int>(ids.size()))) return FALSE;
   return LoadBitmap(nIDResource);
@@ -241,6 +238,8 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
   }
   return SendMessage(TB_ADDBUTTONS, static_cast<WPARAM>(nIDCount), reinterpret_cast<LPARAM>(buttons.data())) != 0;
 }
+
+int CToolBar::GetCount() const { return m_hWnd ? static_cast<int>(SendMessage(TB_BUTTONCOUNT)) : 0; }
 
 int CToolBar::CommandToIndex(UINT nIDFind) const {
   return m_hWnd ? static_cast<int>(SendMessage(TB_COMMANDTOINDEX, nIDFind)) : -1;

@@ -160,7 +160,6 @@ class CControlBar : public CWnd {
   // The window that gets the bar's commands and notifications: the one given, else the parent.
   void SetOwner(CWnd* pOwnerWnd);
   CWnd* GetOwner() const;
-  int GetCount() const;
   // The bar's size for the given length: full length when bStretch, its height (horizontal bars) or width.
   virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
   void SetBorders(int cxLeft = 0, int cyTop = 0, int cxRight = 0, int cyBottom = 0);
@@ -193,6 +192,7 @@ class CToolBar : public CControlBar {
   BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
   void SetSizes(SIZE sizeButton, SIZE sizeImage);
 
+  int GetCount() const;
   int CommandToIndex(UINT nIDFind) const;
   UINT GetItemID(int nIndex) const;
   void GetItemRect(int nIndex, LPRECT lpRect) const;

@@ -40,6 +40,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     m_filter = lpszFilter;
     for (char& c : m_filter)
       if (c == '|') c = '\0';
+    // The list ends with an empty text also when the caller left out the final "||".
+    if (!m_filter.empty() && m_filter.back() != '\0') m_filter.push_back('\0');
     m_ofn.lpstrFilter = m_filter.c_str();
   }
 }

@@ -698,8 +698,9 @@ typedef struct tagTCHITTESTINFO {
 // its text (UDS_SETBUDDYINT, with '.' between thousands unless UDS_NOTHOUSANDS) and takes the buddy's arrow
 // keys (UDS_ARROWKEYS). Every step asks the parent first (UDN_DELTAPOS, non-zero refuses) and then tells it
 // with WM_VSCROLL (UDS_HORZ: WM_HSCROLL), SB_THUMBPOSITION and the new position; SB_ENDSCROLL follows when
-// the button or key is released. The default range is 100 (lower) to 0 (upper): the up arrow moves towards
-// the upper bound.
+// the button or key is released. A held arrow repeats after 500 ms, then every 100 ms, by the increment of the
+// last acceleration (UDM_SETACCEL) whose seconds have passed. The default range is 100 (lower) to 0 (upper):
+// the up arrow moves towards the upper bound.
 #define UPDOWN_CLASS "msctls_updown32"
 #define UDS_WRAP 0x0001
 #define UDS_SETBUDDYINT 0x0002

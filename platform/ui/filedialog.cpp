@@ -126,7 +126,8 @@ std::vector<FileFilter> ParseFileFilters(const char* filter) {
     f.text = p;
     p += f.text.size() + 1;
     const std::string patterns = p;
-    p += patterns.size() + (*p ? 1 : 0);
+    if (patterns.empty()) break;  // a text without patterns ends the list
+    p += patterns.size() + 1;
     size_t at = 0;
     while (at <= patterns.size()) {
       size_t semi = patterns.find(';', at);
@@ -135,7 +136,7 @@ std::vector<FileFilter> ParseFileFilters(const char* filter) {
       if (!one.empty()) f.patterns.push_back(one);
       at = semi + 1;
     }
-    if (f.patterns.empty()) f.patterns.push_back("*.*");
+    if (f.patterns.empty()) f.patterns.push_back("*.*");  // only blanks and separators
     out.push_back(f);
   }
   return out;

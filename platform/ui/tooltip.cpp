@@ -107,11 +107,12 @@ std::string AskText(HWND tip, const Tool& t) {
     nm.hdr.code = TTN_NEEDTEXTW;
     nm.uFlags = t.flags;
     nm.lParam = t.param;
+    nm.lpszText = nm.szText;
     SendMessage(to, WM_NOTIFY, static_cast<WPARAM>(t.id), reinterpret_cast<LPARAM>(&nm));
     nm.szText[79] = 0;
     if (nm.hinst && nm.lpszText && IS_INTRESOURCE(nm.lpszText))
       return ResourceText(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(nm.lpszText)));
-    return FromWide(nm.lpszText ? nm.lpszText : nm.szText);
+    return FromWide(nm.lpszText);
   }
   NMTTDISPINFOA nm{};
   nm.hdr.hwndFrom = tip;
@@ -119,12 +120,13 @@ std::string AskText(HWND tip, const Tool& t) {
   nm.hdr.code = TTN_NEEDTEXTA;
   nm.uFlags = t.flags;
   nm.lParam = t.param;
+  nm.lpszText = nm.szText;  // the answer may point elsewhere
   SendMessage(to, WM_NOTIFY, static_cast<WPARAM>(t.id), reinterpret_cast<LPARAM>(&nm));
   nm.szText[79] = 0;
   if (nm.hinst && nm.lpszText && IS_INTRESOURCE(nm.lpszText))
     return ResourceText(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(nm.lpszText)));
-  if (nm.lpszText == LPSTR_TEXTCALLBACK) return std::string();
-  return nm.lpszText ? std::string(nm.lpszText) : std::string(nm.szText);
+  if (!nm.lpszText || nm.lpszText == LPSTR_TEXTCALLBACK) return std::string();
+  return nm.lpszText;
 }
 
 std::string TextOf(HWND tip, const Tool& t) {

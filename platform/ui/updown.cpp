@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/detail/controls.h"
+#include "platform/win/timeapi.h"
 
 namespace ui::detail {
 
@@ -19,7 +20,13 @@ struct UpDownData : ControlData {
   int base = 10;
   std::vector<UDACCEL> accel{{0, 1}};
   int pressed = 0;  // +1 the up (right) arrow, -1 the down (left) arrow held
+  ULONGLONG pressedAt = 0;
 };
+
+// Holding an arrow repeats the step: first after kFirstRepeatMs, then every kRepeatMs; the accelerations
+// tell the increment by the seconds held.
+constexpr UINT_PTR kRepeatTimer = 1;
+constexpr UINT kFirstRepeatMs = 500, kRepeatMs = 100;
 
 // Buddies whose procedure the control replaced (for their arrow keys): the procedure it replaced and the
 // control; a control that let go of its buddy leaves the entry with no control, forwarding everything.
@@ -150,14 +157,21 @@ HWND SetBuddy(HWND h, UpDownData* d, HWND buddy) {
 
 // ---- Stepping ----
 
-// One step by `dir` (+1 towards the upper bound): the buddy's text is read first, the parent may refuse the
-// step (UDN_DELTAPOS), then the position moves (wrapping with UDS_WRAP, else stopping at the bound), the
-// buddy shows it and the parent hears of it.
-void Step(HWND h, UpDownData* d, int dir) {
+// The increment after holding for `heldMs`: the last acceleration whose seconds have passed.
+int Increment(const UpDownData* d, ULONGLONG heldMs) {
+  UINT inc = 1;
+  for (const UDACCEL& a : d->accel)
+    if (static_cast<ULONGLONG>(a.nSec) * 1000 <= heldMs) inc = a.nInc;
+  return static_cast<int>(std::max<UINT>(1, inc));
+}
+
+// One step by `dir` (+1 towards the upper bound) of `inc`: the buddy's text is read first, the parent may
+// refuse the step (UDN_DELTAPOS), then the position moves (wrapping with UDS_WRAP, else stopping at the
+// bound), the buddy shows it and the parent hears of it.
+void Step(HWND h, UpDownData* d, int dir, int inc = 1) {
   Window* w = W(h);
   if (!w) return;
   ReadBuddy(h, d);
-  const int inc = static_cast<int>(d->accel.empty() ? 1 : std::max<UINT>(1, d->accel.front().nInc));
   const int delta = (d->upper >= d->lower ? dir : -dir) * inc;
   NMUPDOWN nm{};
   nm.iPos = d->pos;
@@ -257,13 +271,27 @@ LRESULT OnSetBase(UpDownData* d, WPARAM wp) {
 LRESULT OnButtonDown(HWND h, Window* w, UpDownData* d, LPARAM lp) {
   if (!IsWindowEnabled(h)) return 0;
   d->pressed = ArrowAt(w, lp);
+  d->pressedAt = GetTickCount64();
   SetCapture(h);
   InvalidateRect(h, nullptr, TRUE);
-  Step(h, d, d->pressed);
+  Step(h, d, d->pressed, Increment(d, 0));
+  if ((d = Data<UpDownData>(h)) && d->pressed) SetTimer(h, kRepeatTimer, kFirstRepeatMs, nullptr);
+  return 0;
+}
+
+LRESULT OnTimer(HWND h, UpDownData* d, WPARAM id) {
+  if (id != kRepeatTimer) return 0;
+  if (!d->pressed) {
+    KillTimer(h, kRepeatTimer);
+    return 0;
+  }
+  SetTimer(h, kRepeatTimer, kRepeatMs, nullptr);
+  Step(h, d, d->pressed, Increment(d, GetTickCount64() - d->pressedAt));
   return 0;
 }
 
 LRESULT OnButtonUp(HWND h, UpDownData* d) {
+  KillTimer(h, kRepeatTimer);
   if (!d->pressed) return 0;
   d->pressed = 0;
   if (GetCapture() == h) ReleaseCapture();
@@ -274,8 +302,8 @@ LRESULT OnButtonUp(HWND h, UpDownData* d) {
 
 LRESULT OnKeyDown(HWND h, UpDownData* d, WPARAM vk) {
   if (!(GetWindowLong(h, GWL_STYLE) & UDS_ARROWKEYS)) return 0;
-  if (vk == VK_UP || vk == VK_RIGHT) Step(h, d, 1);
-  else if (vk == VK_DOWN || vk == VK_LEFT) Step(h, d, -1);
+  if (vk == VK_UP || vk == VK_RIGHT) Step(h, d, 1, Increment(d, 0));
+  else if (vk == VK_DOWN || vk == VK_LEFT) Step(h, d, -1, Increment(d, 0));
   return 0;
 }
 
@@ -315,7 +343,8 @@ LRESULT CALLBACK BuddyProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
   if (hook.upDown && W(hook.upDown) && arrow && (msg == WM_KEYDOWN || msg == WM_KEYUP)) {
     UINT vk = static_cast<UINT>(wp);
     if (msg == WM_KEYDOWN) {
-      if (UpDownData* d = Data<UpDownData>(hook.upDown)) Step(hook.upDown, d, vk == VK_UP || vk == VK_RIGHT ? 1 : -1);
+      if (UpDownData* d = Data<UpDownData>(hook.upDown))
+        Step(hook.upDown, d, vk == VK_UP || vk == VK_RIGHT ? 1 : -1, Increment(d, 0));
     } else {
       EndScroll(hook.upDown);
     }
@@ -349,7 +378,8 @@ LRESULT UpDownProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: return OnButtonDown(h, w, d, lp);
     case WM_LBUTTONUP: return OnButtonUp(h, d);
-    case WM_CAPTURECHANGED: d->pressed = 0; return 0;
+    case WM_CAPTURECHANGED: d->pressed = 0; KillTimer(h, kRepeatTimer); return 0;
+    case WM_TIMER: return OnTimer(h, d, wp);
     case WM_KEYDOWN: return OnKeyDown(h, d, wp);
     case WM_KEYUP: return OnKeyUp(h, wp);
     case WM_GETDLGCODE: return DLGC_WANTARROWS;

@@ -31,7 +31,8 @@ struct FileDialogRun {
   HWND child = nullptr;
 };
 
-// The filter pairs of lpstrFilter (a pair without patterns shows every file).
+// The filter pairs of lpstrFilter up to the first text without patterns (patterns that are only blanks and
+// separators show every file).
 std::vector<FileFilter> ParseFileFilters(const char* filter);
 // A default extension as the caller wrote it, without a leading "*." or "." ("*.bas" -> "bas").
 std::string NormalizeDefExt(const char* ext);

@@ -136,6 +136,27 @@ TEST_F(ControlBarTest, EditorToolbarsFromTheResources) {
   EXPECT_FALSE(first.LoadToolBar(4242)) << "an unknown resource";
 }
 
+TEST_F(ControlBarTest, LoadingAnotherToolbarTakesItsSizes) {
+  std::string rc = "77 TOOLBAR 24, 20\nBEGIN\n BUTTON 300\n BUTTON 301\nEND\n77 BITMAP 48, 20\nBEGIN\n PALETTE \"r=c00000\"\n";
+  for (int y = 0; y < 20; ++y) rc += " \"" + std::string(48, 'r') + "\",\n";
+  rc += "END\n";
+  ui::ResourceSet set;
+  std::string err;
+  ASSERT_TRUE(ui::ParseResourceScript(rc, set, err)) << err;
+  ui::RegisterResourceSet(set);
+  CToolBar bar;
+  MakeBar(bar, IDR_QUVO_TOOLBAR1);
+  ASSERT_TRUE(bar.LoadToolBar(77));
+  m_owner.RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, kLeftOver);
+  EXPECT_EQ(bar.GetCount(), 2);
+  CRect r;
+  bar.GetItemRect(1, &r);
+  EXPECT_EQ(r, CRect(31, 2, 62, 29)) << "buttons 7 pixels larger than the images: " << r.left << "," << r.top << ","
+                                      << r.right << "," << r.bottom;
+  ui::Rendering pic = ui::RenderWindow(bar.m_hWnd);
+  EXPECT_EQ(pic.PixelAt(r.left + 4, r.bottom - 6), RGB(0xC0, 0, 0)) << "the images drawn in their new size";
+}
+
 TEST_F(ControlBarTest, ButtonStylesAndStates) {
   CToolBar bar;
   MakeBar(bar, IDR_QUVO_TOOLBAR1);

@@ -101,6 +101,32 @@ TEST_F(FileDialogTest, VirtualOperationsFollowTheRunAndMayRefuseTheName) {
   EXPECT_EQ(dlg.m_ofn.nFilterIndex, 2u);
 }
 
+TEST_F(FileDialogTest, FilterTextBecomesTheTypeList) {
+  const struct {
+    const char* rule;
+    const char* filter;
+    std::string types;
+  } cases[] = {
+      {"pairs ended by ||", "A|*.a|B|*.b;*.c||", "A;B;"},
+      {"a list without the final || ends where the text ends", "A|*.a|B|*.b", "A;B;"},
+      {"a single | at the end", "A|*.a|", "A;"},
+  };
+  for (const auto& c : cases) {
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, c.filter);
+    std::string types;
+    ui::PushModalScript(ui::ModalScript().Do([&](HWND f) {
+      HWND t = GetDlgItem(f, kFileDlgType);
+      for (int i = 0; i < SendMessage(t, CB_GETCOUNT, 0, 0); ++i) {
+        char b[64];
+        SendMessage(t, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(b));
+        types += std::string(b) + ";";
+      }
+    }).Click(IDCANCEL));
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.rule;
+    EXPECT_EQ(types, c.types) << c.rule;
+  }
+}
+
 TEST_F(FileDialogTest, NamesAfterTheRun) {
   struct Case {
     const char* rule;

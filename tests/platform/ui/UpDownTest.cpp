@@ -113,6 +113,33 @@ TEST_F(UpDownTest, RangePositionAndSteps) {
   Check(cases);
 }
 
+TEST_F(UpDownTest, HoldingAnArrowRepeatsFasterByTheAccelerations) {
+  ui::AdvanceClock(0);  // timers run on the test clock from here
+  HWND h = Make(0, 16, 40);
+  Send(h, UDM_SETRANGE32, 0, 1000);
+  UDACCEL accel[2] = {{0, 1}, {2, 10}};
+  Send(h, UDM_SETACCEL, 2, reinterpret_cast<LPARAM>(accel));
+  Send(h, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(8, 5));
+  std::string seen = Pos(h);
+  ui::AdvanceClock(499);
+  seen += " " + Pos(h);  // no repeat yet
+  ui::AdvanceClock(1);
+  seen += " " + Pos(h);  // the first repeat
+  ui::AdvanceClock(100);
+  seen += " " + Pos(h);  // then faster
+  ui::AdvanceClock(1400);
+  const int at2s = static_cast<int>(Send(h, UDM_GETPOS32));
+  ui::AdvanceClock(100);
+  seen += " +" + std::to_string(Send(h, UDM_GETPOS32) - at2s);  // two seconds held: the second acceleration
+  Send(h, WM_LBUTTONUP, 0, MAKELPARAM(8, 5));
+  const std::string released = Pos(h);
+  ui::AdvanceClock(1000);
+  EXPECT_EQ(seen, "1 1 2 3 +10");
+  EXPECT_EQ(Pos(h), released);  // nothing after the release
+  const std::string notes = uitest::Log().Take();
+  EXPECT_EQ(notes.substr(notes.size() - 4), " V:8");
+}
+
 TEST_F(UpDownTest, BuddyShowsAndGivesThePosition) {
   struct Case {
     const char* rule;
