@@ -146,6 +146,9 @@ void CQuvoSubDlg::OnFormulaOverview() {
     m_ctrlDoc.StreamOutRtf(text, FALSE);
     RunFormulaPass(text, m_ctrlDoc.GetFormulaColor(), formulas, m_pSubData->m_hSession, moduleScope, nullptr, nullptr);
   }
+  // The scan also records coloured pieces that are no formula (a closing brace inside the colour run).
+  for (INT_PTR i = formulas.GetSize() - 1; i >= 0; --i)
+    if (formulas[i].kind == CFormula::KIND_NONE) formulas.RemoveAt(i);
   CQuvoDlgFormula dialog(this);
   dialog.SetLists(&formulas, &m_pSubData->m_exportValues, &m_pSubData->m_inputValues);
   dialog.DoModal();

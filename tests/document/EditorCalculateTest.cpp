@@ -284,6 +284,7 @@ TEST_F(EditorCalculateTest, FormulaOverviewEvaluatesWithoutChangingTheDocumentOr
                                         std::string(DOCUMENT_ARTIFACT_DIR) + "/editor_formula_overview.png");
                             auto* overview = static_cast<CQuvoDlgFormula*>(CWnd::FromHandlePermanent(dialog));
                             CFormulaGrid& grid = overview->GetGrid();
+                            EXPECT_EQ(grid.GetRowCount(), 2);  // the header and the one formula
                             for (int col : {CFormulaGrid::COL_NAME, CFormulaGrid::COL_EXPRESSION, CFormulaGrid::COL_RESULT})
                               row += grid.GetItemText(1, col).str() + "|";
                           })

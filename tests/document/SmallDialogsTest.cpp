@@ -25,12 +25,11 @@
 #include "platform/win/winplat_msgbox.h"
 #include "resources/EditorIds.h"
 #include "resources/SmallDialogIds.h"
+#include "tests/document/DialogPictures.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/document/EditorTestSupport.h"
 
 namespace {
-
-std::string Artifact(const char* name) { return std::string(DOCUMENT_ARTIFACT_DIR) + "/" + name; }
 
 std::string WindowText(HWND h) {
   char buf[512] = {0};
@@ -50,19 +49,6 @@ RECT InWindow(HWND top, HWND control) {
 bool Inside(const RECT& outer, const RECT& inner) {
   return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right + 1 &&
          inner.bottom <= outer.bottom + 1;
-}
-
-// Every control of the dialog lies inside its client area; the texts are drawn.
-void ExpectLaidOut(HWND dlg, const ui::Rendering& r, std::initializer_list<const char*> texts) {
-  RECT client;
-  ::GetClientRect(dlg, &client);
-  ::MapWindowPoints(dlg, nullptr, reinterpret_cast<POINT*>(&client), 2);
-  for (HWND c = ::GetWindow(dlg, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-    RECT rc;
-    ::GetWindowRect(c, &rc);
-    EXPECT_TRUE(Inside(client, rc)) << "control " << ::GetDlgCtrlID(c) << " \"" << WindowText(c) << "\"";
-  }
-  for (const char* text : texts) EXPECT_NE(nullptr, r.FindText(text)) << text;
 }
 
 long SettingInt(const char* name, long fallback) { return ReadSettingInt(kQuvoSettingsSubKey, name, fallback); }
@@ -108,10 +94,10 @@ TEST_F(SmallDialogsTest, SettingsDialogReadsAndWritesTheSettingsAndTheStartPage)
     EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(h, IDC_SETTINGS_LT_CMD));
     EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(h, IDC_SETTINGS_LT_HIDE));
     EXPECT_EQ("7", WindowText(::GetDlgItem(h, IDC_SETTINGS_START_PAGE)));
-    ui::Rendering r = ui::RenderWindow(h);
-    EXPECT_TRUE(ui::SavePng(r, Artifact("settings_dialog.png")));
-    ExpectLaidOut(h, r, {"Fehlermeldungen im Dokument eintragen", "Nicht definierte Variable wird benutzt",
-                         "Lastübernahmeprotokoll in der Ausgabe ausblenden", "Anfangsseitennummer:", "Abbrechen"});
+    ui::Rendering r = dialogtest::CheckDialogPicture(
+        h, "settings_dialog",
+        {"Fehlermeldungen im Dokument eintragen", "Nicht definierte Variable wird benutzt",
+         "Lastübernahmeprotokoll in der Ausgabe ausblenden", "Anfangsseitennummer:", "Abbrechen"});
     // The long text of 1023 wraps inside its box.
     const ui::Primitive* end = r.FindText("eingefügt.");
     ASSERT_NE(nullptr, end);
@@ -260,10 +246,9 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
   dialog.Click(IDC_VBS_CHOOSE_USER);
   dialog.Do([&](HWND h) {
     EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_USER_FILE)), m_dir.Win("Makros\\eigene.vbs"));
-    ui::Rendering r = ui::RenderWindow(h);
-    EXPECT_TRUE(ui::SavePng(r, Artifact("script_dialog.png")));
-    ExpectLaidOut(h, r, {"Hier können Sie eigene Funktionen", "Orvan Makrodatei", "Benutzer Makrodatei",
-                         "Aktuelles Dokument", "Visual Basic Script Hilfe", "Abbrechen"});
+    dialogtest::CheckDialogPicture(h, "script_dialog",
+                                   {"Hier können Sie eigene Funktionen", "Orvan Makrodatei", "Benutzer Makrodatei",
+                                    "Aktuelles Dokument", "Visual Basic Script Hilfe", "Abbrechen"});
   });
   // Help files that are not installed: nothing is reported and the dialog stays.
   dialog.Click(IDC_VBS_HELP).Click(IDC_VBS_SCRIPT_HELP).Do([](HWND h) {
@@ -367,9 +352,8 @@ TEST_F(SymbolDialogTest, ButtonsShowTheirGlyphInTheSymbolFont) {
   EXPECT_EQ(CQuvoDlgSymbol::GlyphCaption(11569), "");
   EXPECT_EQ(CQuvoDlgSymbol::GlyphCaption(11715), "");
 
-  ui::Rendering r = ui::RenderWindow(m_dlg.m_hWnd);
-  EXPECT_TRUE(ui::SavePng(r, Artifact("symbol_dialog.png")));
-  ExpectLaidOut(m_dlg.m_hWnd, r, {"Griechische Buchstaben", "Sonderzeichen", "Texthöhe der Sonderzeichen"});
+  ui::Rendering r = dialogtest::CheckDialogPicture(m_dlg.m_hWnd, "symbol_dialog",
+                                                   {"Griechische Buchstaben", "Sonderzeichen", "Texthöhe der Sonderzeichen"});
   EXPECT_EQ(WindowText(m_dlg.m_hWnd), "  Sonderzeichen einfügen");
   // Each glyph is drawn in its button with the symbol font.
   for (UINT id : {11570u, 11596u, 11622u, 11713u}) {
