@@ -58,6 +58,8 @@ Outline Clean(const std::vector<P2>& pts) {
   }
   Outline out;
   if (count < 3) return out;
+  out.p.reserve(count);
+  out.orig.reserve(count);
   size_t start = 0;
   while (!alive[start]) ++start;
   size_t v = start;
@@ -74,11 +76,14 @@ class MonotoneTriangulator {
  public:
   explicit MonotoneTriangulator(const std::vector<P2>& p) : p_(p), n_(p.size()) {}
 
-  // Triangles as vertex triples, counterclockwise.
-  std::vector<std::array<size_t, 3>> Run() {
+  // Triangles as vertex triples, counterclockwise; false when the pieces did not close (a crossing outline).
+  bool Run(std::vector<std::array<size_t, 3>>& tris) {
+    diagonals_.reserve(n_);
+    tris_.reserve(n_ - 2);
     AddDiagonals();
-    SplitAndTriangulate();
-    return std::move(tris_);
+    const bool closed = SplitAndTriangulate();
+    tris = std::move(tris_);
+    return closed;
   }
 
  private:
@@ -211,7 +216,7 @@ class MonotoneTriangulator {
 
   // Walks the faces that the outline's edges and the diagonals bound (each to the left of its edges) and
   // triangulates each.
-  void SplitAndTriangulate() {
+  bool SplitAndTriangulate() {
     // Outgoing half-edges per vertex, counterclockwise by direction (compressed rows).
     std::vector<size_t> first(n_ + 1, 0);
     for (size_t v = 0; v < n_; ++v) ++first[v + 1];
@@ -255,6 +260,7 @@ class MonotoneTriangulator {
 
     std::vector<bool> seen(to.size(), false);
     std::vector<size_t> face;
+    face.reserve(n_);
     for (size_t h0 = 0; h0 < to.size(); ++h0) {
       if (seen[h0]) continue;
       face.clear();
@@ -269,8 +275,10 @@ class MonotoneTriangulator {
           break;
         }
       }
-      if (closed && face.size() >= 3) TriangulateMonotone(face);
+      if (!closed) return false;
+      if (face.size() >= 3) TriangulateMonotone(face);
     }
+    return true;
   }
 
   void Emit(size_t a, size_t b, size_t c) {
@@ -291,12 +299,21 @@ class MonotoneTriangulator {
       if (Above(face[i], face[top])) top = i;
       if (Above(face[bottom], face[i])) bottom = i;
     }
-    // Walking counterclockwise from the top runs down the left chain.
+    // Walking counterclockwise from the top runs down the left chain, on from the bottom up the right one:
+    // merged, the two give the vertices in sweep order (a permutation of them for any face).
     std::vector<std::pair<size_t, bool>> u;  // vertex, on the left chain
     u.reserve(k);
-    for (size_t i = top; i != bottom; i = (i + 1) % k) u.emplace_back(face[i], true);
-    for (size_t i = bottom; i != top; i = (i + 1) % k) u.emplace_back(face[i], false);
-    std::sort(u.begin(), u.end(), [&](const auto& a, const auto& b) { return Above(a.first, b.first); });
+    size_t l = top, r = (top + k - 1) % k;
+    while (u.size() < k) {
+      const bool takeLeft = l != bottom && (r == bottom || Above(face[l], face[r]));
+      if (takeLeft) {
+        u.emplace_back(face[l], true);
+        l = (l + 1) % k;
+      } else {
+        u.emplace_back(face[r], r == bottom);
+        r = (r + k - 1) % k;
+      }
+    }
 
     std::vector<std::pair<size_t, bool>> stack{u[0], u[1]};
     for (size_t j = 2; j + 1 < k; ++j) {
@@ -365,7 +382,7 @@ Triangulation TriangulatePolygon(std::span<const float> xyz) {
   double area2 = 0;
   for (size_t i = 0, m = outline.p.size(); i < m; ++i) {
     const P2 a = outline.p[i], b = outline.p[(i + 1) % m];
-    area2 += a.x * b.y - a.y * b.x;
+    area2 += Cross(outline.p[0], a, b);
   }
   if (outline.p.size() < 3 || area2 == 0) {
     result.error = DistinctPoints(xyz, n) < 3 ? TriangulationError::TooFewPoints : TriangulationError::NoArea;
@@ -376,7 +393,16 @@ Triangulation TriangulatePolygon(std::span<const float> xyz) {
   if (area2 < 0) {
     for (P2& p : outline.p) p.x = -p.x;
   }
-  const auto tris = MonotoneTriangulator(outline.p).Run();
+  // A simple outline gives m - 2 triangles covering its area; anything else means that it crosses itself.
+  std::vector<std::array<size_t, 3>> tris;
+  const bool closed = MonotoneTriangulator(outline.p).Run(tris);
+  double sum2 = 0;
+  for (const auto& t : tris) sum2 += Cross(outline.p[t[0]], outline.p[t[1]], outline.p[t[2]]);
+  const double area = std::fabs(area2);
+  if (!closed || tris.size() + 2 != outline.p.size() || std::fabs(sum2 - area) > 1e-7 * area) {
+    result.error = TriangulationError::SelfIntersecting;
+    return result;
+  }
   result.triangles.reserve(9 * tris.size());
   for (const auto& t : tris) {
     for (size_t c : t) {
@@ -393,6 +419,7 @@ const char* TriangulationErrorText(TriangulationError error) {
     case TriangulationError::NonFinite: return "a coordinate is not a finite number";
     case TriangulationError::TooFewPoints: return "fewer than three distinct points";
     case TriangulationError::NoArea: return "the points enclose no area";
+    case TriangulationError::SelfIntersecting: return "the outline crosses itself";
   }
   return "";
 }

@@ -11,10 +11,11 @@
 //
 // Result: triangles of the input's own points (the floats copied bit for bit), nine floats each (x, y, z of
 // three corners), wound the way the outline is. A non-planar outline is triangulated as its projection.
-// A self-intersecting outline is not detected: it gives at most N - 2 triangles of its points, whose cover is
-// unspecified. Bad input gives no triangles and an error: a non-finite coordinate; fewer than three distinct
-// points; three or more points that enclose no area (all on one line, or an outline that only runs back and
-// forth). The function sets no count limit.
+// Bad input gives no triangles and an error: a non-finite coordinate; fewer than three distinct points; three
+// or more points that enclose no area (all on one line, or an outline that only runs back and forth); an
+// outline that crosses itself, found when its pieces do not close or their triangles are not N - 2 covering
+// its area. Not every crossing outline is found that way: one that overlaps itself with one winding may give
+// N - 2 triangles of its points that cover the overlap twice. The function sets no count limit.
 #pragma once
 
 #include <span>
@@ -27,6 +28,7 @@ enum class TriangulationError {
   NonFinite,     // a coordinate is NaN or infinite
   TooFewPoints,  // fewer than three distinct points
   NoArea,        // the points enclose no area
+  SelfIntersecting,  // the outline crosses itself
 };
 
 struct Triangulation {

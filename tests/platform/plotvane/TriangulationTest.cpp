@@ -230,23 +230,27 @@ TEST(Triangulation, BadInputGivesNoTrianglesAndAnError) {
   }
 }
 
-TEST(Triangulation, SelfIntersectingOutlinesGiveTrianglesOfTheirPoints) {
+TEST(Triangulation, CrossingOutlinesAreRefused) {
   std::mt19937 rng(77);
   std::uniform_real_distribution<float> coord(-1, 1);
-  std::vector<std::vector<float>> outlines{
-      {0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0},                // bow tie
-      {0, 0, 0, 2, 0, 0, 2, 2, 0, 1, -1, 0, 0, 2, 0},      // an edge crossing two others
+  std::vector<std::vector<float>> crossing{
+      {0, 0, 0, 2, 0, 0, 2, 2, 0, 1, -1, 0, 0, 2, 0},  // an edge crossing two others
+      // Found by fuzzing: the pieces gave more triangles than points (on a grid, z = x + 2y).
+      {12, 12, 36, 7, 0, 7, 9, 1, 11, 7, 8, 23, 13, 10, 33, 1, 12, 25, 0, 9, 18, 1, 14, 29, 14, 14, 42, 14, 7, 28,
+       8, 13, 34, 10, 1, 12},
   };
-  for (size_t n : {5u, 30u, 1000u}) {  // points in random order
+  for (size_t n : {30u, 1000u}) {  // points in random order
     std::vector<float> xyz;
     for (size_t i = 0; i < n; ++i) xyz.insert(xyz.end(), {coord(rng), coord(rng), 0.0f});
-    outlines.push_back(xyz);
+    crossing.push_back(xyz);
   }
-  for (const auto& xyz : outlines) {
-    const auto r = TriangulatePolygon(xyz);
-    ExpectCornersFromInput(xyz, r.triangles);
-    EXPECT_LE(r.triangles.size() / 9, xyz.size() / 3 - 2);
+  for (size_t k = 0; k < crossing.size(); ++k) {
+    const auto r = TriangulatePolygon(crossing[k]);
+    EXPECT_EQ(r.error, TriangulationError::SelfIntersecting) << "outline " << k;
+    EXPECT_TRUE(r.triangles.empty()) << "outline " << k;
   }
+  // A bow tie's two loops cancel: no area.
+  EXPECT_EQ(TriangulatePolygon(std::vector<float>{0, 0, 0, 1, 1, 0, 1, 0, 0, 0, 1, 0}).error, TriangulationError::NoArea);
 }
 
 }  // namespace
