@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/BenchDocument.h"
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoSubData.h"
 #include "document/RtfScan.h"
@@ -70,32 +71,8 @@ void Fill(CRtfChunkBuffer& buffer, const std::string& text) {
   buffer.AppendCopy(text.c_str(), static_cast<int>(text.size()) + 1);
 }
 
-class Owner : public IQuvoSubDataOwner {
- public:
-  CVarDef& GetVarDef() override { return varDef; }
-  COrvanParser& GetModuleScope() override { return scope; }
-  CString GetPositionFileName() const override { return "C:\\proj\\Pos 1.qxx"; }
-
-  CVarDef varDef;
-  COrvanParser scope;
-};
-
-// A registry file of the process's own, removed at exit.
-class PrivateRegistry {
- public:
-  PrivateRegistry() {
-    char path[] = "/tmp/bench-document-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) std::abort();
-    close(fd);
-    m_path = path;
-    winplat::ResetRegistryForTests(m_path.c_str());
-  }
-  ~PrivateRegistry() { std::remove(m_path.c_str()); }
-
- private:
-  std::string m_path;
-};
+using benchdoc::Owner;
+using benchdoc::PrivateRegistry;
 
 void BM_ScanFormulas(benchmark::State& state) {
   const std::string text = MakeDocument(0, static_cast<size_t>(state.range(0)) << 20);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/BenchDocument.h"
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoSubDlg.h"
 #include "formula/FormulaEngine.h"
@@ -44,16 +45,6 @@ std::string MakeSheet(int formulas) {
   return text + "}";
 }
 
-class Owner : public IQuvoSubDataOwner {
- public:
-  CVarDef& GetVarDef() override { return varDef; }
-  COrvanParser& GetModuleScope() override { return scope; }
-  CString GetPositionFileName() const override { return "C:\\proj\\Pos 1.qxx"; }
-
-  CVarDef varDef;
-  COrvanParser scope;
-};
-
 class CHost : public CWnd {
  public:
   BOOL Make() {
@@ -67,12 +58,6 @@ class CHost : public CWnd {
 class Editor {
  public:
   Editor() {
-    char path[] = "/tmp/bench-editor-XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0) std::abort();
-    close(fd);
-    m_registry = path;
-    winplat::ResetRegistryForTests(m_registry.c_str());
     FormulaEngineStartup();
     DocumentEngineStartup();
     suiteres::RegisterSuiteResources();
@@ -91,7 +76,6 @@ class Editor {
     m_host.DestroyWindow();
     DocumentEngineShutdown();
     FormulaEngineShutdown();
-    std::remove(m_registry.c_str());
   }
 
   void Open(const std::string& sheet) {
@@ -100,8 +84,8 @@ class Editor {
     m_editor.SyncDocument(FALSE);
   }
 
-  std::string m_registry;
-  Owner m_owner;
+  benchdoc::PrivateRegistry m_registry;
+  benchdoc::Owner m_owner;
   CQuvoSubData m_part;
   CHost m_host;
   CQuvoSubDlg m_editor;

@@ -173,13 +173,4 @@ void EditorTest::MakeSource(const std::string& fileName, const std::vector<Expor
   QXDOM_CloseDoc(doc);
 }
 
-std::string Sheet(const std::vector<std::string>& paragraphs) {
-  std::string rtf =
-      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-      "{\\f1\\froman\\fcharset2 Symbol;}}{\\colortbl ;\\red0\\green0\\blue0;\\red7\\green13\\blue255;}"
-      "\\pard\\f0\\fs20 ";
-  for (size_t i = 0; i < paragraphs.size(); ++i) rtf += paragraphs[i] + (i + 1 < paragraphs.size() ? "\\par " : "");
-  return rtf + "}";
-}
-
 }  // namespace editortest

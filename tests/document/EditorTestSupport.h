@@ -22,6 +22,7 @@
 #include "resources/EditorIds.h"
 #include "resources/SuiteResources.h"
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/document/RichEditCtrlTestSupport.h"
 
 namespace editortest {
 
@@ -97,6 +98,6 @@ class EditorTest : public DocumentTest {
 };
 
 // A plain sheet of paragraphs in the editor's fonts and colours (formula colour as colour 2).
-std::string Sheet(const std::vector<std::string>& paragraphs);
+using richctltest::Sheet;
 
 }  // namespace editortest
