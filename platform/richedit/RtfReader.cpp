@@ -401,8 +401,11 @@ class RtfReader {
     const size_t size = end - m_groupStart;
     // An item whose group does not close before the input ends is not kept: its end is unknown.
     if (Cur().dest == kBody && closed && size <= m_limits.maxObject) {
+      // The item takes the format in force around its group; switches inside it stay in its bytes.
+      const RichCharFormat& around =
+          m_overflow == 0 && m_stack.size() >= 2 ? m_stack[m_stack.size() - 2].fmt : Cur().fmt;
       RichParagraph& p = m_doc.paragraphs.back();
-      p.runs.push_back(RichRun{Cur().fmt, std::u32string(1, kObjectChar), m_in.substr(m_groupStart, size)});
+      p.runs.push_back(RichRun{around, std::u32string(1, kObjectChar), m_in.substr(m_groupStart, size)});
     } else if (Cur().dest == kBody) {
       m_dropped = true;
     }
