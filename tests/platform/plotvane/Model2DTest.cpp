@@ -126,9 +126,9 @@ TEST(Model2D, WorldWindowAutomaticOrSet) {
       {"automatic: the extents of the elements",
        [](Model2D& m) {
          m.DrawLine(1, 2, 3, -5);
-         m.DrawPoint(-1, 0, 3);
+         m.DrawPoint(-1, 0, 2);  // a disc of that diameter
        },
-       {-1, -5, 3, 2}},
+       {-2, -5, 3, 2}},
       {"titles are not geometry", [](Model2D& m) { m.DrawTitle("Ansicht", 1, 20); }, {0, 0, 0, 0}},
       {"an arc from start back to start is a full circle", [](Model2D& m) { m.DrawArc(1, 1, 3, 1, 3, 1); },
        {-1, -1, 3, 3}},
@@ -138,8 +138,15 @@ TEST(Model2D, WorldWindowAutomaticOrSet) {
          m.DrawPolygon(3, xs, ys);
        },
        {0, 0, 4, 6}},
-      {"line-load ordinates stand against the direction",
-       [](Model2D& m) { m.DrawLineLoad(0, 0, 4, 0, 0, -1, 1, 2, "", ""); }, {0, 0, 4, 2}},
+      {"line-load ordinates stand on the side the load comes from",
+       [](Model2D& m) { m.DrawLineLoad(0, 0, 4, 0, 0, -0.5, 1, 2, "", ""); }, {0, 0, 4, 2}},
+      {"a point load's tail lies o from its point against the direction",
+       [](Model2D& m) { m.DrawPointLoad(1, 1, -0.5, 0, 2, ""); }, {1, 1, 3, 1}},
+      {"a force arrow with anchor 0 ends at its point",
+       [](Model2D& m) { m.DrawForceArrow(1, 1, 2, 0, -1, 0, 0, FALSE); }, {-1, 1, 1, 1}},
+      {"anchor -1 starts at its point", [](Model2D& m) { m.DrawForceArrow(1, 1, 2, 0, -1, -1, 0, FALSE); },
+       {1, 1, 3, 1}},
+      {"anchor 1 centres it", [](Model2D& m) { m.DrawForceArrow(1, 1, 2, 0, -1, 1, 0, FALSE); }, {0, 1, 2, 1}},
       {"SetWorld fixes the window",
        [](Model2D& m) {
          m.DrawLine(0, 0, 1, 1);
