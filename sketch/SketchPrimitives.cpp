@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kHighlightPen = 0xC04040;
 constexpr int kAxisSymbolGrey = 0x808080;
 // A brick pattern of more cells than this is not drawn cell by cell (background and border only).
 constexpr double kMaxBrickCells = 250000.0;
@@ -115,16 +114,10 @@ void SketchPainter::DrawArrow(CPlotvane2D* wnd, double x1, double y1, double x2,
     base = kGeoPi;
   const double theta = AtanRatio(dx, dy) + base;
   XYVector head = HeadPoints(x2, y2, theta, headLength, headLength / 3.0);
-  if (backgroundColour != 0) {
-    wnd->SetTextBackground(backgroundColour, 2);
-    wnd->SetPen(kHighlightPen, 0, 3, TRUE);
-  }
+  if (backgroundColour != 0) SetHighlight(wnd, backgroundColour);
   wnd->DrawLine(x1, y1, x2, y2);
   DrawFilledPolygon(wnd, std::move(head));
-  if (backgroundColour != 0) {
-    wnd->SetTextBackground(0, 0);
-    ApplyStyle2D(wnd);
-  }
+  if (backgroundColour != 0) SetHighlight(wnd, 0);
 }
 
 void SketchPainter::DrawArrowHead(CPlotvane2D* wnd, XY tip, double angleDegrees, double headLength,
