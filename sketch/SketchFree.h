@@ -1,0 +1,60 @@
+// Sketch operations on a graph without a painter. A null graph draws nothing and returns 0 or a zero point;
+// graph errors pass through as in SketchPainter.h.
+#pragma once
+
+#include <cstdint>
+
+#include "env/PointTypes.h"
+#include "geometry/PointLists.h"
+#include "platform/mfc/CString.h"
+#include "platform/win/windef.h"
+
+class CPlotvane2D;
+class CPlotvane3D;
+
+// ---- Windows ------------------------------------------------------------------------------------------------
+void SketchClear2D(CPlotvane2D* wnd);
+void SketchClear3D(CPlotvane3D* wnd);
+void SketchRedraw(CPlotvane2D* wnd);
+// ZoomToFit, then automatic extents (SetWorld with zeros).
+void SketchFitAll(CPlotvane2D* wnd);
+// -1: the 3D background display colour, white.
+void SketchSetBackground3D(CPlotvane3D* wnd, int colour);
+void SketchSetView3D(CPlotvane3D* wnd, BOOL a, BOOL b, BOOL c);
+// A one-line message in an otherwise empty 2D graph.
+void SketchShowMessage(CPlotvane2D* wnd, LPCTSTR text);
+// The graph's world window as it is, without any fit.
+XY SketchGetWorldMin(CPlotvane2D* wnd);
+XY SketchGetWorldMax(CPlotvane2D* wnd);
+// Text height of percent per cent of the window fitted to (0, 0)-(width, height); clears the graph.
+double SketchTextHeightForWindow(CPlotvane2D* wnd, double width, double height, double percent);
+
+// ---- 2D lines and the brick pattern -------------------------------------------------------------------------
+void SketchDrawLine(CPlotvane2D* wnd, double x1, double y1, double x2, double y2);
+// Open polyline; fewer than two points draw nothing.
+void SketchDrawPolyline(CPlotvane2D* wnd, XYVector points);
+// The bricks of the box in rows of the given height, alternately offset by half a brick, with the gap between
+// them; each cell as its two corners. Empty for a height or length of zero, negative or not finite.
+XYPairVector BrickPatternCells(double x1, double y1, double x2, double y2, double height, double length,
+                               double gap);
+
+// ---- 3D lines, texts and solids -----------------------------------------------------------------------------
+void SketchDrawLine3D(CPlotvane3D* wnd, XYZ p1, XYZ p2);
+void SketchDrawText3D(CPlotvane3D* wnd, XYZ point, const char* text);
+void SketchDrawAxisCross3D(CPlotvane3D* wnd, XYZ origin, XYZ lengths, bool labels);
+void SketchSetAxisTitles3D(CPlotvane3D* wnd, BOOL show, LPCTSTR x, LPCTSTR y, LPCTSTR z);
+void SketchAddSolid3D(CPlotvane3D* wnd, int32_t handle1, int32_t handle2, XYZ p1, XYZ p2);
+// handle2 -1: handle1 twice.
+void SketchAddSolidCopy3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, int32_t handle1, int32_t handle2);
+
+// ---- 3D load symbols (LoadSymbols.cpp) ----------------------------------------------------------------------
+void SketchDrawLineLoad3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, double maximum, double length, double v1, double v2,
+                          XYZ direction, const CString& text1, const CString& text2, double percent);
+// maximum is not used: the value only switches the symbol on.
+void SketchDrawPointLoad3D(CPlotvane3D* wnd, XYZ p, double maximum, double length, double value, XYZ direction,
+                           const CString& label, double percent);
+
+// ---- Zigzag ---------------------------------------------------------------------------------------------------
+// Appends p1, count alternating vertices (the first on the left of the travel direction) and p2 to *out.
+// Amplitude 0 or less: twice the step.
+void BuildZigzag(XYVector* out, XY p1, XY p2, int count, double amplitude);

@@ -1,0 +1,3 @@
+#include "sketch/SketchPainter.h"
+
+SketchPainter::SketchPainter() = default;

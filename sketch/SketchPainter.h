@@ -1,0 +1,188 @@
+// The sketch painter: the drawing object every sketch uses to draw into the 2D graph (CPlotvane2D) and the 3D
+// graph (CPlotvane3D). It owns the current and the saved drawing style and the 2D outlines it registered in a
+// 3D graph; it never remembers a graph. Every operation takes the graph first and, when that graph is null,
+// draws nothing and returns 0, a zero point or a zero width (setters still store into the style).
+//
+// Errors of the graphs pass through unchanged: a graph whose window is gone, a count beyond 32,767 and
+// non-finite coordinates throw plotvane::Error, and nothing of that call is drawn. RegisterOutline3D with an
+// empty outline throws plotvane::Error (InvalidArgument) before the graph is called.
+//
+// Coordinates and lengths are world units; angles are radians unless a name or argument says degrees.
+// Colours are 0x00BBGGRR ints. The load-symbol members are defined in LoadSymbols.cpp.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "env/PointTypes.h"
+#include "geometry/PointLists.h"
+#include "platform/mfc/CString.h"
+#include "platform/win/windef.h"
+#include "sketch/SketchStyle.h"
+
+class CPlotvane2D;
+class CPlotvane3D;
+class CTebPunkt;
+class CTebPolygon;
+class CTebVieleck;
+
+// A 2D outline registered in a 3D graph, with the handle the graph returned.
+struct SketchOutline {
+  int32_t handle = 0;
+  XYVector points;
+};
+
+class SketchPainter {
+ public:
+  SketchPainter();
+
+  SketchStyle& Style() { return current_; }
+  const SketchStyle& Style() const { return current_; }
+  const SketchStyle& SavedStyle() const { return saved_; }
+  const std::vector<SketchOutline>& Outlines() const { return outlines_; }
+
+  // ---- Styles -------------------------------------------------------------------------------------------
+  // SetPen (line colour, line kind, fill style, pen flag) of the current style.
+  void ApplyStyle2D(CPlotvane2D* wnd);
+  // SetStyle (line colour, 3D flag, font name, font size, text height) of the current style.
+  void ApplyStyle3D(CPlotvane3D* wnd);
+  void SaveStyle();
+  void RestoreStyle2D(CPlotvane2D* wnd);
+  void RestoreStyle3D(CPlotvane3D* wnd);
+
+  // Setters store into the current style, then apply the whole style to a non-null graph.
+  void SetLineColor(CPlotvane2D* wnd, int colour, bool alsoFill);
+  void SetLineColor3D(CPlotvane3D* wnd, int colour, bool alsoFill);
+  void SetPen(CPlotvane2D* wnd, int colour, int lineKind);
+  void SetPen3D(CPlotvane3D* wnd, int colour, int lineKind);
+  void SetLineKind(CPlotvane2D* wnd, int lineKind);
+  void SetLineKind3D(CPlotvane3D* wnd, int lineKind);
+  void SetFillColor(CPlotvane2D* wnd, int colour);
+  void SetFillColor3D(CPlotvane3D* wnd, int colour);
+  void SetFillStyle(CPlotvane2D* wnd, int fillStyle);
+  void SetFillStyle3D(CPlotvane3D* wnd, int fillStyle);
+  void SetFill(CPlotvane2D* wnd, int fillColour, int fillStyle);
+  void SetFill3D(CPlotvane3D* wnd, int fillColour, int fillStyle);
+  void SetStyle(CPlotvane2D* wnd, int lineColour, int lineKind, int fillColour, int fillStyle);
+  void SetStyle3D(CPlotvane3D* wnd, int lineColour, int lineKind, int fillColour, int fillStyle);
+  void SetFontName(CPlotvane2D* wnd, LPCTSTR fontName);
+  void SetFontName3D(CPlotvane3D* wnd, LPCTSTR fontName);
+  void SetFont(CPlotvane2D* wnd, LPCTSTR fontName, float textHeight);
+  void SetFont3D(CPlotvane3D* wnd, LPCTSTR fontName, float textHeight);
+  void SetTextSize(CPlotvane2D* wnd, float textHeight, short fontSize);
+  void SetTextSize3D(CPlotvane3D* wnd, float textHeight, short fontSize);
+  void SetPenFlag(CPlotvane2D* wnd, int flag);
+  void SetStyleFlag3D(CPlotvane3D* wnd, BYTE flag);
+  void SetSolidFlag3D(CPlotvane3D* wnd, BYTE flag);
+
+  // Non-zero colour: text background (colour, 2) and the pen (0xC04040, 0, 3, TRUE); 0: background off and
+  // the style applied. The style itself does not change.
+  void SetHighlight(CPlotvane2D* wnd, int colour);
+
+  // ---- Window set-up and world coordinates ------------------------------------------------------------
+  // Prepares the graph for a drawing of the extents (x1, y1)-(x2, y2) and returns percent per cent of the
+  // fitted window's height (also into *height when given). Leaves the style's pen white, line kind 4.
+  double InitWindow(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double percent,
+                    double* height, bool applyTextHeight, bool clear);
+  void DrawExtentsLine(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, int colour);
+  // fontSize -1: the style's font size.
+  void ShowTitle(CPlotvane2D* wnd, LPCTSTR text, short position, bool zoom, int fontSize = -1);
+  // The world window grown to the client's aspect; with corner marks, two invisible points at its corners
+  // make the graph's automatic extents equal to it. A client of zero height leaves the window as it is.
+  void FitWorldToClient(CPlotvane2D* wnd, XY* min, XY* max, bool markCorners);
+  XY GetWorldMin(CPlotvane2D* wnd);
+  XY GetWorldMax(CPlotvane2D* wnd);
+  double GetWorldWidth(CPlotvane2D* wnd);
+  double GetWorldHeight(CPlotvane2D* wnd);
+
+  // ---- Text measures ------------------------------------------------------------------------------------
+  // height -1: the style's text height.
+  double GetTextWidth(CPlotvane2D* wnd, LPCTSTR text, float height = -1.0f);
+  double GetTextWidthOr(CPlotvane2D* wnd, LPCTSTR text, float height = -1.0f);
+  double GetTextWidthAt(CPlotvane2D* wnd, LPCTSTR text);
+
+  // ---- 3D outlines --------------------------------------------------------------------------------------
+  int32_t RegisterOutline3D(CPlotvane3D* wnd, XYVector points);
+
+  // ---- 2D primitives ------------------------------------------------------------------------------------
+  void DrawParabola(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double x3, double y3, int n);
+  // Fill pass then outline pass; leaves the graph's pen at fill style 3. Any length the graph takes.
+  void DrawFilledPolygon(CPlotvane2D* wnd, XYVector points);
+  void DrawFilledRectangle(CPlotvane2D* wnd, double x1, double y1, double x2, double y2);
+  void DrawFilledCircle(CPlotvane2D* wnd, double cx, double cy, double diameter);
+  void DrawCircle(CPlotvane2D* wnd, double cx, double cy, double diameter);
+  void DrawArrow(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double headLength,
+                 int backgroundColour = 0);
+  void DrawArrowHead(CPlotvane2D* wnd, XY tip, double angleDegrees, double headLength, double headWidth);
+  void DrawArrowHeadEq(CPlotvane2D* wnd, XY tip, double angleDegrees, double size);
+  // kind 0 draws nothing; 1 anchor 0, 2 anchor -1, others anchor 1.
+  void DrawForce(CPlotvane2D* wnd, double x, double y, int kind, double angleDegrees, const CString& label);
+  // Empty text: the angle in degrees, absolute, two decimals.
+  void DrawAngleArc(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double angle,
+                    const char* text = "", int backgroundColour = 0);
+  void DrawDimension(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double e, double f,
+                     const char* text, int backgroundColour = 0, double markSize = 0.0, int option = 0);
+  void DrawDimensionAuto(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, const char* text,
+                         int backgroundColour = 0, double markSize = 0.0, int option = 0);
+  // Flags: x origin 1 left, 2 right, 0x20 middle; y origin 8 bottom, 4 top, 0x10 middle.
+  void DrawAxisSymbol(CPlotvane2D* wnd, unsigned flags, bool xLeftwards, const char* xLabel, bool yUpwards,
+                      const char* yLabel, int percent);
+  void DrawText(CPlotvane2D* wnd, double x, double y, const CString& text, int backgroundColour = 0);
+  void DrawTextAngle(CPlotvane2D* wnd, double angleDegrees, double x, double y, const CString& text,
+                     int backgroundColour = 0);
+  // Flag 2 right-aligned, 0x20 centred (both: one and a half widths to the left).
+  void DrawAlignedText(CPlotvane2D* wnd, double x, double y, int flags, const CString& text,
+                       int backgroundColour = 0);
+  // Brick length 0 or less: twice the brick height.
+  void DrawBrickPattern(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, int brickColour,
+                        int mortarColour, int borderColour, double brickHeight, double brickLength);
+
+  // ---- 3D primitives (the 3D style is the caller's) -----------------------------------------------------
+  void DrawPolygon3D(CPlotvane3D* wnd, XYZVector points, bool asLines);
+  void DrawPlanePolygons3D(CPlotvane3D* wnd, XYZVectorVector polygons);
+  void DrawTebPolygon3D(CPlotvane3D* wnd, const CTebPolygon& polygon);
+  void DrawTebVieleck3D(CPlotvane3D* wnd, const CTebVieleck& vieleck);
+  void DrawLabel3D(CPlotvane3D* wnd, const CTebPunkt& point);
+  void DrawOutlineSolid3D(CPlotvane3D* wnd, XYVector outline, XYZ p1, XYZ p2);
+  void DrawPrism3D(CPlotvane3D* wnd, XYVector outline, double z1, double z2);
+  void DrawPrismXY3D(CPlotvane3D* wnd, XYVector outline, double z1, double z2);
+  void DrawSquarePrism3D(CPlotvane3D* wnd, double x, double y, double z1, double z2, double side, bool draw);
+  // Fewer than 3 circle points (after halving for the solid flag off) or a zero diameter: nothing.
+  void DrawCylinder3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float diameter, int points);
+  void DrawFrustum3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float diameter1, float diameter2, int points);
+  void DrawPyramid3D(CPlotvane3D* wnd, XYZ apex, double side);
+  // Replaces *triangles with closed four-point triangles and returns their number.
+  int TriangulatePolygon3D(CPlotvane3D* wnd, XYZVector polygon, XYZVectorVector* triangles);
+  int Triangulate3D(CPlotvane3D* wnd, XYZVectorVector polygons, XYZVectorVector* triangles);
+
+  // ---- Point marks --------------------------------------------------------------------------------------
+  void DrawPointMark(CPlotvane2D* wnd, XY p, double size, bool withText, int colour, const CString& label);
+  void DrawPointMarks(CPlotvane2D* wnd, XYVector points, double size, bool withText, int colour,
+                      const CString& label);
+  void DrawPointMark3D(CPlotvane3D* wnd, XYZ p, double size, bool axisColours, bool withCoordinates, int colour,
+                       const CString& label);
+  void DrawPointMarks3D(CPlotvane3D* wnd, XYZVector points, double size, bool axisColours,
+                        bool withCoordinates, int colour, const CString& label);
+  void DrawPointMark3DDefault(CPlotvane3D* wnd, XYZ p, const CString& label);
+
+  // ---- Load symbols (LoadSymbols.cpp) -------------------------------------------------------------------
+  void DrawLineLoad(CPlotvane2D* wnd, XY p1, XY p2, double maximum, double length, double v1, double v2,
+                    double angleDegrees, int backgroundColour, const CString& text1, const CString& text2,
+                    double percent);
+  void DrawLineLoadDiagram(CPlotvane2D* wnd, XY p1, XY p2, double maximum, double length, double v1, double v2,
+                           double tilt, int backgroundColour, const CString& text1, const CString& text2,
+                           double percent);
+  void DrawPointLoad(CPlotvane2D* wnd, XY p, double maximum, double length, double value, double angleDegrees,
+                     int backgroundColour, const CString& label, double percent, bool doubleSymbol,
+                     int alignmentFlags);
+  void DrawPointLoadArrow(CPlotvane2D* wnd, XY p, double maximum, double length, double value, double angle,
+                          int backgroundColour, const CString& label, double percent);
+  void DrawForceSymbols(CPlotvane2D* wnd, XY p, double arrowLength, double headLength, double textHeight,
+                        bool labels, bool hFromLeft, bool pFromAbove, bool mAtRight, bool hFromRight,
+                        bool pFromBelow, bool mAtLeft);
+
+ private:
+  SketchStyle current_;
+  SketchStyle saved_;
+  std::vector<SketchOutline> outlines_;
+};

@@ -1,0 +1,8 @@
+#include "sketch/SketchStyle.h"
+
+void SketchStyle::SetDefaults() { *this = SketchStyle(); }
+
+SketchStyle SketchStyle::CopyFrom(const SketchStyle& source) {
+  *this = source;
+  return *this;
+}

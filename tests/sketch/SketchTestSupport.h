@@ -1,0 +1,50 @@
+// Standalone 2D (client 200x100 unless set) and 3D graphs with their call logs on, and the recorded calls as
+// Call::ToString texts, to compare against a table of expected calls.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/plotvane/CPlotvane2D.h"
+#include "platform/plotvane/CPlotvane3D.h"
+#include "platform/plotvane/Plotvane.h"
+#include "sketch/SketchPainter.h"
+
+namespace sketchtest {
+
+using Calls = std::vector<std::string>;
+
+inline Calls CallTexts(const std::vector<plotvane::Call>& calls, size_t from = 0) {
+  Calls out;
+  for (size_t i = from; i < calls.size(); ++i) out.push_back(calls[i].ToString());
+  return out;
+}
+
+class SketchTest : public ::testing::Test {
+ protected:
+  SketchTest() {
+    g2.SetClientSize(200, 100);
+    g2.Model().EnableCallLog(true);
+    g3.Model().EnableCallLog(true);
+  }
+
+  // Forget the calls made so far: Calls2D/Calls3D return only later ones.
+  void Mark() {
+    mark2_ = g2.Model().Calls().size();
+    mark3_ = g3.Model().Calls().size();
+  }
+  Calls Calls2D() { return CallTexts(g2.Model().Calls(), mark2_); }
+  Calls Calls3D() { return CallTexts(g3.Model().Calls(), mark3_); }
+
+  CPlotvane2D g2;
+  CPlotvane3D g3;
+  SketchPainter painter;
+
+ private:
+  size_t mark2_ = 0;
+  size_t mark3_ = 0;
+};
+
+}  // namespace sketchtest
