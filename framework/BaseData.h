@@ -230,7 +230,8 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
   // Graphic export: redraws through Draw2D/Draw3D(0) and saves the graph as "<name>2D.emf" or
   // "<name>3D.bmp" in the folder of GetRtfPath, <name> being the output file's name up to its first dot.
   // The returned text is the bare file name (no folder), the name the output refers to the picture by,
-  // as the picture sits beside the output file; empty with export off or without an output path.
+  // as the picture sits beside the output file. Empty (and nothing drawn) with export off, a null graph or
+  // an output path without folder; empty as well when the file cannot be written.
   CString ExportGraph2D(CPlotvane2D* wnd, bool bExport);
   CString ExportGraph3D(CPlotvane3D* wnd, bool bExport);
   // Marks one element (an object id of the 2D graph) in red after restoring the one marked before;
