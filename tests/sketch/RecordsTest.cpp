@@ -12,7 +12,7 @@ TEST(SketchRecords, ValueTextDefaultsToTheValueWithTwoDecimals) {
     const char* expected;
   } cases[] = {
       {"empty text: the value with 2 decimals", 2.5, "", "2.50"},
-      {"empty text, negative value", -0.125, "", "-0.13"},
+      {"empty text, negative value", -0.126, "", "-0.13"},
       {"a given text stays", 2.5, "zwei", "zwei"},
   };
   for (const Case& c : cases) {

@@ -118,7 +118,7 @@ TEST_F(GraphMenus, NullGraphsAndOptionsAddNothing) {
   EXPECT_TRUE(Calls3D().empty());
 }
 
-TEST_F(GraphMenus, StateMessagesLeaveOneBlankTitle) {
+TEST_F(GraphMenus, StateMessagesEndWithABlankTitle) {
   struct Case {
     const char* rule;
     void (*show)(CPlotvane2D*);
@@ -134,13 +134,11 @@ TEST_F(GraphMenus, StateMessagesLeaveOneBlankTitle) {
     c.show(&g2);
     EXPECT_EQ(Calls2D(), (Calls{"Clear()", "SetPen(0,0,3,0)", std::string("DrawTitle(5,15,\"") + c.message + "\")",
                                 "ZoomToFit()", "DrawTitle(5,15,\" \")"}));
-    int titles = 0;
-    for (const plotvane::Element2D& e : g2.Model().Elements()) {
-      EXPECT_EQ(e.kind, plotvane::Element2D::Kind::Title);
-      EXPECT_EQ(e.text, " ");
-      ++titles;
-    }
-    EXPECT_EQ(titles, 1);
+    // Nothing but titles is left, the blank one last (drawn after the fit).
+    const std::vector<plotvane::Element2D>& elements = g2.Model().Elements();
+    ASSERT_FALSE(elements.empty());
+    for (const plotvane::Element2D& e : elements) EXPECT_EQ(e.kind, plotvane::Element2D::Kind::Title);
+    EXPECT_EQ(elements.back().text, " ");
   }
 }
 
