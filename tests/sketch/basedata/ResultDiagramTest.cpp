@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/BaseData.h"
+#include "platform/plotvane/Render2D.h"
+#include "platform/plotvane/RenderFiles.h"
 #include "tests/sketch/SketchTestSupport.h"
 
 namespace {
@@ -244,6 +249,45 @@ TEST_F(ResultDiagram, DiagramIn3DColoursBandsBySign) {
     EXPECT_TRUE(e.filled);
   }
   EXPECT_EQ(polygons, 2);
+}
+
+// Pixels of about the colour (COLORREF) in a rendered picture (0x00RRGGBB pixels).
+int CountColour(const std::vector<uint32_t>& pixels, int colour) {
+  int n = 0;
+  for (uint32_t p : pixels) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (std::abs(r - (colour & 0xFF)) <= 8 && std::abs(g - ((colour >> 8) & 0xFF)) <= 8 &&
+        std::abs(b - ((colour >> 16) & 0xFF)) <= 8)
+      ++n;
+  }
+  return n;
+}
+
+TEST_F(ResultDiagram, PictureShowsBandsAndLabels) {
+  // A moment curve over 10 m, positive in the field and negative over the support, marked at 4 m.
+  CResult r = Curve(0, {0, 0, 2, 3, 4, 4, 6, 2, 8, -1.5f, 10, -2}, -2, 4);
+  for (int flag : {0, 0, 1, 0, 0, 0}) r.m_poi.Add(flag);
+  r.m_unit = "kNm";
+  r.m_title = "Moment";
+  r.m_titleFlag = 1;
+  r.DrawDiagram(&g2);
+  g2.ZoomToFit();
+
+  const int w = 800, h = 500;
+  const std::vector<uint32_t> pixels = plotvane::RenderImage(g2.Model(), w, h);
+  ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * h);
+  EXPECT_GT(CountColour(pixels, kPositive), 2000);  // the field's bands
+  EXPECT_GT(CountColour(pixels, kNegative), 200);   // the support's band
+
+  std::filesystem::create_directories(SKETCH_BASEDATA_ARTIFACT_DIR);
+  const std::string base = std::string(SKETCH_BASEDATA_ARTIFACT_DIR) + "/result_diagram";
+  EXPECT_TRUE(plotvane::SavePng(g2.Model(), w, h, base + ".png"));
+  ASSERT_TRUE(plotvane::SaveSvg(g2.Model(), w, h, base + ".svg"));
+  std::ifstream in(base + ".svg", std::ios::binary);
+  std::stringstream svg;
+  svg << in.rdbuf();
+  for (const char* label : {"4.00 kNm", "Moment (kNm)", "4.00", "-2.00"})
+    EXPECT_NE(svg.str().find(label), std::string::npos) << label;
 }
 
 TEST_F(ResultDiagram, NullGraphsDrawNothing) {
