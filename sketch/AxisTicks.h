@@ -5,8 +5,8 @@
 
 class CPlotvane2D;
 
-// Fills ticks with values i * step covering [lower, upper]: step is the power of ten below the range,
-// halved until the range holds at least count steps. A range below 1e-8, an upper bound below the lower
+// Fills ticks with values i * step covering [lower, upper]: step starts at 10^trunc(log10(upper - lower))
+// and is halved until the range holds at least count steps. A range below 1e-8, an upper bound below the lower
 // one or a bound that is not finite gives the single tick lower (none when lower is not finite either).
 // Counts above 1000 are taken as 1000; the list holds at most max(2 * count, 10) + 3 ticks.
 void AxisTicks(double lower, double upper, int count, CArray<double, double>* ticks);

@@ -134,7 +134,8 @@ std::vector<double> ValueTicks(const CResult& r, const Range& range) {
   if (r.m_tickCount < 1) return ticks;
   const double first = std::trunc(range.min + 0.5), last = std::trunc(range.max);
   if (r.m_nDigits < 1 && last - first < kMaxIntegerTicks) {
-    for (double t = first; t <= last; t += 1.0) ticks.push_back(t);
+    // Counted, not stepped: far from zero, t + 1 may equal t.
+    for (int i = 0; i <= static_cast<int>(last - first); ++i) ticks.push_back(first + i);
   } else {
     CArray<double, double> values;
     AxisTicks(range.min, range.max, r.m_tickCount, &values);
@@ -349,6 +350,7 @@ void CBaseData::CResult::DrawMemberDiagram(CPlotvane2D* wnd, bool shifted, bool 
   const int arrows = static_cast<int>(std::min(m_arrowPositions.GetSize(), m_arrowKinds.GetSize()));
   for (int i = 0; i < arrows; ++i) {
     if (m_arrowKinds[i] == 0) continue;
+    // The position is measured along the horizontal; the arrow sits on the inclined axis above it.
     const double along = HypotFromAngle(angle, m_arrowPositions[i]);
     const double x = m_axisLine[0] + along, y = m_axisLine[1] + std::tan(angle) * along;
     if (Finite({x, y, m_arrowLength})) DrawForceSymbol(wnd, x, y, m_arrowLength, m_arrowKinds[i], 270.0);

@@ -199,6 +199,34 @@ TEST_F(ResultDiagram, UnsetOrNonFiniteRangesDrawOnlyFiniteCoordinates) {
   }
 }
 
+TEST_F(ResultDiagram, ValueTicks) {
+  struct Case {
+    const char* rule;
+    float min, max;
+    int digits, count;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {"digits below 1: the integers from trunc(min + 0.5) to trunc(max)", -2, 3, 0, 5,
+       {"-1", "0", "1", "2", "3"}},
+      {"otherwise the axis ticks within the range", 0, 10, 1, 5,
+       {"0.0", "1.2", "2.5", "3.8", "5.0", "6.2", "7.5", "8.8", "10.0"}},
+      {"tick count 0: no value labels", 0, 10, 1, 0, {}},
+      {"far from zero a flat range gives one tick (no endless stepping)", 1e17f, 1e17f, 0, 5,
+       {"99999998430674944"}}  // 1e17 as a float,
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    g2.Clear();
+    CResult r = Curve(0, {0, c.min, 1, c.max}, c.min, c.max);
+    r.m_nDigits = c.digits;
+    r.m_tickCount = c.count;
+    r.m_unit = "";
+    r.m_showTitle = 0;
+    r.DrawDiagram(&g2);
+    EXPECT_EQ(Texts(g2, Kind::Text), c.labels);
+  }
+}
+
 TEST_F(ResultDiagram, MemberDiagramOnAHorizontalMember) {
   CResult r = Curve(0, {0, 2, 1, -1, 2, 1, 3, -2}, -2, 2);
   r.m_xStart = 0;
