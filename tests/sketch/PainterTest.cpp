@@ -163,6 +163,7 @@ TEST_F(Painter, FitWorldToClient) {
       {"tall client heightens the window", 100, 200, {0, -5}, {10, 15}},
       {"square client keeps it", 100, 100, {0, 0}, {10, 10}},
       {"client of zero height keeps it", 200, 0, {0, 0}, {10, 10}},
+      {"client of zero width keeps it", 0, 100, {0, 0}, {10, 10}},
   };
   for (const FitCase& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -280,6 +281,24 @@ TEST_F(Painter, NullGraphs) {
   SketchSetView3D(nullptr, TRUE, TRUE, TRUE);
   SketchShowMessage(nullptr, "m");
   EXPECT_EQ(painter.Style().lineColor, 0);  // InitWindow and DrawExtentsLine without a graph leave the style
+}
+
+// A graph whose window is gone: the graph's error passes through; a setter has stored its value first.
+TEST_F(Painter, GraphWhoseWindowIsGone) {
+  CPlotvane2D gone2;
+  CPlotvane3D gone3;
+  ASSERT_TRUE(gone2.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr));
+  ASSERT_TRUE(gone3.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr));
+  ASSERT_TRUE(gone2.DestroyWindow());
+  ASSERT_TRUE(gone3.DestroyWindow());
+  EXPECT_EQ(ErrorOf([&] { painter.SetLineColor(&gone2, 42, false); }), plotvane::ErrorCode::WindowGone);
+  EXPECT_EQ(painter.Style().lineColor, 42);
+  EXPECT_EQ(ErrorOf([&] { painter.InitWindow(&gone2, 0, 0, 1, 1, 5, nullptr, true, true); }),
+            plotvane::ErrorCode::WindowGone);
+  EXPECT_EQ(ErrorOf([&] { painter.DrawArrow(&gone2, 0, 0, 1, 1, 0.2); }), plotvane::ErrorCode::WindowGone);
+  EXPECT_EQ(ErrorOf([&] { painter.DrawPrism3D(&gone3, {{0, 0}, {1, 0}, {1, 1}}, 0, 1); }),
+            plotvane::ErrorCode::WindowGone);
+  EXPECT_TRUE(painter.Outlines().empty());
 }
 
 TEST_F(Painter, FreeWindowOperations) {
