@@ -84,6 +84,17 @@ TEST_F(GraphicExport, SavesBesideTheOutputFileAndReturnsTheBareName) {
   EXPECT_EQ(Calls2D(), (Calls{"DrawLine(0,0,10,5)", "SaveMetafile(\"" + std::string(folder) + "pos12D.emf\")"}));
   EXPECT_EQ(Calls3D().back(), "SaveBitmap(\"" + std::string(folder) + "pos13D.bmp\")");
   EXPECT_TRUE(cwd_.Names().empty());
+  // The files themselves: an enhanced metafile (" EMF" signature of its header) and a bitmap ("BM").
+  const std::string emf = dir_.Read("Proj/pos12D.emf"), bmp = dir_.Read("Proj/pos13D.bmp");
+  ASSERT_GT(emf.size(), 44u);
+  EXPECT_EQ(emf.substr(40, 4), " EMF");
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+}
+
+TEST_F(GraphicExport, AFileThatCannotBeWrittenGivesNoName) {
+  // A folder stands where the picture should go.
+  dir_.MakeFolder("Proj/pos12D.emf");
+  EXPECT_EQ(data_.ExportGraph2D(&g2, true), "");
 }
 
 TEST_F(GraphicExport, NothingWithExportOffOrWithoutAGraph) {
