@@ -35,9 +35,9 @@ bool Finite(std::initializer_list<double> values) {
 }
 
 // The graph calls of the diagrams; an element with a coordinate or size that is not finite is left out.
-class Pen2D {
+class Guarded2D {
  public:
-  explicit Pen2D(CPlotvane2D* wnd) : wnd_(wnd) {}
+  explicit Guarded2D(CPlotvane2D* wnd) : wnd_(wnd) {}
   void Set(int colour, int kind, int fill) { wnd_->SetPen(colour, kind, fill, FALSE); }
   void Line(double x1, double y1, double x2, double y2) {
     if (Finite({x1, y1, x2, y2})) wnd_->DrawLine(x1, y1, x2, y2);
@@ -146,7 +146,7 @@ std::vector<double> ValueTicks(const CResult& r, const Range& range) {
 }
 
 // The bars of a type-3 point from the break values between 0, value 2 and value 1.
-void DrawBars(Pen2D& pen, double x, double d, double v1, double v2, const auto& Y) {
+void DrawBars(Guarded2D& pen, double x, double d, double v1, double v2, const auto& Y) {
   std::vector<double> breaks;
   if (v2 > kSmall) breaks.push_back(0.0);
   breaks.push_back(v2);
@@ -174,7 +174,7 @@ double LargerValue(const Points& p, int k) {
 
 void CBaseData::CResult::DrawDiagram(CPlotvane2D* wnd) {
   if (wnd == nullptr) return;
-  Pen2D pen(wnd);
+  Guarded2D pen(wnd);
   const Points p(*this);
   const int n = p.Count();
   const Range range = ValueRange(*this, p);
@@ -306,7 +306,7 @@ void CBaseData::CResult::DrawDiagram(CPlotvane2D* wnd) {
 
 void CBaseData::CResult::DrawMemberDiagram(CPlotvane2D* wnd, bool shifted, bool titled) {
   if (wnd == nullptr) return;
-  Pen2D pen(wnd);
+  Guarded2D pen(wnd);
   const Points p(*this);
   const int n = m_type == 0 ? p.Count() : 0;
   m_gridX.RemoveAll();
