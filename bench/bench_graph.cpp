@@ -1,11 +1,21 @@
 // The graph library: triangulation of polygons of 10 to 100,000 vertices in a tilted plane, a wobbling star
 // (few monotone pieces) and a comb with a tooth every three vertices (a split or merge vertex for each tooth).
+// Rendering: 10,000 2D elements (lines, polygons, texts, or a mix of every kind) and 1,000 3D solids at
+// 1000 x 700 pixels, to pixels only, to a PNG file, and to the metafile or bitmap the controls save.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <string>
 #include <vector>
 
+#include "platform/plotvane/BmpWriter.h"
+#include "platform/plotvane/EmfWriter.h"
+#include "platform/plotvane/Model2D.h"
+#include "platform/plotvane/Model3D.h"
+#include "platform/plotvane/RenderFiles.h"
 #include "platform/plotvane/Triangulation.h"
 
 namespace {
@@ -61,6 +71,115 @@ BENCHMARK(BM_TriangulateStar)->RangeMultiplier(10)->Range(10, 100000)->Complexit
 
 void BM_TriangulateComb(benchmark::State& state) { Run(state, Comb(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_TriangulateComb)->RangeMultiplier(10)->Range(10, 100000)->Complexity(benchmark::oNLogN);
+
+// ---- Rendering ----
+
+constexpr int kWidth = 1000, kHeight = 700, kElements2D = 10000, kSolids = 1000;
+
+enum Mix { kLines, kPolygons, kTexts, kMixed };
+
+// Elements spread over a 100 x 70 world in a grid, pens changing every few elements.
+plotvane::Model2D Model2DOf(Mix mix) {
+  plotvane::Model2D m;
+  m.SetDisplayFlag(TRUE);
+  m.SetWorld(0, 0, 100, 70);
+  for (int i = 0; i < kElements2D; ++i) {
+    const double x = (i % 100) * 1.0, y = (i / 100) * 0.7;
+    if (i % 7 == 0) m.SetPen(0x102030 * (i % 8), i % 4, (i / 7) % 8, TRUE);
+    const int kind = mix == kMixed ? i % 9 : int(mix);
+    switch (kind) {
+      case kLines: m.DrawLine(x, y, x + 3, y + 2); break;
+      case kPolygons: {
+        const double xs[] = {x, x + 2, x + 2.5, x + 1, x - 0.5}, ys[] = {y, y, y + 1, y + 2, y + 1};
+        m.DrawPolygon(5, xs, ys);
+        break;
+      }
+      case kTexts: m.DrawText(x, y, (i % 4) * 30.0, 0.8, "Text 123"); break;
+      case 3: m.DrawRectangle(x, y, x + 1.5, y + 0.6); break;
+      case 4: m.DrawArc(x, y, x + 1, y, x, y + 1); break;
+      case 5: m.DrawPoint(x, y, 0.3); break;
+      case 6: m.DrawDimension(x, y, x + 4, y, 0, 1, 0.5, 0.3, "", 1, FALSE, 0); break;
+      case 7: m.DrawPointLoad(float(x), float(y), 0.2f, 1.5f, 2.0f, "F"); break;
+      default: m.DrawForceArrow(x, y, 1, 1, -1, 0, 0.0, i % 2); break;
+    }
+  }
+  return m;
+}
+
+// Prisms of a ten-sided outline standing in a grid, with varying heights and colours.
+plotvane::Model3D Model3DOf() {
+  plotvane::Model3D m;
+  std::vector<float> ring;
+  for (int i = 0; i < 10; ++i) {
+    const double a = 2 * std::numbers::pi * i / 10;
+    ring.insert(ring.end(), {float(0.4 * std::cos(a)), float(0.4 * std::sin(a))});
+  }
+  const int32_t outline = m.AddOutline(10, ring.data());
+  for (int i = 0; i < kSolids; ++i) {
+    if (i % 10 == 0) m.SetStyle(0x3060C0 + 0x10 * (i / 10), TRUE, "Arial", 10, 0.5f);
+    const float x = float(i % 40), y = float(i / 40);
+    const float p1[] = {x, y, 0}, p2[] = {x, y, 1.0f + float(i % 5)};
+    m.AddSolid(p1, p2, outline, outline, 0);
+  }
+  return m;
+}
+
+// A temporary file for the picture files, removed at the end.
+struct TempPath {
+  std::string path;
+  TempPath(const char* suffix) {
+    char name[] = "/tmp/bench-graph-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    std::remove(name);
+    path = std::string(name) + suffix;
+  }
+  ~TempPath() { std::remove(path.c_str()); }
+};
+
+void BM_Render2DPixels(benchmark::State& state) {
+  const auto model = Model2DOf(Mix(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(plotvane::RenderImage(model, kWidth, kHeight).data());
+  state.counters["elements"] = kElements2D;
+}
+BENCHMARK(BM_Render2DPixels)->DenseRange(kLines, kMixed)->Unit(benchmark::kMillisecond);
+
+void BM_Render2DPng(benchmark::State& state) {
+  const auto model = Model2DOf(Mix(state.range(0)));
+  const TempPath file(".png");
+  for (auto _ : state)
+    if (!plotvane::SavePng(model, kWidth, kHeight, file.path)) state.SkipWithError("no PNG written");
+}
+BENCHMARK(BM_Render2DPng)->DenseRange(kLines, kMixed)->Unit(benchmark::kMillisecond);
+
+void BM_Render2DMetafile(benchmark::State& state) {
+  const auto model = Model2DOf(Mix(state.range(0)));
+  size_t bytes = 0;
+  for (auto _ : state) bytes = plotvane::MetafileOf(model, kWidth, kHeight).size();
+  state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_Render2DMetafile)->DenseRange(kLines, kMixed)->Unit(benchmark::kMillisecond);
+
+void BM_Render3DPixels(benchmark::State& state) {
+  const auto model = Model3DOf();
+  for (auto _ : state) benchmark::DoNotOptimize(plotvane::RenderImage(model, kWidth, kHeight).data());
+  state.counters["solids"] = kSolids;
+}
+BENCHMARK(BM_Render3DPixels)->Unit(benchmark::kMillisecond);
+
+void BM_Render3DPng(benchmark::State& state) {
+  const auto model = Model3DOf();
+  const TempPath file(".png");
+  for (auto _ : state)
+    if (!plotvane::SavePng(model, kWidth, kHeight, file.path)) state.SkipWithError("no PNG written");
+}
+BENCHMARK(BM_Render3DPng)->Unit(benchmark::kMillisecond);
+
+void BM_Render3DBitmap(benchmark::State& state) {
+  const auto model = Model3DOf();
+  for (auto _ : state) benchmark::DoNotOptimize(plotvane::BitmapOf(model, kWidth, kHeight).data());
+}
+BENCHMARK(BM_Render3DBitmap)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,7 +2,8 @@
 # depends on, and the detail/ headers of a library only from that library and its tests.
 #   cmake -DSOURCE_DIR=<tree> -DRULES=<rules file> -P CheckLayering.cmake
 # The rules file sets QUVO_LAYER_FOLDERS (the library folders) and QUVO_LAYER_ALLOWED_<folder> for each.
-# tests/<folder> may include what <folder> may, <folder> itself and tests/support. Fails listing every
+# tests/<folder> may include what <folder> may, <folder> itself, tests/support and the tests/ helpers of
+# those libraries; tests of a nested library folder are checked as its own. Fails listing every
 # include that breaks the rules.
 cmake_policy(VERSION 3.20)
 if(NOT SOURCE_DIR OR NOT RULES)
@@ -46,16 +47,27 @@ foreach(folder ${QUVO_LAYER_FOLDERS})
     endif()
     file(GLOB_RECURSE _files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/${_dir}/*.h" "${SOURCE_DIR}/${_dir}/*.cpp")
     foreach(file ${_files})
-      owning_folder("${file}" _fileOwner)
-      # A nested library folder is checked as its own library.
-      if(kind STREQUAL "lib" AND NOT _fileOwner STREQUAL folder)
+      if(kind STREQUAL "lib")
+        owning_folder("${file}" _fileOwner)
+      else()
+        string(REGEX REPLACE "^tests/" "" _tested "${file}")
+        owning_folder("${_tested}" _fileOwner)
+      endif()
+      # A nested library folder (and its tests) is checked as its own library.
+      if(NOT _fileOwner STREQUAL folder)
         continue()
       endif()
       file(STRINGS "${SOURCE_DIR}/${file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
       foreach(line ${_lines})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" inc "${line}")
         if(inc MATCHES "^(tests|bench|fuzz|host)/")
-          if(kind STREQUAL "lib" OR NOT inc MATCHES "^tests/(support|${folder})/")
+          # Tests may use tests/support and the test helpers of their library and the libraries below it.
+          set(_testHelper "")
+          if(kind STREQUAL "test" AND inc MATCHES "^tests/")
+            string(REGEX REPLACE "^tests/" "" _helper "${inc}")
+            owning_folder("${_helper}" _testHelper)
+          endif()
+          if(kind STREQUAL "lib" OR NOT (inc MATCHES "^tests/support/" OR _testHelper IN_LIST _allowed))
             list(APPEND _violations "${file}: ${inc}")
           endif()
           continue()

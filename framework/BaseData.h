@@ -19,6 +19,9 @@
 #include "platform/qxdom/qxdom.h"
 
 class CWnd;
+class CPlotvane2D;
+class CPlotvane3D;
+#include "framework/GraphMenuRecords.h"
 #include "framework/PlauCtrlV2.h"
 
 // Number of entries of a position's colour table and of the process-wide display colours.
@@ -58,7 +61,7 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
     float m_max = -1e10f;
     float m_xMin = 0.0f;
     float m_xMax = 0.0f;
-    float m_scale = 1.0f;
+    float m_scale = 1.0f;              // y scale of the diagrams
     int m_bAbsolut = 0;
     BOOL m_bPerNode = FALSE;           // one point per node of the result
     int m_type = 0;                    // 0 (x, y), 1 seven values, 2 and 3 (x, y1, y2)
@@ -69,6 +72,41 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
     int m_lkNr = -1;
     int m_resType = -1;
     int m_nDigits = 3;
+
+    // Drawing members, filled by the calling module before it draws. A value v maps to the y coordinate
+    // (m_max - v) * m_scale + m_yOffset; x coordinates are used as they are.
+    CArray<float, float> m_gridX;      // x of the grid lines; rebuilt by both 2D diagrams
+    float m_yOffset = 0.0f;
+    int m_sideFlag = 0;
+    int m_titleFlag = 0;
+    int m_showTitle = 1;
+    double m_labelAngle = 0.0;         // degrees
+    // 0 puts value labels to the right of their point; any other value mirrors type-3 labels to the left
+    // and is the angle of the type-0 and type-2 extreme labels.
+    double m_labelDirection = 0.0;
+    float m_textHeight = 0.0f;         // recomputed by DrawDiagram unless m_keepHeight is set
+    int m_keepHeight = 0;
+    int m_tickCount = 5;
+    // Member diagram.
+    float m_xStart = 0.0f;
+    float m_xEnd = 0.0f;
+    float m_angle = 0.0f;              // radians
+    float m_originX = 0.0f;
+    float m_originY = 0.0f;
+    float m_axisLine[4] = {};          // x1, y1, x2, y2 of the drawn axis
+    bool m_valueScale = false;
+    float m_drawnYMin = 0.0f;          // widened by every drawn item
+    float m_drawnYMax = 0.0f;
+    double m_arrowLength = 0.0;
+    CArray<double, double> m_arrowPositions;
+    CArray<int, int> m_arrowKinds;     // one per arrow position; 0 none, 1 and 2 anchored, else centred
+
+    // The diagrams. A null graph draws nothing; the graph's own errors (plotvane::Error) propagate.
+    // Point access is bounded by both the values and the points of interest; extremes never set or not
+    // finite draw what can be drawn without putting a non-finite coordinate into the graph.
+    void DrawDiagram(CPlotvane2D* wnd);
+    void DrawMemberDiagram(CPlotvane2D* wnd, bool shifted, bool titled);
+    void DrawDiagram3D(CPlotvane3D* wnd);
 
     // Values per point of the curve's type: 2, 7, 3, 3 (0 for another type).
     static int ValuesPerPoint(int type);
@@ -182,6 +220,24 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
   CLKData& GetLKData() override { return m_lkData; }
   CString GetProgramIdOfFile(LPCTSTR path) override;
 
+  // Graph menus: the entries offered, each with the option's current value as its check mark. Nothing for
+  // a null graph or null options.
+  static void AddGraphMenu2D(CPlotvane2D* wnd, GraphMenuOptions* options, GraphMenuEntries entries);
+  static void AddGraphMenu3D(CPlotvane3D* wnd, GraphMenuOptions* options, GraphMenuEntries entries);
+  static void AddGraphMenuCommon(CPlotvane2D* wnd, GraphMenuOptions* options, GraphMenuEntries entries);
+  static void AddGraphMenuEmpty(CWnd* wnd);
+
+  // Graphic export: redraws through Draw2D/Draw3D(0) and saves the graph as "<name>2D.emf" or
+  // "<name>3D.bmp" in the folder of GetRtfPath, <name> being the output file's name up to its first dot.
+  // The returned text is the bare file name (no folder), the name the output refers to the picture by,
+  // as the picture sits beside the output file. Empty (and nothing drawn) with export off, a null graph or
+  // an output path without folder; empty as well when the file cannot be written.
+  CString ExportGraph2D(CPlotvane2D* wnd, bool bExport);
+  CString ExportGraph3D(CPlotvane3D* wnd, bool bExport);
+  // Marks one element (an object id of the 2D graph) in red after restoring the one marked before;
+  // element 0 only restores. Nothing for a null graph.
+  void HighlightGraphElement(CPlotvane2D* wnd, int element, bool filled, int normalColor);
+
   // Members in order.
   CArray<CResult, const CResult&> m_results;
   int m_nResultIndex;
@@ -229,6 +285,10 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
   BOOL m_bRoutineRan = FALSE;
   // Result points that ReadResults may still read (of kMaxResultPoints).
   int m_resultPointsLeft = kMaxResultPoints;
+  // The marked graph element (0 none), whether it is filled and its normal colour.
+  int m_nMarkedElement = 0;
+  bool m_bMarkedFilled = false;
+  int m_nMarkedColor = 0;
 
  protected:
   void LoadColorSettings();

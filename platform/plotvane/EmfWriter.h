@@ -35,22 +35,44 @@ class EmfCanvas : public Canvas {
   struct Rect {
     int32_t left = 0, top = 0, right = -1, bottom = -1;  // empty while right < left
   };
+  // A selected object: its handle (a stock object has the top bit set; 0 none) and what it was made of.
+  struct Slot {
+    uint32_t handle = 0;
+    uint64_t key = 0;
+  };
   void Record(uint32_t type, const std::vector<uint32_t>& words);
   void RecordBytes(uint32_t type, const std::string& payload);
-  uint32_t SelectPen(const Stroke* stroke);
-  uint32_t SelectBrush(const Fill* fill);
-  void Include(double x, double y, double pad);
+  uint32_t NewHandle();
+  // Selects the handle into the slot and deletes the object it replaces.
+  void Select(Slot& slot, uint32_t handle, uint64_t key);
+  void SelectPen(const Stroke* stroke);
+  void SelectBrush(const Fill* fill);
+  void SelectFont(double pixelHeight, double angleDeg);
+  void Hatch(std::span<const PointD> points, const Fill& fill);
+  // Bounds, count and points of a polyline or polygon record.
+  std::vector<uint32_t> PointRecord(std::span<const PointD> points, double pad);
 
   std::string records_;  // every record after the header
   std::string bytes_;
   uint32_t recordCount_ = 0;
-  uint32_t nextHandle_ = 1;
-  uint32_t maxHandles_ = 1;
-  int width_ = 0, height_ = 0;
-  Rect bounds_;
+  std::vector<uint32_t> live_;  // handles of the objects in use
+  uint32_t maxHandles_ = 0;
+  Slot pen_, brush_, font_;
+  uint32_t textColour_ = 0xFFFFFFFFu;
+  int width_ = 1, height_ = 1;
 };
 
 // The metafile of a 2D model drawn at w x h.
 std::string MetafileOf(const Model2D& model, int w, int h);
+
+// One record of a metafile: its type and where its bytes lie.
+struct MetafileRecord {
+  uint32_t type = 0;
+  size_t offset = 0, size = 0;
+};
+// The records of a metafile, header first and end record last; empty when the bytes are no whole metafile
+// (a record size below 8, not a multiple of 4 or beyond the end, a header whose byte or record count differs
+// from what the records give, a missing end record or bytes after it).
+std::vector<MetafileRecord> MetafileRecords(std::string_view bytes);
 
 }  // namespace plotvane

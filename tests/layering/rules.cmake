@@ -1,4 +1,5 @@
 set(QUVO_LAYER_ALLOWED_platform/win "")
 set(QUVO_LAYER_ALLOWED_env "platform/win")
 set(QUVO_LAYER_ALLOWED_formula "env;platform/win")
-set(QUVO_LAYER_FOLDERS "platform/win;env;formula")
+set(QUVO_LAYER_ALLOWED_env/nested "formula;env;platform/win")
+set(QUVO_LAYER_FOLDERS "platform/win;env;formula;env/nested")
