@@ -1,0 +1,13 @@
+// Text widths for the graph controls, from a built-in table of advance widths (a sans-serif face, in units of
+// the text height) per code page 1252 byte: the same on every machine, no font look-up.
+#pragma once
+
+#include <string_view>
+
+namespace plotvane {
+
+// The width of a one-line text of the given height, in the height's units; 0 for a non-finite or negative height.
+// Control bytes and bytes without a glyph count as a space.
+double TextWidth(double height, std::string_view cp1252);
+
+}  // namespace plotvane
