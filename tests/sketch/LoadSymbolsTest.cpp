@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "geometry/EngineeringFunctions.h"
 #include "geometry/EngineeringHelpers.h"
 #include "platform/plotvane/TextMetrics.h"
 #include "sketch/SketchFree.h"
-#include "sketch/SketchTestSupport.h"
+#include "tests/sketch/SketchTestSupport.h"
 
 namespace {
 
@@ -163,7 +164,9 @@ TEST_F(LoadSymbolsTest, LineLoadDiagramDrawsAreaOrdinatesBaseAndArrows) {
     Mark();
     p.DrawLineLoadDiagram(&g2, {0, 0}, {10, 0}, c.maximum, 4, c.v1, c.v2, 0, 0, "", "", -1);
     EXPECT_EQ(c.lines, CallTexts(Calls2DNamed({"DrawLine"}))) << c.rule;
-    if (c.lines.empty()) EXPECT_TRUE(Calls2D().empty()) << c.rule;
+    if (c.lines.empty()) {
+      EXPECT_TRUE(Calls2D().empty()) << c.rule;
+    }
   }
 }
 
