@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,17 @@
 namespace sketchtest {
 
 using Calls = std::vector<std::string>;
+
+// The code of the plotvane::Error that f throws; nullopt when it throws none.
+template <class F>
+std::optional<plotvane::ErrorCode> ErrorOf(F&& f) {
+  try {
+    f();
+  } catch (const plotvane::Error& e) {
+    return e.code();
+  }
+  return std::nullopt;
+}
 
 inline Calls CallTexts(const std::vector<plotvane::Call>& calls, size_t from = 0) {
   Calls out;
