@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "platform/plotvane/TextMetrics.h"
 
@@ -45,21 +46,37 @@ size_t PointPairs(const Element2D& e) {
   return 0;
 }
 
-struct PointD {
+struct WPoint {
   double x, y;
 };
 
 // The corners of a text's box: from the anchor along the angle (degrees) by its width, up by its height.
-std::vector<PointD> TextBox(double x, double y, double angle, double height, const std::string& text) {
+std::vector<WPoint> TextBox(double x, double y, double angle, double height, const std::string& text) {
   double w = TextWidth(height, text);
   double a = angle * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
   return {{x, y}, {x + w * c, y + w * s}, {x + w * c - height * s, y + w * s + height * c}, {x - height * s, y + height * c}};
 }
 
-// The points whose box is the element's extent; a circle's box for arcs.
-std::vector<PointD> ExtentPoints(const Element2D& e) {
+// The unit vector of (dx, dy); (0, 0) for a zero vector.
+WPoint Unit(double dx, double dy) {
+  double len = std::hypot(dx, dy);
+  return len > 0 ? WPoint{dx / len, dy / len} : WPoint{0, 0};
+}
+
+// A force arrow's tail and tip: it runs along (dx, dy); anchor 0 puts the tip at the point, -1 the tail, any
+// other value the middle.
+std::pair<WPoint, WPoint> ForceArrowEnds(const std::vector<double>& v) {
+  double x = v[0], y = v[1], dx = v[2], dy = v[3];
+  if (v[5] == 0) return {{x - dx, y - dy}, {x, y}};
+  if (v[5] == -1) return {{x, y}, {x + dx, y + dy}};
+  return {{x - dx / 2, y - dy / 2}, {x + dx / 2, y + dy / 2}};
+}
+
+// The points whose box is the element's extent; a circle's box for arcs. Loads come from the side opposite their
+// direction: a point load's tail lies o from its point, a line load's ordinates o1, o2 from its ends.
+std::vector<WPoint> ExtentPoints(const Element2D& e) {
   const std::vector<double>& v = e.v;
-  std::vector<PointD> pts;
+  std::vector<WPoint> pts;
   switch (e.kind) {
     case Element2D::Kind::Title: break;
     case Element2D::Kind::Text: pts = TextBox(v[0], v[1], v[2], v[3], e.text); break;
@@ -72,25 +89,40 @@ std::vector<PointD> ExtentPoints(const Element2D& e) {
       pts = {{v[0] - r, v[1] - r}, {v[0] + r, v[1] + r}};
       break;
     }
-    case Element2D::Kind::LineLoad:
-      // ordinates stand against the direction: tails at p - d * o
-      pts = {{v[0], v[1]}, {v[2], v[3]}, {v[0] - v[4] * v[6], v[1] - v[5] * v[6]}, {v[2] - v[4] * v[7], v[3] - v[5] * v[7]}};
+    case Element2D::Kind::Point: {
+      double r = std::fabs(v[2]) / 2;
+      pts = {{v[0] - r, v[1] - r}, {v[0] + r, v[1] + r}};
       break;
-    case Element2D::Kind::ForceArrow: pts = {{v[0], v[1]}, {v[0] + v[2], v[1] + v[3]}}; break;
+    }
+    case Element2D::Kind::PointLoad: {
+      WPoint u = Unit(v[2], v[3]);
+      pts = {{v[0], v[1]}, {v[0] - u.x * v[4], v[1] - u.y * v[4]}};
+      break;
+    }
+    case Element2D::Kind::LineLoad: {
+      WPoint u = Unit(v[4], v[5]);
+      pts = {{v[0], v[1]}, {v[2], v[3]}, {v[0] - u.x * v[6], v[1] - u.y * v[6]}, {v[2] - u.x * v[7], v[3] - u.y * v[7]}};
+      break;
+    }
+    case Element2D::Kind::ForceArrow: {
+      auto [tail, tip] = ForceArrowEnds(v);
+      pts = {tail, tip};
+      break;
+    }
     default:
       for (size_t i = 0; i < PointPairs(e); ++i) pts.push_back({v[2 * i], v[2 * i + 1]});
   }
   return pts;
 }
 
-double SegmentDistance(PointD p, PointD a, PointD b) {
+double SegmentDistance(WPoint p, WPoint a, WPoint b) {
   double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
   double t = len2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
   return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
 // Whether p lies inside the closed polygon (even-odd) or within tol of its edges.
-bool NearPolygon(PointD p, const std::vector<PointD>& poly, double tol, bool inside) {
+bool NearPolygon(WPoint p, const std::vector<WPoint>& poly, double tol, bool inside) {
   bool in = false;
   for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
     if (SegmentDistance(p, poly[j], poly[i]) <= tol) return true;
@@ -101,7 +133,7 @@ bool NearPolygon(PointD p, const std::vector<PointD>& poly, double tol, bool ins
   return inside && in;
 }
 
-bool Near(const Element2D& e, PointD p, double tol) {
+bool Near(const Element2D& e, WPoint p, double tol) {
   const std::vector<double>& v = e.v;
   switch (e.kind) {
     case Element2D::Kind::Title: return false;
@@ -110,7 +142,7 @@ bool Near(const Element2D& e, PointD p, double tol) {
     case Element2D::Kind::Rectangle:
       return NearPolygon(p, {{v[0], v[1]}, {v[2], v[1]}, {v[2], v[3]}, {v[0], v[3]}}, tol, true);
     case Element2D::Kind::Polygon: {
-      std::vector<PointD> poly;
+      std::vector<WPoint> poly;
       for (size_t i = 0; i + 1 < v.size(); i += 2) poly.push_back({v[i], v[i + 1]});
       return !poly.empty() && NearPolygon(p, poly, tol, true);
     }
@@ -122,13 +154,19 @@ bool Near(const Element2D& e, PointD p, double tol) {
       double r = std::hypot(v[2] - v[0], v[3] - v[1]);
       return std::fabs(std::hypot(p.x - v[0], p.y - v[1]) - r) <= tol;
     }
-    case Element2D::Kind::PointLoad:
-    case Element2D::Kind::Point: return std::hypot(p.x - v[0], p.y - v[1]) <= tol;
+    case Element2D::Kind::PointLoad: {
+      std::vector<WPoint> pts = ExtentPoints(e);
+      return SegmentDistance(p, pts[0], pts[1]) <= tol;
+    }
+    case Element2D::Kind::Point: return std::hypot(p.x - v[0], p.y - v[1]) <= std::max(tol, std::fabs(v[2]) / 2);
     case Element2D::Kind::LineLoad: {
-      std::vector<PointD> pts = ExtentPoints(e);
+      std::vector<WPoint> pts = ExtentPoints(e);
       return NearPolygon(p, {pts[0], pts[1], pts[3], pts[2]}, tol, true);
     }
-    case Element2D::Kind::ForceArrow: return SegmentDistance(p, {v[0], v[1]}, {v[0] + v[2], v[1] + v[3]}) <= tol;
+    case Element2D::Kind::ForceArrow: {
+      auto [tail, tip] = ForceArrowEnds(v);
+      return SegmentDistance(p, tail, tip) <= tol;
+    }
   }
   return false;
 }
@@ -339,7 +377,7 @@ bool Model2D::Extents(double& x1, double& y1, double& x2, double& y2) const {
   bool any = false;
   double b[4] = {0, 0, 0, 0};
   for (const Element2D& e : elements_) {
-    for (PointD p : ExtentPoints(e)) {
+    for (WPoint p : ExtentPoints(e)) {
       if (!any) {
         b[0] = b[2] = p.x;
         b[1] = b[3] = p.y;

@@ -7,7 +7,8 @@
 //   release and the move dx, dy in world units; the window moves the object in its model first;
 // - right click: the context menu of the model's items ("a\b" makes b an item of the submenu a, id 2048 a
 //   separator); choosing an item sends kEventMenuCommand with its id in command.
-// The 3D window: a left drag turns the view about the vertical axis; the context menu as in 2D.
+// The 3D window: the context menu as in 2D. Both paint their model fitted to the client area (Render2D.h,
+// Render3D.h).
 #pragma once
 
 #include "platform/ui/winui.h"

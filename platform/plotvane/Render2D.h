@@ -26,8 +26,13 @@ WorldToDevice FitWorld(double x1, double y1, double x2, double y2, int w, int h)
 // The mapping the model is drawn with (its effective world window).
 WorldToDevice MappingOf(const Model2D& model, int w, int h);
 
-// Draws the whole page: background, elements in order, titles. Nothing is drawn but the background when the
-// model's display flag is off.
+// Draws the whole page on white: the elements in order, each with its pen, then the titles. The pen: line kind
+// 0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 invisible (no line), other kinds solid; the flag TRUE draws lines
+// two pixels wide (the highlight pass of a sketch), FALSE one pixel. Fill style 0 fills closed shapes (rectangles,
+// polygons, circles, solid force arrows, load trapezoids) in the pen colour, 3 leaves them empty, 1 horizontal,
+// 2 vertical, 4 "/", 5 "\", 6 cross and 7 diagonal cross hatching; others fill solid. Texts take the pen colour
+// and the object's text background. Titles are black, font size in pixels (12 when not above 0), placed like the
+// keys of a numeric keypad: 7 8 9 along the top, 4 5 6 across the middle, 1 2 3 along the bottom (others: 5).
 void Render(const Model2D& model, Canvas& canvas, int w, int h);
 
 }  // namespace plotvane

@@ -1,5 +1,28 @@
-// Drawing a 3D graph model on a canvas: a parallel projection of the model's elements under its view, faces
-// sorted far to near (painter's algorithm) with flat shading, fitted into the client at one scale.
+// Drawing a 3D graph model on a canvas: a parallel projection along the model's view direction (z up on the
+// screen, y up when looking down the z axis), fitted into the client at one scale with a small margin. Faces
+// (polygons, the side faces and caps of solids, load and diagram areas) and lines are sorted far to near and
+// painted in that order (painter's algorithm); texts come last.
+// - Colours: each element in the style colour in force when it was drawn; with the style flag TRUE faces are
+//   shaded by how squarely they face the viewer (flat shading), FALSE keeps the colour as given. Face outlines
+//   are drawn in a darker shade; the side faces of a swept solid with more than eight sides hide their seams.
+// - Polygons: filled TRUE fills and outlines, FALSE draws the outline only.
+// - Solids: outline |h1| at p1 swept to outline |h2| at p2 (a frustum when they differ; the points pair up by
+//   their index along the longer outline). The outlines' x, y lie in the plane across the axis: along the world
+//   x and y axes for an upright axis (either way along z), otherwise x along the world x (y for an axis along x)
+//   and y completing the frame with the axis turned upwards. A negative handle draws the solid as a wireframe
+//   (both outlines and the side edges).
+// - Point load (p, dir, gap, length): an arrow along dir whose tip stops gap short of p, length long; the text at
+//   its tail. Line load (p1, p2, dir, gap, o1, o2, k): a face beside the element from the gap out to the ordinates
+//   with at least k + 1 arrows (k below 1: two); the texts beyond the ordinates. Diagram (n points, dir, head,
+//   values): ordinates value · dir (dir as a unit vector) at the points, the area between the points and their
+//   ends as faces, an arrow head of the given size at each end; the text at the largest ordinate.
+// - Dimension (p1, p2, offset point, direction): the line p1-p2 with ticks at its ends and short extension
+//   lines towards the offset point's side, the text centred at the middle.
+// - Arrow (p, d1, d2, length, flag): |length| along d2 (d1 when d2 is zero); a positive length starts at p, a
+//   negative one ends at p; flag TRUE fills the head.
+// - Axes (when set with its flag TRUE): arrows from the origin to the three ends, in red, green and blue, with the
+//   axis titles at the ends when they are on. Texts at the style's height in world units (its font size in pixels
+//   when the height is 0; 12 pixels when both are 0).
 #pragma once
 
 #include <array>
@@ -10,16 +33,16 @@ namespace plotvane {
 
 class Model3D;
 
-// The view direction: SetView(a, b, c) turns the model about its vertical axis (z up) and tilts it towards the
-// viewer. See Render3D.cpp for the meaning of the three flags.
 struct Projection3D {
   std::array<double, 3> right{1, 0, 0};  // unit vectors of the screen in model space
   std::array<double, 3> up{0, 0, 1};
   std::array<double, 3> toward{0, -1, 0};  // from the scene to the viewer
   double scale = 1, originX = 0, originY = 0;
-  PointD ToDevice(const float* p) const;
-  double Depth(const float* p) const;  // larger is nearer the viewer
+  PointD ToDevice(const double* p) const;
+  double Depth(const double* p) const;  // larger is nearer the viewer
 };
+
+inline constexpr int kMargin3D = 10;
 
 // The projection of the model's view fitted into w x h.
 Projection3D ProjectionOf(const Model3D& model, int w, int h);

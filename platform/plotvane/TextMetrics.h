@@ -1,5 +1,5 @@
-// Text widths for the graph controls, from a built-in table of advance widths (a sans-serif face, in units of
-// the text height) per code page 1252 byte: the same on every machine, no font look-up.
+// Text widths for the graph controls, from a built-in table of advance widths per code page 1252 byte (Liberation
+// Sans at a font size equal to the text height): the same on every machine, no font look-up.
 #pragma once
 
 #include <string_view>
