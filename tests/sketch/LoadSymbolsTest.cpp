@@ -1,5 +1,4 @@
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <set>
 #include <string>
@@ -7,6 +6,7 @@
 
 #include "geometry/EngineeringFunctions.h"
 #include "geometry/EngineeringHelpers.h"
+#include "geometry/PointListHelpers.h"
 #include "platform/plotvane/TextMetrics.h"
 #include "sketch/SketchFree.h"
 #include "tests/sketch/SketchTestSupport.h"
@@ -463,19 +463,19 @@ TEST_F(LoadSymbolsTest, LineLoad3DOrdinatesAndTheSamePointTest) {
   };
   // p1 (0, 0, 0), length 4, direction (0, 0, -1).
   const Case cases[] = {
-      {"values scaled to the length", {0, 10, 0, 0}, 10, 5, 10, 25, {0, 0, 0, 10, 0, 0, 0, 0, -1, 1, 2, 4, 2}},
-      {"default gap 20 per cent, ordinates at least 1.5 gaps", {0, 10, 0, 0}, 10, 1, 10, -1,
+      {"values scaled to the length", MakeXYZ(10, 0, 0), 10, 5, 10, 25, {0, 0, 0, 10, 0, 0, 0, 0, -1, 1, 2, 4, 2}},
+      {"default gap 20 per cent, ordinates at least 1.5 gaps", MakeXYZ(10, 0, 0), 10, 1, 10, -1,
        {0, 0, 0, 10, 0, 0, 0, 0, -1, 0.8, 1.2, 4, 2}},
-      {"no maximum: the values themselves", {0, 10, 0, 0}, 0, 3, 5, 25,
+      {"no maximum: the values themselves", MakeXYZ(10, 0, 0), 0, 3, 5, 25,
        {0, 0, 0, 10, 0, 0, 0, 0, -1, 1, 3, 5, 2}},
-      {"negative values are raised to 1.5 gaps", {0, 10, 0, 0}, 10, -5, 10, 25,
+      {"negative values are raised to 1.5 gaps", MakeXYZ(10, 0, 0), 10, -5, 10, 25,
        {0, 0, 0, 10, 0, 0, 0, 0, -1, 1, 1.5, 4, 2}},
-      {"both values zero draw nothing", {0, 10, 0, 0}, 10, 0, 0, 25, {}},
-      {"points differing only in z draw nothing", {0, 0, 0, 5}, 10, 5, 10, 25, {}},
+      {"both values zero draw nothing", MakeXYZ(10, 0, 0), 10, 0, 0, 25, {}},
+      {"points differing only in z draw nothing", MakeXYZ(0, 0, 5), 10, 5, 10, 25, {}},
   };
   for (const Case& c : cases) {
     Mark();
-    SketchDrawLineLoad3D(&g3, {0, 0, 0, 0}, c.p2, c.maximum, 4, c.v1, c.v2, {0, 0, 0, -1}, "a", "b", c.percent);
+    SketchDrawLineLoad3D(&g3, MakeXYZ(0, 0, 0), c.p2, c.maximum, 4, c.v1, c.v2, MakeXYZ(0, 0, -1), "a", "b", c.percent);
     const auto calls = Named(g3.Model().Calls(), {"DrawLineLoad3D"});
     const Calls all = Calls3D();
     if (c.expected.empty()) {
@@ -502,7 +502,7 @@ TEST_F(LoadSymbolsTest, PointLoad3DSizeDoesNotDependOnTheValue) {
   };
   for (const Case& c : cases) {
     Mark();
-    SketchDrawPointLoad3D(&g3, {0, 1, 2, 3}, 10, 4, c.value, {0, 0, 0, -1}, "P", c.percent);
+    SketchDrawPointLoad3D(&g3, MakeXYZ(1, 2, 3), 10, 4, c.value, MakeXYZ(0, 0, -1), "P", c.percent);
     const auto calls = Named(g3.Model().Calls(), {"DrawPointLoad3D"});
     if (c.expected.empty()) {
       EXPECT_TRUE(Calls3D().empty()) << c.rule;
@@ -517,45 +517,94 @@ TEST_F(LoadSymbolsTest, PointLoad3DSizeDoesNotDependOnTheValue) {
 // ---- Bad input and null graphs ------------------------------------------------------------------------------
 
 TEST_F(LoadSymbolsTest, NonFiniteInputDrawsNothing) {
+  enum class Symbol { LineLoad, Diagram, PointLoad, PointLoadArrow, ForceSymbols, LineLoad3D, PointLoad3D };
+  // The arguments every symbol is drawn with; each row spoils one.
+  struct Args {
+    double x = 0, x2 = 10, maximum = 10, length = 4, value = 5, angle = 0, percent = -1, z = 0;
+  };
   struct Case {
     const char* rule;
-    std::function<void(SketchPainter&)> draw;
+    Symbol symbol;
+    Args a;
   };
   const Case cases[] = {
-      {"line load, NaN value", [&](SketchPainter& p) { p.DrawLineLoad(&g2, {0, 0}, {10, 0}, 10, 4, 5, kNaN, 0, 0, "", "", -1); }},
-      {"line load, infinite value", [&](SketchPainter& p) { p.DrawLineLoad(&g2, {0, 0}, {10, 0}, 10, 4, 5, kInf, 0, 0, "", "", -1); }},
-      {"line load, infinite length", [&](SketchPainter& p) { p.DrawLineLoad(&g2, {0, 0}, {10, 0}, 10, kInf, 5, 5, 0, 0, "", "", -1); }},
-      {"line load, NaN angle", [&](SketchPainter& p) { p.DrawLineLoad(&g2, {0, 0}, {10, 0}, 10, 4, 5, 5, kNaN, 0, "", "", -1); }},
-      {"line load, NaN point", [&](SketchPainter& p) { p.DrawLineLoad(&g2, {kNaN, 0}, {10, 0}, 10, 4, 5, 5, 0, 0, "", "", -1); }},
-      {"line load, beyond the float range", [&](SketchPainter& p) { p.DrawLineLoad(&g2, {0, 0}, {1e300, 0}, 10, 4, 5, 5, 0, 0, "", "", -1); }},
-      {"line load, NaN maximum", [&](SketchPainter& p) { p.DrawLineLoad(&g2, {0, 0}, {10, 0}, kNaN, 4, 5, 5, 0, 0, "", "", -1); }},
-      {"diagram, NaN value", [&](SketchPainter& p) { p.DrawLineLoadDiagram(&g2, {0, 0}, {10, 0}, 10, 4, kNaN, 5, 0, 0, "", "", -1); }},
-      {"diagram, NaN value without maximum", [&](SketchPainter& p) { p.DrawLineLoadDiagram(&g2, {0, 0}, {10, 0}, 0, 4, 5, kNaN, 0, 0, "", "", -1); }},
-      {"diagram, infinite length", [&](SketchPainter& p) { p.DrawLineLoadDiagram(&g2, {0, 0}, {10, 0}, 10, kInf, 5, 5, 0, 0, "", "", -1); }},
-      {"diagram, NaN tilt", [&](SketchPainter& p) { p.DrawLineLoadDiagram(&g2, {0, 0}, {10, 0}, 10, 4, 5, 5, kNaN, 0, "", "", -1); }},
-      {"diagram, infinite point", [&](SketchPainter& p) { p.DrawLineLoadDiagram(&g2, {0, 0}, {kInf, 0}, 10, 4, 5, 5, 0, 0, "", "", -1); }},
-      {"point load, infinite value", [&](SketchPainter& p) { p.DrawPointLoad(&g2, {0, 0}, 10, 4, kInf, 0, 0, "F", -1, false, 0); }},
-      {"point load, NaN angle", [&](SketchPainter& p) { p.DrawPointLoad(&g2, {0, 0}, 10, 4, 5, kNaN, 0, "F", -1, false, 0); }},
-      {"point load, NaN percent", [&](SketchPainter& p) { p.DrawPointLoad(&g2, {0, 0}, 10, 4, 5, 0, 0, "F", kNaN, false, 0); }},
-      {"point-load arrow, NaN value", [&](SketchPainter& p) { p.DrawPointLoadArrow(&g2, {0, 0}, 10, 4, kNaN, 0, 0, "F", -1); }},
-      {"point-load arrow, infinite length", [&](SketchPainter& p) { p.DrawPointLoadArrow(&g2, {0, 0}, 10, kInf, 5, 0, 0, "F", -1); }},
-      {"point-load arrow, infinite angle", [&](SketchPainter& p) { p.DrawPointLoadArrow(&g2, {0, 0}, 10, 4, 5, kInf, 0, "F", -1); }},
-      {"force symbols, NaN point", [&](SketchPainter& p) { p.DrawForceSymbols(&g2, {kNaN, 0}, -1, -1, -1, true, true, true, true, true, true, true); }},
-      {"force symbols, infinite arrow", [&](SketchPainter& p) { p.DrawForceSymbols(&g2, {0, 0}, kInf, -1, -1, true, true, true, true, true, true, true); }},
-      {"3D line load, NaN value", [&](SketchPainter&) { SketchDrawLineLoad3D(&g3, {0, 0, 0, 0}, {0, 1, 0, 0}, 10, 4, kNaN, 5, {0, 0, 0, -1}, "", "", -1); }},
-      {"3D line load, infinite direction", [&](SketchPainter&) { SketchDrawLineLoad3D(&g3, {0, 0, 0, 0}, {0, 1, 0, 0}, 10, 4, 5, 5, {0, kInf, 0, -1}, "", "", -1); }},
-      {"3D point load, NaN value", [&](SketchPainter&) { SketchDrawPointLoad3D(&g3, {0, 0, 0, 0}, 10, 4, kNaN, {0, 0, 0, -1}, "", -1); }},
-      {"3D point load, NaN length", [&](SketchPainter&) { SketchDrawPointLoad3D(&g3, {0, 0, 0, 0}, 10, kNaN, 5, {0, 0, 0, -1}, "", -1); }},
-      {"3D point load, infinite point", [&](SketchPainter&) { SketchDrawPointLoad3D(&g3, {0, 0, 0, kInf}, 10, 4, 5, {0, 0, 0, -1}, "", -1); }},
+      {"line load, NaN value", Symbol::LineLoad, {.value = kNaN}},
+      {"line load, infinite value", Symbol::LineLoad, {.value = kInf}},
+      {"line load, infinite length", Symbol::LineLoad, {.length = kInf}},
+      {"line load, NaN angle", Symbol::LineLoad, {.angle = kNaN}},
+      {"line load, NaN point", Symbol::LineLoad, {.x = kNaN}},
+      {"line load, beyond the float range", Symbol::LineLoad, {.x2 = 1e300}},
+      {"line load, NaN maximum", Symbol::LineLoad, {.maximum = kNaN}},
+      {"diagram, NaN value", Symbol::Diagram, {.value = kNaN}},
+      {"diagram, NaN value without maximum", Symbol::Diagram, {.maximum = 0, .value = kNaN}},
+      {"diagram, infinite length", Symbol::Diagram, {.length = kInf}},
+      {"diagram, NaN tilt", Symbol::Diagram, {.angle = kNaN}},
+      {"diagram, infinite point", Symbol::Diagram, {.x2 = kInf}},
+      {"point load, infinite value", Symbol::PointLoad, {.value = kInf}},
+      {"point load, NaN angle", Symbol::PointLoad, {.angle = kNaN}},
+      {"point load, NaN percent", Symbol::PointLoad, {.percent = kNaN}},
+      {"point-load arrow, NaN value", Symbol::PointLoadArrow, {.value = kNaN}},
+      {"point-load arrow, infinite length", Symbol::PointLoadArrow, {.length = kInf}},
+      {"point-load arrow, infinite angle", Symbol::PointLoadArrow, {.angle = kInf}},
+      {"force symbols, NaN point", Symbol::ForceSymbols, {.x = kNaN}},
+      {"force symbols, infinite arrow", Symbol::ForceSymbols, {.length = kInf}},
+      {"3D line load, NaN value", Symbol::LineLoad3D, {.value = kNaN}},
+      {"3D line load, infinite point", Symbol::LineLoad3D, {.z = kInf}},
+      {"3D point load, NaN value", Symbol::PointLoad3D, {.value = kNaN}},
+      {"3D point load, NaN length", Symbol::PointLoad3D, {.length = kNaN}},
+      {"3D point load, infinite point", Symbol::PointLoad3D, {.z = kInf}},
   };
   for (const Case& c : cases) {
     SketchPainter p;
     Mark();
-    EXPECT_NO_THROW(c.draw(p)) << c.rule;
+    const Args& a = c.a;
+    auto draw = [&] {
+      switch (c.symbol) {
+        case Symbol::LineLoad:
+          p.DrawLineLoad(&g2, {a.x, 0}, {a.x2, 0}, a.maximum, a.length, 5, a.value, a.angle, 0, "", "", a.percent);
+          break;
+        case Symbol::Diagram:
+          p.DrawLineLoadDiagram(&g2, {a.x, 0}, {a.x2, 0}, a.maximum, a.length, 5, a.value, a.angle, 0, "", "",
+                                a.percent);
+          break;
+        case Symbol::PointLoad:
+          p.DrawPointLoad(&g2, {a.x, 0}, a.maximum, a.length, a.value, a.angle, 0, "F", a.percent, true, 0);
+          break;
+        case Symbol::PointLoadArrow:
+          p.DrawPointLoadArrow(&g2, {a.x, 0}, a.maximum, a.length, a.value, a.angle, 0, "F", a.percent);
+          break;
+        case Symbol::ForceSymbols:
+          p.DrawForceSymbols(&g2, {a.x, 0}, a.length, -1, -1, true, true, true, true, true, true, true);
+          break;
+        case Symbol::LineLoad3D:
+          SketchDrawLineLoad3D(&g3, MakeXYZ(a.x, 0, a.z), MakeXYZ(a.x2, 0, 0), a.maximum, a.length, 5, a.value,
+                               MakeXYZ(0, 0, -1), "", "", a.percent);
+          break;
+        case Symbol::PointLoad3D:
+          SketchDrawPointLoad3D(&g3, MakeXYZ(a.x, 0, a.z), a.maximum, a.length, a.value, MakeXYZ(0, 0, -1), "",
+                                a.percent);
+          break;
+      }
+    };
+    EXPECT_NO_THROW(draw()) << c.rule;
     EXPECT_TRUE(Calls2D().empty()) << c.rule;
     EXPECT_TRUE(Calls3D().empty()) << c.rule;
     EXPECT_EQ(0, p.Style().lineColor) << c.rule;
   }
+  // The same arguments unspoilt draw every symbol.
+  Mark();
+  SketchPainter p;
+  p.DrawLineLoad(&g2, {0, 0}, {10, 0}, 10, 4, 5, 5, 0, 0, "", "", -1);
+  p.DrawLineLoadDiagram(&g2, {0, 0}, {10, 0}, 10, 4, 5, 5, 0, 0, "", "", -1);
+  p.DrawPointLoad(&g2, {0, 0}, 10, 4, 5, 0, 0, "F", -1, true, 0);
+  p.DrawPointLoadArrow(&g2, {0, 0}, 10, 4, 5, 0, 0, "F", -1);
+  p.DrawForceSymbols(&g2, {0, 0}, 4, -1, -1, true, true, true, true, true, true, true);
+  SketchDrawLineLoad3D(&g3, MakeXYZ(0, 0, 0), MakeXYZ(10, 0, 0), 10, 4, 5, 5, MakeXYZ(0, 0, -1), "", "", -1);
+  SketchDrawPointLoad3D(&g3, MakeXYZ(0, 0, 0), 10, 4, 5, MakeXYZ(0, 0, -1), "", -1);
+  EXPECT_EQ(1u, Calls2DNamed({"DrawLineLoad"}).size());
+  EXPECT_EQ(2u, Calls2DNamed({"DrawPointLoad"}).size());
+  EXPECT_EQ(2u, Calls2DNamed({"DrawArc"}).size());
+  EXPECT_EQ(2u, Calls3D().size());
 }
 
 TEST_F(LoadSymbolsTest, NullGraphsDrawNothingAndKeepTheStyle) {
@@ -566,8 +615,8 @@ TEST_F(LoadSymbolsTest, NullGraphsDrawNothingAndKeepTheStyle) {
   p.DrawPointLoad(nullptr, {0, 0}, 10, 4, 5, 0, 0x00FFFF, "F", -1, true, 0);
   p.DrawPointLoadArrow(nullptr, {0, 0}, 10, 4, 5, 0, 0x00FFFF, "F", -1);
   p.DrawForceSymbols(nullptr, {0, 0}, -1, -1, 3, true, true, true, true, true, true, true);
-  SketchDrawLineLoad3D(nullptr, {0, 0, 0, 0}, {0, 1, 0, 0}, 10, 4, 5, 5, {0, 0, 0, -1}, "", "", -1);
-  SketchDrawPointLoad3D(nullptr, {0, 0, 0, 0}, 10, 4, 5, {0, 0, 0, -1}, "", -1);
+  SketchDrawLineLoad3D(nullptr, MakeXYZ(0, 0, 0), MakeXYZ(1, 0, 0), 10, 4, 5, 5, MakeXYZ(0, 0, -1), "", "", -1);
+  SketchDrawPointLoad3D(nullptr, MakeXYZ(0, 0, 0), 10, 4, 5, MakeXYZ(0, 0, -1), "", -1);
   EXPECT_EQ(0x123456, p.Style().lineColor);
   EXPECT_EQ(1.0f, p.Style().textHeight);
 }
