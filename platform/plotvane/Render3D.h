@@ -3,8 +3,9 @@
 // (polygons, the side faces and caps of solids, load and diagram areas) and lines are sorted far to near and
 // painted in that order (painter's algorithm); texts come last.
 // - Colours: each element in the style colour in force when it was drawn; with the style flag TRUE faces are
-//   shaded by how squarely they face the viewer (flat shading), FALSE keeps the colour as given. Face outlines
-//   are drawn in a darker shade; the side faces of a swept solid with more than eight sides hide their seams.
+//   shaded by how squarely they face a light above left of the viewer (flat shading), FALSE keeps the colour
+//   as given. Face outlines are drawn in a darker shade; the side faces of a swept solid with more than eight
+//   sides hide their seams.
 // - Polygons: filled TRUE fills and outlines, FALSE draws the outline only.
 // - Solids: outline |h1| at p1 swept to outline |h2| at p2 (a frustum when they differ; the points pair up by
 //   their index along the longer outline). The outlines' x, y lie in the plane across the axis: along the world
