@@ -1,14 +1,14 @@
 // Load symbols: line loads and point loads drawn through the graphs' own load operations or by the painter
 // from polygons, arrows and texts, their 3D counterparts, and the sign-convention symbol of forces and moments.
 //
-// Every symbol works out all it sends before it sends anything: when a value, length or angle is not finite
-// (or a coordinate leaves the float range of the graph's load operations) the symbol draws nothing. The
+// Every symbol works out all it sends before it sends anything: when a value, maximum, length or angle is not
+// finite (or a coordinate leaves the float range of the graphs' load operations) the symbol draws nothing. The
 // painter-drawn line-load diagram and point-load arrow draw the full ordinate when the maximum is zero or
 // below (a zero value keeps the inner ordinate).
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <initializer_list>
+#include <span>
 #include <utility>
 
 #include "geometry/EngineeringFunctions.h"
@@ -21,8 +21,7 @@
 
 namespace {
 
-// Pen of a highlighted symbol and the fill of the painter-drawn load areas.
-constexpr int kHighlightPen = 0xC04040;
+// Fill of the painter-drawn load areas.
 constexpr int kLoadAreaFill = 0xFFDAB5;
 
 bool Finite(std::initializer_list<double> values) {
@@ -75,10 +74,10 @@ double WidthOf(SketchPainter& painter, CPlotvane2D* wnd, const CString& text) {
   return text.IsEmpty() ? 0.0 : painter.GetTextWidthAt(wnd, text);
 }
 
-void ToFloats(const XYZ& p, float out[3]) {
-  out[0] = static_cast<float>(p.x);
-  out[1] = static_cast<float>(p.y);
-  out[2] = static_cast<float>(p.z);
+CArray<float, float> Floats(const XYZ& p) {
+  CArray<float, float> out;
+  XYZToFloatArray(p, out);
+  return out;
 }
 
 }  // namespace
@@ -384,12 +383,9 @@ void SketchDrawLineLoad3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, double maximum, doub
   if (!FiniteAsFloat({p1.x, p1.y, p1.z, p2.x, p2.y, p2.z, direction.x, direction.y, direction.z, g, o1, o2})) {
     return;
   }
-  float a[3], b[3], d[3];
-  ToFloats(p1, a);
-  ToFloats(p2, b);
-  ToFloats(direction, d);
-  wnd->DrawLineLoad3D(a, b, d, static_cast<float>(g), static_cast<float>(o1), static_cast<float>(o2), 2, text1,
-                      text2);
+  const CArray<float, float> a = Floats(p1), b = Floats(p2), d = Floats(direction);
+  wnd->DrawLineLoad3D(a.GetData(), b.GetData(), d.GetData(), static_cast<float>(g), static_cast<float>(o1),
+                      static_cast<float>(o2), 2, text1, text2);
 }
 
 void SketchDrawPointLoad3D(CPlotvane3D* wnd, XYZ p, double /*maximum*/, double length, double value,
@@ -398,8 +394,6 @@ void SketchDrawPointLoad3D(CPlotvane3D* wnd, XYZ p, double /*maximum*/, double l
   if (value == 0.0) return;
   const double g = Share(length, percent, 20.0);
   if (!FiniteAsFloat({p.x, p.y, p.z, direction.x, direction.y, direction.z, g, length})) return;
-  float a[3], d[3];
-  ToFloats(p, a);
-  ToFloats(direction, d);
-  wnd->DrawPointLoad3D(a, d, static_cast<float>(g), static_cast<float>(length), label);
+  const CArray<float, float> a = Floats(p), d = Floats(direction);
+  wnd->DrawPointLoad3D(a.GetData(), d.GetData(), static_cast<float>(g), static_cast<float>(length), label);
 }
