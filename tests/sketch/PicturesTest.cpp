@@ -1,0 +1,166 @@
+// Pictures of the load symbols and of a 3D prism with a point mark, kept as PNG and SVG artifacts for review
+// and checked for what they must show.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "geometry/PointListHelpers.h"
+#include "platform/plotvane/Render2D.h"
+#include "platform/plotvane/RenderFiles.h"
+#include "sketch/SketchFree.h"
+#include "tests/sketch/SketchTestSupport.h"
+
+namespace {
+
+// Pixels are 0x00RRGGBB; colours of the graphs 0x00BBGGRR.
+struct Rgb {
+  int r, g, b;
+};
+Rgb FromPixel(uint32_t p) { return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)}; }
+Rgb FromColour(int c) { return {c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF}; }
+bool Near(Rgb a, Rgb b, int tolerance = 40) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint32_t> pixels;
+  // Pixels of the device box [x1, x2) x [y1, y2) that satisfy the test.
+  int Count(int x1, int y1, int x2, int y2, const std::function<bool(Rgb)>& test) const {
+    int n = 0;
+    for (int y = std::max(0, y1); y < std::min(h, y2); ++y) {
+      for (int x = std::max(0, x1); x < std::min(w, x2); ++x) n += test(FromPixel(pixels[size_t(y) * w + x]));
+    }
+    return n;
+  }
+  int Count(const std::function<bool(Rgb)>& test) const { return Count(0, 0, w, h, test); }
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A PNG file, and an SVG file that writes every one of the texts.
+void ExpectPngAndSvg(const std::string& png, const std::string& svg, const std::vector<std::string>& texts) {
+  const std::string p = ReadAll(png);
+  ASSERT_GT(p.size(), 8u) << png;
+  EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), p.substr(0, 8)) << png;
+  const std::string s = ReadAll(svg);
+  EXPECT_NE(std::string::npos, s.find("<svg")) << svg;
+  EXPECT_NE(std::string::npos, s.find("</svg>")) << svg;
+  for (const std::string& t : texts) EXPECT_NE(std::string::npos, s.find(">" + t + "<")) << t;
+}
+
+constexpr int kLoadColour = 0xC04040;   // blue
+constexpr int kForceColour = 0x4040C0;  // red
+constexpr int kLoadAreaFill = 0xFFDAB5;
+
+class PicturesTest : public sketchtest::SketchTest {};
+
+TEST_F(PicturesTest, LoadSymbols) {
+  constexpr int kW = 960, kH = 480;
+  g2.SetClientSize(kW, kH);
+  // Not cleared after the fit: its invisible line and corner points keep the world (0, 0)-(48, 24).
+  const double h = painter.InitWindow(&g2, 0, 0, 48, 24, 3, nullptr, true, false);
+  ASSERT_GT(h, 0.5);
+  painter.SetPen(&g2, 0, 0);
+
+  // Upper row: loads on elements at y = 14.
+  SketchDrawLine(&g2, 4, 14, 14, 14);
+  SketchDrawLine(&g2, 18, 14, 30, 14);
+  painter.DrawLineLoad(&g2, {4, 14}, {14, 14}, 10, 5, 6, 10, 0, 0, "q1 = 6.0", "q2 = 10.0", -1);
+  painter.DrawLineLoadDiagram(&g2, {18, 14}, {30, 14}, 10, 6, 4, -8, 0, 0, "4.0 kN/m", "-8.0 kN/m", -1);
+  painter.DrawPointLoad(&g2, {36, 14}, 10, 6, 10, 0, 0, "F = 10 kN", -1, false, 0x20);
+  painter.DrawPointLoadArrow(&g2, {44, 14}, 10, 6, 7, 0, 0, "P = 7", -1);
+  // Lower row: the force and moment symbols, a force arrow and a double point load.
+  painter.DrawForceSymbols(&g2, {8, 4}, 3, 0.8, -1, true, true, true, true, true, true, true);
+  painter.Style().arrowLength = 4;
+  painter.DrawForce(&g2, 24, 4, 1, 90, "N = 25 kN");
+  painter.DrawPointLoad(&g2, {40, 4}, 10, 4, 10, 90, 0, "M", -1, true, 0);
+
+  const std::string dir = SKETCH_ARTIFACT_DIR;
+  ASSERT_TRUE(plotvane::SavePng(g2.Model(), kW, kH, dir + "/load_symbols.png"));
+  ASSERT_TRUE(plotvane::SaveSvg(g2.Model(), kW, kH, dir + "/load_symbols.svg"));
+  ExpectPngAndSvg(dir + "/load_symbols.png", dir + "/load_symbols.svg",
+                  {"q1 = 6.0", "q2 = 10.0", "4.0 kN/m", "-8.0 kN/m", "F = 10 kN", "P = 7", "N = 25 kN", "P", "H",
+                   "M"});
+
+  Image image{kW, kH, plotvane::RenderImage(g2.Model(), kW, kH)};
+  ASSERT_EQ(size_t(kW) * kH, image.pixels.size());
+  const plotvane::WorldToDevice map = plotvane::MappingOf(g2.Model(), kW, kH);
+  // Pixels near a colour in the world box (x1, y1)-(x2, y2).
+  auto countIn = [&](double x1, double y1, double x2, double y2, int colour) {
+    const plotvane::PointD a = map.ToDevice(x1, y2), b = map.ToDevice(x2, y1);
+    return image.Count(int(a.x), int(a.y), int(b.x), int(b.y), [&](Rgb p) { return Near(p, FromColour(colour)); });
+  };
+  struct Region {
+    const char* what;
+    double x1, y1, x2, y2;
+    int colour;
+  };
+  const Region shown[] = {
+      {"the graph's line load in the load colour", 3, 14, 15, 21, kLoadColour},
+      {"the diagram's arrows in the load colour", 17, 14, 31, 21, kLoadColour},
+      {"the diagram's area in its light fill", 17, 14, 31, 21, kLoadAreaFill},
+      {"the graph's point load in the load colour", 33, 14, 39, 21, kLoadColour},
+      {"the point-load arrow in the load colour", 42, 14, 46, 21, kLoadColour},
+      {"the force and moment symbols in black", 4, 0, 12, 8, 0x000000},
+      {"the force arrow filled red", 20, 0, 28, 8, kForceColour},
+      {"the double point load in the load colour", 32, 1, 42, 7, kLoadColour},
+  };
+  for (const Region& r : shown) EXPECT_GE(countIn(r.x1, r.y1, r.x2, r.y2, r.colour), 15) << r.what;
+  // Nothing blue below the beams of the upper row (the loads act from above), nothing red away from the force.
+  EXPECT_EQ(0, countIn(1, 9, 31, 13.5, kLoadColour)) << "loads under their elements";
+  EXPECT_EQ(0, countIn(0, 9, 48, 24, kForceColour)) << "red outside the force arrow";
+}
+
+TEST_F(PicturesTest, PrismWithPointMark) {
+  constexpr int kW = 400, kH = 400;
+  g3.SetClientSize(kW, kH);
+  SketchSetBackground3D(&g3, -1);
+  constexpr int kFace = 0x30A0E0;  // orange
+  painter.SetLineColor3D(&g3, kFace, true);
+  painter.DrawPrism3D(&g3, {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, 0, 3);
+  painter.DrawPointMark3D(&g3, MakeXYZ(-1, 1, 3), 1.2, true, true, 0, "");
+
+  const std::string dir = SKETCH_ARTIFACT_DIR;
+  ASSERT_TRUE(plotvane::SavePng(g3.Model(), kW, kH, dir + "/prism_point_mark.png"));
+  ASSERT_TRUE(plotvane::SaveSvg(g3.Model(), kW, kH, dir + "/prism_point_mark.svg"));
+  ExpectPngAndSvg(dir + "/prism_point_mark.png", dir + "/prism_point_mark.svg", {"(-1.00,1.00,3.00)"});
+
+  Image image{kW, kH, plotvane::RenderImage(g3.Model(), kW, kH)};
+  ASSERT_EQ(size_t(kW) * kH, image.pixels.size());
+  // The faces: orange shades (flat shading), at least two faces of different brightness.
+  std::vector<int> shades;
+  image.Count([&](Rgb p) {
+    const bool orange = p.r > p.g + 20 && p.g > p.b + 40;
+    if (orange && p.r > 60) {
+      bool known = false;
+      for (int s : shades) known = known || std::abs(s - p.r) < 12;
+      if (!known) shades.push_back(p.r);
+    }
+    return orange;
+  });
+  EXPECT_GE(image.Count([](Rgb p) { return p.r > p.g + 20 && p.g > p.b + 40; }), 2000) << "the prism's faces";
+  EXPECT_GE(shades.size(), 2u) << "faces of different brightness";
+  // The mark's three axis lines, thin and smoothed: pixels tinted red, green and blue where they cross the white.
+  struct Axis {
+    const char* what;
+    std::function<bool(Rgb)> test;
+  };
+  const Axis axes[] = {
+      {"red x line", [](Rgb p) { return p.r > p.g + 40 && std::abs(p.g - p.b) < 16; }},
+      {"green y line", [](Rgb p) { return p.g > p.r + 40 && std::abs(p.r - p.b) < 16; }},
+      {"blue z line", [](Rgb p) { return p.b > p.r + 40 && std::abs(p.r - p.g) < 16; }},
+  };
+  for (const Axis& a : axes) EXPECT_GE(image.Count(a.test), 10) << a.what;
+}
+
+}  // namespace
