@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/plotvane/Render2D.h"
 #include "platform/plotvane/TextMetrics.h"
@@ -31,6 +32,8 @@ constexpr uint32_t PS_SOLID = 0, PS_USERSTYLE = 7, PS_ENDCAP_FLAT = 0x200,
 constexpr uint32_t BS_SOLID = 0;
 constexpr uint32_t kStockNullBrush = 0x80000005, kStockNullPen = 0x80000008;
 
+// The header's size: the header with both extensions (pixel format, micrometres).
+constexpr uint32_t kHeaderSize = 108;
 // Logical units per pixel: coordinates keep a sixteenth of a pixel.
 constexpr int kUnits = 16;
 // The reference device: 1920 x 1440 pixels at 96 dpi, 508 x 381 mm.
@@ -83,7 +86,11 @@ std::vector<PointD> HatchDirections(int style) {
 EmfCanvas::EmfCanvas() = default;
 EmfCanvas::~EmfCanvas() = default;
 
-void EmfCanvas::Record(uint32_t type, const std::vector<uint32_t>& words) {
+void EmfCanvas::Record(uint32_t type, std::initializer_list<uint32_t> words) {
+  Record(type, std::span<const uint32_t>(words.begin(), words.size()));
+}
+
+void EmfCanvas::Record(uint32_t type, std::span<const uint32_t> words) {
   Put32(records_, type);
   Put32(records_, static_cast<uint32_t>(8 + 4 * words.size()));
   for (uint32_t w : words) Put32(records_, w);
@@ -249,7 +256,7 @@ void EmfCanvas::Hatch(std::span<const PointD> points, const Fill& fill) {
 }
 
 void EmfCanvas::BeginPage(int w, int h, COLORREF background) {
-  records_.clear();
+  records_.assign(kHeaderSize, '\0');
   bytes_.clear();
   live_.clear();
   recordCount_ = 0;
@@ -364,10 +371,12 @@ void EmfCanvas::Text(double x, double y, double angleDeg, double pixelHeight, st
   std::vector<uint16_t> units;
   std::vector<uint32_t> advances;
   units.reserve(cp1252.size());
+  double along = 0;
   int32_t done = 0;
   for (size_t i = 0; i < cp1252.size(); ++i) {
     units.push_back(static_cast<uint16_t>(winplat::Cp1252CodePoint(static_cast<unsigned char>(cp1252[i]))));
-    const int32_t upTo = Logical(plotvane::TextWidth(pixelHeight, cp1252.substr(0, i + 1)));
+    along += plotvane::TextWidth(pixelHeight, cp1252.substr(i, 1));
+    const int32_t upTo = Logical(along);
     advances.push_back(Word(upTo - done));
     done = upTo;
   }
@@ -408,32 +417,32 @@ void EmfCanvas::EndPage() {
   // The end record: no palette entries, the offset to them, and the record's size repeated.
   Record(EMR_EOF, {0, 16, 20});
 
-  const uint32_t headerSize = 108;
-  bytes_.clear();
-  bytes_.reserve(headerSize + records_.size());
-  Put32(bytes_, EMR_HEADER);
-  Put32(bytes_, headerSize);
+  // The header takes the place kept for it at the start.
+  std::string header;
+  Put32(header, EMR_HEADER);
+  Put32(header, kHeaderSize);
   // The page's background covers it whole: the bounds are the page.
-  for (int32_t v : {0, 0, width_ - 1, height_ - 1}) Put32(bytes_, Word(v));
+  for (int32_t v : {0, 0, width_ - 1, height_ - 1}) Put32(header, Word(v));
   // The frame holds the whole page, in hundredths of a millimetre at 96 dpi.
   auto hundredths = [](int pixels) { return static_cast<int32_t>(std::lround(pixels * 2540.0 / 96.0)); };
-  for (int32_t v : {0, 0, hundredths(width_) - 1, hundredths(height_) - 1}) Put32(bytes_, Word(v));
-  Put32(bytes_, 0x464D4520);  // " EMF"
-  Put32(bytes_, 0x00010000);
-  Put32(bytes_, static_cast<uint32_t>(headerSize + records_.size()));
-  Put32(bytes_, recordCount_ + 1);
-  Put16(bytes_, static_cast<uint16_t>(maxHandles_ + 1));
-  Put16(bytes_, 0);
-  Put32(bytes_, 0);  // no description
-  Put32(bytes_, 0);
-  Put32(bytes_, 0);  // no palette
-  for (int32_t v : {kDeviceW, kDeviceH, kDeviceMmW, kDeviceMmH}) Put32(bytes_, Word(v));
-  Put32(bytes_, 0);  // no pixel format
-  Put32(bytes_, 0);
-  Put32(bytes_, 0);  // not OpenGL
-  Put32(bytes_, Word(kDeviceMmW * 1000));
-  Put32(bytes_, Word(kDeviceMmH * 1000));
-  bytes_ += records_;
+  for (int32_t v : {0, 0, hundredths(width_) - 1, hundredths(height_) - 1}) Put32(header, Word(v));
+  Put32(header, 0x464D4520);  // " EMF"
+  Put32(header, 0x00010000);
+  Put32(header, static_cast<uint32_t>(records_.size()));
+  Put32(header, recordCount_ + 1);
+  Put16(header, static_cast<uint16_t>(maxHandles_ + 1));
+  Put16(header, 0);
+  Put32(header, 0);  // no description
+  Put32(header, 0);
+  Put32(header, 0);  // no palette
+  for (int32_t v : {kDeviceW, kDeviceH, kDeviceMmW, kDeviceMmH}) Put32(header, Word(v));
+  Put32(header, 0);  // no pixel format
+  Put32(header, 0);
+  Put32(header, 0);  // not OpenGL
+  Put32(header, Word(kDeviceMmW * 1000));
+  Put32(header, Word(kDeviceMmH * 1000));
+  records_.replace(0, kHeaderSize, header);
+  bytes_ = std::move(records_);
   records_.clear();
 }
 

@@ -407,15 +407,32 @@ TEST_F(ExportFiles, LibreOfficeDrawsTheMetafile) {
   auto px = [&](double wx) { return left + wx * scale; };
   auto py = [&](double wy) { return bottom - wy * scale; };
 
-  EXPECT_TRUE(SeenNear(page, px(50), py(60), RGB(255, 0, 0))) << "red line";
-  EXPECT_TRUE(SeenNear(page, px(25), py(25), RGB(0, 0, 255), 0)) << "blue square";
-  EXPECT_TRUE(SeenNear(page, px(75), py(20), RGB(0, 160, 0), 5)) << "green hatch";
-  EXPECT_TRUE(Near(page.At(int(px(75)), int(py(20))), RGB(255, 255, 255)) ||
-              Near(page.At(int(px(75)) + 4, int(py(20))), RGB(255, 255, 255)))
-      << "the hatch leaves gaps";
-  EXPECT_TRUE(Near(page.At(int(px(50)), int(py(30))), RGB(255, 255, 255))) << "nothing between";
-  EXPECT_TRUE(Near(page.At(int(px(5)), int(py(70))), RGB(255, 255, 255))) << "nothing in the corner";
-  EXPECT_TRUE(SeenNear(page, px(12), py(49), RGB(0, 0, 0), 4)) << "text";
+  // The same things at the same places as on screen.
+  Bitmap screen;
+  ASSERT_TRUE(ReadBitmap(plotvane::EncodeBmp24(plotvane::RenderImage(graph.Model(), 400, 300), 400, 300), screen));
+  const plotvane::WorldToDevice map = plotvane::MappingOf(graph.Model(), 400, 300);
+  const struct {
+    const char* what;
+    double x, y;  // world
+    COLORREF colour;
+    int reach;  // pixels about the point that may show it
+  } marks[] = {
+      {"the red line", 50, 60, RGB(255, 0, 0), 3},
+      {"the blue square", 25, 25, RGB(0, 0, 255), 0},
+      {"the green hatch", 75, 20, RGB(0, 160, 0), 5},
+      {"the text", 12, 49, RGB(0, 0, 0), 4},
+      {"nothing between", 50, 30, RGB(255, 255, 255), 0},
+      {"nothing in the corner", 5, 70, RGB(255, 255, 255), 0},
+  };
+  for (const auto& m : marks) {
+    EXPECT_TRUE(SeenNear(page, px(m.x), py(m.y), m.colour, m.reach)) << m.what << " in the metafile";
+    const PointD d = map.ToDevice(m.x, m.y);
+    EXPECT_TRUE(SeenNear(screen, d.x, d.y, m.colour, m.reach)) << m.what << " on screen";
+  }
+  // The hatch leaves gaps.
+  int white = 0;
+  for (int dx = 0; dx < 6; ++dx) white += Near(page.At(int(px(75)) + dx, int(py(20))), RGB(255, 255, 255));
+  EXPECT_GT(white, 0);
 }
 
 TEST_F(ExportFiles, BitmapOfA3DModel) {
