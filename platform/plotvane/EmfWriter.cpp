@@ -27,7 +27,7 @@ constexpr uint32_t EMR_HEADER = 1, EMR_POLYGON = 3, EMR_POLYLINE = 4, EMR_SETWIN
 
 constexpr uint32_t MM_ANISOTROPIC = 8, TRANSPARENT = 1, WINDING = 2, TA_BASELINE = 24, GM_COMPATIBLE = 1;
 constexpr uint32_t AD_COUNTERCLOCKWISE = 1;
-constexpr uint32_t PS_SOLID = 0, PS_USERSTYLE = 7, PS_ENDCAP_FLAT = 0x200,
+constexpr uint32_t PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_ENDCAP_FLAT = 0x200,
                    PS_JOIN_MITER = 0x2000, PS_GEOMETRIC = 0x10000;
 constexpr uint32_t BS_SOLID = 0;
 constexpr uint32_t kStockNullBrush = 0x80000005, kStockNullPen = 0x80000008;
@@ -131,23 +131,17 @@ void EmfCanvas::SelectPen(const Stroke* stroke) {
   }
   const double w = stroke->width > 0 && std::isfinite(stroke->width) ? std::min(stroke->width, 50.0) : 1.0;
   const int32_t width = std::max<int32_t>(1, Logical(w));
-  // Dashes as the screen draws them, in pen widths (at least a pixel): on, off, ...
-  const double u = std::max(w, 1.0);
-  std::vector<double> dashes;
-  if (stroke->dash == kLineDashed) dashes = {6 * u, 4 * u};
-  if (stroke->dash == kLineDotted) dashes = {1.5 * u, 2.5 * u};
-  if (stroke->dash == kLineDashDot) dashes = {8 * u, 3 * u, 1.5 * u, 3 * u};
-  const uint64_t key = (uint64_t(stroke->dash & 0xFF) << 56) | (uint64_t(uint32_t(width)) << 24) |
-                       (stroke->colour & 0xFFFFFF);
+  // The standard dash styles: readers draw them (their own lengths), where user-defined dashes go unseen.
+  const uint32_t style = stroke->dash == kLineDashed    ? PS_DASH
+                         : stroke->dash == kLineDotted  ? PS_DOT
+                         : stroke->dash == kLineDashDot ? PS_DASHDOT
+                                                        : PS_SOLID;
+  const uint64_t key = (uint64_t(style) << 56) | (uint64_t(uint32_t(width)) << 24) | (stroke->colour & 0xFFFFFF);
   if (pen_.handle != 0 && pen_.handle != kStockNullPen && pen_.key == key) return;
   const uint32_t h = NewHandle();
-  // A geometric pen with flat ends and mitred joins; no bitmap.
-  std::vector<uint32_t> words = {h, 0, 0, 0, 0, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER |
-                                                     (dashes.empty() ? PS_SOLID : PS_USERSTYLE),
-                                 Word(width), BS_SOLID, stroke->colour & 0xFFFFFFu, 0,
-                                 static_cast<uint32_t>(dashes.size())};
-  for (double d : dashes) words.push_back(Word(Logical(d)));
-  Record(EMR_EXTCREATEPEN, words);
+  // A geometric pen with flat ends and mitred joins; no bitmap, no dash entries of its own.
+  Record(EMR_EXTCREATEPEN, {h, 0, 0, 0, 0, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | style, Word(width),
+                            BS_SOLID, stroke->colour & 0xFFFFFFu, 0, 0});
   Select(pen_, h, key);
 }
 
