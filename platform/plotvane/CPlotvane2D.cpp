@@ -23,7 +23,7 @@ CPlotvane2D::CPlotvane2D() : standalone_(std::make_unique<plotvane::Model2D>()) 
 CPlotvane2D::~CPlotvane2D() = default;
 
 BOOL CPlotvane2D::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  // STUB: plotvane::RegisterWindowClasses();
+  plotvane::RegisterWindowClasses();
   return CWnd::Create(plotvane::kClassName2D, "", style, rect, parent, id);
 }
 
@@ -38,7 +38,11 @@ const plotvane::Model2D& CPlotvane2D::Model() const {
     throw plotvane::Error(plotvane::ErrorCode::WindowGone, "the 2D graph's window is destroyed");
   }
   if (!m_hWnd) return *standalone_;
-  return *standalone_;
+  plotvane::Model2D* model = plotvane::ModelOf2D(m_hWnd);
+  if (!model) {
+    throw plotvane::Error(plotvane::ErrorCode::InvalidArgument, "the window is not a 2D graph");
+  }
+  return *model;
 }
 
 void CPlotvane2D::SetClientSize(int w, int h) {

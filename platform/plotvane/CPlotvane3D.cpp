@@ -23,7 +23,7 @@ CPlotvane3D::CPlotvane3D() : standalone_(std::make_unique<plotvane::Model3D>()) 
 CPlotvane3D::~CPlotvane3D() = default;
 
 BOOL CPlotvane3D::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  // STUB: plotvane::RegisterWindowClasses();
+  plotvane::RegisterWindowClasses();
   return CWnd::Create(plotvane::kClassName3D, "", style, rect, parent, id);
 }
 
@@ -38,7 +38,11 @@ const plotvane::Model3D& CPlotvane3D::Model() const {
     throw plotvane::Error(plotvane::ErrorCode::WindowGone, "the 3D graph's window is destroyed");
   }
   if (!m_hWnd) return *standalone_;
-  return *standalone_;
+  plotvane::Model3D* model = plotvane::ModelOf3D(m_hWnd);
+  if (!model) {
+    throw plotvane::Error(plotvane::ErrorCode::InvalidArgument, "the window is not a 3D graph");
+  }
+  return *model;
 }
 
 void CPlotvane3D::SetClientSize(int w, int h) {

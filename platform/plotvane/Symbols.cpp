@@ -24,7 +24,6 @@ struct V {
   V Left() const { return {-y, x}; }  // turned a quarter counterclockwise
 };
 
-double Dot(V a, V b) { return a.x * b.x + a.y * b.y; }
 double Degrees(double radians) { return radians * 180 / std::numbers::pi; }
 
 PointD Dev(const SymbolContext& c, V p) { return c.map.ToDevice(p.x, p.y); }
@@ -103,10 +102,8 @@ void DrawDimensionSymbol(const SymbolContext& c, double x1, double y1, double x2
   // The text direction: along the line, read from below or from the right; or level.
   V along = level ? V{1, 0} : u;
   if (along.x < -1e-9 || (std::fabs(along.x) <= 1e-9 && along.y < 0)) along = along * -1;
-  const V up = along.Left();
-  // On the object's side (away from `side`), clear of the line.
-  const V mid = (p1 + p2) * 0.5;
-  const V base = Dot(up, side) <= 0 ? mid + up * (0.3 * h) : mid - up * (1.1 * h);
+  // Above the line as it is read, clear of it.
+  const V base = (p1 + p2) * 0.5 + along.Left() * (0.3 * h);
   CentredText(c, base, Degrees(std::atan2(along.y, along.x)), h * c.map.scale, shown);
 }
 

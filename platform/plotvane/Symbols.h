@@ -5,9 +5,9 @@
 //   the left of the direction from the first to the second point). Extension lines (option 0; any other option
 //   leaves them out) cross the dimension line at both ends, reaching one mark size beyond it and two mark sizes
 //   back towards the object. Marks at both ends, h (the mark size) long: 1 arrow heads pointing at the ends,
-//   2 oblique ticks at 45 degrees, 0 none, others arrow heads. The text, at height g, is centred on the line on
-//   the object's side; flag FALSE turns it with the line (read from below or from the right), TRUE keeps it
-//   level. An empty text shows the measured length with two decimals.
+//   2 oblique ticks at 45 degrees, 0 none, others arrow heads. The text, at height g, is centred above the line
+//   as it is read; flag FALSE turns it with the line (read from below or from the right), TRUE keeps it level.
+//   An empty text shows the measured length with two decimals.
 // - Leader text (px, py) to (tx, ty), angle, height: a dot at the point, a line from it to (tx, ty) where the
 //   text starts (left end of its baseline, turned by the angle) and a shelf line under the text.
 // - Force arrow (x, y), (dx, dy), head, anchor, -, solid: the arrow runs along (dx, dy) with the length of that

@@ -8,6 +8,7 @@
 
 #include "platform/plotvane/CPlotvane2D.h"
 #include "platform/plotvane/CPlotvane3D.h"
+#include "platform/plotvane/PlotWindow.h"
 #include "platform/ui/uiplat.h"
 
 namespace {
@@ -57,6 +58,30 @@ TEST_F(CPlotvaneTest, StandaloneGraphsKeepTheirOwnModelAndClientSize) {
   float out[9] = {};
   g3.GetTriangles(out);
   EXPECT_EQ(std::vector<float>(out, out + 9), std::vector<float>(tri, tri + 9));
+}
+
+TEST_F(CPlotvaneTest, CreatedGraphsOperateOnTheirWindowsModel) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+  CPlotvane2D g2;
+  CPlotvane3D g3;
+  ASSERT_TRUE(g2.Create(WS_VISIBLE, CRect(0, 0, 240, 120), &parent, 11522));
+  ASSERT_TRUE(g3.Create(WS_VISIBLE, CRect(0, 120, 100, 200), &parent, 11523));
+  EXPECT_EQ(&g2.Model(), plotvane::ModelOf2D(g2.m_hWnd));
+  EXPECT_EQ(&g3.Model(), plotvane::ModelOf3D(g3.m_hWnd));
+  g2.SetClientSize(10, 10);  // the window's size counts while attached
+  int w = 0, h = 0;
+  g2.GetClientSize(w, h);
+  EXPECT_EQ(w, 240);
+  EXPECT_EQ(h, 120);
+  g2.DrawRectangle(0, 0, 1, 1);
+  EXPECT_EQ(plotvane::ModelOf2D(g2.m_hWnd)->Elements().size(), 1u);
+  g3.SetBackground(0x00FF00);
+  EXPECT_EQ(plotvane::ModelOf3D(g3.m_hWnd)->Background(), 0x00FF00);
+
+  CPlotvane2D other;  // attached to a window of another class
+  ASSERT_TRUE(other.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  EXPECT_EQ(CodeOf([&] { other.DrawLine(0, 0, 1, 1); }), ErrorCode::InvalidArgument);
 }
 
 TEST_F(CPlotvaneTest, SavingNeedsAPathThatMapsToAFile) {

@@ -323,7 +323,7 @@ TEST(Render2DTest, DrawsElementsWithTheirPens) {
          // extension lines reach below the line (the offset side) and above it, towards the object
          EXPECT_GT(p.CountWorld(0.95, 4, 1.05, 4.6, 0, 150), 0);
          EXPECT_GT(p.CountWorld(8.95, 5.5, 9.05, 5.9, 0, 150), 0);
-         // the text sits above the line, on the object's side
+         // the text sits above the line
          EXPECT_GT(p.CountWorld(4, 5.1, 6, 6.1, 0, 150), 10);
          EXPECT_EQ(p.CountWorld(3, 3.5, 7, 4.9, 0, 150), 0);
        }},
