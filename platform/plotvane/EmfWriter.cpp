@@ -34,6 +34,8 @@ constexpr uint32_t kStockNullBrush = 0x80000005, kStockNullPen = 0x80000008;
 
 // The header's size: the header with both extensions (pixel format, micrometres).
 constexpr uint32_t kHeaderSize = 108;
+// Bytes reserved for the records of a page (address space only until written).
+constexpr size_t kInitialRoom = size_t(4) << 20;
 // Logical units per pixel: coordinates keep a sixteenth of a pixel.
 constexpr int kUnits = 16;
 // The reference device: 1920 x 1440 pixels at 96 dpi, 508 x 381 mm.
@@ -251,6 +253,9 @@ void EmfCanvas::Hatch(std::span<const PointD> points, const Fill& fill) {
 
 void EmfCanvas::BeginPage(int w, int h, COLORREF background) {
   records_.assign(kHeaderSize, '\0');
+  // Room for a large page at once: growing step by step copies the records again at every step and touches
+  // fresh memory each time, which cost ten times the writing itself.
+  records_.reserve(kInitialRoom);
   bytes_.clear();
   live_.clear();
   recordCount_ = 0;
