@@ -34,8 +34,10 @@ constexpr uint32_t kStockNullBrush = 0x80000005, kStockNullPen = 0x80000008;
 
 // The header's size: the header with both extensions (pixel format, micrometres).
 constexpr uint32_t kHeaderSize = 108;
-// Bytes reserved for the records of a page (address space only until written).
-constexpr size_t kInitialRoom = size_t(4) << 20;
+// The records are gathered in pieces of about this many bytes and joined once at the end: a string grown step
+// by step copies its bytes again at every step and touches fresh memory each time, which cost ten times the
+// writing itself.
+constexpr size_t kPiece = size_t(64) << 10;
 // Logical units per pixel: coordinates keep a sixteenth of a pixel.
 constexpr int kUnits = 16;
 // The reference device: 1920 x 1440 pixels at 96 dpi, 508 x 381 mm.
@@ -93,14 +95,24 @@ void EmfCanvas::Record(uint32_t type, std::initializer_list<uint32_t> words) {
 }
 
 void EmfCanvas::Record(uint32_t type, std::span<const uint32_t> words) {
+  Room(8 + 4 * words.size());
   Put32(records_, type);
   Put32(records_, static_cast<uint32_t>(8 + 4 * words.size()));
   for (uint32_t w : words) Put32(records_, w);
   ++recordCount_;
 }
 
+void EmfCanvas::Room(size_t bytes) {
+  if (records_.size() + bytes <= records_.capacity()) return;
+  size_ += records_.size();
+  pieces_.push_back(std::move(records_));
+  records_ = std::string();
+  records_.reserve(std::max(kPiece, bytes));
+}
+
 void EmfCanvas::RecordBytes(uint32_t type, const std::string& payload) {
   const size_t padded = (payload.size() + 3) / 4 * 4;
+  Room(8 + padded);
   Put32(records_, type);
   Put32(records_, static_cast<uint32_t>(8 + padded));
   records_ += payload;
@@ -252,10 +264,11 @@ void EmfCanvas::Hatch(std::span<const PointD> points, const Fill& fill) {
 }
 
 void EmfCanvas::BeginPage(int w, int h, COLORREF background) {
+  pieces_.clear();
+  size_ = 0;
+  records_ = std::string();
+  records_.reserve(kPiece);
   records_.assign(kHeaderSize, '\0');
-  // Room for a large page at once: growing step by step copies the records again at every step and touches
-  // fresh memory each time, which cost ten times the writing itself.
-  records_.reserve(kInitialRoom);
   bytes_.clear();
   live_.clear();
   recordCount_ = 0;
@@ -427,7 +440,7 @@ void EmfCanvas::EndPage() {
   for (int32_t v : {0, 0, hundredths(width_) - 1, hundredths(height_) - 1}) Put32(header, Word(v));
   Put32(header, 0x464D4520);  // " EMF"
   Put32(header, 0x00010000);
-  Put32(header, static_cast<uint32_t>(records_.size()));
+  Put32(header, static_cast<uint32_t>(size_ + records_.size()));
   Put32(header, recordCount_ + 1);
   Put16(header, static_cast<uint16_t>(maxHandles_ + 1));
   Put16(header, 0);
@@ -440,8 +453,12 @@ void EmfCanvas::EndPage() {
   Put32(header, 0);  // not OpenGL
   Put32(header, Word(kDeviceMmW * 1000));
   Put32(header, Word(kDeviceMmH * 1000));
-  records_.replace(0, kHeaderSize, header);
-  bytes_ = std::move(records_);
+  bytes_.clear();
+  bytes_.reserve(size_ + records_.size());
+  for (const std::string& piece : pieces_) bytes_ += piece;
+  bytes_ += records_;
+  bytes_.replace(0, kHeaderSize, header);
+  pieces_.clear();
   records_.clear();
 }
 
