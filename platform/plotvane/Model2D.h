@@ -37,7 +37,9 @@ class Model2D {
   Model2D() = default;
 
   // Dispatch operations (ids in comments).
-  void Clear();                                              // 1: elements, titles and menu entries go
+  // 1: elements, titles and menu entries go, and so does the object in force (object 0, mode 0, no text
+  // background); the pen and the world window stay.
+  void Clear();
   void Redraw();                                             // 55
   void ZoomToFit();                                          // 15: the world window becomes automatic
   void SetAutoScale(BOOL on);                                // 2
@@ -82,7 +84,8 @@ class Model2D {
   bool Extents(double& x1, double& y1, double& x2, double& y2) const;
   // SetWorld's window, or the extents when it is automatic ((0, 0, 0, 0) without elements).
   void GetEffectiveWorld(double& x1, double& y1, double& x2, double& y2) const;
-  // The object id of the topmost element within tolerance of a world point; -1 for none.
+  // The object id of the topmost (last drawn) element within tolerance of a world point; -1 for none. Closed
+  // shapes (rectangles, polygons, text boxes, line-load areas) are hit inside as well; titles never.
   int HitTest(double wx, double wy, double tolerance) const;
   // Moves every element of object id by (dx, dy) when the object is movable (mode 3).
   void MoveObject(int32_t id, double dx, double dy);
