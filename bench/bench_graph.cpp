@@ -1,7 +1,8 @@
 // The graph library: triangulation of polygons of 10 to 100,000 vertices in a tilted plane, a wobbling star
 // (few monotone pieces) and a comb with a tooth every three vertices (a split or merge vertex for each tooth).
 // Rendering: 10,000 2D elements (lines, polygons, texts, or a mix of every kind) and 1,000 3D solids at
-// 1000 x 700 pixels, to pixels only, to a PNG file, and to the metafile or bitmap the controls save.
+// 1000 x 700 pixels, to pixels only, to a PNG file, and to the metafile or bitmap the controls save; one huge
+// text on a small picture.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -159,6 +160,17 @@ void BM_Render2DMetafile(benchmark::State& state) {
   state.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_Render2DMetafile)->DenseRange(kLines, kMixed)->Unit(benchmark::kMillisecond);
+
+// One text some 5,000 pixels high on a small picture (a text height meant for another world's units): its
+// glyphs must not cost seconds.
+void BM_Render2DHugeText(benchmark::State& state) {
+  plotvane::Model2D model;
+  model.SetDisplayFlag(TRUE);
+  model.SetWorld(0, 0, 10, 10);
+  model.DrawText(0, 0, 0, 1500, "WM&@");
+  for (auto _ : state) benchmark::DoNotOptimize(plotvane::RenderImage(model, 64, 48).data());
+}
+BENCHMARK(BM_Render2DHugeText)->Unit(benchmark::kMillisecond);
 
 void BM_Render3DPixels(benchmark::State& state) {
   const auto model = Model3DOf();

@@ -17,6 +17,7 @@
 #include "platform/plotvane/CPlotvane3D.h"
 #include "platform/plotvane/EmfWriter.h"
 #include "platform/plotvane/Plotvane.h"
+#include "platform/plotvane/RenderFiles.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class Input {
     for (double& x : v) x = Done() ? 0 : Number();
     return v;
   }
-  std::vector<float> Floats(int32_t n) {
+  std::vector<float> Floats(int64_t n) {
     std::vector<float> v(n > 0 && n <= 3 * plotvane::kMaxCount ? size_t(n) : 0);
     for (float& x : v) x = Done() ? 0 : Float();
     return v;
@@ -181,15 +182,15 @@ void Call3D(CPlotvane3D& g, Input& in, std::vector<int32_t>& handles) {
     case 2: g.SetView(in.Bool(), in.Bool(), in.Bool()); break;
     case 3: {
       const short n = static_cast<short>(in.Count());
-      const auto p = in.Floats(3 * n);
-      if (n > 0 && p.size() < size_t(3 * n)) break;
+      const auto p = in.Floats(3 * int64_t(n));
+      if (n > 0 && p.size() < size_t(3 * int64_t(n))) break;
       g.DrawPolyline(n, in.Array(p));
       break;
     }
     case 4: {
       const short n = static_cast<short>(in.Count());
-      const auto p = in.Floats(3 * n);
-      if (n > 0 && p.size() < size_t(3 * n)) break;
+      const auto p = in.Floats(3 * int64_t(n));
+      if (n > 0 && p.size() < size_t(3 * int64_t(n))) break;
       g.DrawPolygon(n, in.Array(p), in.Bool());
       break;
     }
@@ -200,8 +201,8 @@ void Call3D(CPlotvane3D& g, Input& in, std::vector<int32_t>& handles) {
     }
     case 6: {
       const int32_t n = in.Count();
-      const auto xy = in.Floats(2 * n);
-      if (n > 0 && xy.size() < size_t(2 * n)) break;
+      const auto xy = in.Floats(2 * int64_t(n));
+      if (n > 0 && xy.size() < size_t(2 * int64_t(n))) break;
       handles.push_back(g.AddOutline(n, in.Array(xy)));
       break;
     }
@@ -232,11 +233,11 @@ void Call3D(CPlotvane3D& g, Input& in, std::vector<int32_t>& handles) {
     }
     case 10: {
       const int32_t n = in.Count();
-      const auto p = in.Floats(3 * n), v = in.Floats(n);
-      if (n > 0 && (p.size() < size_t(3 * n) || v.size() < size_t(n))) break;
-      const float scale = in.Float();
+      const auto p = in.Floats(3 * int64_t(n)), v = in.Floats(n);
+      if (n > 0 && (p.size() < size_t(3 * int64_t(n)) || v.size() < size_t(n))) break;
       const auto d = point();
-      g.DrawDiagram3D(n, in.Array(p), in.Array(v), scale, d.data(), in.Text().c_str());
+      const float head = in.Float();
+      g.DrawDiagram3D(n, in.Array(p), d.data(), head, in.Array(v), in.Text().c_str());
       break;
     }
     case 11: {
@@ -275,8 +276,8 @@ void Call3D(CPlotvane3D& g, Input& in, std::vector<int32_t>& handles) {
     }
     case 17: {
       const int32_t n = in.Count();
-      const auto p = in.Floats(3 * n);
-      if (n > 0 && p.size() < size_t(3 * n)) break;
+      const auto p = in.Floats(3 * int64_t(n));
+      if (n > 0 && p.size() < size_t(3 * int64_t(n))) break;
       const int32_t count = g.Triangulate(n, in.Array(p));
       FUZZ_CHECK(count >= 0 && count % 9 == 0);
       std::vector<float> out(size_t(count) + 1, -7.0f);
@@ -312,6 +313,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   const int w = 48 + in.Byte() % 32, h = 32 + in.Byte() % 32;
+  FUZZ_CHECK(plotvane::RenderImage(g2.Model(), w, h).size() == size_t(w) * size_t(h));
   const std::string emf = plotvane::MetafileOf(g2.Model(), w, h);
   FUZZ_CHECK(!plotvane::MetafileRecords(emf).empty());
   const std::string bmp = plotvane::BitmapOf(g3.Model(), w, h);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "platform/plotvane/Render2D.h"
 #include "platform/plotvane/TextMetrics.h"
@@ -26,11 +27,17 @@ constexpr uint32_t EMR_HEADER = 1, EMR_POLYGON = 3, EMR_POLYLINE = 4, EMR_SETWIN
 
 constexpr uint32_t MM_ANISOTROPIC = 8, TRANSPARENT = 1, WINDING = 2, TA_BASELINE = 24, GM_COMPATIBLE = 1;
 constexpr uint32_t AD_COUNTERCLOCKWISE = 1;
-constexpr uint32_t PS_SOLID = 0, PS_USERSTYLE = 7, PS_ENDCAP_FLAT = 0x200,
+constexpr uint32_t PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_ENDCAP_FLAT = 0x200,
                    PS_JOIN_MITER = 0x2000, PS_GEOMETRIC = 0x10000;
 constexpr uint32_t BS_SOLID = 0;
 constexpr uint32_t kStockNullBrush = 0x80000005, kStockNullPen = 0x80000008;
 
+// The header's size: the header with both extensions (pixel format, micrometres).
+constexpr uint32_t kHeaderSize = 108;
+// The records are gathered in pieces of about this many bytes and joined once at the end: a string grown step
+// by step copies its bytes again at every step and touches fresh memory each time, which cost ten times the
+// writing itself.
+constexpr size_t kPiece = size_t(64) << 10;
 // Logical units per pixel: coordinates keep a sixteenth of a pixel.
 constexpr int kUnits = 16;
 // The reference device: 1920 x 1440 pixels at 96 dpi, 508 x 381 mm.
@@ -83,15 +90,29 @@ std::vector<PointD> HatchDirections(int style) {
 EmfCanvas::EmfCanvas() = default;
 EmfCanvas::~EmfCanvas() = default;
 
-void EmfCanvas::Record(uint32_t type, const std::vector<uint32_t>& words) {
+void EmfCanvas::Record(uint32_t type, std::initializer_list<uint32_t> words) {
+  Record(type, std::span<const uint32_t>(words.begin(), words.size()));
+}
+
+void EmfCanvas::Record(uint32_t type, std::span<const uint32_t> words) {
+  Room(8 + 4 * words.size());
   Put32(records_, type);
   Put32(records_, static_cast<uint32_t>(8 + 4 * words.size()));
   for (uint32_t w : words) Put32(records_, w);
   ++recordCount_;
 }
 
+void EmfCanvas::Room(size_t bytes) {
+  if (records_.size() + bytes <= records_.capacity()) return;
+  size_ += records_.size();
+  pieces_.push_back(std::move(records_));
+  records_ = std::string();
+  records_.reserve(std::max(kPiece, bytes));
+}
+
 void EmfCanvas::RecordBytes(uint32_t type, const std::string& payload) {
   const size_t padded = (payload.size() + 3) / 4 * 4;
+  Room(8 + padded);
   Put32(records_, type);
   Put32(records_, static_cast<uint32_t>(8 + padded));
   records_ += payload;
@@ -124,23 +145,17 @@ void EmfCanvas::SelectPen(const Stroke* stroke) {
   }
   const double w = stroke->width > 0 && std::isfinite(stroke->width) ? std::min(stroke->width, 50.0) : 1.0;
   const int32_t width = std::max<int32_t>(1, Logical(w));
-  // Dashes as the screen draws them, in pen widths (at least a pixel): on, off, ...
-  const double u = std::max(w, 1.0);
-  std::vector<double> dashes;
-  if (stroke->dash == kLineDashed) dashes = {6 * u, 4 * u};
-  if (stroke->dash == kLineDotted) dashes = {1.5 * u, 2.5 * u};
-  if (stroke->dash == kLineDashDot) dashes = {8 * u, 3 * u, 1.5 * u, 3 * u};
-  const uint64_t key = (uint64_t(stroke->dash & 0xFF) << 56) | (uint64_t(uint32_t(width)) << 24) |
-                       (stroke->colour & 0xFFFFFF);
+  // The standard dash styles: readers draw them (their own lengths), where user-defined dashes go unseen.
+  const uint32_t style = stroke->dash == kLineDashed    ? PS_DASH
+                         : stroke->dash == kLineDotted  ? PS_DOT
+                         : stroke->dash == kLineDashDot ? PS_DASHDOT
+                                                        : PS_SOLID;
+  const uint64_t key = (uint64_t(style) << 56) | (uint64_t(uint32_t(width)) << 24) | (stroke->colour & 0xFFFFFF);
   if (pen_.handle != 0 && pen_.handle != kStockNullPen && pen_.key == key) return;
   const uint32_t h = NewHandle();
-  // A geometric pen with flat ends and mitred joins; no bitmap.
-  std::vector<uint32_t> words = {h, 0, 0, 0, 0, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER |
-                                                     (dashes.empty() ? PS_SOLID : PS_USERSTYLE),
-                                 Word(width), BS_SOLID, stroke->colour & 0xFFFFFFu, 0,
-                                 static_cast<uint32_t>(dashes.size())};
-  for (double d : dashes) words.push_back(Word(Logical(d)));
-  Record(EMR_EXTCREATEPEN, words);
+  // A geometric pen with flat ends and mitred joins; no bitmap, no dash entries of its own.
+  Record(EMR_EXTCREATEPEN, {h, 0, 0, 0, 0, PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_JOIN_MITER | style, Word(width),
+                            BS_SOLID, stroke->colour & 0xFFFFFFu, 0, 0});
   Select(pen_, h, key);
 }
 
@@ -249,7 +264,11 @@ void EmfCanvas::Hatch(std::span<const PointD> points, const Fill& fill) {
 }
 
 void EmfCanvas::BeginPage(int w, int h, COLORREF background) {
-  records_.clear();
+  pieces_.clear();
+  size_ = 0;
+  records_ = std::string();
+  records_.reserve(kPiece);
+  records_.assign(kHeaderSize, '\0');
   bytes_.clear();
   live_.clear();
   recordCount_ = 0;
@@ -364,10 +383,12 @@ void EmfCanvas::Text(double x, double y, double angleDeg, double pixelHeight, st
   std::vector<uint16_t> units;
   std::vector<uint32_t> advances;
   units.reserve(cp1252.size());
+  double along = 0;
   int32_t done = 0;
   for (size_t i = 0; i < cp1252.size(); ++i) {
     units.push_back(static_cast<uint16_t>(winplat::Cp1252CodePoint(static_cast<unsigned char>(cp1252[i]))));
-    const int32_t upTo = Logical(plotvane::TextWidth(pixelHeight, cp1252.substr(0, i + 1)));
+    along += plotvane::TextWidth(pixelHeight, cp1252.substr(i, 1));
+    const int32_t upTo = Logical(along);
     advances.push_back(Word(upTo - done));
     done = upTo;
   }
@@ -408,32 +429,36 @@ void EmfCanvas::EndPage() {
   // The end record: no palette entries, the offset to them, and the record's size repeated.
   Record(EMR_EOF, {0, 16, 20});
 
-  const uint32_t headerSize = 108;
-  bytes_.clear();
-  bytes_.reserve(headerSize + records_.size());
-  Put32(bytes_, EMR_HEADER);
-  Put32(bytes_, headerSize);
+  // The header takes the place kept for it at the start.
+  std::string header;
+  Put32(header, EMR_HEADER);
+  Put32(header, kHeaderSize);
   // The page's background covers it whole: the bounds are the page.
-  for (int32_t v : {0, 0, width_ - 1, height_ - 1}) Put32(bytes_, Word(v));
+  for (int32_t v : {0, 0, width_ - 1, height_ - 1}) Put32(header, Word(v));
   // The frame holds the whole page, in hundredths of a millimetre at 96 dpi.
   auto hundredths = [](int pixels) { return static_cast<int32_t>(std::lround(pixels * 2540.0 / 96.0)); };
-  for (int32_t v : {0, 0, hundredths(width_) - 1, hundredths(height_) - 1}) Put32(bytes_, Word(v));
-  Put32(bytes_, 0x464D4520);  // " EMF"
-  Put32(bytes_, 0x00010000);
-  Put32(bytes_, static_cast<uint32_t>(headerSize + records_.size()));
-  Put32(bytes_, recordCount_ + 1);
-  Put16(bytes_, static_cast<uint16_t>(maxHandles_ + 1));
-  Put16(bytes_, 0);
-  Put32(bytes_, 0);  // no description
-  Put32(bytes_, 0);
-  Put32(bytes_, 0);  // no palette
-  for (int32_t v : {kDeviceW, kDeviceH, kDeviceMmW, kDeviceMmH}) Put32(bytes_, Word(v));
-  Put32(bytes_, 0);  // no pixel format
-  Put32(bytes_, 0);
-  Put32(bytes_, 0);  // not OpenGL
-  Put32(bytes_, Word(kDeviceMmW * 1000));
-  Put32(bytes_, Word(kDeviceMmH * 1000));
+  for (int32_t v : {0, 0, hundredths(width_) - 1, hundredths(height_) - 1}) Put32(header, Word(v));
+  Put32(header, 0x464D4520);  // " EMF"
+  Put32(header, 0x00010000);
+  Put32(header, static_cast<uint32_t>(size_ + records_.size()));
+  Put32(header, recordCount_ + 1);
+  Put16(header, static_cast<uint16_t>(maxHandles_ + 1));
+  Put16(header, 0);
+  Put32(header, 0);  // no description
+  Put32(header, 0);
+  Put32(header, 0);  // no palette
+  for (int32_t v : {kDeviceW, kDeviceH, kDeviceMmW, kDeviceMmH}) Put32(header, Word(v));
+  Put32(header, 0);  // no pixel format
+  Put32(header, 0);
+  Put32(header, 0);  // not OpenGL
+  Put32(header, Word(kDeviceMmW * 1000));
+  Put32(header, Word(kDeviceMmH * 1000));
+  bytes_.clear();
+  bytes_.reserve(size_ + records_.size());
+  for (const std::string& piece : pieces_) bytes_ += piece;
   bytes_ += records_;
+  bytes_.replace(0, kHeaderSize, header);
+  pieces_.clear();
   records_.clear();
 }
 

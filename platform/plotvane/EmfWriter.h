@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,10 @@ class EmfCanvas : public Canvas {
     uint32_t handle = 0;
     uint64_t key = 0;
   };
-  void Record(uint32_t type, const std::vector<uint32_t>& words);
+  // Makes room for a record of so many bytes: a full piece is put aside.
+  void Room(size_t bytes);
+  void Record(uint32_t type, std::initializer_list<uint32_t> words);
+  void Record(uint32_t type, std::span<const uint32_t> words);
   void RecordBytes(uint32_t type, const std::string& payload);
   uint32_t NewHandle();
   // Selects the handle into the slot and deletes the object it replaces.
@@ -52,7 +56,9 @@ class EmfCanvas : public Canvas {
   // Bounds, count and points of a polyline or polygon record.
   std::vector<uint32_t> PointRecord(std::span<const PointD> points, double pad);
 
-  std::string records_;  // every record after the header
+  std::vector<std::string> pieces_;  // the records so far, after room for the header
+  size_t size_ = 0;                  // their bytes
+  std::string records_;              // the latest records
   std::string bytes_;
   uint32_t recordCount_ = 0;
   std::vector<uint32_t> live_;  // handles of the objects in use

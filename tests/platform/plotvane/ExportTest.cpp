@@ -138,7 +138,7 @@ TEST(Metafile, RecordsOfTheDrawingCalls) {
          EXPECT_TRUE(e.Of(kMoveTo).empty());
          EXPECT_TRUE(e.Of(kPolyline).empty());
        }},
-      {"equal strokes share one pen; a dashed one gets its own, dashed in pen widths as on screen",
+      {"equal strokes share one pen; a dashed one gets its own, of the standard dash style",
        [&](EmfCanvas& c) {
          c.Line(0, 0, 10, 10, red);
          c.Line(0, 10, 10, 0, red);
@@ -148,12 +148,9 @@ TEST(Metafile, RecordsOfTheDrawingCalls) {
          const auto pens = e.Of(kCreatePen);
          ASSERT_EQ(pens.size(), 2u);
          EXPECT_EQ(e.Word(*pens[0], 5) & 0xF, 0u);  // solid
-         EXPECT_EQ(e.Word(*pens[1], 5) & 0xF, 7u);  // dashes of its own
+         EXPECT_EQ(e.Word(*pens[1], 5) & 0xF, 1u);  // dashed
          EXPECT_EQ(e.Word(*pens[1], 6), 32u);       // two pixels
          EXPECT_EQ(e.Word(*pens[1], 8), 0x0000FFu);
-         ASSERT_EQ(e.Word(*pens[1], 10), 2u);
-         EXPECT_EQ(e.Word(*pens[1], 11), 6u * 2 * 16);  // on six widths
-         EXPECT_EQ(e.Word(*pens[1], 12), 4u * 2 * 16);  // off four
        }},
       {"a polygon without outline selects the null pen, one without fill the null brush",
        [&](EmfCanvas& c) {
@@ -362,8 +359,8 @@ class ExportFiles : public ::testing::Test {
 TEST_F(ExportFiles, LibreOfficeDrawsTheMetafile) {
   const std::string office = quvotest::FindProgram("soffice");
   QUVO_NEED_PROGRAM(office, "LibreOffice (soffice)");
-  // A black frame round the world window, a thick red line, a blue square with a black outline, a green
-  // cross-hatched triangle and a text.
+  // A black frame round the world window, a thick red line, a blue square, a green cross-hatched triangle, a
+  // text and a dashed magenta line.
   CPlotvane2D graph;
   graph.SetClientSize(400, 300);
   graph.SetWorld(0, 0, 100, 75);
@@ -379,6 +376,8 @@ TEST_F(ExportFiles, LibreOfficeDrawsTheMetafile) {
   graph.DrawPolygon(3, tx, ty);
   graph.SetPen(0x000000, 0, 3, TRUE);
   graph.DrawText(10, 48, 0, 6, "Schnitt A-A");
+  graph.SetPen(0xFF00FF, 1, 3, TRUE);
+  graph.DrawLine(10, 68, 90, 68);
 
   const std::string emf = dir_.Host("sketch.emf");
   plotvane::SaveMetafile(graph.Model(), 400, 300, emf);
@@ -407,15 +406,41 @@ TEST_F(ExportFiles, LibreOfficeDrawsTheMetafile) {
   auto px = [&](double wx) { return left + wx * scale; };
   auto py = [&](double wy) { return bottom - wy * scale; };
 
-  EXPECT_TRUE(SeenNear(page, px(50), py(60), RGB(255, 0, 0))) << "red line";
-  EXPECT_TRUE(SeenNear(page, px(25), py(25), RGB(0, 0, 255), 0)) << "blue square";
-  EXPECT_TRUE(SeenNear(page, px(75), py(20), RGB(0, 160, 0), 5)) << "green hatch";
-  EXPECT_TRUE(Near(page.At(int(px(75)), int(py(20))), RGB(255, 255, 255)) ||
-              Near(page.At(int(px(75)) + 4, int(py(20))), RGB(255, 255, 255)))
-      << "the hatch leaves gaps";
-  EXPECT_TRUE(Near(page.At(int(px(50)), int(py(30))), RGB(255, 255, 255))) << "nothing between";
-  EXPECT_TRUE(Near(page.At(int(px(5)), int(py(70))), RGB(255, 255, 255))) << "nothing in the corner";
-  EXPECT_TRUE(SeenNear(page, px(12), py(49), RGB(0, 0, 0), 4)) << "text";
+  // The same things at the same places as on screen.
+  Bitmap screen;
+  ASSERT_TRUE(ReadBitmap(plotvane::EncodeBmp24(plotvane::RenderImage(graph.Model(), 400, 300), 400, 300), screen));
+  const plotvane::WorldToDevice map = plotvane::MappingOf(graph.Model(), 400, 300);
+  const struct {
+    const char* what;
+    double x, y;  // world
+    COLORREF colour;
+    int reach;  // pixels about the point that may show it
+  } marks[] = {
+      {"the red line", 50, 60, RGB(255, 0, 0), 3},
+      {"the blue square", 25, 25, RGB(0, 0, 255), 0},
+      {"the green hatch", 75, 20, RGB(0, 160, 0), 5},
+      {"the text", 12, 49, RGB(0, 0, 0), 4},
+      {"nothing between", 50, 30, RGB(255, 255, 255), 0},
+      {"nothing in the corner", 5, 70, RGB(255, 255, 255), 0},
+  };
+  for (const auto& m : marks) {
+    EXPECT_TRUE(SeenNear(page, px(m.x), py(m.y), m.colour, m.reach)) << m.what << " in the metafile";
+    const PointD d = map.ToDevice(m.x, m.y);
+    EXPECT_TRUE(SeenNear(screen, d.x, d.y, m.colour, m.reach)) << m.what << " on screen";
+  }
+  // The hatch leaves gaps.
+  int white = 0;
+  for (int dx = 0; dx < 6; ++dx) white += Near(page.At(int(px(75)) + dx, int(py(20))), RGB(255, 255, 255));
+  EXPECT_GT(white, 0);
+  // The dashed line has dashes and gaps along its course.
+  int dashes = 0, gaps = 0;
+  for (int x = int(px(15)); x < int(px(85)); ++x) {
+    bool on = false;
+    for (int dy = -1; dy <= 1; ++dy) on = on || Near(page.At(x, int(std::lround(py(68))) + dy), RGB(255, 0, 255));
+    (on ? dashes : gaps) += 1;
+  }
+  EXPECT_GT(dashes, 20);
+  EXPECT_GT(gaps, 20);
 }
 
 TEST_F(ExportFiles, BitmapOfA3DModel) {
