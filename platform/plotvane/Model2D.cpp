@@ -308,6 +308,8 @@ void Model2D::DrawPoint(double x, double y, double size) {
 
 void Model2D::DrawTitle(LPCTSTR text, short position, short size) {
   LogCall(30, "DrawTitle", {double(position), double(size)}, {Text(text)});
+  // One title per position: a new one replaces the one shown there.
+  std::erase_if(elements_, [position](const Element2D& t) { return t.kind == Element2D::Kind::Title && t.s1 == position; });
   Element2D& e = Add(Element2D::Kind::Title, {});
   e.text = Text(text);
   e.s1 = position;

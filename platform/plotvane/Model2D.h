@@ -58,7 +58,7 @@ class Model2D {
                     LPCTSTR text2);  // 23
   void DrawArc(double cx, double cy, double sx, double sy, double ex, double ey);  // 24: start == end: circle
   void DrawPoint(double x, double y, double size);                                 // 29
-  void DrawTitle(LPCTSTR text, short position, short size);                        // 30
+  void DrawTitle(LPCTSTR text, short position, short size);  // 30; replaces the title at that position
   double GetTextWidth(double height, LPCTSTR text);                                // 31: world units
   void SetWorld(double x1, double y1, double x2, double y2);                       // 34: all 0 = automatic
   void GetWorld(double* x1, double* y1, double* x2, double* y2);                    // 51: the effective window

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,31 +76,7 @@ void Notify(HWND hwnd, NMPLOTVANE& nm, UINT code) {
 // The context menu of the items ("a\b": b in the submenu a); the chosen id goes to the parent as event 7.
 void ShowMenu(HWND hwnd, const std::vector<MenuItem>& items, LPARAM lp) {
   if (items.empty()) return;
-  HMENU root = CreatePopupMenu();
-  std::map<std::string, HMENU> submenus;
-  for (const MenuItem& item : items) {
-    HMENU menu = root;
-    std::string path, rest = item.text;
-    for (size_t cut; (cut = rest.find('\\')) != std::string::npos; rest.erase(0, cut + 1)) {
-      const std::string name = rest.substr(0, cut);
-      path += name + '\\';
-      auto found = submenus.find(path);
-      if (found == submenus.end()) {
-        HMENU sub = CreatePopupMenu();
-        AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), name.c_str());
-        found = submenus.emplace(path, sub).first;
-      }
-      menu = found->second;
-    }
-    if (item.id == kMenuSeparator) {
-      AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
-      continue;
-    }
-    UINT flags = MF_STRING;
-    if (!item.enabled) flags |= MF_GRAYED;
-    if (item.checked) flags |= MF_CHECKED;
-    AppendMenu(menu, flags, static_cast<UINT_PTR>(item.id), rest.c_str());
-  }
+  HMENU root = CreateContextMenu(items);
   POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
   if (at.x == -1 && at.y == -1) {  // from the keyboard: the middle of the window
     const POINT size = ClientSize(hwnd);

@@ -206,6 +206,17 @@ TEST(Model2D, ClearRemovesElementsTitlesAndMenuButKeepsPenAndWorld) {
   EXPECT_EQ(m.TextBackground(), -1);
 }
 
+TEST(Model2D, ATitleReplacesTheTitleAtItsPositionOnly) {
+  Model2D m;
+  m.DrawTitle("Bitte warten", 5, 15);
+  m.DrawTitle("Ansicht", 1, 12);
+  m.DrawTitle(" ", 5, 15);
+  ASSERT_EQ(m.Elements().size(), 2u);
+  EXPECT_EQ(m.Elements()[0].text, "Ansicht");
+  EXPECT_EQ(m.Elements()[1].text, " ");
+  EXPECT_EQ(m.Elements()[1].s1, 5);
+}
+
 // The table dialog's drawing: a column rectangle (object 1, mode 0), an inner border (object 3, mode 3) drawn
 // on top of it, a dimension line of object 0 below.
 Model2D TableScene() {

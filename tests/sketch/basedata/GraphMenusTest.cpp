@@ -134,11 +134,11 @@ TEST_F(GraphMenus, StateMessagesEndWithABlankTitle) {
     c.show(&g2);
     EXPECT_EQ(Calls2D(), (Calls{"Clear()", "SetPen(0,0,3,0)", std::string("DrawTitle(5,15,\"") + c.message + "\")",
                                 "ZoomToFit()", "DrawTitle(5,15,\" \")"}));
-    // Nothing but titles is left, the blank one last (drawn after the fit).
+    // The blank title drawn after the fit replaces the message: one title " " is left.
     const std::vector<plotvane::Element2D>& elements = g2.Model().Elements();
-    ASSERT_FALSE(elements.empty());
-    for (const plotvane::Element2D& e : elements) EXPECT_EQ(e.kind, plotvane::Element2D::Kind::Title);
-    EXPECT_EQ(elements.back().text, " ");
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].kind, plotvane::Element2D::Kind::Title);
+    EXPECT_EQ(elements[0].text, " ");
   }
 }
 
