@@ -159,6 +159,9 @@ void CairoCanvas::Arc(double cx, double cy, double r, double a0, double a1, cons
   cairo_stroke(cr_);
 }
 
+// Above this height texts are filled as paths.
+constexpr double kLargeTextPixels = 200;
+
 void CairoCanvas::Text(double x, double y, double angleDeg, double pixelHeight, std::string_view cp1252,
                        COLORREF colour, const Fill* background) {
   if (cp1252.empty() || !(pixelHeight > 0.5) || pixelHeight > 1e4 || !std::isfinite(angleDeg)) return;
@@ -179,7 +182,13 @@ void CairoCanvas::Text(double x, double y, double angleDeg, double pixelHeight, 
   }
   SetColour(colour);
   cairo_move_to(cr_, 0, 0);
-  cairo_show_text(cr_, utf8.c_str());
+  if (pixelHeight > kLargeTextPixels) {
+    // Large letters as outlines: the glyph cache would rasterise each one whole, seconds per letter.
+    cairo_text_path(cr_, utf8.c_str());
+    cairo_fill(cr_);
+  } else {
+    cairo_show_text(cr_, utf8.c_str());
+  }
   cairo_new_path(cr_);
   cairo_restore(cr_);
 }
