@@ -1,70 +1,6 @@
 #include "platform/plotvane/CPlotvane2D.h"
 
 #include "platform/plotvane/Export.h"
-#include "platform/plotvane/PlotWindow.h"
-#include "platform/win/pathmap.h"
-
-namespace {
-
-// The host path of a Windows path for saving; plotvane::Error (FileError) when it cannot be mapped.
-std::string HostPath(LPCTSTR winPath, const char* op) {
-  std::string host = winPath && *winPath ? winplat::ToHostPath(winPath) : std::string();
-  if (host.empty()) {
-    throw plotvane::Error(plotvane::ErrorCode::FileError,
-                          std::string(op) + ": no file for the path \"" + (winPath ? winPath : "") + "\"");
-  }
-  return host;
-}
-
-}  // namespace
-
-CPlotvane2D::CPlotvane2D() : standalone_(std::make_unique<plotvane::Model2D>()) {}
-
-CPlotvane2D::~CPlotvane2D() = default;
-
-BOOL CPlotvane2D::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  plotvane::RegisterWindowClasses();
-  return CWnd::Create(plotvane::kClassName2D, "", style, rect, parent, id);
-}
-
-void CPlotvane2D::PostNcDestroy() { gone_ = true; }
-
-plotvane::Model2D& CPlotvane2D::Model() {
-  return const_cast<plotvane::Model2D&>(static_cast<const CPlotvane2D*>(this)->Model());
-}
-
-const plotvane::Model2D& CPlotvane2D::Model() const {
-  if (gone_ || (m_hWnd && !::IsWindow(m_hWnd))) {
-    throw plotvane::Error(plotvane::ErrorCode::WindowGone, "the 2D graph's window is destroyed");
-  }
-  if (!m_hWnd) return *standalone_;
-  plotvane::Model2D* model = plotvane::ModelOf2D(m_hWnd);
-  if (!model) {
-    throw plotvane::Error(plotvane::ErrorCode::InvalidArgument, "the window is not a 2D graph");
-  }
-  return *model;
-}
-
-void CPlotvane2D::SetClientSize(int w, int h) {
-  width_ = w;
-  height_ = h;
-}
-
-void CPlotvane2D::GetClientSize(int& w, int& h) const {
-  if (m_hWnd && ::IsWindow(m_hWnd)) {
-    RECT r{};
-    ::GetClientRect(m_hWnd, &r);
-    w = r.right - r.left;
-    h = r.bottom - r.top;
-    return;
-  }
-  w = width_;
-  h = height_;
-}
-
-void CPlotvane2D::Changed() {
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-}
 
 void CPlotvane2D::Clear() {
   Model().Clear();
@@ -189,6 +125,6 @@ void CPlotvane2D::SaveMetafile(LPCTSTR winPath) {
   model.LogCall(38, "SaveMetafile", {}, {winPath ? winPath : ""});
   int w = 0, h = 0;
   GetClientSize(w, h);
-  plotvane::SaveMetafile(model, w, h, HostPath(winPath, "SaveMetafile"));
+  plotvane::SaveMetafile(model, w, h, plotvane::SavePath(winPath, "SaveMetafile"));
 }
 

@@ -1,31 +1,13 @@
-// The wrapper of the 2D graph control. Attached to a "Plotvane2D" window (Create, or DDX_Control /
-// SubclassDlgItem on a dialog's control) it forwards every operation to the window's model; never attached it
-// keeps a standalone model of its own (tests, off-screen drawing) with a client size of its own (400 x 300).
-// Once the window it was attached to is destroyed every operation throws plotvane::Error (WindowGone).
-// The operations and their refusals are those of plotvane::Model2D.
+// The wrapper of the 2D graph control: the dispatch operations on the model of its window or its standalone
+// model (GraphWnd.h). The operations and their refusals are those of plotvane::Model2D.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
-#include "platform/mfc/AfxWin.h"
-#include "platform/plotvane/Model2D.h"
+#include "platform/plotvane/GraphWnd.h"
 
-class CPlotvane2D : public CWnd {
+class CPlotvane2D : public plotvane::GraphWnd<plotvane::Model2D> {
  public:
-  CPlotvane2D();
-  ~CPlotvane2D() override;
-
-  using CWnd::Create;
-  // Creates the graph window (the window classes are registered on the way).
-  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-
-  // The model operated on: the window's while attached, else the standalone one.
-  plotvane::Model2D& Model();
-  const plotvane::Model2D& Model() const;
-  void SetClientSize(int w, int h);
-  void GetClientSize(int& w, int& h) const;
-
   void Clear();
   void Redraw();
   void ZoomToFit();
@@ -54,14 +36,4 @@ class CPlotvane2D : public CWnd {
   void SaveMetafile(LPCTSTR winPath);
   void DrawForceArrow(double x, double y, double dx, double dy, double head, double anchor, double c, BOOL b);
   void AddMenuItem(LPCTSTR text, int32_t id, BOOL enabled, BOOL checked);
-
- protected:
-  void PostNcDestroy() override;
-
- private:
-  void Changed();  // the window repaints
-
-  std::unique_ptr<plotvane::Model2D> standalone_;
-  int width_ = 400, height_ = 300;
-  bool gone_ = false;  // the window it was attached to is destroyed
 };

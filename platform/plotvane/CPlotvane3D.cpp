@@ -1,70 +1,6 @@
 #include "platform/plotvane/CPlotvane3D.h"
 
 #include "platform/plotvane/Export.h"
-#include "platform/plotvane/PlotWindow.h"
-#include "platform/win/pathmap.h"
-
-namespace {
-
-// The host path of a Windows path for saving; plotvane::Error (FileError) when it cannot be mapped.
-std::string HostPath(LPCTSTR winPath, const char* op) {
-  std::string host = winPath && *winPath ? winplat::ToHostPath(winPath) : std::string();
-  if (host.empty()) {
-    throw plotvane::Error(plotvane::ErrorCode::FileError,
-                          std::string(op) + ": no file for the path \"" + (winPath ? winPath : "") + "\"");
-  }
-  return host;
-}
-
-}  // namespace
-
-CPlotvane3D::CPlotvane3D() : standalone_(std::make_unique<plotvane::Model3D>()) {}
-
-CPlotvane3D::~CPlotvane3D() = default;
-
-BOOL CPlotvane3D::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
-  plotvane::RegisterWindowClasses();
-  return CWnd::Create(plotvane::kClassName3D, "", style, rect, parent, id);
-}
-
-void CPlotvane3D::PostNcDestroy() { gone_ = true; }
-
-plotvane::Model3D& CPlotvane3D::Model() {
-  return const_cast<plotvane::Model3D&>(static_cast<const CPlotvane3D*>(this)->Model());
-}
-
-const plotvane::Model3D& CPlotvane3D::Model() const {
-  if (gone_ || (m_hWnd && !::IsWindow(m_hWnd))) {
-    throw plotvane::Error(plotvane::ErrorCode::WindowGone, "the 3D graph's window is destroyed");
-  }
-  if (!m_hWnd) return *standalone_;
-  plotvane::Model3D* model = plotvane::ModelOf3D(m_hWnd);
-  if (!model) {
-    throw plotvane::Error(plotvane::ErrorCode::InvalidArgument, "the window is not a 3D graph");
-  }
-  return *model;
-}
-
-void CPlotvane3D::SetClientSize(int w, int h) {
-  width_ = w;
-  height_ = h;
-}
-
-void CPlotvane3D::GetClientSize(int& w, int& h) const {
-  if (m_hWnd && ::IsWindow(m_hWnd)) {
-    RECT r{};
-    ::GetClientRect(m_hWnd, &r);
-    w = r.right - r.left;
-    h = r.bottom - r.top;
-    return;
-  }
-  w = width_;
-  h = height_;
-}
-
-void CPlotvane3D::Changed() {
-  if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
-}
 
 void CPlotvane3D::Clear() {
   Model().Clear();
@@ -155,7 +91,7 @@ void CPlotvane3D::SaveBitmap(LPCTSTR winPath) {
   model.LogCall(33, "SaveBitmap", {}, {winPath ? winPath : ""});
   int w = 0, h = 0;
   GetClientSize(w, h);
-  plotvane::SaveBitmap(model, w, h, HostPath(winPath, "SaveBitmap"));
+  plotvane::SaveBitmap(model, w, h, plotvane::SavePath(winPath, "SaveBitmap"));
 }
 
 int32_t CPlotvane3D::AddOutline(int32_t n, const float* xy) {

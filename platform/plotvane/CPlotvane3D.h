@@ -1,28 +1,13 @@
-// The wrapper of the 3D graph control, as CPlotvane2D for the 2D one: attached to a "Plotvane3D" window it
-// forwards to the window's model, never attached it keeps a standalone model (client size 400 x 300); once the
-// window is destroyed every operation throws plotvane::Error (WindowGone). The operations and their refusals are
-// those of plotvane::Model3D.
+// The wrapper of the 3D graph control: the dispatch operations on the model of its window or its standalone
+// model (GraphWnd.h). The operations and their refusals are those of plotvane::Model3D.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
-#include "platform/mfc/AfxWin.h"
-#include "platform/plotvane/Model3D.h"
+#include "platform/plotvane/GraphWnd.h"
 
-class CPlotvane3D : public CWnd {
+class CPlotvane3D : public plotvane::GraphWnd<plotvane::Model3D> {
  public:
-  CPlotvane3D();
-  ~CPlotvane3D() override;
-
-  using CWnd::Create;
-  BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
-
-  plotvane::Model3D& Model();
-  const plotvane::Model3D& Model() const;
-  void SetClientSize(int w, int h);
-  void GetClientSize(int& w, int& h) const;
-
   void Clear();
   void SetBackground(int32_t colour);
   void SetView(BOOL x, BOOL y, BOOL z);
@@ -45,14 +30,4 @@ class CPlotvane3D : public CWnd {
   void SetAxisTitles(BOOL on, LPCTSTR x, LPCTSTR y, LPCTSTR z);
   int32_t Triangulate(int32_t n, const float* xyz);
   void GetTriangles(float* out);
-
- protected:
-  void PostNcDestroy() override;
-
- private:
-  void Changed();  // the window repaints
-
-  std::unique_ptr<plotvane::Model3D> standalone_;
-  int width_ = 400, height_ = 300;
-  bool gone_ = false;  // the window it was attached to is destroyed
 };
