@@ -49,7 +49,16 @@ struct INTINT {
   int y = 0;
 };
 
-typedef std::vector<CString> STRVector;
+class CComboBox;
+
+// A list of texts that also fills a combo box.
+struct STRVector : std::vector<CString> {
+  using std::vector<CString>::vector;
+  // Nothing for a null box; otherwise empties the box, adds every text in order and, when the selection
+  // is not negative, selects it.
+  void FillComboBox(CComboBox* box, int selection) const;
+};
+
 typedef std::vector<int> INTVector;
 typedef std::vector<int64_t> INT64Vector;
 typedef std::vector<DWORD> DWVector;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "geometry/DebugDumper.h"
+#include "platform/mfc/AfxCmn.h"
+#include "platform/ui/uiplat.h"
 #include "platform/win/winplat_msgbox.h"
 #include "tests/support/TempDir.h"
 
@@ -152,6 +154,36 @@ TEST_F(DebugDumperTest, NestedPolygonDumpsShowThreeBoxes) {
   EXPECT_EQ(boxes[0].rfind("\n=== Dump of a XYZVectorVector ================\n[0]  \n--- Dump of a XYZVector", 0), 0u);
   EXPECT_NE(boxes[2].find("==============================================\n"), std::string::npos);
   EXPECT_EQ(boxes[2].substr(boxes[2].size() - 47), "==============================================\n");
+}
+
+std::vector<std::string> ComboTexts(const CComboBox& box) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < box.GetCount(); ++i) {
+    CString text;
+    box.GetLBText(i, text);
+    texts.emplace_back(text.GetString());
+  }
+  return texts;
+}
+
+TEST(STRVectorTest, FillComboBoxReplacesTheItemsAndSelectsOnlyAGivenSelection) {
+  ui::ResetForTests();
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), "Owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr,
+                             nullptr));
+  CComboBox box;
+  ASSERT_TRUE(box.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS, CRect(0, 0, 100, 100), &owner, 1));
+  box.AddString("old");
+  const STRVector texts = {CString("S235"), CString("S355"), CString("S460")};
+  texts.FillComboBox(&box, 1);
+  EXPECT_EQ(ComboTexts(box), (std::vector<std::string>{"S235", "S355", "S460"}));
+  EXPECT_EQ(box.GetCurSel(), 1);
+  texts.FillComboBox(&box, -1);  // emptied and filled again, nothing selected
+  EXPECT_EQ(ComboTexts(box), (std::vector<std::string>{"S235", "S355", "S460"}));
+  EXPECT_EQ(box.GetCurSel(), -1);
+  texts.FillComboBox(nullptr, 0);
+  owner.DestroyWindow();
+  ui::ResetForTests();
 }
 
 }  // namespace
