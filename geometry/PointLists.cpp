@@ -12,7 +12,7 @@ XYZ XYZChain::PointAt(double percent) const {
 }
 
 void STRVector::FillComboBox(CComboBox* box, int selection) const {
-  if (!box) return;
+  if (!box || !box->GetSafeHwnd()) return;
   box->ResetContent();
   for (const CString& text : *this) box->AddString(text);
   if (selection >= 0) box->SetCurSel(selection);

@@ -54,7 +54,7 @@ class CComboBox;
 // A list of texts that also fills a combo box.
 struct STRVector : std::vector<CString> {
   using std::vector<CString>::vector;
-  // Nothing for a null box; otherwise empties the box, adds every text in order and, when the selection
+  // Nothing for a null box or one without window; otherwise empties the box, adds every text in order and, when the selection
   // is not negative, selects it.
   void FillComboBox(CComboBox* box, int selection) const;
 };

@@ -182,6 +182,8 @@ TEST(STRVectorTest, FillComboBoxReplacesTheItemsAndSelectsOnlyAGivenSelection) {
   EXPECT_EQ(ComboTexts(box), (std::vector<std::string>{"S235", "S355", "S460"}));
   EXPECT_EQ(box.GetCurSel(), -1);
   texts.FillComboBox(nullptr, 0);
+  CComboBox unmade;
+  texts.FillComboBox(&unmade, 0);
   owner.DestroyWindow();
   ui::ResetForTests();
 }
