@@ -111,7 +111,12 @@ void CQuvoDlgImportDoc::OnFileNameChange() {
     return;
   }
   CPositionFile file(GetPathName());
-  ShowDocument(FindImportDocumentPart(file.Doc()));
+  try {
+    ShowDocument(FindImportDocumentPart(file.Doc()));
+  } catch (CException* e) {  // a text beyond memory: nothing to show
+    e->Delete();
+    m_ctrlPreview.ResetToTemplate();
+  }
 }
 
 void CQuvoDlgImportDoc::CopyDocument(HQXELEM part) {

@@ -199,8 +199,12 @@ TEST_F(ImportDocTest, WholeDocumentIsCopiedWithItsInputValuesAndNoImportedValues
   EXPECT_EQ(m_owner.GetVarDef().GetSize(), 0);  // the temporary part has no owner to take them
   // The editor pastes the formatted text: the formulas keep their colour.
   Ctrl().SendMessage(WM_PASTE);
-  EXPECT_NE(Rtf().find("\\red7\\green13\\blue255"), std::string::npos);
   EXPECT_EQ(Text(), "Bemessung\r\nb = 25.5\r\nc = b*2 = 60.00\r\n");  // with the final paragraph mark
+  Ctrl().SetSel(10, 18);
+  CHARFORMAT2 cf{};
+  cf.cbSize = sizeof(cf);
+  ASSERT_NE(Ctrl().GetCharFormat(cf) & CFM_COLOR, 0u);
+  EXPECT_EQ(cf.crTextColor, kFormulaColor);
 }
 
 TEST_F(ImportDocTest, SelectedPartIsCopiedWithoutAskingForInputValues) {
