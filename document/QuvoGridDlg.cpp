@@ -3,7 +3,6 @@
 #include "document/HelpFiles.h"
 #include "env/FileSystem.h"
 #include "env/Folders.h"
-#include "platform/mfc/AfxCmn.h"
 #include "platform/mfc/AfxDlgs.h"
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/plotvane/PlotWindow.h"
@@ -59,9 +58,9 @@ void CQuvoGridDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CQuvoGridDlg::OnInitDialog() {
-  if (CComboBox* modes = static_cast<CComboBox*>(GetDlgItem(IDC_QUVO_GRID_MODE))) {
-    for (const char* mode : {"Alle gleichmäßig", "Erste Spalte ändern", "Letzte Spalte ändern"})
-      modes->AddString(Translate(mode));
+  for (const char* mode : {"Alle gleichmäßig", "Erste Spalte ändern", "Letzte Spalte ändern"}) {
+    const CString text = Translate(mode);
+    ::SendDlgItemMessage(m_hWnd, IDC_QUVO_GRID_MODE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
   }
   VANQ_HWNDTranslate(m_hWnd, kApp, kModule, kSection);
   if (m_sWidthLabel.IsEmpty()) GetDlgItemText(IDC_QUVO_GRID_WIDTH_LABEL, m_sWidthLabel);
