@@ -14,10 +14,20 @@ class CTableProp {
   CTableProp& operator=(const CTableProp&) = default;
   virtual ~CTableProp() = default;
 
+  // Bounds of a sound table: columns, rows, and the width of the whole table in twips (254 cm).
+  static constexpr int kMaxColumns = 63;
+  static constexpr int kMaxRows = 10000;
+  static constexpr int kMaxWidth = 144000;
+
   // "nCol", "nRow", "nWidth"; the widths from "colWidth_%ld" (0 .. nCol-1); the texts from "defaultText_%ld"
-  // ("numOfDefaultText" of them). The two counts are bounded by the attributes the element holds.
-  void ReadData(HQXELEM element);
+  // ("numOfDefaultText" of them). An element that does not hold a sound table (IsValid, and no more texts
+  // than it has attributes) leaves the record unchanged, as if there were none, and gives FALSE.
+  BOOL ReadData(HQXELEM element);
   void WriteData(HQXELEM element) const;
+
+  // 1 .. kMaxColumns columns, each with a positive width, together at most kMaxWidth; 1 .. kMaxRows rows;
+  // at most one default text per cell.
+  BOOL IsValid() const;
 
   CArray<int, int> m_colWidths;  // twips, one per column
   CStringArray m_defaultTexts;

@@ -9,6 +9,7 @@
 #include "document/QuvoDlgReplace.h"
 #include "document/QuvoDlgSearch.h"
 #include "document/QuvoSubData.h"
+#include "platform/plotvane/PlotWindow.h"
 #include "resources/EditorIds.h"
 #include "resources/FindDialogIds.h"
 #include "resources/SuiteResources.h"
@@ -311,6 +312,7 @@ TEST(LaterDialogLayouts, TableAndDatabaseImportShowTheirTexts) {
   ui::ResetForTests();
   ASSERT_TRUE(suiteres::RegisterSuiteResources());
   const COrvanGridCtrl gridClass;  // registers the grid's window class, as the import dialog's grid member will
+  plotvane::RegisterWindowClasses();  // the table dialog's graph
   struct Layout {
     UINT id;
     const char* caption;

@@ -117,31 +117,42 @@ TEST_F(TablePropFile, WritesAndReadsTheTemplateAttributes) {
   EXPECT_EQ(quvotest::ToVector(read.m_defaultTexts), (std::vector<std::string>{"Pos", "L\xe4nge"}));
 }
 
-// Counts from a file size nothing beyond the attributes the element holds.
-TEST_F(TablePropFile, CountsFromAFileAreBounded) {
+// An element that holds no sound table leaves the record as it was and reads FALSE.
+TEST_F(TablePropFile, OnlyASoundTableIsRead) {
   struct Case {
-    int nCol;
-    int numOfDefaultText;
-    int expectedCols;
-    int expectedTexts;
+    const char* rule;
+    int nCol, nRow, numOfDefaultText, width0;
+    BOOL read;
+  } cases[] = {
+      {"one column of one row", 1, 1, 0, 42, TRUE},
+      {"a text per cell at most", 1, 2, 2, 42, TRUE},
+      {"no column", 0, 2, 0, 42, FALSE},
+      {"a negative column count", -3, 2, 0, 42, FALSE},
+      {"more than 63 columns", 64, 2, 0, 42, FALSE},
+      {"an absurd column count", 2000000000, 2, 0, 42, FALSE},
+      {"no row", 1, 0, 0, 42, FALSE},
+      {"an absurd row count", 1, 2000000000, 0, 42, FALSE},
+      {"a width of 0", 1, 2, 0, 0, FALSE},
+      {"a negative width", 1, 2, 0, -5, FALSE},
+      {"a width beyond any page", 1, 2, 0, 2000000000, FALSE},
+      {"a missing width", 2, 2, 0, 42, FALSE},
+      {"more texts than the element holds", 1, 2, 2000000000, 42, FALSE},
+      {"a negative text count", 1, 2, -1, 42, FALSE},
   };
-  // The element holds the four count attributes and colWidth_0: at most 5 items.
-  for (const Case& c : {Case{2000000000, 2000000000, 5, 5}, Case{-3, -1, 0, 0}, Case{1, 0, 1, 0}}) {
-    SCOPED_TRACE(c.nCol);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
     HQXELEM element = QXDOM_AddChildElement(Root(), "tableProp");
     QXDOM_SetInt(element, "nCol", c.nCol);
-    QXDOM_SetInt(element, "nRow", 2);
+    QXDOM_SetInt(element, "nRow", c.nRow);
     QXDOM_SetInt(element, "nWidth", 160);
     QXDOM_SetInt(element, "numOfDefaultText", c.numOfDefaultText);
-    QXDOM_SetInt(element, "colWidth_0", 42);
+    QXDOM_SetInt(element, "colWidth_0", c.width0);
+    QXDOM_SetString(element, "defaultText_0", "a");
     CTableProp prop;
-    prop.ReadData(element);
-    EXPECT_EQ(prop.m_nCol, c.expectedCols);
-    EXPECT_EQ(prop.m_colWidths.GetSize(), c.expectedCols);
-    EXPECT_EQ(prop.m_defaultTexts.GetSize(), c.expectedTexts);
-    if (c.expectedCols > 0) {
-      EXPECT_EQ(prop.m_colWidths[0], 42);
-    }
+    EXPECT_EQ(prop.ReadData(element), c.read);
+    const std::vector<int> widths = c.read ? std::vector<int>{42} : Widths(CTableProp());
+    EXPECT_EQ(Widths(prop), widths);
+    EXPECT_EQ(prop.m_nCol, c.read ? c.nCol : 7);
   }
 }
 
