@@ -1,8 +1,8 @@
-// Cairo, loaded when the window layer first draws or measures: a process that draws nothing (the host
-// program calculating positions) does not load the cairo library and the libraries it brings. The cairo
-// functions the layer calls are defined here, hidden inside this library, each resolving the library's own on
-// its first call. A function the layer starts to call must be added to the list (the library is not linked, so
-// a missing one shows as an undefined symbol of libplatform_ui.so).
+// Cairo, loaded when a library that draws (the window layer, the graph controls) first draws or measures: a
+// process that draws nothing (the host program calculating positions) does not load the cairo library and the
+// libraries it brings. The cairo functions those libraries call are defined here, hidden inside each library
+// that links this one, each resolving the library's own on its first call. A function they start to call must
+// be added to the list (cairo is not linked, so a missing one shows as an undefined symbol of the library).
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -123,4 +123,30 @@ QUVO_CAIRO(cairo_font_face_t*, cairo_toy_font_face_create, (const char* family, 
            cairo_font_weight_t weight),
            (family, slant, weight))
 QUVO_CAIRO(void, cairo_translate, (cairo_t* cr, double tx, double ty), (cr, tx, ty))
+QUVO_CAIRO(void, cairo_append_path, (cairo_t* cr, const cairo_path_t* path), (cr, path))
+QUVO_CAIRO(void, cairo_clip_extents, (cairo_t* cr, double* x1, double* y1, double* x2, double* y2),
+           (cr, x1, y1, x2, y2))
+QUVO_CAIRO(void, cairo_clip_preserve, (cairo_t* cr), (cr))
+QUVO_CAIRO(cairo_path_t*, cairo_copy_path, (cairo_t* cr), (cr))
+QUVO_CAIRO(void, cairo_fill_preserve, (cairo_t* cr), (cr))
+QUVO_CAIRO(void, cairo_font_extents, (cairo_t* cr, cairo_font_extents_t* extents), (cr, extents))
+QUVO_CAIRO(void, cairo_new_path, (cairo_t* cr), (cr))
+QUVO_CAIRO(void, cairo_path_destroy, (cairo_path_t* path), (path))
+QUVO_CAIRO(cairo_surface_t*, cairo_pdf_surface_create_for_stream, (cairo_write_func_t write_func, void* closure,
+           double width_in_points, double height_in_points),
+           (write_func, closure, width_in_points, height_in_points))
+QUVO_CAIRO(void, cairo_rotate, (cairo_t* cr, double angle), (cr, angle))
+QUVO_CAIRO(void, cairo_select_font_face, (cairo_t* cr, const char* family, cairo_font_slant_t slant,
+           cairo_font_weight_t weight),
+           (cr, family, slant, weight))
+QUVO_CAIRO(void, cairo_set_font_size, (cairo_t* cr, double size), (cr, size))
+QUVO_CAIRO(void, cairo_set_line_cap, (cairo_t* cr, cairo_line_cap_t line_cap), (cr, line_cap))
+QUVO_CAIRO(void, cairo_set_line_join, (cairo_t* cr, cairo_line_join_t line_join), (cr, line_join))
+QUVO_CAIRO(void, cairo_stroke_preserve, (cairo_t* cr), (cr))
+QUVO_CAIRO(cairo_status_t, cairo_surface_write_to_png_stream, (cairo_surface_t* surface, cairo_write_func_t
+           write_func, void* closure),
+           (surface, write_func, closure))
+QUVO_CAIRO(void, cairo_text_extents, (cairo_t* cr, const char* utf8, cairo_text_extents_t* extents),
+           (cr, utf8, extents))
+QUVO_CAIRO(void, cairo_text_path, (cairo_t* cr, const char* utf8), (cr, utf8))
 }  // extern "C"
