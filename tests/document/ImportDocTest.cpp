@@ -370,6 +370,9 @@ TEST_F(DocumentCommandsTest, BuildingBlockIsSavedFromTheSelectionAndInsertedAgai
   m_editor.InsertDocument(0);
   EXPECT_EQ(Text().substr(0, 8), "b = 30\r\n") << Text();
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  m_editor.Calculate();
+  ASSERT_NE(m_owner.scope.FindVariable("b"), nullptr);
+  EXPECT_EQ(m_owner.scope.FindVariable("b")->value, 30.0);
 }
 
 TEST_F(DocumentCommandsTest, BuildingBlockNeedsASelectionAndATemplateWithADocumentPart) {

@@ -234,7 +234,7 @@ TEST_F(InsertCommandsTest, NewTableTakesTheDialogsLayoutIntoTheTemplate) {
 
 TEST_F(InsertCommandsTest, ChangedTableDropsTheDeletedRowAndKeepsTheTextAround) {
   const std::vector<int> edges{1500, 3000};
-  Load(Sheet({"vorher", Row(edges, {"r1", "x"}) + Row(edges, {"r2", "y"}) + Row(edges, {"r3", "z"}) +
+  Load(Sheet({"vorher", Row(edges, {"r1", "\\cf2 x = 2\\cf0"}) + Row(edges, {"r2", "y"}) + Row(edges, {"r3", "z"}) +
                             "\\pard nachher"}));
   const std::string text = Text();
   Ctrl().SetSel(Pos(text, text.find("r1")), Pos(text, text.find("nachher")));
@@ -248,6 +248,8 @@ TEST_F(InsertCommandsTest, ChangedTableDropsTheDeletedRowAndKeepsTheTextAround) 
   EXPECT_EQ(after.substr(0, 8), "vorher\r\n");
   EXPECT_EQ(after.substr(after.size() - 7), "nachher");
   EXPECT_EQ(after.find("r2"), std::string::npos);
+  m_editor.Calculate();
+  EXPECT_EQ(Value("x"), 2.0);
 }
 
 TEST_F(InsertCommandsTest, RowsAddedToAChangedTableFollowItsLastRowInTheirOrder) {
