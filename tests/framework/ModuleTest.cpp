@@ -14,6 +14,7 @@
 #include "framework/DlgQuvoApp.h"
 #include "framework/HostInterface.h"
 #include "framework/InterfaceProtocol.h"
+#include "framework/PlausibilityUi.h"
 #include "framework/QuvoData.h"
 #include "formula/VarDefEntries.h"
 #include "platform/win/fileapi.h"
@@ -191,6 +192,7 @@ TEST_F(Module, LoadSequence) {
   EXPECT_EQ(Messages(), "");
   FreeLibrary(again);
   EXPECT_TRUE(IsModuleLoaded());
+  EXPECT_NE(GetPlausibilityUi(), nullptr) << "the module shows its plausibility dialogs";
 }
 
 // Without the rich-edit library the load says so once and the module stays loaded.
@@ -198,6 +200,7 @@ TEST_F(Module, MissingRichEditLibraryIsReportedAndTheLoadGoesOn) {
   FreeLibrary(module_);
   module_ = nullptr;
   ASSERT_FALSE(IsModuleLoaded());
+  EXPECT_EQ(GetPlausibilityUi(), nullptr) << "unloaded, the message-box fallback";
   winplat::SetLibraryMissingForTests("MSFTEDIT.DLL", true);
   module_ = LoadLibrary("DlgQuvo.dll");
   winplat::SetLibraryMissingForTests("MSFTEDIT.DLL", false);
