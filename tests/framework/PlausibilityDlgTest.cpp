@@ -35,14 +35,14 @@ int CountingRoutine(int, int) {
   return 0;
 }
 
-// A main dialog with three tab pages, a grid and an edit control; it counts tab changes and the commands
-// its controls send it.
+// A main dialog with three tab pages, a grid and an edit control; it counts tab changes and the plain
+// commands (no notification code, no control handle) it receives.
 class CTestMainDlg : public CMainDlgBase {
  public:
   CTestMainDlg() : CMainDlgBase(kMainTemplate) {}
   void OnTabChanged() override { ++tabChanges; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    commands.push_back(static_cast<int>(wParam));
+    if (HIWORD(wParam) == 0 && lParam == 0) commands.push_back(LOWORD(wParam));
     return CMainDlgBase::OnCommand(wParam, lParam);
   }
   int tabChanges = 0;
@@ -99,7 +99,7 @@ std::string Text(HWND dialog, int id) {
 std::string Caption(HWND dialog) {
   char text[128] = "";
   ::GetWindowText(dialog, text, sizeof text);
-  return winplat::Cp1252ToUtf8(text);
+  return text;
 }
 
 class Plausibility : public fwtest::InstallFixture {
@@ -440,8 +440,9 @@ TEST_F(Plausibility, OldDialogShowsTheMessagesWithOKOnly) {
       EXPECT_FALSE(Visible(dlg, id)) << id;
     const ui::Rendering picture = ui::RenderWindow(dlg);
     EXPECT_TRUE(ui::SavePng(picture, std::string(FRAMEWORK_ARTIFACT_DIR) + "/plausibility_old.png"));
-    EXPECT_NE(picture.FindText("Breite fehlt"), nullptr);
-    EXPECT_NE(picture.FindText("OK"), nullptr);
+    // The last message is made visible; the folder of the first two stays closed.
+    for (const char* text : {"Geometrie", "Material fehlt", "OK"}) EXPECT_NE(picture.FindText(text), nullptr) << text;
+    EXPECT_EQ(picture.FindText("Breite fehlt"), nullptr);
     EXPECT_EQ(picture.FindText("Berechnung starten"), nullptr);
   });
   script.Click(IDOK);
@@ -471,11 +472,19 @@ TEST_F(Plausibility, PictureShowsTheTreeCountsAndButtons) {
     const ui::Primitive* label = picture.FindText("Meldung(en)");
     ASSERT_NE(label, nullptr);
     EXPECT_GE(label->weight, 700);
-    const ui::Primitive* errors = picture.FindText("1");
-    ASSERT_NE(errors, nullptr);
-    const ui::Primitive* warnings = picture.FindText("2");
-    ASSERT_NE(warnings, nullptr);
-    EXPECT_LT(errors->bounds.left, warnings->bounds.left) << "errors first";
+    // The counts: one error, then two warnings, each drawn by its field.
+    const HWND errors = ::GetDlgItem(dlg, IDC_PLAU_ERRORS), warnings = ::GetDlgItem(dlg, IDC_PLAU_WARNINGS);
+    const ui::Primitive* errorCount = nullptr;
+    const ui::Primitive* warningCount = nullptr;
+    for (const ui::Primitive& p : picture.primitives) {
+      if (p.kind != ui::Primitive::Text) continue;
+      if (p.window == errors && p.text == "1") errorCount = &p;
+      if (p.window == warnings && p.text == "2") warningCount = &p;
+    }
+    ASSERT_NE(errorCount, nullptr);
+    ASSERT_NE(warningCount, nullptr);
+    EXPECT_LT(errorCount->bounds.left, warningCount->bounds.left) << "errors first";
+    EXPECT_LT(picture.FindText("Fehler")->bounds.left, errorCount->bounds.left);
     // Every control inside the client area.
     RECT client;
     ::GetClientRect(dlg, &client);
