@@ -21,6 +21,9 @@
 #include "platform/win/winplat.h"
 #include "platform/win/winplat_msgbox.h"
 #include "resources/PlausibilityIds.h"
+// The dialog picture check of the document tests, saving into this folder's artifacts.
+#define DOCUMENT_ARTIFACT_DIR FRAMEWORK_ARTIFACT_DIR
+#include "tests/document/DialogPictures.h"
 
 namespace {
 
@@ -348,7 +351,8 @@ TEST_F(Plausibility, ChoosingAnItemJumpsToItsTabAndGridCell) {
   }
 }
 
-// An item without a target, or a list without a main dialog or tab control, moves nothing.
+// An item without a target, or a list without a main dialog or tab control, moves nothing; an index outside
+// the list is refused.
 TEST_F(Plausibility, JumpNeedsATargetAndAMainDialog) {
   CPlauCtrlV2 list(&main_, &tab_);
   list.AddItem(kPlauSeverityError, "nur Fokus", -1, &edit_, true);
@@ -362,9 +366,15 @@ TEST_F(Plausibility, JumpNeedsATargetAndAMainDialog) {
   EXPECT_EQ(tab_.GetCurSel(), 0);
   list.JumpToField(list.GetItem(1));
   EXPECT_EQ(tab_.GetCurSel(), 1);
+  // A grid cell without a page: the tab stays as it is.
+  list.AddItem(kPlauSeverityError, "Zelle", -1, &grid_, 2, 2);
+  list.JumpToField(list.GetItem(2));
+  EXPECT_EQ(tab_.GetCurSel(), 1);
+  EXPECT_EQ(main_.tabChanges, 1);
+  EXPECT_EQ(grid_.GetFocusCell().row, 2);
   bool refused = false;
   try {
-    list.GetItem(2);
+    list.GetItem(3);
   } catch (CException* e) {
     refused = true;
     e->Delete();
@@ -438,10 +448,9 @@ TEST_F(Plausibility, OldDialogShowsTheMessagesWithOKOnly) {
     EXPECT_TRUE(Visible(dlg, IDOK));
     for (int id : {IDC_PLAU_JUMP, IDC_PLAU_CALCULATE, IDCANCEL, IDC_PLAU_ERRORS, IDC_PLAU_WARNINGS})
       EXPECT_FALSE(Visible(dlg, id)) << id;
-    const ui::Rendering picture = ui::RenderWindow(dlg);
-    EXPECT_TRUE(ui::SavePng(picture, std::string(FRAMEWORK_ARTIFACT_DIR) + "/plausibility_old.png"));
     // The last message is made visible; the folder of the first two stays closed.
-    for (const char* text : {"Geometrie", "Material fehlt", "OK"}) EXPECT_NE(picture.FindText(text), nullptr) << text;
+    const ui::Rendering picture =
+        dialogtest::CheckDialogPicture(dlg, "plausibility_old", {"Geometrie", "Material fehlt", "OK"});
     EXPECT_EQ(picture.FindText("Breite fehlt"), nullptr);
     EXPECT_EQ(picture.FindText("Berechnung starten"), nullptr);
   });
@@ -463,11 +472,10 @@ TEST_F(Plausibility, PictureShowsTheTreeCountsAndButtons) {
   data_.listPlausible = FALSE;
   RecalcNew([&](HWND dlg) {
     ClickItem(dlg, "Lasten\\Feld 2\\Last sehr groß");
-    const ui::Rendering picture = ui::RenderWindow(dlg);
-    EXPECT_TRUE(ui::SavePng(picture, std::string(FRAMEWORK_ARTIFACT_DIR) + "/plausibility_v2.png"));
-    for (const char* text : {"Last fehlt", "Last sehr gro\xDF", "Lasten", "Feld 2", "Fehler", "Warnung(en)",
-                             "Zum Eingabefeld springen", "Abbrechen"})
-      EXPECT_NE(picture.FindText(text), nullptr) << text;
+    const ui::Rendering picture = dialogtest::CheckDialogPicture(
+        dlg, "plausibility_v2",
+        {"Last fehlt", "Last sehr gro\xDF", "Lasten", "Feld 2", "Fehler", "Warnung(en)", "Zum Eingabefeld springen",
+         "Abbrechen"});
     for (const char* text : {"Berechnung starten", "OK"}) EXPECT_EQ(picture.FindText(text), nullptr) << text;
     const ui::Primitive* label = picture.FindText("Meldung(en)");
     ASSERT_NE(label, nullptr);
@@ -485,17 +493,6 @@ TEST_F(Plausibility, PictureShowsTheTreeCountsAndButtons) {
     ASSERT_NE(warningCount, nullptr);
     EXPECT_LT(errorCount->bounds.left, warningCount->bounds.left) << "errors first";
     EXPECT_LT(picture.FindText("Fehler")->bounds.left, errorCount->bounds.left);
-    // Every control inside the client area.
-    RECT client;
-    ::GetClientRect(dlg, &client);
-    for (HWND child = ::GetWindow(dlg, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-      RECT rc;
-      ::GetWindowRect(child, &rc);
-      ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&rc), 2);
-      EXPECT_TRUE(rc.left >= client.left && rc.top >= client.top && rc.right <= client.right &&
-                  rc.bottom <= client.bottom)
-          << ::GetDlgCtrlID(child);
-    }
     ui::KeyPress(VK_ESCAPE);
   });
 }
