@@ -24,9 +24,6 @@
 
 namespace {
 
-typedef int (*CalcFunc)(int, int);
-typedef int (*InterfaceFunc)(int);
-
 const std::string kHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}"
     "{\\f1\\froman\\fprq2\\fcharset2 Symbol;}}\r\n"
@@ -39,28 +36,11 @@ std::string Sheet(const std::vector<std::string>& lines) {
   return text + "}\r\n";
 }
 
-class Module : public fwtest::InstallFixture {
+class Module : public fwtest::ModuleFixture {
  protected:
-  void SetUp() override {
-    InstallFixture::SetUp();
-    const char* source = std::getenv("QUVO_TEST_SOURCE_DIR");
-    ASSERT_TRUE(source && *source);
-    std::filesystem::copy_file(std::string(source) + "/pi/Quvo.pi", Host("pi/Quvo.pi"));
-    std::filesystem::create_symlink(QUVO_MODULE_LIBRARY, Host("bin/libDlgQuvo.so"));
-    dir_.MakeFolder("proj");
-    winplat::SetMessageBoxEcho(false);
-    module_ = LoadLibrary("DlgQuvo.dll");
-    ASSERT_NE(module_, nullptr);
-    calc_ = reinterpret_cast<CalcFunc>(GetProcAddress(module_, "calcFunc"));
-    interface_ = reinterpret_cast<InterfaceFunc>(GetProcAddress(module_, "interfaceFunc"));
-    ASSERT_TRUE(calc_ && interface_);
-    ASSERT_TRUE(IsModuleLoaded());
-    loadMessages_ = Messages();
-    winplat::ClearMessageBoxLog();
-  }
   void TearDown() override {
     for (HQXDOC d : docs_) QXDOM_CloseDoc(d);
-    if (module_) FreeLibrary(module_);
+    ModuleFixture::TearDown();
   }
 
   // Writes a position of this module with the sheet, export values (desc, name) and imports (path, name).
@@ -109,16 +89,6 @@ class Module : public fwtest::InstallFixture {
     HQXELEM value = QXDOM_FindFirstChildWithAttr(exports, "desc", desc);
     return value ? QXDOM_GetDouble(value, "val") : std::nan("");
   }
-  std::string Messages() {
-    std::string all;
-    for (const auto& box : winplat::GetMessageBoxLog()) all += box.text + "\n";
-    return all;
-  }
-
-  std::string loadMessages_;  // the message boxes of the load
-  HMODULE module_ = nullptr;
-  CalcFunc calc_ = nullptr;
-  InterfaceFunc interface_ = nullptr;
   std::vector<HQXDOC> docs_;
 };
 
