@@ -1,5 +1,6 @@
 #include "FrameworkTestEnv.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -47,7 +48,21 @@ std::string ModuleFixture::Messages() {
   return all;
 }
 
+std::string StoredPartText(HQXDOC doc) {
+  HQXELEM part = QXDOM_FindFirstChild(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "input"), "Quvo");
+  std::string text(QXDOM_GetBinDataLength(part, "rtfData"), '\0');
+  QXDOM_GetBinData(part, "rtfData", text.data());
+  return text;
+}
+
+double ExportedValue(HQXDOC doc, const char* desc) {
+  HQXELEM exports = QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "exports");
+  HQXELEM value = QXDOM_FindFirstChildWithAttr(exports, "desc", desc);
+  return value ? QXDOM_GetDouble(value, "val") : std::nan("");
+}
+
 void CopyExampleProject(const std::string& hostFolder) {
+  std::filesystem::create_directories(hostFolder);
   for (const auto& entry : std::filesystem::directory_iterator(FRAMEWORK_EXAMPLES_PROJECT))
     std::filesystem::copy_file(entry.path(), std::filesystem::path(hostFolder) / entry.path().filename());
 }

@@ -56,7 +56,12 @@ class CHostWindow : public CWnd {
   }
 };
 
-// Copies the shipped example project (Beam, Column, Slab) into the folder (a host path).
+// The document part's text as stored in a position document; empty without one.
+std::string StoredPartText(HQXDOC doc);
+// The value of the root's "exports" entry with that description; NaN when there is none.
+double ExportedValue(HQXDOC doc, const char* desc);
+
+// Copies the shipped example project (Beam, Column, Slab) into the folder (a host path), made when missing.
 void CopyExampleProject(const std::string& hostFolder);
 
 using quvotest::ReadHostFile;

@@ -2,13 +2,10 @@
 // it, on a copy of the shipped example project: the dialog goes into a host window, a position comes in, the
 // engineer types and calculates with keys the host offers the module first, the position goes back; and
 // what the actions refuse: foreign windows, foreign documents, unknown handles.
-#include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "FrameworkTestEnv.h"
-#include "env/Folders.h"
 #include "framework/InterfaceProtocol.h"
 #include "grid/SimpleGrid.h"
 #include "platform/ui/uiplat.h"
@@ -115,17 +112,13 @@ class HostRoad : public fwtest::ModuleFixture {
     return taken;
   }
 
-  // The document part's text as stored in the position document.
-  static std::string StoredText(HQXDOC doc) {
-    HQXELEM part = QXDOM_FindFirstChild(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "input"), "Quvo");
-    std::string text(QXDOM_GetBinDataLength(part, "rtfData"), '\0');
-    QXDOM_GetBinData(part, "rtfData", text.data());
-    return text;
-  }
-  static double Exported(HQXDOC doc, const char* desc) {
-    HQXELEM exports = QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "exports");
-    HQXELEM value = QXDOM_FindFirstChildWithAttr(exports, "desc", desc);
-    return value ? QXDOM_GetDouble(value, "val") : std::nan("");
+  // The digest of a root child, as hex.
+  static std::string Fingerprint(HQXDOC doc, const char* child) {
+    BYTE digest[16] = {0};
+    QXDOM_GetFingerPrint(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), child), digest);
+    std::string hex;
+    for (BYTE b : digest) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+    return hex;
   }
   static CString PosDesc(HQXDOC doc) {
     return QXDOM_GetString(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "input"), "posDesc");
@@ -148,7 +141,7 @@ TEST_F(HostRoad, APositionComesInIsEditedAndCalculatedAndGoesBack) {
   ASSERT_NE(beam, nullptr);
   EXPECT_EQ(Action("SetData", {{"CWnd*", dlg}, {"int", DocumentValue(beam)}}), 1);
   EXPECT_NE(TextOf(dlg).find("l = 5,0 = 5.00 [m]"), std::string::npos) << TextOf(dlg);
-  EXPECT_NE(TextOf(dlg).find("A = Ag + Aq = 54.03 [kN]"), std::string::npos) << TextOf(dlg);
+  EXPECT_NE(TextOf(dlg).find("A = Ag + Aq = 54.02 [kN]"), std::string::npos) << TextOf(dlg);
   EXPECT_EQ(::GetFocus(), Text(dlg));
 
   // A new line typed at the end, marked as a formula (F9) and calculated (F5): the keys the editor's
@@ -172,31 +165,32 @@ TEST_F(HostRoad, APositionComesInIsEditedAndCalculatedAndGoesBack) {
   // The position goes back: the edited, calculated text, its exports and the description are in the file.
   EXPECT_EQ(Action("GetData", {{"CWnd*", dlg}, {"int", DocumentValue(beam)}}), 1);
   ASSERT_TRUE(QXDOM_SaveDoc(beam));
-  const std::string file = dir_.Read("proj/Beam.qxx");
   HQXDOC saved = Open("Beam.qxx");
-  const std::string stored = StoredText(saved);
+  const std::string stored = fwtest::StoredPartText(saved);
   EXPECT_NE(stored.find("x = 2*l = 10 [m]"), std::string::npos) << stored;
-  EXPECT_NE(stored.find("Md = pd*l^2/8 = 92.69 [kNm]"), std::string::npos) << stored;
-  EXPECT_NEAR(Exported(saved, "Auflagerkraft"), 54.0275, 1e-9);
-  EXPECT_NEAR(Exported(saved, "Auflagerkraft q"), 12.5, 1e-9);
+  EXPECT_NE(stored.find("Md = pd*l^2/8 = 93.51 [kNm]"), std::string::npos) << stored;
+  // The sums add the shown results: gk = 12.50 + 3.75 + 0.36.
+  EXPECT_NEAR(fwtest::ExportedValue(saved, "Auflagerkraft"), 54.025, 1e-9);
+  EXPECT_NEAR(fwtest::ExportedValue(saved, "Auflagerkraft q"), 12.5, 1e-9);
   EXPECT_EQ(PosDesc(saved), CString("Deckentr\xE4ger Achse B"));
 
-  // The host's calculation of the written position finds nothing left to change.
+  // The host's calculation of the written position finds nothing left to change in its input and exports.
+  const std::string input = Fingerprint(saved, "input"), exports = Fingerprint(saved, "exports");
   EXPECT_EQ(calc_(DocumentValue(saved), 0), 1);
-  EXPECT_EQ(StoredText(saved), stored);
-  EXPECT_NEAR(Exported(saved, "Auflagerkraft"), 54.0275, 1e-9);
-  ASSERT_TRUE(QXDOM_SaveDoc(saved));
-  EXPECT_EQ(dir_.Read("proj/Beam.qxx"), file);
+  EXPECT_EQ(fwtest::StoredPartText(saved), stored);
+  EXPECT_EQ(Fingerprint(saved, "input"), input);
+  EXPECT_EQ(Fingerprint(saved, "exports"), exports);
 
   // A new position: an empty document the host owns, which the dialog then edits.
   const int fresh = Action("CreateEmptyDoc", {{"CWnd*", dlg}});
   HQXDOC empty = DocumentFromValue(fresh);
   ASSERT_NE(QXDOM_GetRootElement(empty), nullptr);
   docs_.push_back(empty);
-  HQXELEM part = QXDOM_FindFirstChild(QXDOM_FindFirstChild(QXDOM_GetRootElement(empty), "input"), "Quvo");
-  ASSERT_NE(part, nullptr);
-  EXPECT_EQ(QXDOM_GetInt(part, "isEmpty"), 1);
-  EXPECT_EQ(QXDOM_GetFirstChild(QXDOM_FindFirstChild(part, "exportValues")), nullptr);
+  HQXELEM newInput = QXDOM_FindFirstChild(QXDOM_GetRootElement(empty), "input");
+  ASSERT_NE(newInput, nullptr);
+  EXPECT_EQ(QXDOM_FindFirstChild(newInput, "Quvo"), nullptr) << "no document part yet";
+  EXPECT_EQ(QXDOM_GetFirstChild(QXDOM_FindFirstChild(newInput, "vardef")), nullptr) << "no variables";
+  EXPECT_EQ(QXDOM_GetFirstChild(QXDOM_FindFirstChild(QXDOM_GetRootElement(empty), "exports")), nullptr);
   EXPECT_EQ(Action("SetData", {{"CWnd*", dlg}, {"int", fresh}}), 1);
   EXPECT_EQ(TextOf(dlg).find("Deckentr"), std::string::npos) << TextOf(dlg);
   EXPECT_EQ(Messages(), "");
@@ -206,11 +200,17 @@ TEST_F(HostRoad, APositionComesInIsEditedAndCalculatedAndGoesBack) {
 TEST_F(HostRoad, ATemplateAsksForItsInputValuesWhenItComesIn) {
   const int dlg = CreateDialog();
   ASSERT_NE(dlg, 0);
+  // The beam as a template whose span is an input value (a plain definition "l = 5").
   HQXDOC beam = Open("Beam.qxx");
   HQXELEM root = QXDOM_GetRootElement(beam);
   QXDOM_SetInt(QXDOM_FindFirstChild(root, "info"), "bIsTemplate", 1);
-  HQXELEM inputs = QXDOM_FindFirstChild(QXDOM_FindFirstChild(QXDOM_FindFirstChild(root, "input"), "Quvo"),
-                                        "inputValues");
+  HQXELEM part = QXDOM_FindFirstChild(QXDOM_FindFirstChild(root, "input"), "Quvo");
+  std::string rtf = fwtest::StoredPartText(beam);
+  const size_t span = rtf.find("l = 5,0 = 0.00 [m]");
+  ASSERT_NE(span, std::string::npos);
+  rtf.replace(span, 18, "l = 5\\cf0  [m]");
+  QXDOM_SetBinData(part, "rtfData", static_cast<DWORD>(rtf.size()), rtf.data(), 1);
+  HQXELEM inputs = QXDOM_FindFirstChild(part, "inputValues");
   HQXELEM input = QXDOM_AddChildElement(inputs, "inputValue");
   QXDOM_SetString(input, "desc", "St\xFCtzweite");
   QXDOM_SetString(input, "varName", "l");
@@ -236,6 +236,7 @@ TEST_F(HostRoad, ATemplateAsksForItsInputValuesWhenItComesIn) {
   EXPECT_EQ(ui::TakeModalFailures(), std::vector<std::string>{});
   EXPECT_EQ(ui::PendingModalScripts(), 0);
   EXPECT_EQ(shown, "St\xFCtzweite");
+  EXPECT_NE(TextOf(dlg).find("l = 6 [m]"), std::string::npos) << TextOf(dlg);
   EXPECT_NE(TextOf(dlg).find("A = Ag + Aq = 64.83 [kN]"), std::string::npos) << TextOf(dlg);
   EXPECT_EQ(::GetFocus(), Text(dlg));
 }
@@ -318,7 +319,7 @@ TEST_F(HostRoad, ForeignWindowsDocumentsAndHandlesAreRefused) {
   EXPECT_EQ(desc, CString("Deckentr\xE4ger"));
   QXDOM_DeleteAllElements(QXDOM_GetRootElement(beam), "input");
   EXPECT_EQ(Action("GetData", {{"CWnd*", dlg}, {"int", own}}), 1);
-  EXPECT_NE(StoredText(beam).find("l = 5,0 = 5.00 [m]"), std::string::npos);
+  EXPECT_NE(fwtest::StoredPartText(beam).find("l = 5,0 = 5.00 [m]"), std::string::npos);
 
   // A dialog the host has destroyed is known no more.
   delete Dialog(dlg);

@@ -3,10 +3,8 @@
 // selection and preset documents.
 #include <sys/stat.h>
 
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "FrameworkTestEnv.h"
 #include "env/Folders.h"
@@ -157,6 +155,7 @@ TEST_F(MainDlg, PictureOfTheDialogWithThePosition) {
   for (const char* text : {"Deckentr\xE4ger", "l = 5,0 = 5.00 [m]", "Standard", "100 %"})
     EXPECT_NE(r.FindText(text), nullptr) << text;
   EXPECT_EQ(EditorRect(), client);
+  EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(Editor(), IDC_QUVO_BUTTON1000))) << "the editor is not restricted";
   // The document area reaches the host's bottom right corner (white page, not the dialog's face).
   CRect frame;
   host_.GetWindowRect(&frame);

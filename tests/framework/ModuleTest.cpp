@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -76,19 +75,6 @@ class Module : public fwtest::ModuleFixture {
     docs_.push_back(doc);
     return doc;
   }
-  // The document part's text as stored.
-  static std::string StoredText(HQXDOC doc) {
-    HQXELEM part = QXDOM_FindFirstChild(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "input"), "Quvo");
-    std::string text(QXDOM_GetBinDataLength(part, "rtfData"), '\0');
-    QXDOM_GetBinData(part, "rtfData", text.data());
-    return text;
-  }
-  // The exported value of that description, NaN when missing.
-  static double Exported(HQXDOC doc, const char* desc) {
-    HQXELEM exports = QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "exports");
-    HQXELEM value = QXDOM_FindFirstChildWithAttr(exports, "desc", desc);
-    return value ? QXDOM_GetDouble(value, "val") : std::nan("");
-  }
   std::vector<HQXDOC> docs_;
 };
 
@@ -103,8 +89,8 @@ TEST_F(Module, CalcFuncCalculatesTheDocumentAndWritesTheOutputOnRequest) {
   QXDOM_AddChildElement(root, "result");
 
   EXPECT_EQ(calc_(DocumentValue(doc), 0), 1);
-  EXPECT_NE(StoredText(doc).find("A = q*l/2 = 10.00 [kN]"), std::string::npos) << StoredText(doc);
-  EXPECT_EQ(Exported(doc, "Auflagerkraft A"), 10.0);
+  EXPECT_NE(fwtest::StoredPartText(doc).find("A = q*l/2 = 10.00 [kN]"), std::string::npos) << fwtest::StoredPartText(doc);
+  EXPECT_EQ(fwtest::ExportedValue(doc, "Auflagerkraft A"), 10.0);
   HQXELEM result = QXDOM_FindFirstChild(root, "result");
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(QXDOM_FindNextChild(result, "result"), nullptr) << "one result";
@@ -190,7 +176,7 @@ TEST_F(Module, TheColumnSeesTheBeamsChangedReaction) {
                 return params;
               }())),
               1);
-    const std::string text = StoredText(doc);
+    const std::string text = fwtest::StoredPartText(doc);
     EXPECT_TRUE(QXDOM_SaveDoc(doc));
     QXDOM_CloseDoc(doc);
     return text;
