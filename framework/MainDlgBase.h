@@ -22,8 +22,8 @@ class CMainDlgBase : public CDialog {
   // The preset document of a program: "QX-<program>[_<module>] Vorbelegung.qxx" in the presets folder
   // ("VorlagenDir" of software\Orvan\INI\start, else the data folder's "Vorlagen").
   static CString GetPresetFilePath(const CString& progCode, const CString& moduleCode);
-  // Copies the preset document to the new path, makes the copy writable and opens it; null when the copy
-  // cannot be opened. The caller closes the document.
+  // Copies the preset document to the new path, makes the copy writable and opens it; null when it cannot
+  // be copied or opened. The caller closes the document.
   static HQXDOC CreatePositionFromPreset(const CString& progCode, const CString& moduleCode,
                                          const CString& newPath);
 
@@ -34,8 +34,7 @@ class CMainDlgBase : public CDialog {
   BOOL OnInitDialog() override;
   void OnOK() override {}
   void OnCancel() override {}
-  afx_msg void OnDestroy() { CDialog::OnDestroy(); }
-  afx_msg void OnShowWindow(BOOL bShow, UINT nStatus) { CDialog::OnShowWindow(bShow, nStatus); }
+  // WM_DESTROY and WM_SHOWWINDOW take the default processing.
   DECLARE_MESSAGE_MAP()
 
   int m_initialWidth = 0;
