@@ -9,6 +9,8 @@
 #include "formula/FormulaEngine.h"
 #include "formula/VarDef.h"
 #include "framework/BaseData.h"
+#include "framework/PlauDlg.h"
+#include "framework/PlausibilityUi.h"
 #include "framework/PosConverter.h"
 #include "framework/ProgDB.h"
 #include "geometry/GeoConstants.h"
@@ -45,6 +47,7 @@ void ModuleLoad() {
   g_app.Create();
   FormulaEngineStartup();
   RegisterImpValWarningDialog();
+  RegisterPlausibilityDialogs();
   SetProgDB(g_moduleProgDB.Create());
   GlobalSettings.Create();
   ResetDisplayColors();
@@ -70,6 +73,7 @@ void ModuleUnload() {
   GlobalSettings.Destroy();
   SetProgDB(nullptr);
   g_moduleProgDB.Destroy();
+  SetPlausibilityUi(nullptr);
   CVarDef::SetImpValWarningPrompt(nullptr);
   FormulaEngineShutdown();
   g_app.Destroy();

@@ -4,6 +4,7 @@
 
 #include "document/DocumentExport.h"
 #include "document/FormulaEvaluation.h"
+#include "framework/DialogActions.h"
 #include "framework/InterfaceProtocol.h"
 #include "framework/QuvoData.h"
 #include "platform/mfc/AfxMsgBox.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-DialogActionHandler g_dialogActions = nullptr;
 int g_showRtfTip = 0;
 CalculationOutput g_lastOutput;
 
@@ -47,7 +47,7 @@ const std::vector<Action>& Actions() {
 HQXDOC DocumentParam(int value) {
   HQXDOC doc = DocumentFromValue(value);
   if (!QXDOM_GetRootElement(doc)) {
-    Message("Type mismatch!");
+    RefuseParameter();
     return nullptr;
   }
   return doc;
@@ -65,12 +65,14 @@ int SilentCalc(int value) {
 
 }  // namespace
 
+int RefuseParameter() {
+  Message("Type mismatch!");
+  return 0;
+}
+
 int CalculateDocument(HQXDOC doc, int outputFlag) {
   HQXELEM root = QXDOM_GetRootElement(doc);
-  if (!root) {
-    Message("Type mismatch!");
-    return 0;
-  }
+  if (!root) return RefuseParameter();
   CQuvoData data;
   data.Reset();
   data.m_hDoc = doc;
@@ -114,12 +116,9 @@ int HandleInterfaceAction(HQXDOC paramDoc) {
     std::vector<InterfaceParam> params;
     for (int i = 0; i < count; ++i) params.push_back(ReadInterfaceParam(paramDoc, i));
     for (size_t i = 0; i < params.size(); ++i) {
-      if (a.types[i] && params[i].type != a.types[i]) {
-        Message("Type mismatch!");
-        return 0;
-      }
+      if (a.types[i] && params[i].type != a.types[i]) return RefuseParameter();
     }
-    if (a.dialog) return g_dialogActions ? g_dialogActions(action, paramDoc) : 0;
+    if (a.dialog) return RunDialogAction(action, params);
     if (action == "CreatePreviewDlg") return 0;
     if (action == "SilentCalc") return SilentCalc(params[0].value);
     if (action == "Annotation") return 1;
@@ -129,10 +128,7 @@ int HandleInterfaceAction(HQXDOC paramDoc) {
     }
     if (action == "CanExportTo") {
       auto* list = FindInterfaceObjectAs<vecExportToStruct>(params[0].value, "vecExportToStruct*");
-      if (!list) {
-        Message("Type mismatch!");
-        return 0;
-      }
+      if (!list) return RefuseParameter();
       list->clear();
       return 1;
     }
@@ -148,7 +144,5 @@ int HandleInterfaceAction(HQXDOC paramDoc) {
   }
   return 0;
 }
-
-void SetDialogActionHandler(DialogActionHandler handler) { g_dialogActions = handler; }
 
 int GetShowRtfTipCallback() { return g_showRtfTip; }

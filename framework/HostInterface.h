@@ -27,10 +27,5 @@ void ResetLastCalculationOutput();
 // out. The result depends on the action; 0 for a wrong count or type, an unknown handle or an unknown action.
 int HandleInterfaceAction(HQXDOC paramDoc);
 
-// The six actions on the module's main dialog come with the window layer, which registers them here; without
-// it they return 0 after their parameters were checked.
-using DialogActionHandler = int (*)(const CString& action, HQXDOC paramDoc);
-void SetDialogActionHandler(DialogActionHandler handler);
-
 // The value of "RegisterShowRtfTip": kept, used by nothing in the module.
 int GetShowRtfTipCallback();

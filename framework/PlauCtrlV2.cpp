@@ -1,8 +1,10 @@
 #include "framework/PlauCtrlV2.h"
 
+#include "framework/MainDlgBase.h"
+#include "grid/OrvanGridCtrl.h"
 #include "platform/mfc/CException.h"
 
-void CPlauCtrlV2::AddItem(int severity, LPCTSTR text, int page, CWnd* grid, int row, int column) {
+void CPlauCtrlV2::AddItem(int severity, LPCTSTR text, int page, COrvanGridCtrl* grid, int row, int column) {
   CPlauItem item;
   item.kind = severity == kPlauSeverityError ? 0 : 1;
   item.severity = severity;
@@ -38,4 +40,16 @@ CPlauCtrlV2::CPlauItem CPlauCtrlV2::GetItem(int index) const {
 
 bool CPlauCtrlV2::HasTarget(const CPlauItem& item) {
   return item.page >= 0 || item.row >= 0 || item.column >= 0 || item.grid != nullptr;
+}
+
+void CPlauCtrlV2::JumpToField(const CPlauItem& item) {
+  if (!HasTarget(item) || !m_pMainDlg || !m_pTabCtrl) return;
+  if (item.page >= 0) m_pMainDlg->SelectTab(item.page, m_pTabCtrl);
+  if (item.grid) item.grid->SetFocusToCell(item.row, item.column);
+  if (item.focusWnd) {
+    item.focusWnd->SetFocus();
+    CWnd* parent = item.focusWnd->GetParent();
+    if (item.sendCommand && parent) parent->SendMessage(WM_COMMAND, MAKEWPARAM(item.focusWnd->GetDlgCtrlID(), 0), 0);
+  }
+  m_pMainDlg->RedrawWindow();
 }

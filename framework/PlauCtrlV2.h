@@ -1,5 +1,5 @@
 // The item list of the newer plausibility check: errors and warnings, each naming the input field it
-// concerns. The dialog that shows it and the jump to a field come with the window layer.
+// concerns, and the jump to that field. The dialog that shows the list is CPlauCtrlV2::CPlauDlg (PlauDlg.h).
 #pragma once
 
 #include <vector>
@@ -8,6 +8,7 @@
 
 class CWnd;
 class CMainDlgBase;
+class COrvanGridCtrl;
 
 inline constexpr int kPlauSeverityError = 0x2000;
 inline constexpr int kPlauSeverityWarning = 0x3000;
@@ -19,17 +20,20 @@ class CPlauCtrlV2 {
     int severity = kPlauSeverityError;
     CString text;                        // backslashes make tree levels
     int page = -1;                       // tab page of the main dialog, -1 none
-    CWnd* grid = nullptr;                // the grid holding the field
+    COrvanGridCtrl* grid = nullptr;      // the grid holding the field
     int row = -1;
     int column = -1;
     CWnd* focusWnd = nullptr;            // a control to receive the focus
     bool sendCommand = false;            // then send its parent a command from it
   };
 
+  class CPlauDlg;
+  class CPlauTreeCtrl;
+
   explicit CPlauCtrlV2(CMainDlgBase* mainDlg = nullptr, CWnd* tabCtrl = nullptr)
       : m_pMainDlg(mainDlg), m_pTabCtrl(tabCtrl) {}
 
-  void AddItem(int severity, LPCTSTR text, int page, CWnd* grid, int row, int column);
+  void AddItem(int severity, LPCTSTR text, int page, COrvanGridCtrl* grid, int row, int column);
   void AddItem(int severity, LPCTSTR text, int page, CWnd* focusWnd, bool sendCommand);
   int GetCount() const { return static_cast<int>(m_items.size()); }
   int CountErrors() const { return CountBySeverity(kPlauSeverityError); }
@@ -40,6 +44,10 @@ class CPlauCtrlV2 {
   // Whether the item's page, row or column is 0 or more, or its grid is set.
   static bool HasTarget(const CPlauItem& item);
   void Clear() { m_items.clear(); }
+  // Moves the user to the item's field: its tab page, its grid cell, its focus window (with a command to the
+  // window's parent when asked), then repaints the main dialog. Nothing for an item without a target or
+  // without a main dialog and tab control; a page below 0 leaves the tab as it is.
+  void JumpToField(const CPlauItem& item);
 
   CMainDlgBase* m_pMainDlg;
   CWnd* m_pTabCtrl;

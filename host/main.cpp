@@ -18,6 +18,7 @@
 #include "framework/HostInterface.h"
 #include "framework/InterfaceProtocol.h"
 #include "framework/OutputViewing.h"
+#include "framework/PlausibilityUi.h"
 #include "framework/PositionReport.h"
 #include "framework/ProgDB.h"
 #include "host/NewPosition.h"
@@ -166,6 +167,9 @@ HMODULE Module(const CString& name) {
   auto it = g_modules.find(name.GetString());
   if (it != g_modules.end()) return it->second;
   HMODULE module = LoadLibrary(name);
+  // A module puts its plausibility dialogs in place when it loads; without windows nobody could answer them,
+  // so their messages go to standard error through the message box.
+  SetPlausibilityUi(nullptr);
   g_modules[name.GetString()] = module;
   return module;
 }

@@ -844,6 +844,10 @@ class CWinApp : public CCmdTarget {
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
+// The application's standard pre-translation of a message (the pump's, for a host that runs its own
+// loop): the window the message is for and its parents up to the first top-level window may translate it,
+// then the application object; TRUE when one did.
+BOOL AfxPreTranslateMessage(MSG* pMsg);
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
 // The string resource holding the application's title.

@@ -152,7 +152,7 @@ struct AfxWndMaps {
   }
 };
 
-static BOOL AfxPreTranslateHook(MSG* msg) {
+BOOL AfxPreTranslateMessage(MSG* msg) {
   for (HWND h = msg->hwnd; h && ::IsWindow(h);) {
     CWnd* w = CWnd::FromHandlePermanent(h);
     if (w && w->PreTranslateMessage(msg)) return TRUE;
@@ -168,7 +168,7 @@ void AfxSetPendingWindow(CWnd* pWnd) { AfxWndMaps::Get().pending = pWnd; }
 void AfxInitWindowHooks() {
   ui::SetCreateHook(&AfxWndMaps::OnCreate);
   ui::SetDestroyHook(&AfxWndMaps::OnDestroyed);
-  ui::SetPreTranslateHook(&AfxPreTranslateHook);
+  ui::SetPreTranslateHook(&AfxPreTranslateMessage);
 }
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -208,7 +208,7 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
 
 CWnd::CWnd() {
   static bool hooked = false;
-  if (!hooked || ui::GetPreTranslateHook() != &AfxPreTranslateHook) {
+  if (!hooked || ui::GetPreTranslateHook() != &AfxPreTranslateMessage) {
     AfxInitWindowHooks();
     hooked = true;
   }

@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/mfc/AfxWin.h"
 #include "platform/mfc/afx.h"
 #include "platform/qxdom/qxdom.h"
+#include "platform/win/windows.h"
 #include "tests/support/RegistryFile.h"
 #include "tests/support/TempDir.h"
 
@@ -26,6 +28,41 @@ class InstallFixture : public ::testing::Test {
   quvotest::TempDir dir_{"quvo-fw"};
   quvotest::RegistryFile registry_{dir_.Host("registry.reg")};
 };
+
+// The module library loaded as the host loads it: linked into the installation's program folder beside the
+// shipped program description, with a project folder "proj"; message boxes are recorded, not echoed.
+class ModuleFixture : public InstallFixture {
+ protected:
+  typedef int (*CalcFunc)(int, int);
+  typedef int (*InterfaceFunc)(int);
+
+  void SetUp() override;
+  void TearDown() override;
+  // The message boxes recorded so far, one line each.
+  static std::string Messages();
+
+  std::string loadMessages_;  // the message boxes of the load
+  HMODULE module_ = nullptr;
+  CalcFunc calc_ = nullptr;
+  InterfaceFunc interface_ = nullptr;
+};
+
+// A window of the host program that the module's main dialog goes into.
+class CHostWindow : public CWnd {
+ public:
+  BOOL Make(int cx, int cy) {
+    return CreateEx(0, AfxRegisterWndClass(0), "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, cx, cy, nullptr,
+                    nullptr);
+  }
+};
+
+// The document part's text as stored in a position document; empty without one.
+std::string StoredPartText(HQXDOC doc);
+// The value of the root's "exports" entry with that description; NaN when there is none.
+double ExportedValue(HQXDOC doc, const char* desc);
+
+// Copies the shipped example project (Beam, Column, Slab) into the folder (a host path), made when missing.
+void CopyExampleProject(const std::string& hostFolder);
 
 using quvotest::ReadHostFile;
 using quvotest::WriteHostFile;

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 #include "framework/DlgQuvoApp.h"
 #include "framework/HostInterface.h"
 #include "framework/InterfaceProtocol.h"
+#include "framework/PlausibilityUi.h"
 #include "framework/QuvoData.h"
 #include "formula/VarDefEntries.h"
 #include "platform/win/fileapi.h"
@@ -23,9 +23,6 @@
 #include "platform/win/winplat_msgbox.h"
 
 namespace {
-
-typedef int (*CalcFunc)(int, int);
-typedef int (*InterfaceFunc)(int);
 
 const std::string kHeader =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}"
@@ -39,28 +36,11 @@ std::string Sheet(const std::vector<std::string>& lines) {
   return text + "}\r\n";
 }
 
-class Module : public fwtest::InstallFixture {
+class Module : public fwtest::ModuleFixture {
  protected:
-  void SetUp() override {
-    InstallFixture::SetUp();
-    const char* source = std::getenv("QUVO_TEST_SOURCE_DIR");
-    ASSERT_TRUE(source && *source);
-    std::filesystem::copy_file(std::string(source) + "/pi/Quvo.pi", Host("pi/Quvo.pi"));
-    std::filesystem::create_symlink(QUVO_MODULE_LIBRARY, Host("bin/libDlgQuvo.so"));
-    dir_.MakeFolder("proj");
-    winplat::SetMessageBoxEcho(false);
-    module_ = LoadLibrary("DlgQuvo.dll");
-    ASSERT_NE(module_, nullptr);
-    calc_ = reinterpret_cast<CalcFunc>(GetProcAddress(module_, "calcFunc"));
-    interface_ = reinterpret_cast<InterfaceFunc>(GetProcAddress(module_, "interfaceFunc"));
-    ASSERT_TRUE(calc_ && interface_);
-    ASSERT_TRUE(IsModuleLoaded());
-    loadMessages_ = Messages();
-    winplat::ClearMessageBoxLog();
-  }
   void TearDown() override {
     for (HQXDOC d : docs_) QXDOM_CloseDoc(d);
-    if (module_) FreeLibrary(module_);
+    ModuleFixture::TearDown();
   }
 
   // Writes a position of this module with the sheet, export values (desc, name) and imports (path, name).
@@ -96,29 +76,6 @@ class Module : public fwtest::InstallFixture {
     docs_.push_back(doc);
     return doc;
   }
-  // The document part's text as stored.
-  static std::string StoredText(HQXDOC doc) {
-    HQXELEM part = QXDOM_FindFirstChild(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "input"), "Quvo");
-    std::string text(QXDOM_GetBinDataLength(part, "rtfData"), '\0');
-    QXDOM_GetBinData(part, "rtfData", text.data());
-    return text;
-  }
-  // The exported value of that description, NaN when missing.
-  static double Exported(HQXDOC doc, const char* desc) {
-    HQXELEM exports = QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "exports");
-    HQXELEM value = QXDOM_FindFirstChildWithAttr(exports, "desc", desc);
-    return value ? QXDOM_GetDouble(value, "val") : std::nan("");
-  }
-  std::string Messages() {
-    std::string all;
-    for (const auto& box : winplat::GetMessageBoxLog()) all += box.text + "\n";
-    return all;
-  }
-
-  std::string loadMessages_;  // the message boxes of the load
-  HMODULE module_ = nullptr;
-  CalcFunc calc_ = nullptr;
-  InterfaceFunc interface_ = nullptr;
   std::vector<HQXDOC> docs_;
 };
 
@@ -133,8 +90,8 @@ TEST_F(Module, CalcFuncCalculatesTheDocumentAndWritesTheOutputOnRequest) {
   QXDOM_AddChildElement(root, "result");
 
   EXPECT_EQ(calc_(DocumentValue(doc), 0), 1);
-  EXPECT_NE(StoredText(doc).find("A = q*l/2 = 10.00 [kN]"), std::string::npos) << StoredText(doc);
-  EXPECT_EQ(Exported(doc, "Auflagerkraft A"), 10.0);
+  EXPECT_NE(fwtest::StoredPartText(doc).find("A = q*l/2 = 10.00 [kN]"), std::string::npos) << fwtest::StoredPartText(doc);
+  EXPECT_EQ(fwtest::ExportedValue(doc, "Auflagerkraft A"), 10.0);
   HQXELEM result = QXDOM_FindFirstChild(root, "result");
   ASSERT_NE(result, nullptr);
   EXPECT_EQ(QXDOM_FindNextChild(result, "result"), nullptr) << "one result";
@@ -191,6 +148,7 @@ TEST_F(Module, LoadSequence) {
   EXPECT_EQ(Messages(), "");
   FreeLibrary(again);
   EXPECT_TRUE(IsModuleLoaded());
+  EXPECT_NE(GetPlausibilityUi(), nullptr) << "the module shows its plausibility dialogs";
 }
 
 // Without the rich-edit library the load says so once and the module stays loaded.
@@ -198,6 +156,7 @@ TEST_F(Module, MissingRichEditLibraryIsReportedAndTheLoadGoesOn) {
   FreeLibrary(module_);
   module_ = nullptr;
   ASSERT_FALSE(IsModuleLoaded());
+  EXPECT_EQ(GetPlausibilityUi(), nullptr) << "unloaded, the message-box fallback";
   winplat::SetLibraryMissingForTests("MSFTEDIT.DLL", true);
   module_ = LoadLibrary("DlgQuvo.dll");
   winplat::SetLibraryMissingForTests("MSFTEDIT.DLL", false);
@@ -220,7 +179,7 @@ TEST_F(Module, TheColumnSeesTheBeamsChangedReaction) {
                 return params;
               }())),
               1);
-    const std::string text = StoredText(doc);
+    const std::string text = fwtest::StoredPartText(doc);
     EXPECT_TRUE(QXDOM_SaveDoc(doc));
     QXDOM_CloseDoc(doc);
     return text;
