@@ -327,4 +327,23 @@ TEST_F(HostRoad, ForeignWindowsDocumentsAndHandlesAreRefused) {
   EXPECT_EQ(Action("CreateEmptyDoc", {{"CWnd*", dlg}}), 0);
 }
 
+// The host may take the data after its window, and with it the dialog's, is gone: the position keeps its
+// text (the editor without a window holds none).
+TEST_F(HostRoad, ADialogWhoseWindowIsGoneKeepsThePositionsText) {
+  const int dlg = CreateDialog();
+  ASSERT_NE(dlg, 0);
+  HQXDOC beam = Open("Beam.qxx");
+  ASSERT_EQ(Action("SetData", {{"CWnd*", dlg}, {"int", DocumentValue(beam)}}), 1);
+  Dialog(dlg)->DestroyWindow();
+  EXPECT_EQ(Action("GetData", {{"CWnd*", dlg}, {"int", DocumentValue(beam)}}), 1);
+  EXPECT_NE(fwtest::StoredPartText(beam).find("l = 5,0 = 5.00 [m]"), std::string::npos);
+  HQXDOC column = Open("Column.qxx");
+  const std::string text = fwtest::StoredPartText(column);
+  ASSERT_NE(text.find("Innenst"), std::string::npos);
+  EXPECT_EQ(Action("SetData", {{"CWnd*", dlg}, {"int", DocumentValue(column)}}), 1);
+  EXPECT_EQ(Action("GetData", {{"CWnd*", dlg}, {"int", DocumentValue(column)}}), 1);
+  EXPECT_EQ(fwtest::StoredPartText(column), text);
+  EXPECT_EQ(Messages(), "");
+}
+
 }  // namespace
