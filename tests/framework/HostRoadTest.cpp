@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FrameworkTestEnv.h"
+#include "env/Folders.h"
 #include "framework/InterfaceProtocol.h"
 #include "grid/SimpleGrid.h"
 #include "platform/ui/uiplat.h"
@@ -124,6 +125,7 @@ class HostRoad : public fwtest::ModuleFixture {
     return QXDOM_GetString(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "input"), "posDesc");
   }
 
+  CCurrentDirGuard folder_;  // the project folder is current while the test runs
   fwtest::CHostWindow host_;
   int hostId_ = 0;
   std::vector<int> dialogs_;
