@@ -2,6 +2,7 @@
 // zoom and tables in the control (the OLE callback and find and replace have files of their own).
 #include "document/OleRichEditCtrl.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -514,17 +515,37 @@ void COleRichEditCtrl::ReplaceCellWidths(int oldEdge, int newEdge) {
   CRichEditCtrl::SetSel(old);
 }
 
+void COleRichEditCtrl::WriteTableRows(CString& text, const CRtfTableRowArray& rows, int addAt) {
+  const int length = text.GetLength();
+  int lastEnd = -1;
+  CString added;
+  for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
+    if (rows[r].start >= 0) {
+      lastEnd = std::max(lastEnd, rows[r].end);
+    } else if (!rows[r].deleted) {
+      CString row;
+      rows[r].BuildRtf(row);
+      added += row;
+    }
+  }
+  const int at = std::clamp(lastEnd >= 0 ? lastEnd : addAt, 0, length);
+  text = text.Left(at) + added + text.Mid(at);
+  for (INT_PTR r = rows.GetSize() - 1; r >= 0; --r) {
+    const CRtfTableRow& row = rows[r];
+    if (row.start < 0 || row.start > row.end || row.end > length) continue;
+    CString rtf;
+    if (!row.deleted) row.BuildRtf(rtf);
+    text = text.Left(row.start) + rtf + text.Mid(row.end);
+  }
+}
+
 void COleRichEditCtrl::RebuildTableRows() {
   CRtfChunkBuffer buffer;
   StreamOutRtf(buffer, TRUE);
   CString text(buffer.GetBlock(0));
   CRtfTableRowArray rows;
   if (ParseRtfTable(text, rows) <= 0) return;
-  for (INT_PTR r = rows.GetSize() - 1; r >= 0; --r) {
-    CString row;
-    rows[r].BuildRtf(row);
-    text = text.Left(rows[r].start) + row + text.Mid(rows[r].end);
-  }
+  WriteTableRows(text, rows, -1);
   buffer.Clear();
   buffer.AppendCopy(text.GetString(), text.GetLength() + 1);
   StreamInRtf(buffer, TRUE);

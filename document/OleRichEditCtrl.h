@@ -175,6 +175,11 @@ class COleRichEditCtrl : public CRichEditCtrl {
   void ReplaceCellWidths(int oldEdge, int newEdge);
   // The selection's table written anew from its rows, last row first.
   void RebuildTableRows();
+  // Writes rows back into the text ParseRtfTable read them from, last row first so that the offsets still
+  // ahead stay valid: a parsed row is replaced by its RTF, or removed when marked deleted. The added rows
+  // (start -1) that are not deleted go, in their order, behind the last parsed row, or at `addAt` when no
+  // row was parsed.
+  static void WriteTableRows(CString& text, const CRtfTableRowArray& rows, int addAt);
 
   // Find and replace from the selection: forward from its end (direction 1) or backward from its start
   // (direction 0); bCase matches case, bWholeWord whole words only; an empty search text finds nothing.

@@ -14,7 +14,8 @@
 //   QuvoSubDlgCommands.cpp   command handlers, the line-spacing, numbering and context menus
 //   QuvoSubDlgSync.cpp       SyncDocument, SyncToolbarState, EditInputValues, zoom
 //   QuvoSubDlgCalculate.cpp  Calculate, the load takeover and the commands built on the calculation
-//   QuvoSubDlgInsert.cpp     building blocks, tables, database and document import (a later piece)
+//   QuvoSubDlgInsert.cpp     the insert menu, building blocks, tables, database, document and single-value
+//                            import, the building-block list
 #pragma once
 
 #include "document/QuvoDlgSymbol.h"
@@ -71,9 +72,33 @@ class CQuvoSubDlg : public CDialog {
   // Each hidden command LT|path|name (name compared ignoring case) becomes an imported value, refreshed from
   // its source and merged into the owner's variable definitions; other entries are passed over.
   void CollectLoadTakeovers(const CStringArray& hiddenCommands);
-  // The single-value import dialog; on OK the value's variable name at the caret (comes with the insert
-  // commands).
+  // The single-value import dialog; on OK the value's variable name at the caret, the value merged into
+  // the owner's variable definitions.
   void ImportSingleValue();
+
+  // Insert commands. Each leaves text and document unchanged when its dialog is cancelled.
+  // A position's document from folder 0 (the current directory), 1 (user templates) or 2 (library), pasted
+  // at the caret from the clipboard the import dialog fills.
+  void InsertDocument(int folder);
+  // The selection as the document of a new position made from the building-block template.
+  void SaveAsBuildingBlock();
+  // The database dialog's active values as a table of formulas "variable = value [unit]".
+  void InsertDatabaseValues();
+  // A table of the document part's template, edited in the table dialog; the template keeps its layout.
+  void InsertNewTable();
+  // The selected table edited in the table dialog.
+  void ChangeMarkedTable();
+  void ShowSymbolDialog();
+  // The building-block list ("Vorlagen\autoText.dat" below the installation root, opened at first use):
+  // one menu text "Einfügen \AutoText\<category>\<name>" per item; and the text of a menu path's item
+  // (empty when the category or the item is missing).
+  void ReadAutoText(CStringArray& list);
+  CString GetAutoText(LPCTSTR menuPath);
+
+  // The folders of the document commands, without trailing backslash.
+  static CString DocumentFolder(int folder);
+  // The table widths of a database import, in twips.
+  static constexpr int kDatabaseWidths[] = {4535, 1701, 397, 1134, 1304};
 
   // The host forwards its messages here: a right button anywhere in the editor opens the context menu,
   // keys go through accelerator table 11511, the rest to the dialog's own keys.
@@ -201,13 +226,11 @@ class CQuvoSubDlg : public CDialog {
   afx_msg void OnCalculateAndOpenOutput();   // 40044
   afx_msg void OnValueTransfer();            // 11547
   afx_msg void OnFormulaOverview();          // 11545
-  // Tables, imports and building blocks (come with the insert commands).
+  // Tables, database values and the insert menu.
   afx_msg void OnNewTable();        // 11541, menu 311
   afx_msg void OnChangeTable();     // 11542, menu 309
   afx_msg void OnDatabaseTable();   // 40043 Alt+M, menu 313
   afx_msg void OnInsertMenu();      // 40050
-  void SaveAsBuildingBlock();       // menu 103
-  void InsertDocument(int folder);  // menu 330..332: folder 0 project, 1 user templates, 2 library
 
   DECLARE_MESSAGE_MAP()
 
@@ -230,7 +253,6 @@ class CQuvoSubDlg : public CDialog {
   void SetScript(UINT pressedId, DWORD effect);
   void ApplyTextHeightEntry(int index);
   void ApplyNumbering(int kind, WORD tab);
-  void ShowSymbolDialog();
   void InsertPageBreak();
   void ShowContextMenu();
   void OnContextCommand(UINT id, const CStringArray& variableNames);

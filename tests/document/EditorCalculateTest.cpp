@@ -39,8 +39,6 @@ class EditorCalculateTest : public EditorTest {
   }
 
   void AddVariable() { m_owner.varDef.Add(CVarDef::CreateEntry(CVarDef::TYPE_VARIABLE)); }
-
-  void Command(UINT id) { m_editor.SendMessage(WM_COMMAND, id, 0); }
 };
 
 TEST_F(EditorCalculateTest, F5CalculatesThroughTheProgressDialogAndKeepsTheSelection) {

@@ -54,6 +54,14 @@ BOOL EditorOwner::RunValueImportDialog(CWnd*) {
   return TRUE;
 }
 
+BOOL EditorOwner::RunSingleValueImport(CWnd*, CString& name) {
+  trail += "S";
+  if (!answer) return FALSE;
+  MergeImpValIntoVarDef(varDef, single);
+  name = single.varName;
+  return TRUE;
+}
+
 void EditorTest::SetUp() {
   DocumentTest::SetUp();
   ui::ResetForTests();

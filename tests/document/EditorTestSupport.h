@@ -42,11 +42,14 @@ class EditorOwner : public FakeOwner {
   void UpdateVariables() override { trail += "U"; }
   // Merges `transfer` on OK (answer TRUE).
   BOOL RunValueImportDialog(CWnd* parent) override;
+  // Merges `single` and names its variable on OK (answer TRUE).
+  BOOL RunSingleValueImport(CWnd* parent, CString& name) override;
 
   HQXDOC positionDoc = nullptr;
   std::vector<CImportData::ImpVal> transfer;
+  CImportData::ImpVal single;
   BOOL answer = TRUE;
-  std::string trail;  // W WriteDoc (of the position document), O OpenOutput, U UpdateVariables, D the dialog
+  std::string trail;  // W WriteDoc (of the position document), O OpenOutput, U UpdateVariables, D the dialog, S the single-value dialog
   HWND host = nullptr;
   ProgressSpy* spy = nullptr;
 };
@@ -66,6 +69,15 @@ class EditorTest : public DocumentTest {
   void TearDown() override;
 
   CQuvoRichEditCtrl& Ctrl() { return m_editor.GetDocumentCtrl(); }
+  // A command of the editor, as its toolbars and keys send it.
+  void Command(UINT id) { m_editor.SendMessage(WM_COMMAND, id, 0); }
+  // A right button on the window as the host forwards it: the editor's context menu.
+  BOOL RightButton(HWND hwnd) {
+    MSG msg{};
+    msg.hwnd = hwnd;
+    msg.message = WM_RBUTTONDOWN;
+    return m_editor.PreTranslateMessage(&msg);
+  }
   // Streams a sheet in as the whole text (no calculation).
   void Load(const std::string& rtf);
   // The control's whole text ("\r\n" between paragraphs), hidden text included.

@@ -277,5 +277,134 @@ TEST_F(ImportDocTest, SelectModeOnlyAcceptsTheName) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
 }
 
+// ---- The editor's document commands ----
+
+class DocumentCommandsTest : public ImportDocTest {
+ protected:
+  // The building-block template: a position whose input holds the document part (or not).
+  void WriteBlockTemplate(bool withPart) {
+    HQXDOC doc = QXDOM_CreateDoc("");
+    HQXELEM root = QXDOM_GetRootElement(doc);
+    QXDOM_SetString(root, "progname", "Quvo");
+    QXDOM_SetString(root, "version", "2.1");
+    HQXELEM input = QXDOM_AddChildElement(root, "input");
+    if (withPart) QXDOM_AddChildElement(input, "Quvo");
+    ASSERT_TRUE(QXDOM_SaveDocAs(doc, m_dir.Win("Vorlagen\\QX-Quvo Vorbelegung.qxx").c_str()));
+    QXDOM_CloseDoc(doc);
+  }
+  // The save dialog: a name typed, then OK.
+  static void ScriptSaveAs(const std::string& name) {
+    ui::PushModalScript(ui::ModalScript()
+                            .Do([name](HWND f) { SetDlgItemText(f, kFileDlgName, name.c_str()); })
+                            .Click(IDOK));
+  }
+  // The stored document of a position file ("" when it has none).
+  static std::string StoredDocument(const std::filesystem::path& file) {
+    HQXDOC doc = QXDOM_OpenDoc(file.string().c_str());
+    if (!doc) return "";
+    std::string rtf;
+    if (HQXELEM part = FindImportDocumentPart(doc)) {
+      std::string bytes(QXDOM_GetBinDataLength(part, "rtfData"), '\0');
+      QXDOM_GetBinData(part, "rtfData", bytes.data());
+      rtf = bytes.c_str();
+    }
+    QXDOM_CloseDoc(doc);
+    return rtf;
+  }
+};
+
+TEST_F(DocumentCommandsTest, DocumentOfAFolderIsPastedAtTheCaretAndTheCurrentDirectoryKept) {
+  std::filesystem::create_directories(m_dir.Host("Vorlagen/Anwendervorlagen"));
+  WritePosition("Pos 1.qxx", "Quvo", "2.1", false, &kSheet);
+  std::filesystem::rename(m_project / "Pos 1.qxx", m_dir.Host("Vorlagen/Anwendervorlagen/Träger.qxx"));
+  Load(Sheet({"Anfang", "\\cf2 M = b*2 = 0.00\\cf0 "}));
+  Ctrl().SetSel(6, 6);
+  std::string folder;
+  ui::PushModalScript(ui::ModalScript()
+                          .Do([&](HWND f) { folder = WindowText(GetDlgItem(f, kFileDlgFolder)); })
+                          .Do(Pick("Träger.qxx"))
+                          .Do([](HWND f) {
+                            auto* preview = static_cast<CRichEditCtrl*>(CWnd::FromHandle(GetDlgItem(f, IDC_IMPORTDOC_PREVIEW)));
+                            preview->SetSel(10, 16);  // "b = 30"
+                          })
+                          .Click(IDOK));
+  ui::PushMenuChoice(331);
+  RightButton(Ctrl().GetSafeHwnd());
+  EXPECT_NE(folder.find("Anwendervorlagen"), std::string::npos) << folder;
+  EXPECT_EQ(std::filesystem::current_path(), m_project);
+  EXPECT_EQ(Text(), "Anfangb = 30\r\nM = b*2 = 0.00");
+  // The pasted formula keeps its colour: the calculation defines b.
+  m_editor.Calculate();
+  EXPECT_EQ(Text(), "Anfangb = 30\r\nM = b*2 = 60.00");
+
+  // Cancel pastes nothing, even with text on the clipboard.
+  PutOnClipboard("nicht einfügen");
+  ui::PushModalScript(ui::ModalScript().Click(IDCANCEL));
+  m_editor.InsertDocument(0);
+  EXPECT_EQ(Text().find("nicht"), std::string::npos);
+}
+
+TEST_F(DocumentCommandsTest, BuildingBlockIsSavedFromTheSelectionAndInsertedAgain) {
+  WriteBlockTemplate(true);
+  Load(kSheet);
+  const std::string before = Rtf();
+  Ctrl().SetSel(10, 16);  // "b = 30"
+  ScriptSaveAs("Baustein");
+  ui::PushMenuChoice(103);
+  RightButton(Ctrl().GetSafeHwnd());
+  const std::filesystem::path block = m_project / "Baustein.qxx";
+  ASSERT_TRUE(std::filesystem::exists(block));
+  const std::string stored = StoredDocument(block);
+  EXPECT_NE(stored.find("b = 30"), std::string::npos) << stored;
+  EXPECT_EQ(stored.find("Bemessung"), std::string::npos) << stored;
+  // The open document is unchanged; its stored copy was refreshed on the way.
+  EXPECT_EQ(Rtf(), before);
+  ASSERT_EQ(m_part.m_rtfText.GetBlockCount(), 1);
+  EXPECT_NE(std::string(m_part.m_rtfText.GetBlock(0)).find("Bemessung"), std::string::npos);
+  // The template itself keeps its empty document part.
+  EXPECT_EQ(StoredDocument(m_dir.Host("Vorlagen/QX-Quvo Vorbelegung.qxx")), "");
+
+  // Inserted from the project folder as a whole document.
+  Ctrl().SetSel(0, 0);
+  ui::PushModalScript(ui::ModalScript().Do(Pick("Baustein.qxx")).Click(IDOK));
+  m_editor.InsertDocument(0);
+  EXPECT_EQ(Text().substr(0, 8), "b = 30\r\n") << Text();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  m_editor.Calculate();
+  ASSERT_NE(m_owner.scope.FindVariable("b"), nullptr);
+  EXPECT_EQ(m_owner.scope.FindVariable("b")->value, 30.0);
+}
+
+TEST_F(DocumentCommandsTest, BuildingBlockNeedsASelectionAndATemplateWithADocumentPart) {
+  Load(kSheet);
+  struct Case {
+    const char* rule;
+    int templateKind;  // 0 none, 1 without document part, 2 sound
+    bool selected;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no selection: a message and no dialog", 2, false, "Bitte zunächst den gewünschten Bereich markieren!"},
+      {"no template: nothing written", 0, true, ""},
+      {"a template without document part: nothing written", 1, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    std::filesystem::remove(m_dir.Host("Vorlagen/QX-Quvo Vorbelegung.qxx"));
+    if (c.templateKind > 0) WriteBlockTemplate(c.templateKind == 2);
+    Ctrl().SetSel(10, c.selected ? 16 : 10);
+    if (c.selected) ScriptSaveAs("Block");
+    m_editor.SaveAsBuildingBlock();
+    EXPECT_FALSE(std::filesystem::exists(m_project / "Block.qxx"));
+    const std::vector<std::string> boxes = Boxes();
+    if (*c.message) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::string>{});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace editortest

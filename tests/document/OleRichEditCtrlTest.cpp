@@ -654,4 +654,59 @@ TEST_F(OleRichEdit, InsertedTableIsATableOfTheControlAndItsWidthsCanBeReplaced) 
   EXPECT_EQ(Text(), text);
 }
 
+TEST(WriteTableRows, ParsedRowsReplacedOrRemovedAddedRowsFollowInOrder) {
+  const std::string text =
+      "{\\rtf1 vor\\par\\trowd\\cellx100\\pard\\intbl a\\cell\\row\\trowd\\cellx100\\pard\\intbl b\\cell\\row"
+      " nach\\par}";
+  struct Case {
+    const char* rule;
+    std::vector<std::string> change;  // per row: "" kept, "-" deleted, else a new first cell; "+x" added, "+-x"
+                                      // added and deleted
+    int addAt;
+    const char* expected;  // the text between "vor\par" and " nach"
+  };
+  const Case cases[] = {
+      {"rows kept are written anew", {"", ""}, -1,
+       "\\trowd\\cellx100\\pard\\intbl a\\cell\\row\\trowd\\cellx100\\pard\\intbl b\\cell\\row"},
+      {"a deleted row leaves no trace", {"-", ""}, -1, "\\trowd\\cellx100\\pard\\intbl b\\cell\\row"},
+      {"added rows behind the last parsed row, in their order", {"", "", "+x", "+-w", "+y"}, 0,
+       "\\trowd\\cellx100\\pard\\intbl a\\cell\\row\\trowd\\cellx100\\pard\\intbl b\\cell\\row"
+       "\\trowd\\cellx100\\pard\\intbl x\\cell\\row\\trowd\\cellx100\\pard\\intbl y\\cell\\row"},
+  };
+  for (const Case& c : cases) {
+    COleRichEditCtrl::CRtfTableRowArray rows;
+    ASSERT_EQ(COleRichEditCtrl::ParseRtfTable(text.c_str(), rows), 2);
+    const COleRichEditCtrl::CRtfTableRow model = rows[0];
+    for (size_t r = 0; r < c.change.size(); ++r) {
+      const std::string& ch = c.change[r];
+      if (ch.empty()) continue;
+      if (ch == "-") {
+        rows[static_cast<INT_PTR>(r)].deleted = TRUE;
+      } else {
+        COleRichEditCtrl::CRtfTableRow row = model;
+        row.start = row.end = -1;
+        row.deleted = ch[1] == '-';
+        row.cellTexts[0] = CString(" ") + ch.back();
+        rows.Add(row);
+      }
+    }
+    CString out(text.c_str());
+    COleRichEditCtrl::WriteTableRows(out, rows, c.addAt);
+    const std::string written = out.str();
+    const size_t from = written.find("vor\\par") + 7, to = written.find(" nach");
+    ASSERT_NE(to, std::string::npos) << c.rule;
+    EXPECT_EQ(written.substr(from, to - from), c.expected) << c.rule;
+  }
+  // Without a parsed row the added ones go where the caller says.
+  COleRichEditCtrl::CRtfTableRowArray rows;
+  ASSERT_EQ(COleRichEditCtrl::ParseRtfTable(text.c_str(), rows), 2);
+  COleRichEditCtrl::CRtfTableRow added = rows[0];
+  added.start = added.end = -1;
+  rows.RemoveAll();
+  rows.Add(added);
+  CString out("{\\rtf1 x\\par}");
+  COleRichEditCtrl::WriteTableRows(out, rows, out.Find("\\par}"));
+  EXPECT_EQ(out.str(), "{\\rtf1 x\\trowd\\cellx100\\pard\\intbl a\\cell\\row\\par}");
+}
+
 }  // namespace

@@ -79,14 +79,6 @@ class QuvoSubDlgTest : public editortest::EditorTest {
     ui::SetKeyDown(VK_SHIFT, false);
     return handled;
   }
-  // A right button press on a window of the editor, as the host forwards it.
-  BOOL RightButton(HWND hwnd) {
-    MSG msg{};
-    msg.hwnd = hwnd;
-    msg.message = WM_RBUTTONDOWN;
-    return m_editor.PreTranslateMessage(&msg);
-  }
-  void Command(UINT id) { m_editor.SendMessage(WM_COMMAND, id, 0); }
   // A click on a toolbar button: a toggle button flips, then the command reaches the editor.
   void ClickButton(CToolBar& bar, UINT id) {
     CRect r;

@@ -30,6 +30,11 @@ std::string Pos(HWND h) { return std::to_string(static_cast<int>(Send(h, UDM_GET
 class UpDownTest : public uitest::ControlTest {
  protected:
   UpDownTest() : ControlTest(UPDOWN_CLASS, {{EN_CHANGE, "EN_CHANGE"}}, {{UDN_DELTAPOS, "UDN_DELTAPOS"}}) {}
+  // Timers run on the test clock: a click is one step however slowly the machine runs.
+  void SetUp() override {
+    ControlTest::SetUp();
+    ui::AdvanceClock(0);
+  }
   // An edit and, right after it, the up-down control (so that UDS_AUTOBUDDY takes the edit).
   HWND MakeWithBuddy(DWORD style, HWND* edit, const char* text = "") {
     *edit = CreateWindowEx(0, "Edit", text, WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 40, 80, 22, m_parent,
@@ -114,7 +119,6 @@ TEST_F(UpDownTest, RangePositionAndSteps) {
 }
 
 TEST_F(UpDownTest, HoldingAnArrowRepeatsFasterByTheAccelerations) {
-  ui::AdvanceClock(0);  // timers run on the test clock from here
   HWND h = Make(0, 16, 40);
   Send(h, UDM_SETRANGE32, 0, 1000);
   UDACCEL accel[2] = {{0, 1}, {2, 10}};
