@@ -33,12 +33,14 @@ BOOL CQuvoDlg::OnInitDialog() {
 }
 
 BOOL CQuvoDlg::UpdateDataAll(BOOL save) {
+  // An editor whose window is gone holds no text: the document part keeps its own rather than an empty one.
+  const bool editor = m_subDlg.GetSafeHwnd() != nullptr;
   if (save) {
     UpdateData(TRUE);
-    m_subDlg.SyncDocument(TRUE);
+    if (editor) m_subDlg.SyncDocument(TRUE);
     return 1;
   }
-  m_subDlg.SyncDocument(FALSE);
+  if (editor) m_subDlg.SyncDocument(FALSE);
   return UpdateData(FALSE);
 }
 

@@ -18,6 +18,7 @@ class CQuvoDlg : public CMainDlgBase {
 
   // Save: the dialog's own exchange, then the editor stores its text into the document part; 1. Load: the
   // editor loads (and calculates) the document part, then the dialog's own exchange, whose result it is.
+  // Without the editor's window the document part is left as it is.
   virtual BOOL UpdateDataAll(BOOL save);
 
   CQuvoData& GetData() { return m_data; }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FrameworkTestEnv.h"
+#include "env/Folders.h"
 #include "framework/InterfaceProtocol.h"
 #include "grid/SimpleGrid.h"
 #include "platform/ui/uiplat.h"
@@ -124,6 +125,7 @@ class HostRoad : public fwtest::ModuleFixture {
     return QXDOM_GetString(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "input"), "posDesc");
   }
 
+  CCurrentDirGuard folder_;  // the project folder is current while the test runs
   fwtest::CHostWindow host_;
   int hostId_ = 0;
   std::vector<int> dialogs_;
@@ -325,6 +327,25 @@ TEST_F(HostRoad, ForeignWindowsDocumentsAndHandlesAreRefused) {
   delete Dialog(dlg);
   dialogs_.clear();
   EXPECT_EQ(Action("CreateEmptyDoc", {{"CWnd*", dlg}}), 0);
+}
+
+// The host may take the data after its window, and with it the dialog's, is gone: the position keeps its
+// text (the editor without a window holds none).
+TEST_F(HostRoad, ADialogWhoseWindowIsGoneKeepsThePositionsText) {
+  const int dlg = CreateDialog();
+  ASSERT_NE(dlg, 0);
+  HQXDOC beam = Open("Beam.qxx");
+  ASSERT_EQ(Action("SetData", {{"CWnd*", dlg}, {"int", DocumentValue(beam)}}), 1);
+  Dialog(dlg)->DestroyWindow();
+  EXPECT_EQ(Action("GetData", {{"CWnd*", dlg}, {"int", DocumentValue(beam)}}), 1);
+  EXPECT_NE(fwtest::StoredPartText(beam).find("l = 5,0 = 5.00 [m]"), std::string::npos);
+  HQXDOC column = Open("Column.qxx");
+  const std::string text = fwtest::StoredPartText(column);
+  ASSERT_NE(text.find("Innenst"), std::string::npos);
+  EXPECT_EQ(Action("SetData", {{"CWnd*", dlg}, {"int", DocumentValue(column)}}), 1);
+  EXPECT_EQ(Action("GetData", {{"CWnd*", dlg}, {"int", DocumentValue(column)}}), 1);
+  EXPECT_EQ(fwtest::StoredPartText(column), text);
+  EXPECT_EQ(Messages(), "");
 }
 
 }  // namespace
