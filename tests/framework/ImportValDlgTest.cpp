@@ -627,12 +627,19 @@ TEST_F(ImportValRoad, AValueTakenOverIsCalculatedRefreshedAndMissedWhenItsSource
             (std::vector<std::string>{"V:b", "H:Lastübernahmen", "I:" + beam + "\\Mmax=P_1_Tr_ger_Mmax"}));
   EXPECT_NE(Text().find("y = P_1_Tr_ger_Mmax*2 = 50.00 [kNm]"), std::string::npos) << Text();
 
-  // F5 keeps using it.
+  // The sheet as it was before (no result): F5 calculates it with the value taken over.
+  CRtfChunkBuffer sheet;
+  sheet.AppendCopy(kSheet, static_cast<int>(sizeof kSheet));
+  editor_.GetDocumentCtrl().StreamInRtf(sheet, FALSE);
+  ASSERT_NE(Text().find("= 0.00 [kNm]"), std::string::npos) << Text();
   Key(VK_F5);
   EXPECT_NE(Text().find("= 50.00 [kNm]"), std::string::npos) << Text();
 
-  // The source is calculated anew: the next calculation of the position refreshes the value.
+  // The source is calculated anew. F5 goes on with the value taken; the next calculation of the position
+  // (Shift+F5) refreshes it from the source.
   WriteSource(kBeamFile, {{"Mmax", "Mmax", 30.0, "kNm"}});
+  Key(VK_F5);
+  EXPECT_NE(Text().find("= 50.00 [kNm]"), std::string::npos) << Text();
   Key(VK_F5, true);
   EXPECT_NE(Text().find("= 60.00 [kNm]"), std::string::npos) << Text();
 
