@@ -215,8 +215,12 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
   COrvanParser& GetModuleScope() override { return m_parser; }
   CString GetPositionFileName() const override;
   HQXDOC GetPositionDoc() const override { return m_hDoc; }
-  // The value-transfer dialog is not built yet: nothing is merged.
+  // The value-transfer dialog (522) on this position; TRUE after OK, when the variable list was changed and
+  // the variables refreshed.
   BOOL RunValueImportDialog(CWnd* parent) override;
+  // The single-value import dialog (536); after OK the chosen value is merged, the variables are refreshed
+  // and `name` receives its variable name.
+  BOOL RunSingleValueImport(CWnd* parent, CString& name) override;
   CLKData& GetLKData() override { return m_lkData; }
   CString GetProgramIdOfFile(LPCTSTR path) override;
 

@@ -6,6 +6,8 @@
 #include "env/TranslatedText.h"
 #include "framework/BaseData.h"
 #include "framework/CalcDLL.h"
+#include "framework/DlgImportVal.h"
+#include "framework/DlgSimpleImportVal.h"
 #include "framework/OutputViewing.h"
 #include "framework/PlausibilityUi.h"
 #include "framework/ProgDB.h"
@@ -184,4 +186,16 @@ void CBaseData::ShowOutput(CWnd* richEdit) {
     richEdit->SetWindowText(Translate("\n\nAusgabedatei nicht vorhanden!"));
 }
 
-BOOL CBaseData::RunValueImportDialog(CWnd*) { return FALSE; }
+BOOL CBaseData::RunValueImportDialog(CWnd* parent) {
+  CDlgImportVal dlg(parent);
+  dlg.m_pData = this;
+  return dlg.DoModal() == IDOK;
+}
+
+BOOL CBaseData::RunSingleValueImport(CWnd* parent, CString& name) {
+  CDlgSimpleImportVal dlg(parent);
+  if (dlg.DoModal() != IDOK) return FALSE;
+  name = dlg.GetValue().varName;
+  dlg.ApplyToData(*this);
+  return TRUE;
+}

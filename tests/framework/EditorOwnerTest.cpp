@@ -5,6 +5,7 @@
 #include "formula/FormulaEngine.h"
 #include "formula/VarDefEntries.h"
 #include "framework/QuvoData.h"
+#include "platform/ui/uiplat.h"
 
 namespace {
 
@@ -43,9 +44,16 @@ TEST_F(EditorOwner, OperationsThroughTheOwnerInterfaceAreThePositionDatas) {
   EXPECT_EQ(QXDOM_GetInt(info, "bIsTemplate"), 0);
   EXPECT_NE(QXDOM_FindFirstChild(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "input"), "vardef"), nullptr);
 
-  // The value-transfer dialog is not there yet: nothing is merged.
+  // The value-transfer dialog runs on this position; cancelled, it merges nothing.
+  ui::ResetForTests();
+  ui::ModalScript cancel;
+  cancel.expect = "#522";
+  cancel.Click(IDCANCEL);
+  ui::PushModalScript(cancel);
   EXPECT_FALSE(owner.RunValueImportDialog(nullptr));
+  EXPECT_EQ(ui::TakeModalFailures(), std::vector<std::string>{});
   EXPECT_EQ(data.m_varDef.GetSize(), 1);
+  ui::ResetForTests();
   QXDOM_CloseDoc(doc);
 }
 
