@@ -76,6 +76,15 @@ struct ParsedUrl {
   INTERNET_PORT port = 0;
 };
 
+INTERNET_PORT DefaultPort(DWORD service) {
+  switch (service) {
+    case AFX_INET_SERVICE_FTP: return INTERNET_DEFAULT_FTP_PORT;
+    case AFX_INET_SERVICE_HTTP: return INTERNET_DEFAULT_HTTP_PORT;
+    case AFX_INET_SERVICE_HTTPS: return INTERNET_DEFAULT_HTTPS_PORT;
+    default: return INTERNET_INVALID_PORT_NUMBER;
+  }
+}
+
 bool Parse(LPCTSTR address, ParsedUrl& url) {
   return AfxParseURL(address, url.service, url.server, url.object, url.port) != FALSE;
 }
@@ -99,7 +108,12 @@ CString NormalizeUrl(LPCTSTR text) {
     url = "http://" + url;
   ParsedUrl parsed;
   CString result;
-  if (Parse(url, parsed)) result = parsed.server + parsed.object;
+  if (Parse(url, parsed)) {
+    // A port written in the address stays: without it the transfer would reach another service.
+    CString port;
+    if (parsed.port != DefaultPort(parsed.service)) port.Format(":%u", static_cast<unsigned>(parsed.port));
+    result = parsed.server + port + parsed.object;
+  }
   if (result.IsEmpty()) result = url;
   if (parsed.service == AFX_INET_SERVICE_HTTP)
     result = "http://" + result;

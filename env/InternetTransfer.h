@@ -20,7 +20,8 @@ BOOL FtpUploadFile(LPCTSTR localFile, LPCTSTR address, LPCTSTR user, LPCTSTR pas
 // The path of a local file given as a path or a file address: "%5C" a backslash, "%20" a blank, doubled
 // backslashes single, leading blanks removed.
 CString NormalizeLocalPath(LPCTSTR text);
-// "ftp." and "www." addresses get "ftp://" and "http://"; "%5C" and "\" become "/", "%20" a blank.
+// "ftp." and "www." addresses get "ftp://" and "http://"; "%5C" and "\" become "/", "%20" a blank; a port
+// written in the address is kept.
 CString NormalizeUrl(LPCTSTR text);
 
 // The information box with the text, modally.

@@ -117,9 +117,9 @@ class HttpSessionTest : public ::testing::Test {
 TEST_F(HttpSessionTest, ReadsAnswersInBlocksAndFollowsRedirects) {
   CInternetSession session("InternetSession");
   DWORD status = 0;
-  EXPECT_EQ(m_bytes, Fetch(session, "/files/a.bin", INTERNET_FLAG_RELOAD, status));
+  EXPECT_TRUE(m_bytes == Fetch(session, "/files/a.bin", INTERNET_FLAG_RELOAD, status));
   EXPECT_EQ(200u, status);
-  EXPECT_EQ(m_bytes, Fetch(session, "/redirect/a.bin", 0, status));
+  EXPECT_TRUE(m_bytes == Fetch(session, "/redirect/a.bin", 0, status));
   EXPECT_EQ(200u, status);
   EXPECT_EQ("status page 404", Fetch(session, "/status/404", 0, status));
   EXPECT_EQ(404u, status);
@@ -216,9 +216,9 @@ TEST_F(FtpSessionTest, OneConnectionLogsInOnceForAllItsTransfers) {
     char block[8192];
     while (UINT n = file->Read(block, sizeof block)) read.append(block, n);
   }
-  EXPECT_EQ(m_bytes, m_local.Read("one.bin"));
-  EXPECT_EQ(m_bytes, m_ftp.Get("sub/two.bin"));
-  EXPECT_EQ(m_bytes, read);
+  EXPECT_TRUE(m_bytes == m_local.Read("one.bin"));
+  EXPECT_TRUE(m_bytes == m_ftp.Get("sub/two.bin"));
+  EXPECT_TRUE(m_bytes == read);
   EXPECT_EQ("CONNECT\nUSER tester\nPASS ***\nRETR a.bin\nMKD /sub\nSTOR two.bin\nRETR two.bin\n", m_ftp.Log());
 }
 
