@@ -77,8 +77,8 @@ class CInternetException : public CException {
 };
 
 // Splits an address into service, server, object (path with query; "/" when empty) and port (the service's
-// default when none is written). FALSE when the text is no "scheme://" address or its port is no number
-// of 1 to 65535.
+// default when none is written). FALSE when the text is no "scheme://" address, has no server or one with
+// a colon outside brackets, or its port is no number of 1 to 65535.
 BOOL AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CString& strObject,
                  INTERNET_PORT& nPort);
 

@@ -70,7 +70,11 @@ BOOL AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CStr
     server = authority.substr(0, colon);
     port = authority.substr(colon + 1);
   }
+  // A server is a name or a bracketed IPv6 address; a colon elsewhere is no part of it.
   if (server.empty()) return FALSE;
+  if (server[0] == '[' ? server.back() != ']' || server.find(']') != server.size() - 1
+                       : server.find_first_of(":[]") != std::string::npos)
+    return FALSE;
   if (!port.empty()) {
     if (port.size() > 5) return FALSE;
     unsigned value = 0;

@@ -45,6 +45,8 @@ TEST(AfxParseURL, SplitsServiceServerObjectAndPort) {
       {"port 0", "http://h:0/", FALSE, AFX_INET_SERVICE_HTTP, "", "", 0},
       {"port past 65535", "http://h:65536/", FALSE, AFX_INET_SERVICE_HTTP, "", "", 0},
       {"port with letters", "http://h:80a/", FALSE, AFX_INET_SERVICE_HTTP, "", "", 0},
+      {"a colon in the server", "http://a:b:80/", FALSE, AFX_INET_SERVICE_HTTP, "", "", 0},
+      {"an open bracket", "http://[::1:80/", FALSE, AFX_INET_SERVICE_HTTP, "", "", 0},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.rule);
