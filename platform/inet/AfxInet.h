@@ -84,6 +84,12 @@ BOOL AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CStr
 
 class CInternetSession;
 
+namespace inet {
+// Tests: the certificates of this PEM file (a host path) are trusted in place of the system's; empty: the
+// system's again.
+void SetCertificateAuthorityForTests(const char* pemFile);
+}  // namespace inet
+
 // A remote file open for reading; Read returns 0 at its end.
 class CInternetFile {
  public:

@@ -87,7 +87,7 @@ BOOL AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CStr
   } else {
     nPort = defaultPort;
   }
-  if (object.empty() || object[0] == '?' || object[0] == '#') object.insert(0, "/");
+  if (object.empty() || object[0] == '?' || object[0] == '#') object = "/" + object;
   strServer = server.c_str();
   strObject = object.c_str();
   return TRUE;

@@ -16,6 +16,11 @@ void GlobalInit() {
 
 constexpr long kPollMs = 20;
 
+std::string& CertificateAuthorityForTests() {
+  static std::string path;
+  return path;
+}
+
 }  // namespace
 
 Multi::Multi() {
@@ -67,6 +72,8 @@ void Transfer::Prepare(const std::string& url, const std::string& user, const st
   // Certificates are always checked, against the system's store.
   curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(m_easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!CertificateAuthorityForTests().empty())
+    curl_easy_setopt(m_easy, CURLOPT_CAINFO, CertificateAuthorityForTests().c_str());
   if (!user.empty()) curl_easy_setopt(m_easy, CURLOPT_USERNAME, user.c_str());
   if (!password.empty()) curl_easy_setopt(m_easy, CURLOPT_PASSWORD, password.c_str());
   curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
@@ -256,3 +263,7 @@ bool IsPlainServerName(const std::string& server) {
 }
 
 }  // namespace inet::detail
+
+void inet::SetCertificateAuthorityForTests(const char* pemFile) {
+  inet::detail::CertificateAuthorityForTests() = pemFile ? pemFile : "";
+}

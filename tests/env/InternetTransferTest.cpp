@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "env/InternetTransfer.h"
+#include "platform/inet/AfxInet.h"
 #include "platform/ui/uiplat.h"
 #include "platform/win/winplat_msgbox.h"
 #include "resources/SuiteResources.h"
@@ -148,6 +149,45 @@ TEST_F(HttpTransferTest, DownloadFileTakesHttpAddressesAndNormalisesTheLocalPath
   EXPECT_FALSE(DownloadFile("gopher://127.0.0.1/a.bin", m_temp.Win("y.bin"), "", "", FALSE));
   EXPECT_FALSE(HttpDownloadFile(m_http.Url("ftp", "/a.bin").c_str(), m_temp.Win("y.bin")));
   EXPECT_FALSE(m_temp.Exists("y.bin"));
+}
+
+// HTTPS: the server's certificate is checked, and a redirect never leads from HTTPS back to HTTP.
+class HttpsTransferTest : public HttpTransferTest {
+ protected:
+  void SetUp() override {
+    HttpTransferTest::SetUp();
+    INET_NEED_SERVER(m_https);
+    m_https.Put("a.bin", m_bytes);
+  }
+  void TearDown() override {
+    inet::SetCertificateAuthorityForTests(nullptr);
+    HttpTransferTest::TearDown();
+  }
+  CString SecureUrl(const std::string& path) const { return m_https.Url("https", path).c_str(); }
+
+  const std::string m_pem = std::string(INET_TEST_SERVERS_DIR) + "/loopback-tls.pem";
+  LocalServer m_https{"http_server.py", {"tls", m_pem}};
+};
+
+TEST_F(HttpsTransferTest, AServerCertificateThatIsNotTrustedIsAFailure) {
+  // The test certificate is in no system store.
+  EXPECT_FALSE(HttpDownloadFile(SecureUrl("/files/a.bin"), m_temp.Win("x.bin")));
+  EXPECT_FALSE(m_temp.Exists("x.bin"));
+  EXPECT_EQ("", m_https.Log());
+
+  inet::SetCertificateAuthorityForTests(m_pem.c_str());
+  EXPECT_TRUE(DownloadFile(SecureUrl("/files/a.bin"), m_temp.Win("x.bin"), "", "", FALSE));
+  EXPECT_TRUE(m_bytes == m_temp.Read("x.bin"));
+}
+
+TEST_F(HttpsTransferTest, RedirectsMayGoToHttpsButNotBackToHttp) {
+  inet::SetCertificateAuthorityForTests(m_pem.c_str());
+  EXPECT_TRUE(HttpDownloadFile(Url("/goto?" + m_https.Url("https", "/files/a.bin")), m_temp.Win("up.bin")));
+  EXPECT_TRUE(m_bytes == m_temp.Read("up.bin"));
+  const std::string plainBefore = m_http.Log();
+  EXPECT_FALSE(HttpDownloadFile(SecureUrl("/goto?" + m_http.Url("http", "/files/a.bin")), m_temp.Win("down.bin")));
+  EXPECT_FALSE(m_temp.Exists("down.bin"));
+  EXPECT_EQ(plainBefore, m_http.Log());
 }
 
 class FtpTransferTest : public TransferTest {

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """HTTP server for the transfer tests, on 127.0.0.1 only.
 
-Usage: http_server.py ROOT READY_FILE LOG_FILE
+Usage: http_server.py ROOT READY_FILE LOG_FILE [tls PEM_FILE]
+
+With "tls" it speaks HTTPS with the certificate and key of PEM_FILE (loopback-tls.pem: a self-signed
+certificate for 127.0.0.1, made for these tests only).
 
 Writes its port to READY_FILE once it listens and one line per request ("GET /path Cache-Control") to
 LOG_FILE. Routes:
@@ -10,9 +13,11 @@ LOG_FILE. Routes:
   /redirect/NAME    302 to /files/NAME
   /slow/NAME        waits 5 seconds, then 200 with the bytes
   /cut/NAME         announces the whole length, sends half and closes the connection
+  /goto?ADDRESS     302 to ADDRESS
 """
 import http.server
 import os
+import ssl
 import sys
 import time
 
@@ -43,6 +48,9 @@ def main():
         def do_GET(self):
             with open(log, "a") as f:
                 f.write("GET %s %s\n" % (self.path, self.headers.get("Cache-Control", "-")))
+            if self.path.startswith("/goto?"):
+                self.answer(302, b"moved", {"Location": self.path[len("/goto?"):]})
+                return
             parts = self.path.split("/", 2)
             kind = parts[1] if len(parts) > 1 else ""
             arg = parts[2] if len(parts) > 2 else ""
@@ -71,6 +79,10 @@ def main():
 
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
+    if len(sys.argv) > 5 and sys.argv[4] == "tls":
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[5])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     with open(ready + ".tmp", "w") as f:
         f.write(str(server.server_address[1]))
     os.rename(ready + ".tmp", ready)
