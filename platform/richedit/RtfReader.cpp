@@ -204,7 +204,8 @@ class RtfReader {
 
   void CommitNumbering(RichParaFormat& para) {
     para.numbering = m_pn.numbering;
-    para.numberingStart = m_pn.numberingStart;
+    // Bullets do not count: their start is always 1, so a "\pnstart" read with them cannot split a list.
+    para.numberingStart = m_pn.numbering == kNumberingBullet ? 1 : m_pn.numberingStart;
     para.numberingTab = m_pn.numberingTab;
     para.numberingStyle = m_pn.numbering == kNumberingBullet ? kNumberPeriod : NumberStyle(m_pnBefore, m_pnAfter);
   }
@@ -226,7 +227,7 @@ class RtfReader {
   void CommitList() {
     RichParaFormat f;
     f.numbering = KindOfFormat(m_levelFormat);
-    f.numberingStart = m_levelStart;
+    f.numberingStart = f.numbering == kNumberingBullet ? 1 : m_levelStart;
     const size_t number = m_levelText.find('\0', 1);
     if (f.numbering != kNumberingBullet && number != std::string::npos)
       f.numberingStyle = NumberStyle(m_levelText.substr(1, number - 1), m_levelText.substr(number + 1));

@@ -203,6 +203,13 @@ TEST(RtfReader, NumberingAndListTablesGiveTheParagraphsNumbering) {
        "\\fi-360\\li720 a\\par{\\pntext\\f0 2.\\tab}b\\par\\pard c}",
        "q0 li720 fi-360 pn2/1/2/0|q0 li720 fi-360 pn2/1/2/0|q0"},
       {"the control's bullets", "{\\rtf1{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}a}", "q0 pn1/1/2/360"},
+      {"bullets do not count: a start read with them is 1, and the next bullet continues the list",
+       "{\\rtf1\\pard{\\*\\pn\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}a\\par"
+       "\\pard{\\*\\pn\\pnlvlbody\\pnstart3\\pnlvlblt\\pnf1\\pnindent360{\\pntxtb\\'b7}}b}",
+       "q0 pn1/1/2/360|q0 pn1/1/2/360"},
+      {"a word processor's bullets with a start", "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc23\\levelstartat5"
+       "{\\leveltext\\'01\\'b7;}}\\listid4}}{\\*\\listoverridetable{\\listoverride\\listid4\\ls1}}\\pard\\ls1 a}",
+       "q0 pn1/1/2/0"},
       {"letters in parentheses", "{\\rtf1{\\*\\pn\\pnlvlbody\\pnlcltr\\pnstart2{\\pntxtb(}{\\pntxta)}}a}",
        "q0 pn3/2/1/0"},
       {"roman numbers without \\*", "{\\rtf1{\\pn\\pnlvlbody\\pnucrm{\\pntxta.}}a}", "q0 pn6/1/2/0"},
