@@ -31,7 +31,9 @@ CProcessObject<CProgDB> g_moduleProgDB;
 CProcessObject<CPosConverter> g_modulePosConverter;
 CProcessObject<CString> g_lastImportPosition;
 CProcessObject<CString> g_lastImportVariable;
-CString g_noChoice;  // stands in before the load and after the unload
+// Stand in before the load and after the unload, one each so that the two choices stay apart.
+CString g_noPosition;
+CString g_noVariable;
 
 }  // namespace
 
@@ -81,5 +83,5 @@ void ModuleUnload() {
 
 bool IsModuleLoaded() { return g_loadCount > 0; }
 
-CString& LastImportPosition() { return g_lastImportPosition ? *g_lastImportPosition : g_noChoice; }
-CString& LastImportVariable() { return g_lastImportVariable ? *g_lastImportVariable : g_noChoice; }
+CString& LastImportPosition() { return g_lastImportPosition ? *g_lastImportPosition : g_noPosition; }
+CString& LastImportVariable() { return g_lastImportVariable ? *g_lastImportVariable : g_noVariable; }

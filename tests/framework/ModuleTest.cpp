@@ -151,6 +151,21 @@ TEST_F(Module, LoadSequence) {
   EXPECT_NE(GetPlausibilityUi(), nullptr) << "the module shows its plausibility dialogs";
 }
 
+// The value-import dialogs' last choices: kept apart whether the module is loaded or not.
+TEST_F(Module, LastImportChoicesStayApartLoadedAndUnloaded) {
+  for (const bool loaded : {true, false}) {
+    if (!loaded) {
+      FreeLibrary(module_);
+      module_ = nullptr;
+      ASSERT_FALSE(IsModuleLoaded());
+    }
+    LastImportPosition() = "Pos 1";
+    LastImportVariable() = "Lasten\\q";
+    EXPECT_EQ(LastImportPosition().str(), "Pos 1") << loaded;
+    EXPECT_EQ(LastImportVariable().str(), "Lasten\\q") << loaded;
+  }
+}
+
 // Without the rich-edit library the load says so once and the module stays loaded.
 TEST_F(Module, MissingRichEditLibraryIsReportedAndTheLoadGoesOn) {
   FreeLibrary(module_);
