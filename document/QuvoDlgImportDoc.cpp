@@ -25,8 +25,6 @@ constexpr int kPreviewLeft = 8;
 constexpr int kPreviewAboveFormerBottom = 50;
 constexpr int kPreviewWiderThanFormer = 77;
 constexpr int kPreviewHeight = 510;
-// A formatting rectangle this wide in pixels shows the page at 100 %.
-constexpr double kPageWidthPixels = 650.0;
 
 constexpr DWORD kPreviewStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | ES_WANTRETURN | ES_NOHIDESEL |
                                 ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
@@ -98,9 +96,7 @@ BOOL CQuvoDlgImportDoc::ShowDocument(HQXELEM part) {
   CQuvoSubData::ReadRtfText(part, text);
   if (!HoldsText(text)) return FALSE;
   m_ctrlPreview.StreamInRtf(text, FALSE);
-  CRect rect;
-  m_ctrlPreview.GetRect(&rect);
-  m_ctrlPreview.SetZoom(static_cast<int>(rect.Width() / kPageWidthPixels * 100.0));
+  m_ctrlPreview.SetZoom(CQuvoSubDlg::PageWidthPercent(m_ctrlPreview));
   return TRUE;
 }
 

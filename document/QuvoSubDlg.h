@@ -119,6 +119,8 @@ class CQuvoSubDlg : public CDialog {
   static constexpr int kStyleCount = 10;
   // Page width shows a formatting rectangle of this many pixels at 100 %.
   static constexpr double kPageWidthPixels = 650.0;
+  // The zoom in percent at which the control's formatting rectangle shows the page width.
+  static int PageWidthPercent(COleRichEditCtrl& ctrl);
 
   // The texts of the boxes and menus, translated (section "SubDlg").
   static CString Translate(LPCTSTR text);
@@ -162,7 +164,7 @@ class CQuvoSubDlg : public CDialog {
   BOOL m_bSymbolDlgCreated = FALSE;
   BOOL m_bSymbolDlgShowing = FALSE;
   CQuvoDlgSymbol m_dlgSymbol;
-  HQXDOC m_hBlockListDoc = nullptr;    // the building-block list, loaded at first use
+  HQXDOC m_hBlockListDoc = nullptr;    // the building-block list, loaded at first use (BlockListDoc)
 
  private:
   CResizeCtrl m_resize;
@@ -254,6 +256,8 @@ class CQuvoSubDlg : public CDialog {
   void ApplyTextHeightEntry(int index);
   void ApplyNumbering(int kind, WORD tab);
   void InsertPageBreak();
+  // The building-block list, opened at the first call; null when it cannot be read.
+  HQXDOC BlockListDoc();
   void ShowContextMenu();
   void OnContextCommand(UINT id, const CStringArray& variableNames);
 };

@@ -108,21 +108,15 @@ void CQuvoSubDlg::SaveAsBuildingBlock() {
   if (dlg.DoModal() != IDOK) return;
 
   SyncDocument(TRUE);
-  CRtfChunkBuffer buffer;
-  try {
-    m_ctrlDoc.StreamOutRtf(buffer, TRUE);
-  } catch (CMemoryException* e) {
-    e->Delete();
-    return;
-  }
-  if (buffer.GetBlockCount() != 1) return;
+  const CString rtf = SelectionRtf(m_ctrlDoc);
+  if (rtf.IsEmpty()) return;
 
   HQXDOC block = QXDOM_OpenDoc(GetDataFolder() + kBlockTemplate);
   if (block == nullptr) return;
   HQXELEM input = QXDOM_FindFirstChild(QXDOM_GetRootElement(block), "input");
   HQXELEM part = input != nullptr ? QXDOM_FindFirstChild(input, "Quvo") : nullptr;
   if (part != nullptr) {
-    QXDOM_SetBinData(part, "rtfData", static_cast<DWORD>(buffer.GetBlockSize(0)), buffer.GetBlock(0), 1);
+    QXDOM_SetBinData(part, "rtfData", static_cast<DWORD>(rtf.GetLength() + 1), rtf.GetString(), 1);
     QXDOM_SaveDocAs(block, dlg.GetPathName());
   }
   QXDOM_CloseDoc(block);
@@ -241,10 +235,14 @@ void CQuvoSubDlg::ImportSingleValue() {
 
 // ---- The building-block list ----
 
-void CQuvoSubDlg::ReadAutoText(CStringArray& list) {
+HQXDOC CQuvoSubDlg::BlockListDoc() {
   if (m_hBlockListDoc == nullptr) m_hBlockListDoc = QXDOM_OpenDoc(GetInstallRoot() + kBlockList);
-  if (m_hBlockListDoc == nullptr) return;
-  HQXELEM root = QXDOM_GetRootElement(m_hBlockListDoc);
+  return m_hBlockListDoc;
+}
+
+void CQuvoSubDlg::ReadAutoText(CStringArray& list) {
+  HQXELEM root = QXDOM_GetRootElement(BlockListDoc());
+  if (root == nullptr) return;
   for (HQXELEM cat = QXDOM_FindFirstChild(root, "cat"); cat != nullptr; cat = QXDOM_FindNextChild(cat, "cat")) {
     const CString category = QXDOM_GetString(cat, "sCat");
     for (HQXELEM item = QXDOM_FindFirstChild(cat, "item"); item != nullptr; item = QXDOM_FindNextChild(item, "item")) {
@@ -257,8 +255,8 @@ void CQuvoSubDlg::ReadAutoText(CStringArray& list) {
 }
 
 CString CQuvoSubDlg::GetAutoText(LPCTSTR menuPath) {
-  if (m_hBlockListDoc == nullptr) m_hBlockListDoc = QXDOM_OpenDoc(GetInstallRoot() + kBlockList);
-  if (m_hBlockListDoc == nullptr || menuPath == nullptr) return CString();
+  HQXELEM root = QXDOM_GetRootElement(BlockListDoc());
+  if (root == nullptr || menuPath == nullptr) return CString();
   const CString path(menuPath);
   const int last = path.ReverseFind('\\');
   if (last < 0) return CString();
@@ -266,7 +264,6 @@ CString CQuvoSubDlg::GetAutoText(LPCTSTR menuPath) {
   const CString head = path.Left(last);
   const CString category = head.Mid(head.ReverseFind('\\') + 1);
 
-  HQXELEM root = QXDOM_GetRootElement(m_hBlockListDoc);
   HQXELEM cat = QXDOM_FindFirstChildWithAttr(root, "sCat", category);
   HQXELEM item = cat != nullptr ? QXDOM_FindFirstChildWithAttr(cat, "title", name) : nullptr;
   return item != nullptr ? QXDOM_GetString(item, "text") : CString();

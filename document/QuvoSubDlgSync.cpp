@@ -171,13 +171,17 @@ void CQuvoSubDlg::ApplyZoom() {
   box.GetLBText(index, text);
   int percent = 0;
   if (text == Translate(kPageWidth)) {
-    CRect rect;
-    m_ctrlDoc.GetRect(&rect);
-    percent = static_cast<int>(rect.Width() / kPageWidthPixels * 100.0);
+    percent = PageWidthPercent(m_ctrlDoc);
     if (percent < kLeastZoomPercent || percent > kMostZoomPercent) return;
   } else {
     percent = atoi(text);
     if (percent <= kZoomNumberFloor || percent >= kZoomNumberCeiling) return;
   }
   m_ctrlDoc.SetZoom(percent);
+}
+
+int CQuvoSubDlg::PageWidthPercent(COleRichEditCtrl& ctrl) {
+  CRect rect;
+  ctrl.GetRect(&rect);
+  return static_cast<int>(rect.Width() / kPageWidthPixels * 100.0);
 }

@@ -12,11 +12,12 @@
 
 namespace dialogtest {
 
-// Saves the picture as <name>.png and returns it; each text must be drawn and each direct child control must
+// Saves the picture as <name>.png in the artifacts folder and returns it; each text must be drawn and each direct child control must
 // lie within the dialog's client area.
-inline ui::Rendering CheckDialogPicture(HWND dialog, const std::string& name, const std::vector<std::string>& texts) {
+inline ui::Rendering CheckDialogPicture(const std::string& artifacts, HWND dialog, const std::string& name,
+                                        const std::vector<std::string>& texts) {
   ui::Rendering r = ui::RenderWindow(dialog);
-  EXPECT_TRUE(ui::SavePng(r, std::string(DOCUMENT_ARTIFACT_DIR) + "/" + name + ".png"));
+  EXPECT_TRUE(ui::SavePng(r, artifacts + "/" + name + ".png"));
   for (const std::string& t : texts) EXPECT_NE(nullptr, r.FindText(t)) << name << ": " << t;
   RECT client;
   ::GetClientRect(dialog, &client);

@@ -102,7 +102,7 @@ TEST_F(FindDialogs, WholeTextSwitchesTheDirectionButtonsAndCancelKeepsEverything
   ui::ModalScript script;
   script.Do([&](HWND h) {
           enabled.push_back(Enabled(h, IDC_QUVO_SEARCH_UP) && Enabled(h, IDC_QUVO_SEARCH_DOWN));
-          dialogtest::CheckDialogPicture(h, "search_dialog",
+          dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, h, "search_dialog",
                                          {"Suchtext", "Groß/Kleinschreibung", "Nur ganze Wörter", "Gesamter Text",
                                           "Aufwärts", "Abwärts", "Hinweis: 'Weitersuchen' mit der Taste F3.",
                                           "Suchen", "Abbrechen"});
@@ -194,7 +194,7 @@ TEST_F(FindDialogs, ReplaceDialogShowsTheStoredTextsAndReplaceAgainAsks) {
           caseTicked = Checked(h, IDC_QUVO_SEARCH_CASE);
           upChecked = Checked(h, IDC_QUVO_SEARCH_UP);
           directionEnabled = Enabled(h, IDC_QUVO_SEARCH_UP);
-          dialogtest::CheckDialogPicture(h, "replace_dialog",
+          dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, h, "replace_dialog",
                                          {"Suchtext", "Ersetzen mit:", "Groß/Kleinschreibung", "Nur ganze Wörter",
                                           "Gesamter Text", "Nachfragen", "Alle ersetzen", "Aufwärts", "Abwärts",
                                           "Hinweis: 'Nochmal Ersetzen' mit der Taste Alt-F3.", "Abbrechen"});
@@ -285,7 +285,8 @@ TEST_F(InputValuesDialog, OkWritesTheEditedValuesInPlaceAndCancelLeavesThem) {
       g.GetCellRect(0, 1, &second);
       EXPECT_NEAR(first.Width(), 3 * second.Width(), 4);  // weights 75 and 25
       g.SetDoubleBuffering(FALSE);
-      if (ok) dialogtest::CheckDialogPicture(h, "input_values", {"Spannweite", "5.00 [m]", "0.50 [%]", "OK", "Abbrechen"});
+      if (ok) dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, h, "input_values",
+          {"Spannweite", "5.00 [m]", "0.50 [%]", "OK", "Abbrechen"});
       EditValue(g, 0, "25,5");
     });
     script.Click(ok ? IDOK : IDCANCEL);
@@ -334,7 +335,7 @@ TEST(LaterDialogLayouts, TableAndDatabaseImportShowTheirTexts) {
     ui::ModalScript script;
     script.expect = l.caption;
     script.Do([&](HWND h) {
-      dialogtest::CheckDialogPicture(h, l.picture, l.texts);
+      dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, h, l.picture, l.texts);
       helpShown = ::IsWindowVisible(::GetDlgItem(h, IDC_QUVO_GRID_HELP)) != FALSE;
     });
     script.Click(IDCANCEL);

@@ -238,7 +238,8 @@ TEST_F(FormulaOverview, DialogWritesTheTicksOnOkAndNothingOnCancel) {
       Toggle(g, ROW_M2, CFormulaGrid::COL_EXPORT);
       g.SetDoubleBuffering(FALSE);  // paint straight into the picture, so that its texts are recorded
       if (ok)
-        dialogtest::CheckDialogPicture(h, "formula_overview", {"Bezeichnung", "Variable", "Ausdruck", "Ergebnis",
+        dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, h, "formula_overview",
+            {"Bezeichnung", "Variable", "Ausdruck", "Ergebnis",
                                                                "Einheit", "Export", "Eingabe", "Moment", "10*l",
                                                                "1234.57", "OK", "Abbrechen"});
     });

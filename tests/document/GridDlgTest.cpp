@@ -158,7 +158,7 @@ TEST_F(GridDlgTest, TheDefaultTemplateIsDrawnAsTwoRowsOfSevenColumns) {
     for (int k = 8; k <= 13; ++k) EXPECT_EQ(movable[k], 6) << "border " << k;  // handle and double arrow
     for (int k = 14; k <= 17; ++k) EXPECT_EQ(elements[k], 1) << "frame " << k;
     EXPECT_EQ(elements[18], 1 + 6);  // one row line, six column lines
-    const ui::Rendering r = dialogtest::CheckDialogPicture(
+    const ui::Rendering r = dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, 
         d, "griddlg", {"Gesamtbreite", "Aktuell: 15.9 cm", "Anzahl Zeilen:", "Als Vorlage speichern", "Einfügen"});
     // The graph shows the black frame of the table.
     HWND graph = GetDlgItem(d, IDC_QUVO_GRID_PLOT);

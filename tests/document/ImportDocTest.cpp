@@ -177,7 +177,8 @@ TEST_F(ImportDocTest, WholeDocumentIsCopiedWithItsInputValuesAndNoImportedValues
                           .Do(Pick("Alt.qxx"))
                           .Do([&](HWND f) {
                             ok = WindowText(GetDlgItem(f, IDOK));
-                            dialogtest::CheckDialogPicture(f, "import_document", {"Importieren", "Bemessung", "c = b*2 = 60.00"});
+                            dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, f, "import_document",
+                                {"Importieren", "Bemessung", "c = b*2 = 60.00"});
                           })
                           .Click(IDOK));
   std::string asked;

@@ -351,7 +351,7 @@ TEST_F(MatDlg, PictureShowsTheTreeAndTheGridOfTheChosenEntry) {
   ASSERT_EQ(Run([&](CQuvoMatDlg& dlg) {
               dlg.GetGrid().SetCheck(1, CQuvoMatGrid::COL_ACTIVE, TRUE);
               dlg.GetGrid().SetDoubleBuffering(FALSE);
-              dialogtest::CheckDialogPicture(dlg.GetSafeHwnd(), "mat_dialog",
+              dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, dlg.GetSafeHwnd(), "mat_dialog",
                                              {"Datenbank Import", "Aktiv?", "Bezeichnung", "Variable", "Wert",
                                               "Einheit", "Beton", "C30/37", "fck", "Abbrechen"});
             },

@@ -94,7 +94,7 @@ TEST_F(SmallDialogsTest, SettingsDialogReadsAndWritesTheSettingsAndTheStartPage)
     EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(h, IDC_SETTINGS_LT_CMD));
     EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(h, IDC_SETTINGS_LT_HIDE));
     EXPECT_EQ("7", WindowText(::GetDlgItem(h, IDC_SETTINGS_START_PAGE)));
-    ui::Rendering r = dialogtest::CheckDialogPicture(
+    ui::Rendering r = dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, 
         h, "settings_dialog",
         {"Fehlermeldungen im Dokument eintragen", "Nicht definierte Variable wird benutzt",
          "Lastübernahmeprotokoll in der Ausgabe ausblenden", "Anfangsseitennummer:", "Abbrechen"});
@@ -246,7 +246,7 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
   dialog.Click(IDC_VBS_CHOOSE_USER);
   dialog.Do([&](HWND h) {
     EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_USER_FILE)), m_dir.Win("Makros\\eigene.vbs"));
-    dialogtest::CheckDialogPicture(h, "script_dialog",
+    dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, h, "script_dialog",
                                    {"Hier können Sie eigene Funktionen", "Orvan Makrodatei", "Benutzer Makrodatei",
                                     "Aktuelles Dokument", "Visual Basic Script Hilfe", "Abbrechen"});
   });
@@ -352,7 +352,7 @@ TEST_F(SymbolDialogTest, ButtonsShowTheirGlyphInTheSymbolFont) {
   EXPECT_EQ(CQuvoDlgSymbol::GlyphCaption(11569), "");
   EXPECT_EQ(CQuvoDlgSymbol::GlyphCaption(11715), "");
 
-  ui::Rendering r = dialogtest::CheckDialogPicture(m_dlg.m_hWnd, "symbol_dialog",
+  ui::Rendering r = dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, m_dlg.m_hWnd, "symbol_dialog",
                                                    {"Griechische Buchstaben", "Sonderzeichen", "Texthöhe der Sonderzeichen"});
   EXPECT_EQ(WindowText(m_dlg.m_hWnd), "  Sonderzeichen einfügen");
   // Each glyph is drawn in its button with the symbol font.

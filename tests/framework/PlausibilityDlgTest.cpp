@@ -21,8 +21,7 @@
 #include "platform/win/winplat.h"
 #include "platform/win/winplat_msgbox.h"
 #include "resources/PlausibilityIds.h"
-// The dialog picture check of the document tests, saving into this folder's artifacts.
-#define DOCUMENT_ARTIFACT_DIR FRAMEWORK_ARTIFACT_DIR
+// The dialog picture check of the document tests.
 #include "tests/document/DialogPictures.h"
 
 namespace {
@@ -450,7 +449,8 @@ TEST_F(Plausibility, OldDialogShowsTheMessagesWithOKOnly) {
       EXPECT_FALSE(Visible(dlg, id)) << id;
     // The last message is made visible; the folder of the first two stays closed.
     const ui::Rendering picture =
-        dialogtest::CheckDialogPicture(dlg, "plausibility_old", {"Geometrie", "Material fehlt", "OK"});
+        dialogtest::CheckDialogPicture(FRAMEWORK_ARTIFACT_DIR, dlg, "plausibility_old",
+            {"Geometrie", "Material fehlt", "OK"});
     EXPECT_EQ(picture.FindText("Breite fehlt"), nullptr);
     EXPECT_EQ(picture.FindText("Berechnung starten"), nullptr);
   });
@@ -472,7 +472,7 @@ TEST_F(Plausibility, PictureShowsTheTreeCountsAndButtons) {
   data_.listPlausible = FALSE;
   RecalcNew([&](HWND dlg) {
     ClickItem(dlg, "Lasten\\Feld 2\\Last sehr groß");
-    const ui::Rendering picture = dialogtest::CheckDialogPicture(
+    const ui::Rendering picture = dialogtest::CheckDialogPicture(FRAMEWORK_ARTIFACT_DIR, 
         dlg, "plausibility_v2",
         {"Last fehlt", "Last sehr gro\xDF", "Lasten", "Feld 2", "Fehler", "Warnung(en)", "Zum Eingabefeld springen",
          "Abbrechen"});
