@@ -181,6 +181,14 @@ class SketchPainter {
                         bool labels, bool hFromLeft, bool pFromAbove, bool mAtRight, bool hFromRight,
                         bool pFromBelow, bool mAtLeft);
 
+  // ---- 3D element sketches (Sketch3DElements.cpp) -------------------------------------------------------
+
+  // ---- Bolts, face symbol, 3D support symbol and brick wall (SketchSymbols3D.cpp) ---------------------
+
+  // ---- Value scales, bar charts, rotated shapes, sections, walls, panels (SketchElements2D.cpp) --------
+
+  // ---- Hooked panels, moment diagram, value charts, envelopes (SketchCharts2D.cpp) --------------------
+
  private:
   SketchStyle current_;
   SketchStyle saved_;

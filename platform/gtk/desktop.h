@@ -1,0 +1,17 @@
+// The desktop: the screen backend of the window layer, chosen at run time. The layer runs headless until
+// StartDesktop succeeds; module code never asks which backend runs.
+#pragma once
+
+#include <string>
+
+namespace ui {
+
+// Starts the GTK backend on the display the environment names. False, with the reason in *why, when no
+// display can be opened; the layer then stays headless.
+bool StartDesktop(std::string* why);
+bool DesktopRunning();
+// Runs the message loop until WM_QUIT and returns its exit code (the PostQuitMessage code). Headless: handles
+// what is pending and returns the code of a WM_QUIT taken meanwhile, or -1 when none came.
+int RunMessageLoop();
+
+}  // namespace ui
