@@ -13,6 +13,18 @@ bool StartDesktop(std::string* why) {
 
 bool DesktopRunning() { return false; }
 
+bool DesktopIterate(bool) {
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) return false;
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return true;
+}
+
+unsigned long DesktopPaintCount() { return 0; }
+
 int RunMessageLoop() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {

@@ -13,5 +13,10 @@ bool DesktopRunning();
 // Runs the message loop until WM_QUIT and returns its exit code (the PostQuitMessage code). Headless: handles
 // what is pending and returns the code of a WM_QUIT taken meanwhile, or -1 when none came.
 int RunMessageLoop();
+// One turn of the loop: handles what is pending (and, when mayBlock, waits for the next event first); false
+// when WM_QUIT was taken.
+bool DesktopIterate(bool mayBlock);
+// Paints of native windows completed so far (a picture shown on screen counts once).
+unsigned long DesktopPaintCount();
 
 }  // namespace ui
