@@ -3,8 +3,13 @@
 // triangles; and the list clean-ups the cuts use (repeated values, points, collinear points, polygons).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <numeric>
+#include <optional>
+#include <set>
+#include <tuple>
 #include <utility>
 
 #include "geometry/EngineeringFunctions.h"
@@ -26,6 +31,18 @@ bool EdgeCut(const CTebPunkt& a, const CTebPunkt& b, const CTebGerade& chord, CT
 bool SameRounded(const XYZ& a, const XYZ& b) {
   return EqualRounded(a.x, b.x, 3) && EqualRounded(a.y, b.y, 3) && EqualRounded(a.z, b.z, 3);
 }
+
+// The class of a coordinate under EqualRounded(…, 3): its value in thousandths, rounded, as a saturated int.
+int32_t Thousandths(double v) {
+  const double r = std::floor(1000.0 * v + 0.5);
+  if (!(r == r)) return 0;
+  if (r >= 2147483647.0) return INT32_MAX;
+  if (r <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(r);
+}
+
+using PointKey = std::tuple<int32_t, int32_t, int32_t>;
+PointKey KeyOf(const XYZ& p) { return {Thousandths(p.x), Thousandths(p.y), Thousandths(p.z)}; }
 
 struct Segment {
   XYZ a;
@@ -88,33 +105,52 @@ XYZVectorVector CPolyField::CapFaces(const CTebEbene& plane) const {
     for (size_t i = 0; i < n; ++i)
       if (inPlane(polygon[i]) && inPlane(polygon[(i + 1) % n])) segments.push_back({polygon[i], polygon[(i + 1) % n]});
   }
+  // The segments stay at their indices; those of finished outlines leave the live set. Probing the live
+  // segments cyclically after the last match for the first one with an end equal to the current point (to
+  // 3 decimals) is a look-up of the point's class: the candidates' smallest index after it, else the smallest.
+  std::set<size_t> live;
+  std::map<PointKey, std::set<size_t>> byEnd;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    live.insert(i);
+    byEnd[KeyOf(segments[i].a)].insert(i);
+    byEnd[KeyOf(segments[i].b)].insert(i);
+  }
+  const auto next = [&](const XYZ& c, size_t after, size_t skip) -> std::optional<size_t> {
+    const auto bucket = byEnd.find(KeyOf(c));
+    if (bucket == byEnd.end()) return std::nullopt;
+    const std::set<size_t>& candidates = bucket->second;
+    for (auto it = candidates.upper_bound(after); it != candidates.end(); ++it)
+      if (*it != skip) return *it;
+    for (auto it = candidates.begin(); it != candidates.end() && *it <= after; ++it)
+      if (*it != skip) return *it;
+    return std::nullopt;
+  };
   XYZVectorVector outlines;
-  while (segments.size() >= 2) {
-    const size_t m = segments.size();
-    XYZVector outline{segments[0].a};
-    INTVector used{0};
-    size_t lastFound = 0, j = 0;
-    XYZ c = segments[0].b;
+  while (live.size() >= 2) {
+    const size_t m = live.size();
+    const size_t start = *live.begin();
+    XYZVector outline{segments[start].a};
+    INTVector used{static_cast<int>(start)};
+    size_t lastFound = start;
+    XYZ c = segments[start].b;
+    // A round without a match changes nothing, and neither would the rounds after it.
     for (size_t round = 0; round < m; ++round) {
-      bool found = false;
-      for (size_t probe = 0; probe < m && !found; ++probe) {
-        j = (j + 1) % m;
-        if (j == lastFound) continue;
-        const bool first = SameRounded(segments[j].a, c), second = SameRounded(segments[j].b, c);
-        if (!first && !second) continue;
-        found = true;
-        lastFound = j;
-        used.push_back(static_cast<int>(j));
-        outline.push_back(c);
-        if (first) c = segments[j].b;
-        if (second) c = segments[j].a;
-      }
-      // A round without a match changes nothing, and neither would the rounds after it.
-      if (!found) break;
+      const std::optional<size_t> j = next(c, lastFound, lastFound);
+      if (!j) break;
+      const Segment& s = segments[*j];
+      const bool first = SameRounded(s.a, c), second = SameRounded(s.b, c);
+      lastFound = *j;
+      used.push_back(static_cast<int>(*j));
+      outline.push_back(c);
+      if (first) c = s.b;
+      if (second) c = s.a;
     }
     RemoveDuplicateInts(used);
-    SortInts(used, false);
-    for (int index : used) segments.erase(segments.begin() + index);
+    for (int index : used) {
+      live.erase(static_cast<size_t>(index));
+      byEnd[KeyOf(segments[index].a)].erase(static_cast<size_t>(index));
+      byEnd[KeyOf(segments[index].b)].erase(static_cast<size_t>(index));
+    }
     RemoveDuplicatePoints(outline);
     RemoveCollinearPoints(outline);
     outlines.push_back(std::move(outline));
@@ -167,45 +203,62 @@ void CPolyField::RemoveCollinearPoints(XYZVector& polygon) {
     if (marked[i]) polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+namespace {
+
+// Every two points differ by at least d in some coordinate (all finite): such a polygon can equal another only
+// point for point, so both have the same coordinate sums up to the count times the tolerance. Larger polygons
+// are not examined.
+bool Separated(const XYZVector& polygon, double d) {
+  if (polygon.size() > 64) return false;
+  for (const XYZ& p : polygon)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  for (size_t k = 0; k < polygon.size(); ++k)
+    for (size_t l = k + 1; l < polygon.size(); ++l)
+      if (std::fabs(polygon[k].x - polygon[l].x) < d && std::fabs(polygon[k].y - polygon[l].y) < d &&
+          std::fabs(polygon[k].z - polygon[l].z) < d)
+        return false;
+  return true;
+}
+
+}  // namespace
+
 void CPolyField::RemoveDuplicatePolygons() {
   const size_t count = polygons.size();
   if (count < 2) return;
-  // Equal polygons have equal point counts and coordinate sums that differ by less than the count times the
-  // tolerance; only such candidates are compared, in a list sorted by the x sum.
   double maxTolerance = 0;
+  for (const XYZVector& polygon : polygons)
+    for (const XYZ& p : polygon) maxTolerance = std::max(maxTolerance, p.tolerance);
+  if (!std::isfinite(maxTolerance)) maxTolerance = 0;
+  // Separated polygons are compared only with separated ones whose sums lie within the bound (found in a list
+  // sorted by the x sum) and with every polygon that is not separated; the others with every later one.
   std::vector<double> sumX(count, 0.0), sumY(count, 0.0), sumZ(count, 0.0);
+  std::vector<bool> separated(count, false);
+  std::vector<size_t> order, loose;
   for (size_t i = 0; i < count; ++i) {
-    for (const XYZ& p : polygons[i]) {
-      sumX[i] += p.x, sumY[i] += p.y, sumZ[i] += p.z;
-      maxTolerance = std::max(maxTolerance, p.tolerance);
-    }
+    for (const XYZ& p : polygons[i]) sumX[i] += p.x, sumY[i] += p.y, sumZ[i] += p.z;
+    separated[i] = maxTolerance > 0 && Separated(polygons[i], 2 * maxTolerance) && std::isfinite(sumX[i]) &&
+                   std::isfinite(sumY[i]) && std::isfinite(sumZ[i]);
+    (separated[i] ? order : loose).push_back(i);
   }
-  const bool prefilter = std::isfinite(maxTolerance);
-  std::vector<size_t> order(count);
-  std::iota(order.begin(), order.end(), size_t{0});
-  if (prefilter)
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      return std::less<double>()(sumX[a], sumX[b]) || (std::isnan(sumX[b]) && !std::isnan(sumX[a]));
-    });
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sumX[a] < sumX[b]; });
   std::vector<bool> removed(count, false);
+  const auto compare = [&](size_t i, size_t j) {
+    if (j > i && !removed[j] && IsSameXYZPolygon(polygons[i], polygons[j])) removed[j] = true;
+  };
   for (size_t i = 0; i + 1 < count; ++i) {
-    if (removed[i]) continue;
-    const XYZVector& a = polygons[i];
-    if (a.size() < 3) continue;
-    const double bound = static_cast<double>(a.size()) * maxTolerance * (1 + 1e-9) + 1e-12;
-    const auto candidate = [&](size_t j) {
-      return j > i && !removed[j] && polygons[j].size() == a.size() && std::fabs(sumY[i] - sumY[j]) <= bound &&
-             std::fabs(sumZ[i] - sumZ[j]) <= bound;
-    };
-    if (!prefilter || !std::isfinite(sumX[i])) {
-      for (size_t j = i + 1; j < count; ++j)
-        if (!removed[j] && IsSameXYZPolygon(a, polygons[j])) removed[j] = true;
+    if (removed[i] || polygons[i].size() < 3) continue;
+    if (!separated[i]) {
+      for (size_t j = i + 1; j < count; ++j) compare(i, j);
       continue;
     }
-    auto lo = std::lower_bound(order.begin(), order.end(), sumX[i] - bound,
+    const double bound = static_cast<double>(polygons[i].size()) * maxTolerance * (1 + 1e-9) + 1e-12;
+    auto it = std::lower_bound(order.begin(), order.end(), sumX[i] - bound,
                                [&](size_t k, double v) { return sumX[k] < v; });
-    for (auto it = lo; it != order.end() && sumX[*it] <= sumX[i] + bound; ++it)
-      if (candidate(*it) && IsSameXYZPolygon(a, polygons[*it])) removed[*it] = true;
+    for (; it != order.end() && sumX[*it] <= sumX[i] + bound; ++it)
+      if (polygons[*it].size() == polygons[i].size() && std::fabs(sumY[i] - sumY[*it]) <= bound &&
+          std::fabs(sumZ[i] - sumZ[*it]) <= bound)
+        compare(i, *it);
+    for (size_t j : loose) compare(i, j);
   }
   XYZVectorVector kept;
   kept.reserve(count);
