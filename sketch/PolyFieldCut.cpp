@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "geometry/EngineeringFunctions.h"
@@ -133,8 +133,12 @@ XYZVectorVector CPolyField::CapFaces(const CTebEbene& plane) const {
     INTVector used{static_cast<int>(start)};
     size_t lastFound = start;
     XYZ c = segments[start].b;
-    // A round without a match changes nothing, and neither would the rounds after it.
+    // A round without a match changes nothing, and neither would the rounds after it. The next match depends
+    // only on the last one and the current point: once such a state recurs, the rounds left add only points and
+    // segments the outline already has, which the clean-ups below remove.
+    std::set<std::tuple<size_t, double, double, double>> states;
     for (size_t round = 0; round < m; ++round) {
+      if (!states.emplace(lastFound, c.x, c.y, c.z).second) break;
       const std::optional<size_t> j = next(c, lastFound, lastFound);
       if (!j) break;
       const Segment& s = segments[*j];
@@ -205,19 +209,20 @@ void CPolyField::RemoveCollinearPoints(XYZVector& polygon) {
 
 namespace {
 
-// Every two points differ by at least d in some coordinate (all finite): such a polygon can equal another only
-// point for point, so both have the same coordinate sums up to the count times the tolerance. Larger polygons
-// are not examined.
-bool Separated(const XYZVector& polygon, double d) {
-  if (polygon.size() > 64) return false;
-  for (const XYZ& p : polygon)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
-  for (size_t k = 0; k < polygon.size(); ++k)
-    for (size_t l = k + 1; l < polygon.size(); ++l)
-      if (std::fabs(polygon[k].x - polygon[l].x) < d && std::fabs(polygon[k].y - polygon[l].y) < d &&
-          std::fabs(polygon[k].z - polygon[l].z) < d)
-        return false;
-  return true;
+// Cells of a grid of the given size holding points; a cell is not made for a coordinate that is not finite or
+// too far out.
+using CellKey = std::tuple<int64_t, int64_t, int64_t>;
+struct CellHash {
+  size_t operator()(const CellKey& k) const {
+    const auto h = [](int64_t v) { return std::hash<int64_t>()(v); };
+    return h(std::get<0>(k)) * 73856093u ^ h(std::get<1>(k)) * 19349663u ^ h(std::get<2>(k)) * 83492791u;
+  }
+};
+std::optional<CellKey> CellOf(const XYZ& p, double size) {
+  const double c[3] = {std::floor(p.x / size), std::floor(p.y / size), std::floor(p.z / size)};
+  for (double v : c)
+    if (!(std::fabs(v) < 1e15)) return std::nullopt;
+  return CellKey{static_cast<int64_t>(c[0]), static_cast<int64_t>(c[1]), static_cast<int64_t>(c[2])};
 }
 
 }  // namespace
@@ -225,40 +230,52 @@ bool Separated(const XYZVector& polygon, double d) {
 void CPolyField::RemoveDuplicatePolygons() {
   const size_t count = polygons.size();
   if (count < 2) return;
-  double maxTolerance = 0;
+  // A polygon equal to polygon i has a point within i's tolerance of i's first point: in that point's cell or a
+  // neighbouring one of a grid as fine as the largest tolerance. Only those polygons, and the ones with a point
+  // outside the grid, are compared with it.
+  double cell = 0;
   for (const XYZVector& polygon : polygons)
-    for (const XYZ& p : polygon) maxTolerance = std::max(maxTolerance, p.tolerance);
-  if (!std::isfinite(maxTolerance)) maxTolerance = 0;
-  // Separated polygons are compared only with separated ones whose sums lie within the bound (found in a list
-  // sorted by the x sum) and with every polygon that is not separated; the others with every later one.
-  std::vector<double> sumX(count, 0.0), sumY(count, 0.0), sumZ(count, 0.0);
-  std::vector<bool> separated(count, false);
-  std::vector<size_t> order, loose;
-  for (size_t i = 0; i < count; ++i) {
-    for (const XYZ& p : polygons[i]) sumX[i] += p.x, sumY[i] += p.y, sumZ[i] += p.z;
-    separated[i] = maxTolerance > 0 && Separated(polygons[i], 2 * maxTolerance) && std::isfinite(sumX[i]) &&
-                   std::isfinite(sumY[i]) && std::isfinite(sumZ[i]);
-    (separated[i] ? order : loose).push_back(i);
-  }
-  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sumX[a] < sumX[b]; });
-  std::vector<bool> removed(count, false);
-  const auto compare = [&](size_t i, size_t j) {
-    if (j > i && !removed[j] && IsSameXYZPolygon(polygons[i], polygons[j])) removed[j] = true;
-  };
-  for (size_t i = 0; i + 1 < count; ++i) {
-    if (removed[i] || polygons[i].size() < 3) continue;
-    if (!separated[i]) {
-      for (size_t j = i + 1; j < count; ++j) compare(i, j);
-      continue;
+    for (const XYZ& p : polygon) cell = std::max(cell, p.tolerance);
+  if (!(cell > 0)) return;  // no point matches another
+  const bool grid = std::isfinite(cell);
+  std::unordered_map<CellKey, std::vector<size_t>, CellHash> cells;
+  std::vector<size_t> outside;
+  for (size_t i = 0; i < count && grid; ++i) {
+    for (const XYZ& p : polygons[i]) {
+      const std::optional<CellKey> key = CellOf(p, cell);
+      if (!key) {
+        if (outside.empty() || outside.back() != i) outside.push_back(i);
+        continue;
+      }
+      std::vector<size_t>& members = cells[*key];
+      if (members.empty() || members.back() != i) members.push_back(i);
     }
-    const double bound = static_cast<double>(polygons[i].size()) * maxTolerance * (1 + 1e-9) + 1e-12;
-    auto it = std::lower_bound(order.begin(), order.end(), sumX[i] - bound,
-                               [&](size_t k, double v) { return sumX[k] < v; });
-    for (; it != order.end() && sumX[*it] <= sumX[i] + bound; ++it)
-      if (polygons[*it].size() == polygons[i].size() && std::fabs(sumY[i] - sumY[*it]) <= bound &&
-          std::fabs(sumZ[i] - sumZ[*it]) <= bound)
-        compare(i, *it);
-    for (size_t j : loose) compare(i, j);
+  }
+  std::vector<bool> removed(count, false);
+  std::vector<size_t> candidates;
+  for (size_t i = 0; i + 1 < count; ++i) {
+    const XYZVector& a = polygons[i];
+    if (removed[i] || a.size() < 3) continue;
+    candidates.clear();
+    const std::optional<CellKey> key = grid ? CellOf(a[0], cell) : std::nullopt;
+    if (!key) {
+      for (size_t j = i + 1; j < count; ++j) candidates.push_back(j);
+    } else {
+      for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy)
+          for (int64_t dz = -1; dz <= 1; ++dz) {
+            const auto found = cells.find({std::get<0>(*key) + dx, std::get<1>(*key) + dy, std::get<2>(*key) + dz});
+            if (found == cells.end()) continue;
+            for (size_t j : found->second)
+              if (j > i) candidates.push_back(j);
+          }
+      for (size_t j : outside)
+        if (j > i) candidates.push_back(j);
+      std::sort(candidates.begin(), candidates.end());
+      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
+    for (size_t j : candidates)
+      if (!removed[j] && IsSameXYZPolygon(a, polygons[j])) removed[j] = true;
   }
   XYZVectorVector kept;
   kept.reserve(count);
