@@ -87,6 +87,10 @@ TEST_F(PolyFieldDraw, GraphErrorsStayInside) {
     return n;
   };
   EXPECT_EQ(polygons(), 2);  // the good triangle, filled and coloured
+  CPolyField triangles(field);
+  EXPECT_EQ(triangles.Triangulate(), 1);
+  for (const plotvane::Call& call : g3.Model().Calls())
+    for (double n : call.numbers) EXPECT_TRUE(std::isfinite(n)) << call.ToString();  // nothing reached the graph
 
   field.Draw(nullptr, false, true);
   const auto boxes = winplat::GetMessageBoxLog();
