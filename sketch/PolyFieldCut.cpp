@@ -22,9 +22,12 @@ namespace {
 
 XYZ ToXYZ(const CTebPunkt& p) { return MakeXYZ(p.x, p.y, p.z); }
 
-// The edge a–b is cut by the chord when the chord meets its line within 1e-4 at a point of the segment.
-bool EdgeCut(const CTebPunkt& a, const CTebPunkt& b, const CTebGerade& chord, CTebPunkt& at) {
+// The edge a–b is cut by the chord when the chord meets its line within 1e-4 at a point of the segment. A null
+// chord (the cutting plane passes through a corner of the triangle's parallelogram) does not tell where: the
+// edge is then cut where it pierces the cutting plane.
+bool EdgeCut(const CTebPunkt& a, const CTebPunkt& b, const CTebGerade& chord, const CTebEbene& cut, CTebPunkt& at) {
   const CTebGerade edge(a, b);
+  if (chord.IsNull()) return cut.PiercePoint(edge, at) && at.IsOnSegment(edge);
   return edge.IntersectWithin(chord, at, 1e-4) && at.IsOnSegment(edge);
 }
 
@@ -69,12 +72,12 @@ XYZVector CPolyField::ClipTriangle(const CTebEbene& triangle, const CTebEbene& c
     }
   }
   CTebGerade chord;
-  if (!triangle.CutByPlane(cut, chord)) chord = CTebGerade();
+  if (!triangle.CutByPlane(cut, chord)) chord = CTebGerade();  // null
   XYZVector piece{ToXYZ(p0)};
   CTebPunkt at;
-  piece.push_back(EdgeCut(p0, p1, chord, at) ? ToXYZ(at) : ToXYZ(p1));
-  if (EdgeCut(p1, p2, chord, at)) piece.push_back(ToXYZ(at));
-  piece.push_back(EdgeCut(p0, p2, chord, at) ? ToXYZ(at) : ToXYZ(p2));
+  piece.push_back(EdgeCut(p0, p1, chord, cut, at) ? ToXYZ(at) : ToXYZ(p1));
+  if (EdgeCut(p1, p2, chord, cut, at)) piece.push_back(ToXYZ(at));
+  piece.push_back(EdgeCut(p0, p2, chord, cut, at) ? ToXYZ(at) : ToXYZ(p2));
   return piece;
 }
 

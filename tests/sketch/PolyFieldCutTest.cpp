@@ -93,6 +93,12 @@ TEST(PolyFieldCut, ClipTriangle) {
     EXPECT_NEAR(Area(piece), c.area, 1e-9);
     for (const XYZ& p : piece) EXPECT_EQ(p.tolerance, 1e-4);
   }
+  // A corner on the cutting plane: the chord through it is null; the edges are cut where they pierce the plane,
+  // and nothing of the discarded side is kept.
+  const XYZVector touching = CPolyField::ClipTriangle(
+      XYZToTebEbene(MakeXYZ(0, 1, 0), MakeXYZ(1, 1, 1), MakeXYZ(0, 1, -1)), PlaneZ(0), {0, 0, -1, true});
+  for (const XYZ& p : touching) EXPECT_LE(p.z, 1e-12);
+  EXPECT_NEAR(Area(touching), 0.25, 1e-12);
   // The kept corner comes first.
   const XYZVector quad = CPolyField::ClipTriangle(triangle, PlaneZ(0.5), {0, 0, 0, false});
   EXPECT_EQ(quad[0].x, 2);
