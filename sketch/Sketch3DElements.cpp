@@ -214,7 +214,11 @@ void SketchPainter::DrawTaperRect3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float heig
 // ---- Pin, rod, arrow ----------------------------------------------------------------------------------------------
 
 void SketchPainter::DrawPinSymbol3D(CPlotvane3D* wnd, XY centre, double z1, double z2, double size) {
-  if (!wnd || !FiniteAsFloat({centre.x, centre.y, z1, z2, size})) return;
+  if (!wnd) return;
+  // The pyramids reach 3/8 s to the sides and 0.87 s down from the centre.
+  const double r = 0.375 * std::fabs(size);
+  if (!FiniteAsFloat({centre.x - r, centre.x + r, centre.y - 0.87 * std::fabs(size), z1 - r, z1 + r, z2 - r, z2 + r}))
+    return;
   SaveStyle();
   SetLineColor3D(wnd, 0, false);
   DrawCylinder3D(wnd, MakeXYZ(centre.x, centre.y, z1), MakeXYZ(centre.x, centre.y, z2), static_cast<float>(0.2 * size),

@@ -98,7 +98,11 @@ void SketchPainter::DrawBrickWallOpening3D(CPlotvane3D* wnd, XY p1, XY p2, doubl
   const XY a{x1 + g, y1 + g}, b{x1 + g, y2 - g}, c{x2 - g, y2 - g}, d{x2 - g, y1 + g};
   SketchPainter painter;
   painter.SetPen3D(wnd, mortarColour, 0);
-  auto body = [&](XYVector outline) { painter.DrawPrismXY3D(wnd, std::move(outline), z2 + gz, z1 - gz); };
+  // A recess that takes the body beyond the graph's floats leaves the body out.
+  const bool bodyFits = FiniteAsFloat({a.x, a.y, c.x, c.y, z2 + gz, z1 - gz});
+  auto body = [&](XYVector outline) {
+    if (bodyFits) painter.DrawPrismXY3D(wnd, std::move(outline), z2 + gz, z1 - gz);
+  };
   if (opening) {
     // Strips below, above, left and right of the opening enlarged by the recess, kept within the body.
     auto clampY = [&](double y) { return std::clamp(y, a.y, std::max(a.y, b.y)); };

@@ -1,14 +1,19 @@
-// Symbols of the sketch painter: the bolt with head, washers and nut (2D polygons), the face symbol in 2D and
-// as flat 3D cylinders, and the 3D support symbol with its plate. The brick wall is in SketchBrickWall3D.cpp.
+// Symbols of the sketch painter: the bolt with head, washers and nut (2D polygons or a 3D polygon field), the
+// face symbol in 2D and as flat 3D cylinders, and the 3D support symbol with its plate. The brick wall is in
+// SketchBrickWall3D.cpp.
 //
-// Input that is not finite (as the floats the graphs take) draws nothing.
+// Input that is not finite (as the floats the graphs take), or that makes a point so, draws nothing; the support
+// symbol then draws its arrow without the plate.
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "geometry/EngineeringFunctions.h"
 #include "geometry/PointListHelpers.h"
 #include "platform/plotvane/CPlotvane2D.h"
 #include "platform/plotvane/CPlotvane3D.h"
+#include "sketch/PolyField.h"
 #include "sketch/SketchFree.h"
 #include "sketch/SketchNumbers.h"
 #include "sketch/SketchPainter.h"
@@ -19,32 +24,6 @@ using sketch::FiniteAsFloat;
 
 // The grey display colour the bolts are filled with.
 constexpr int kBoltGrey = 0x808080;
-
-// Bolt dimensions by nominal size, set 0 without and set 1 with a washer under the head (p of set 1 is also
-// that washer's thickness t).
-struct BoltRow {
-  double d;
-  double kh[2];
-  double m[2];
-  double s[2];
-  double dw;
-  double p[2];
-};
-
-constexpr BoltRow kBoltRows[] = {
-    {12, {8, 8}, {12, 10}, {18, 22}, 24, {8, 3}},  {16, {10, 10}, {16, 13}, {24, 27}, 30, {8, 4}},
-    {20, {13, 13}, {19, 16}, {30, 32}, 37, {8, 4}}, {22, {14, 14}, {20, 18}, {34, 36}, 39, {8, 4}},
-    {24, {15, 15}, {22, 19}, {36, 36}, 44, {8, 4}}, {27, {17, 17}, {25, 22}, {41, 41}, 50, {8, 5}},
-    {30, {19, 19}, {26, 24}, {46, 46}, 56, {8, 5}}, {36, {23, 23}, {31.5, 29}, {55, 55}, 60, {8, 6}},
-};
-
-// The row of a nominal size or of a row number 0 to 7; -1 for any other size.
-int BoltRowOf(int size) {
-  if (static_cast<unsigned>(size) > 36u) return -1;
-  for (int row = 0; row < 8; ++row)
-    if (kBoltRows[row].d == size) return row;
-  return size < 8 ? size : -1;
-}
 
 // One circle of the face symbol: offsets and diameter in sizes, and its depths in 3D as shares of the size
 // beyond the head's two faces (z side, k side).
@@ -70,13 +49,9 @@ constexpr FaceCircle kFaceCircles[] = {
 
 void SketchPainter::DrawBolt(CPlotvane2D* wnd, int size, int set, XY p1, XY p2, double diameter) {
   if (!wnd) return;
-  const int row = BoltRowOf(size);
-  if (row < 0 || !FiniteAsFloat({p1.x, p1.y, p2.x, p2.y, diameter})) return;
-  const BoltRow& r = kBoltRows[row];
-  const int k = set != 0 ? 1 : 0;
-  const double f = diameter > 0 ? diameter / r.d : 1.0;
-  const double d = r.d * f, kh = r.kh[k] * f, m = r.m[k] * f, s = r.s[k] * f, dw = r.dw * f, p = r.p[k] * f;
-  const double t = k == 1 ? p : 0.0;
+  BoltSize b;
+  if (!LookUpBoltSize(size, set, diameter, b) || !FiniteAsFloat({p1.x, p1.y, p2.x, p2.y, diameter})) return;
+  const double d = b.d, kh = b.kh, m = b.m, s = b.s, dw = b.dw, p = b.p, t = b.t;
   const double L = Distance2D(p1.x, p1.y, p2.x, p2.y);
   const double end = L + p + m;  // the nut's far face
   XYVector points{
@@ -110,9 +85,16 @@ void SketchPainter::DrawBolt(CPlotvane2D* wnd, int size, int set, XY p1, XY p2, 
   part(4, 6);   // shank
   part(10, 4);  // washer under the nut
   part(14, 4);  // nut
-  if (k == 1) part(18, 4);
+  if (set != 0) part(18, 4);
   RestoreStyle2D(wnd);
   ApplyStyle2D(wnd);
+}
+
+void SketchPainter::DrawBolt3D(CPlotvane3D* wnd, int size, int set, XYZ p1, XYZ p2, double diameter) {
+  if (!wnd) return;
+  CPolyField field(wnd, current_.lineColor, true);
+  field.MakeBolt(size, set, p1, p2, diameter);
+  field.Draw(wnd, false, false);
 }
 
 // ---- Face symbol ------------------------------------------------------------------------------------------------
@@ -136,14 +118,21 @@ void SketchPainter::DrawFace3D(CPlotvane3D* wnd, XYZ centre, double size, bool p
     SketchSetView3D(wnd, FALSE, TRUE, TRUE);
     SketchSetBackground3D(wnd, -1);
   }
-  if (FiniteAsFloat({centre.x, centre.y, centre.z, size})) {
-    const double k = 0.34 * size;
+  const double k = 0.34 * size;
+  std::vector<std::pair<XYZ, XYZ>> axes;  // each circle's z-side and k-side centre
+  for (const FaceCircle& c : kFaceCircles) {
+    const double x = centre.x + c.dx * size, y = centre.y + c.dy * size;
+    axes.emplace_back(MakeXYZ(x, y, centre.z + c.zShift * size), MakeXYZ(x, y, k + c.kShift * size));
+  }
+  const bool finite = std::all_of(axes.begin(), axes.end(), [&](const auto& a) {
+    return FiniteAsFloat({a.first.x, a.first.y, a.first.z, a.second.z, size});
+  });
+  if (finite) {
     SetLineColor3D(wnd, 0, false);
-    for (const FaceCircle& c : kFaceCircles) {
+    for (size_t i = 0; i < axes.size(); ++i) {
+      const FaceCircle& c = kFaceCircles[i];
       if (current_.lineColor != c.colour) SetLineColor3D(wnd, c.colour, false);
-      const double x = centre.x + c.dx * size, y = centre.y + c.dy * size;
-      DrawCylinder3D(wnd, MakeXYZ(x, y, centre.z + c.zShift * size), MakeXYZ(x, y, k + c.kShift * size),
-                     static_cast<float>(c.diameter * size), 28);
+      DrawCylinder3D(wnd, axes[i].first, axes[i].second, static_cast<float>(c.diameter * size), 28);
     }
   }
   // The last step repaints; it erases nothing.
@@ -164,6 +153,10 @@ void SketchPainter::DrawSupport3D(CPlotvane3D* wnd, XYZ p, int kind, XYZ directi
   const float none[3] = {0, 0, 0};
   wnd->DrawArrow(point, direction, none, 0.0f - static_cast<float>(s), TRUE);
   if (kind != 1 || !(fx || fy || fz)) return;
+  if (!FiniteAsFloat({p.x - 0.75 * std::fabs(s), p.x + 0.75 * std::fabs(s), p.y - 0.75 * std::fabs(s),
+                      p.y + 0.75 * std::fabs(s), p.z - 0.75 * std::fabs(s), p.z + 0.75 * std::fabs(s)})) {
+    return;  // a plate beyond the graph's floats
+  }
 
   // The plate across the first flagged axis of z, y, x: (a, b) the in-plane coordinates, c across.
   auto at = [&](double a, double b, double c) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <limits>
 #include <string>
 #include <utility>
@@ -370,6 +371,66 @@ TEST_F(Sketch3DElements, NullGraphDrawsNothing) {
   painter.DrawArrow3D(nullptr, o, p, 1);
   EXPECT_TRUE(painter.Outlines().empty());
   EXPECT_TRUE(g3.Model().Calls().empty());
+}
+
+}  // namespace
+
+// ---- Hostile numbers --------------------------------------------------------------------------------------------
+
+namespace {
+
+// Every 3D element sketch and symbol with one kind of number in every place, in the sizes alone and in the
+// points alone: no sketch throws (the graph refuses any coordinate that is not finite as a float).
+TEST_F(Sketch3DElements, HostileNumbersNeverReachTheGraph) {
+  const double values[] = {0, -1, 1e-300, 3e38, -3e38, 1e39, -1e300, kNaN, kInf, -kInf};
+  for (double v : values) {
+    for (int where = 0; where < 3; ++where) {
+      SCOPED_TRACE(std::to_string(v) + (where == 0 ? " everywhere" : where == 1 ? " in sizes" : " in points"));
+      const double s = where == 2 ? 2.0 : v;  // sizes
+      const double c = where == 1 ? 1.0 : v;  // coordinates
+      const XYZ p = MakeXYZ(c, 1, c), q = MakeXYZ(2, c, 3);
+      const XY a{c, 0}, b{4, c};
+      const CTebEbene plane(CTebPunkt(c, 0, 0), CTebPunkt(1, s, 0), CTebPunkt(0, 1, s));
+      CPlotvane3D g;
+      CPlotvane2D g2d;
+      SketchPainter sp;
+      sp.Style().arrowLength = s;
+      const std::pair<const char*, std::function<void()>> sketches[] = {
+          {"box", [&] { sp.DrawBox3DDimensioned(&g, p, q, s, s, s, s, s, "w", s, "h", s, "d"); }},
+          {"dimension line", [&] { sp.DrawDimensionLine3D(&g, p, q, "d"); }},
+          {"diagram",
+           [&] { sp.DrawLoadDiagram3D(&g, {{p, float(s)}, {q, 1.0f}}, s, s, MakeXYZ(0, 0, s), "q", s); }},
+          {"plane", [&] { sp.DrawPlane3D(&g, plane, false, true); }},
+          {"plane as lines", [&] { sp.DrawPlane3D(&g, plane, true, true); }},
+          {"strips", [&] { sp.DrawSlopedStrips3D(&g, p, q, 2, 5); }},
+          {"round taper", [&] { sp.DrawTaperRound3D(&g, p, q, float(s), 1.0f, 12, 6); }},
+          {"rectangular taper", [&] { sp.DrawTaperRect3D(&g, p, q, float(s), float(s), 1.0f, 6); }},
+          {"pin", [&] { sp.DrawPinSymbol3D(&g, a, c, s, s); }},
+          {"rod", [&] { sp.DrawRod3D(&g, CTebGerade(CTebPunkt(c, 0, 0), CTebPunkt(0, s, 0)), s); }},
+          {"arrow", [&] { sp.DrawArrow3D(&g, p, q, s); }},
+          {"grid", [&] { SketchDrawGrid3D(&g, p, q, MakeXYZ(s, s, 0), MakeXYZ(0, s, c), 3); }},
+          {"lattice", [&] { SketchDrawLattice3D(&g, p, MakeXYZ(s, s, s), 3); }},
+          {"bolt", [&] { sp.DrawBolt(&g2d, 20, 1, a, b, s); }},
+          {"3D bolt", [&] { sp.DrawBolt3D(&g, 20, 1, p, q, s); }},
+          {"face", [&] { SketchDrawFace(&g2d, c, c, s, false, false); }},
+          {"3D face", [&] { sp.DrawFace3D(&g, p, s, true, true); }},
+          {"support across z", [&] { sp.DrawSupport3D(&g, p, 1, MakeXYZ(0, 0, 1)); }},
+          {"support across x", [&] { sp.DrawSupport3D(&g, p, 1, MakeXYZ(1, 0, 0)); }},
+          {"round cylinder", [&] { sp.DrawRoundCylinder3D(&g, p, q, s); }},
+          {"wall with an opening",
+           [&] { sp.DrawBrickWallOpening3D(&g, a, b, c, s, {1, 1}, {2, s}, 1, 2, s, 0.01, 1, 1, 0, s, s, s, 0); }},
+          {"wall in the y-z face",
+           [&] { sp.DrawBrickWall3D(&g, a, b, c, s, 1, 2, s, 0.01, 0, 1, 1, -1, -1, -1, 1); }},
+      };
+      for (const auto& [name, draw] : sketches) {
+        try {
+          draw();
+        } catch (const plotvane::Error& e) {
+          ADD_FAILURE() << name << ": " << e.what();
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -144,6 +144,52 @@ TEST_F(SketchSymbols, BoltStyleAndDirection) {
   EXPECT_TRUE(Calls2D().empty());
 }
 
+struct Bolt3DCase {
+  const char* rule;
+  int size, set;
+  XYZ p2;
+  size_t polygons;
+  double zMin, zMax;
+};
+
+// The 3D bolt is the polygon field of the bolt builder, drawn as polygons in the style's line colour.
+TEST_F(SketchSymbols, Bolt3DIsAPolygonField) {
+  const Bolt3DCase cases[] = {
+      {"size 20, set 0: head from -13, end cone to 81 + 2; 94 polygons", 20, 0, MakeXYZ(0, 0, 50), 94, -13, 83},
+      {"set 1 adds the head washer and moves the head back by t = 4: 120 polygons", 20, 1, MakeXYZ(0, 0, 50), 120,
+       -17, 50 + 4 + 16 + 2 + 1},
+      {"size 3 is nominal 22", 3, 0, MakeXYZ(0, 0, 50), 94, -14, 50 + 8 + 20 + 6},
+      {"size 14: nothing", 14, 0, MakeXYZ(0, 0, 50), 0, 0, 0},
+      {"size -1: nothing", -1, 0, MakeXYZ(0, 0, 50), 0, 0, 0},
+      {"no clamped length: no axis, nothing", 20, 0, MakeXYZ(0, 0, 0), 0, 0, 0},
+      {"a point that is not finite: nothing", 20, 0, MakeXYZ(0, kNaN, 50), 0, 0, 0},
+  };
+  painter.SetLineColor3D(nullptr, 0x123456, false);
+  for (const Bolt3DCase& c : cases) {
+    SCOPED_TRACE(c.rule);
+    CPlotvane3D g;
+    g.Model().EnableCallLog(true);
+    painter.DrawBolt3D(&g, c.size, c.set, MakeXYZ(0, 0, 0), c.p2, 0);
+    ASSERT_EQ(g.Model().Elements().size(), c.polygons);
+    if (c.polygons == 0) {
+      EXPECT_TRUE(g.Model().Calls().empty());
+      continue;
+    }
+    EXPECT_EQ(g.Model().Calls()[0].ToString(), "SetStyle(1193046,1,0,0,\"\")");
+    double lo = 1e9, hi = -1e9;
+    for (const Element3D& e : g.Model().Elements()) {
+      EXPECT_EQ(e.kind, Element3D::Kind::Polygon);
+      for (size_t i = 2; i < e.points.size(); i += 3) {
+        lo = std::min<double>(lo, e.points[i]);
+        hi = std::max<double>(hi, e.points[i]);
+      }
+    }
+    EXPECT_NEAR(lo, c.zMin, 1e-4);
+    EXPECT_NEAR(hi, c.zMax, 1e-4);
+  }
+  painter.DrawBolt3D(nullptr, 20, 0, MakeXYZ(0, 0, 0), MakeXYZ(0, 0, 50), 0);
+}
+
 // ---- Face symbol ------------------------------------------------------------------------------------------------
 
 TEST_F(SketchSymbols, Face2D) {
