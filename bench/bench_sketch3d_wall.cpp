@@ -11,9 +11,9 @@
 
 namespace {
 
-// Courses of 0.2 with bricks of 0.4 and joints of 0.02: a square wall of side s holds about (s / 0.21)² / 2
-// cells; the side for about the given number of cells.
-double SideFor(double cells) { return 0.21 * std::sqrt(2 * cells); }
+// Courses of 0.2 with bricks of 0.4 and joints of 0.02: each cell takes 0.42 x 0.22 of the face. The side of a
+// square wall of about the given number of cells.
+double SideFor(double cells) { return std::sqrt(cells * 0.42 * 0.22); }
 
 void DrawWall(CPlotvane3D& graph, double side, bool opening) {
   SketchPainter painter;
