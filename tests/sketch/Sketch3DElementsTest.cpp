@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <functional>
-#include <utility>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "geometry/Ebene.h"
 #include "geometry/Gerade.h"
 #include "geometry/PointListHelpers.h"
+#include "platform/plotvane/RenderFiles.h"
 #include "sketch/SketchFree.h"
 
 namespace {
@@ -431,6 +434,57 @@ TEST_F(Sketch3DElements, HostileNumbersNeverReachTheGraph) {
       }
     }
   }
+}
+
+}  // namespace
+
+// ---- Picture ----------------------------------------------------------------------------------------------------
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A dimensioned box, a taper, a pin, a support, a 3D bolt, a value diagram, a lattice and the face symbol, as
+// PNG and SVG; the box shows in its colour, the dimension and diagram texts are written.
+TEST_F(Sketch3DElements, PictureOfTheElements) {
+  constexpr int kW = 800, kH = 600;
+  constexpr int kBox = 0x30A0E0;  // orange
+  g3.SetClientSize(kW, kH);
+  SketchSetBackground3D(&g3, -1);
+  SketchSetView3D(&g3, TRUE, TRUE, TRUE);
+  painter.SetLineColor3D(&g3, kBox, false);
+  painter.DrawBox3DDimensioned(&g3, MakeXYZ(0, 3, 0), MakeXYZ(0, 0, 0), 0.3, 4, 2, 0.5, 4, "4.00 m", 3, "3.00 m", 2,
+                               "2.00 m");
+  painter.SetLineColor3D(&g3, 0x808080, false);
+  painter.DrawTaperRound3D(&g3, MakeXYZ(7, 0, 0), MakeXYZ(7, 4, 0), 2, 0.5, 24, 6);
+  painter.DrawPinSymbol3D(&g3, XY{-6, 0}, 0, 3, 2);
+  painter.Style().arrowLength = 2;
+  painter.DrawSupport3D(&g3, MakeXYZ(0, -2, 6), 1, MakeXYZ(0, 0, 1));
+  painter.DrawBolt3D(&g3, 20, 1, MakeXYZ(-9, 0, -4), MakeXYZ(-9, 0, -2), 0.5);
+  painter.DrawLoadDiagram3D(&g3, {{MakeXYZ(-4, 4, -5), 2}, {MakeXYZ(0, 4, -5), 4}, {MakeXYZ(4, 4, -5), 1}}, 4, 2,
+                            MakeXYZ(0, 0, 1), "q = 4 kN/m", -1);
+  SketchDrawLattice3D(&g3, MakeXYZ(9, -3, -6), MakeXYZ(3, 3, 3), 2);
+  painter.DrawFace3D(&g3, MakeXYZ(3, -9, 0), 3, false, true);
+
+  const std::string dir = SKETCH_ARTIFACT_DIR;
+  ASSERT_TRUE(plotvane::SavePng(g3.Model(), kW, kH, dir + "/elements_3d.png"));
+  ASSERT_TRUE(plotvane::SaveSvg(g3.Model(), kW, kH, dir + "/elements_3d.svg"));
+  const std::string svg = ReadFile(dir + "/elements_3d.svg");
+  for (const char* text : {"4.00 m", "3.00 m", "2.00 m", "q = 4 kN/m"})
+    EXPECT_NE(svg.find(std::string(">") + text + "<"), std::string::npos) << text;
+  const std::vector<uint32_t> pixels = plotvane::RenderImage(g3.Model(), kW, kH);
+  ASSERT_EQ(pixels.size(), size_t(kW) * kH);
+  int orange = 0, red = 0;
+  for (uint32_t p : pixels) {
+    const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+    orange += r > g + 20 && g > b + 40;          // the box's faces (shaded)
+    red += r > 120 && g < 90 && b < 90;          // the support arrow and plate in the force colour
+  }
+  EXPECT_GT(orange, 3000) << "the box";
+  EXPECT_GT(red, 30) << "the support";
 }
 
 }  // namespace
