@@ -3,8 +3,13 @@
 // triangles; and the list clean-ups the cuts use (repeated values, points, collinear points, polygons).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
-#include <numeric>
+#include <map>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "geometry/EngineeringFunctions.h"
@@ -26,6 +31,18 @@ bool EdgeCut(const CTebPunkt& a, const CTebPunkt& b, const CTebGerade& chord, CT
 bool SameRounded(const XYZ& a, const XYZ& b) {
   return EqualRounded(a.x, b.x, 3) && EqualRounded(a.y, b.y, 3) && EqualRounded(a.z, b.z, 3);
 }
+
+// The class of a coordinate under EqualRounded(…, 3): its value in thousandths, rounded, as a saturated int.
+int32_t Thousandths(double v) {
+  const double r = std::floor(1000.0 * v + 0.5);
+  if (!(r == r)) return 0;
+  if (r >= 2147483647.0) return INT32_MAX;
+  if (r <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(r);
+}
+
+using PointKey = std::tuple<int32_t, int32_t, int32_t>;
+PointKey KeyOf(const XYZ& p) { return {Thousandths(p.x), Thousandths(p.y), Thousandths(p.z)}; }
 
 struct Segment {
   XYZ a;
@@ -88,33 +105,56 @@ XYZVectorVector CPolyField::CapFaces(const CTebEbene& plane) const {
     for (size_t i = 0; i < n; ++i)
       if (inPlane(polygon[i]) && inPlane(polygon[(i + 1) % n])) segments.push_back({polygon[i], polygon[(i + 1) % n]});
   }
+  // The segments stay at their indices; those of finished outlines leave the live set. Probing the live
+  // segments cyclically after the last match for the first one with an end equal to the current point (to
+  // 3 decimals) is a look-up of the point's class: the candidates' smallest index after it, else the smallest.
+  std::set<size_t> live;
+  std::map<PointKey, std::set<size_t>> byEnd;
+  for (size_t i = 0; i < segments.size(); ++i) {
+    live.insert(i);
+    byEnd[KeyOf(segments[i].a)].insert(i);
+    byEnd[KeyOf(segments[i].b)].insert(i);
+  }
+  const auto next = [&](const XYZ& c, size_t after, size_t skip) -> std::optional<size_t> {
+    const auto bucket = byEnd.find(KeyOf(c));
+    if (bucket == byEnd.end()) return std::nullopt;
+    const std::set<size_t>& candidates = bucket->second;
+    for (auto it = candidates.upper_bound(after); it != candidates.end(); ++it)
+      if (*it != skip) return *it;
+    for (auto it = candidates.begin(); it != candidates.end() && *it <= after; ++it)
+      if (*it != skip) return *it;
+    return std::nullopt;
+  };
   XYZVectorVector outlines;
-  while (segments.size() >= 2) {
-    const size_t m = segments.size();
-    XYZVector outline{segments[0].a};
-    INTVector used{0};
-    size_t lastFound = 0, j = 0;
-    XYZ c = segments[0].b;
+  while (live.size() >= 2) {
+    const size_t m = live.size();
+    const size_t start = *live.begin();
+    XYZVector outline{segments[start].a};
+    INTVector used{static_cast<int>(start)};
+    size_t lastFound = start;
+    XYZ c = segments[start].b;
+    // A round without a match changes nothing, and neither would the rounds after it. The next match depends
+    // only on the last one and the current point: once such a state recurs, the rounds left add only points and
+    // segments the outline already has, which the clean-ups below remove.
+    std::set<std::tuple<size_t, double, double, double>> states;
     for (size_t round = 0; round < m; ++round) {
-      bool found = false;
-      for (size_t probe = 0; probe < m && !found; ++probe) {
-        j = (j + 1) % m;
-        if (j == lastFound) continue;
-        const bool first = SameRounded(segments[j].a, c), second = SameRounded(segments[j].b, c);
-        if (!first && !second) continue;
-        found = true;
-        lastFound = j;
-        used.push_back(static_cast<int>(j));
-        outline.push_back(c);
-        if (first) c = segments[j].b;
-        if (second) c = segments[j].a;
-      }
-      // A round without a match changes nothing, and neither would the rounds after it.
-      if (!found) break;
+      if (!states.emplace(lastFound, c.x, c.y, c.z).second) break;
+      const std::optional<size_t> j = next(c, lastFound, lastFound);
+      if (!j) break;
+      const Segment& s = segments[*j];
+      const bool first = SameRounded(s.a, c), second = SameRounded(s.b, c);
+      lastFound = *j;
+      used.push_back(static_cast<int>(*j));
+      outline.push_back(c);
+      if (first) c = s.b;
+      if (second) c = s.a;
     }
     RemoveDuplicateInts(used);
-    SortInts(used, false);
-    for (int index : used) segments.erase(segments.begin() + index);
+    for (int index : used) {
+      live.erase(static_cast<size_t>(index));
+      byEnd[KeyOf(segments[index].a)].erase(static_cast<size_t>(index));
+      byEnd[KeyOf(segments[index].b)].erase(static_cast<size_t>(index));
+    }
     RemoveDuplicatePoints(outline);
     RemoveCollinearPoints(outline);
     outlines.push_back(std::move(outline));
@@ -167,45 +207,75 @@ void CPolyField::RemoveCollinearPoints(XYZVector& polygon) {
     if (marked[i]) polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
+namespace {
+
+// Cells of a grid of the given size holding points; a cell is not made for a coordinate that is not finite or
+// too far out.
+using CellKey = std::tuple<int64_t, int64_t, int64_t>;
+struct CellHash {
+  size_t operator()(const CellKey& k) const {
+    const auto h = [](int64_t v) { return std::hash<int64_t>()(v); };
+    return h(std::get<0>(k)) * 73856093u ^ h(std::get<1>(k)) * 19349663u ^ h(std::get<2>(k)) * 83492791u;
+  }
+};
+std::optional<CellKey> CellOf(const XYZ& p, double size) {
+  const double c[3] = {std::floor(p.x / size), std::floor(p.y / size), std::floor(p.z / size)};
+  for (double v : c)
+    if (!(std::fabs(v) < 1e15)) return std::nullopt;
+  return CellKey{static_cast<int64_t>(c[0]), static_cast<int64_t>(c[1]), static_cast<int64_t>(c[2])};
+}
+
+}  // namespace
+
 void CPolyField::RemoveDuplicatePolygons() {
   const size_t count = polygons.size();
   if (count < 2) return;
-  // Equal polygons have equal point counts and coordinate sums that differ by less than the count times the
-  // tolerance; only such candidates are compared, in a list sorted by the x sum.
-  double maxTolerance = 0;
-  std::vector<double> sumX(count, 0.0), sumY(count, 0.0), sumZ(count, 0.0);
-  for (size_t i = 0; i < count; ++i) {
+  // A polygon equal to polygon i has a point within i's tolerance of i's first point: in that point's cell or a
+  // neighbouring one of a grid as fine as the largest tolerance. Only those polygons, and the ones with a point
+  // outside the grid, are compared with it.
+  double cell = 0;
+  for (const XYZVector& polygon : polygons)
+    for (const XYZ& p : polygon) cell = std::max(cell, p.tolerance);
+  if (!(cell > 0)) return;  // no point matches another
+  const bool grid = std::isfinite(cell);
+  std::unordered_map<CellKey, std::vector<size_t>, CellHash> cells;
+  std::vector<size_t> outside;
+  for (size_t i = 0; i < count && grid; ++i) {
     for (const XYZ& p : polygons[i]) {
-      sumX[i] += p.x, sumY[i] += p.y, sumZ[i] += p.z;
-      maxTolerance = std::max(maxTolerance, p.tolerance);
+      const std::optional<CellKey> key = CellOf(p, cell);
+      if (!key) {
+        if (outside.empty() || outside.back() != i) outside.push_back(i);
+        continue;
+      }
+      std::vector<size_t>& members = cells[*key];
+      if (members.empty() || members.back() != i) members.push_back(i);
     }
   }
-  const bool prefilter = std::isfinite(maxTolerance);
-  std::vector<size_t> order(count);
-  std::iota(order.begin(), order.end(), size_t{0});
-  if (prefilter)
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-      return std::less<double>()(sumX[a], sumX[b]) || (std::isnan(sumX[b]) && !std::isnan(sumX[a]));
-    });
   std::vector<bool> removed(count, false);
+  std::vector<size_t> candidates;
   for (size_t i = 0; i + 1 < count; ++i) {
-    if (removed[i]) continue;
     const XYZVector& a = polygons[i];
-    if (a.size() < 3) continue;
-    const double bound = static_cast<double>(a.size()) * maxTolerance * (1 + 1e-9) + 1e-12;
-    const auto candidate = [&](size_t j) {
-      return j > i && !removed[j] && polygons[j].size() == a.size() && std::fabs(sumY[i] - sumY[j]) <= bound &&
-             std::fabs(sumZ[i] - sumZ[j]) <= bound;
-    };
-    if (!prefilter || !std::isfinite(sumX[i])) {
-      for (size_t j = i + 1; j < count; ++j)
-        if (!removed[j] && IsSameXYZPolygon(a, polygons[j])) removed[j] = true;
-      continue;
+    if (removed[i] || a.size() < 3) continue;
+    candidates.clear();
+    const std::optional<CellKey> key = grid ? CellOf(a[0], cell) : std::nullopt;
+    if (!key) {
+      for (size_t j = i + 1; j < count; ++j) candidates.push_back(j);
+    } else {
+      for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy)
+          for (int64_t dz = -1; dz <= 1; ++dz) {
+            const auto found = cells.find({std::get<0>(*key) + dx, std::get<1>(*key) + dy, std::get<2>(*key) + dz});
+            if (found == cells.end()) continue;
+            for (size_t j : found->second)
+              if (j > i) candidates.push_back(j);
+          }
+      for (size_t j : outside)
+        if (j > i) candidates.push_back(j);
+      std::sort(candidates.begin(), candidates.end());
+      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     }
-    auto lo = std::lower_bound(order.begin(), order.end(), sumX[i] - bound,
-                               [&](size_t k, double v) { return sumX[k] < v; });
-    for (auto it = lo; it != order.end() && sumX[*it] <= sumX[i] + bound; ++it)
-      if (candidate(*it) && IsSameXYZPolygon(a, polygons[*it])) removed[*it] = true;
+    for (size_t j : candidates)
+      if (!removed[j] && IsSameXYZPolygon(a, polygons[j])) removed[j] = true;
   }
   XYZVectorVector kept;
   kept.reserve(count);

@@ -19,11 +19,15 @@ namespace {
 constexpr int kPalette[9] = {0x000080, 0x008000, 0x800000, 0x40C0C0, 0x0064B4,
                              0xC0C0C0, 0x3CA0FC, 0xFFFF00, 0xFF3787};
 
-// The graph takes point counts as short; a longer polygon is refused as the graph refuses it.
-short ShortCount(size_t n) {
-  if (n > static_cast<size_t>(plotvane::kMaxCount))
+// The polygon as floats for the graph. A polygon with a coordinate that is not finite as a float, or with more
+// points than the graph takes, is refused here as the graph would refuse it: nothing of it reaches the graph.
+short FloatsOf(const XYZVector& polygon, CArray<float, float>& xyz) {
+  if (polygon.size() > static_cast<size_t>(plotvane::kMaxCount))
     throw plotvane::Error(plotvane::ErrorCode::CountOutOfRange, "more points than a 3D polygon takes");
-  return static_cast<short>(n);
+  XYZVectorToFloatArray(polygon, xyz);
+  for (INT_PTR i = 0; i < xyz.GetSize(); ++i)
+    if (!std::isfinite(xyz[i])) throw plotvane::Error(plotvane::ErrorCode::NonFinite, "a coordinate is not finite");
+  return static_cast<short>(polygon.size());
 }
 
 void ReportPolygonError(int index, const XYZVector& polygon) {
@@ -51,17 +55,15 @@ void CPolyField::Draw(CPlotvane3D* target, bool asEdges, bool showErrors) {
     try {
       if (asEdges) {
         for (size_t k = 0; k + 1 < polygon.size(); ++k) {
-          const XYZ& a = polygon[k];
-          const XYZ& b = polygon[k + 1];
-          const float xyz[6] = {float(a.x), float(a.y), float(a.z), float(b.x), float(b.y), float(b.z)};
-          g->DrawPolyline(2, xyz);
+          CArray<float, float> xyz;
+          FloatsOf(XYZVector{polygon[k], polygon[k + 1]}, xyz);
+          g->DrawPolyline(2, xyz.GetData());
         }
         continue;
       }
       if (polygon.empty()) continue;
-      const short n = ShortCount(polygon.size());
       CArray<float, float> xyz;
-      XYZVectorToFloatArray(polygon, xyz);
+      const short n = FloatsOf(polygon, xyz);
       g->DrawPolygon(n, xyz.GetData(), TRUE);
     } catch (const plotvane::Error&) {
       if (showErrors && !asEdges) ReportPolygonError(static_cast<int>(i), polygon);
@@ -76,9 +78,8 @@ void CPolyField::DrawColoured(CPlotvane3D* target) {
     try {
       g->SetStyle(kPalette[i % 9], reflective, "", 0, 0.0f);
       if (polygons[i].empty()) continue;
-      const short n = ShortCount(polygons[i].size());
       CArray<float, float> xyz;
-      XYZVectorToFloatArray(polygons[i], xyz);
+      const short n = FloatsOf(polygons[i], xyz);
       g->DrawPolygon(n, xyz.GetData(), TRUE);
     } catch (const plotvane::Error&) {
       // skipped like an unusable polygon
@@ -114,9 +115,9 @@ int CPolyField::Triangulate() {
     RemoveRepeatedNeighbours(polygon);
     if (polygon.size() <= 2 || !graph) continue;
     CArray<float, float> xyz;
-    const int c = XYZVectorToFloatArray(std::move(polygon), xyz);
     CArray<float, float> floats;
     try {
+      const short c = FloatsOf(polygon, xyz);
       const int32_t v = graph->Triangulate(c, xyz.GetData());
       if (v <= 0) continue;
       floats.SetSize(v);
