@@ -96,6 +96,8 @@ TEST_F(ElementsPicturesTest, RotatedShapes) {
 
 TEST_F(ElementsPicturesTest, Sections) {
   World();
+  // The beam and the stepped section fill in the caller's fill colour.
+  painter.SetFill(&g2, 0xB0E0FF, 0);
   painter.DrawBeamSection(&g2, {2, 14}, {20, 20}, 0, 3, 6);
   painter.DrawRoundSection(&g2, {24, 13}, {34, 23}, 1, 0x30, 8);
   painter.DrawRectSection(&g2, {36, 13}, {46, 23}, 3, 5, 0x30, 3);
@@ -103,7 +105,9 @@ TEST_F(ElementsPicturesTest, Sections) {
   painter.DrawPinSymbol(&g2, {30, 6}, 6);
   for (int kind = 1; kind <= 8; ++kind) painter.DrawDotGroup(&g2, {34 + 1.5 * kind, 3}, kind, 0.15);
   Check("sections", {},
-        {{"the round section's grey face", 27, 16, 31, 20, 0xD4D4D4, 1000},
+        {{"the beam in the caller's fill", 4, 15, 18, 16.5, 0xB0E0FF, 1000},
+         {"the stepped section in the caller's fill", 5, 1.5, 17, 4, 0xB0E0FF, 2000},
+         {"the round section's grey face", 27, 16, 31, 20, 0xD4D4D4, 1000},
          {"the rectangle's grey face", 38.5, 14, 43.5, 22, 0xD4D4D4, 1000},
          {"black bar dots in the round section", 24, 13, 34, 23, 0x000000, 50},
          {"the pin's triangle", 28, 1.5, 32, 5, 0x000000, 100},
@@ -111,8 +115,8 @@ TEST_F(ElementsPicturesTest, Sections) {
 }
 
 TEST_F(ElementsPicturesTest, WallWithBackfill) {
-  painter.DrawWallBackfill(&g2, 200, 500, 700, 0.1, 0.3, 10, 15, 50, 0, 0, 0, 0, 0, 0, true, true, 3);
-  const SketchWallGeometry g = SketchWallBackfillGeometry(200, 500, 700, 0.1, 0.3, 50);
+  painter.DrawWallBackfill(&g2, 600, 500, 700, 0.1, 0.3, 10, 15, 60, 0, 0, 0, 0, 0, 0, true, true, 1);
+  const SketchWallGeometry g = SketchWallBackfillGeometry(600, 500, 700, 0.1, 0.3, 60);
   const XY p6 = g.outline[6], p9 = g.outline[9];
   // The SVG writes UTF-8.
   Check("wall_backfill", {"5.00 m", "7.00 m", "17.19 \xC2\xB0", "10.00 kN/m\xC2\xB2", "15.00 kN/m\xC2\xB2"},
