@@ -189,6 +189,51 @@ class SketchPainter {
   // ---- Bolts, face symbol, 3D support symbol and brick wall (SketchSymbols3D.cpp) ---------------------
 
   // ---- Value scales, bar charts, rotated shapes, sections, walls, panels (SketchElements2D.cpp) --------
+  // Their records are in SketchElements2D.h. Each works its numbers out before it draws and leaves out what
+  // is not finite; sizes that scale a shape (section sizes, the scale value, the chart maximum) must be
+  // greater than 0 for what they scale to be drawn.
+  // The end of a sketch that saved the style while primitives it calls save their own: kept becomes the saved
+  // style again and is restored, sent to the graph twice.
+  void RestoreKeptStyle2D(CPlotvane2D* wnd, const SketchStyle& kept);
+  // Orientation 1 leftwards, 2 rightwards, 3 upwards, 4 downwards (others: the axis of 3).
+  void DrawValueScale(CPlotvane2D* wnd, XY p1, XY p2, int orientation, double textHeight, double value,
+                      std::vector<struct SketchScaleMark> marks, CString caption1, CString caption2);
+  void DrawBarChart(CPlotvane2D* wnd, XY p1, XY p2, double textHeight, double maximum,
+                    std::vector<struct SketchBar> bars, CString title, CString axisCaption, double barWidth,
+                    double gap, bool scaleFlag1, bool scaleFlag2);
+  // Angles in radians. The three pairs: first dimension, second dimension, angle mark (text, background).
+  void DrawRotatedRectDimensioned(CPlotvane2D* wnd, XY centre, double angle, double width, double length,
+                                  bool marks, double offset, const CString& text1, int colour1,
+                                  const CString& text2, int colour2, const CString& angleText, int angleColour);
+  void DrawRotatedRect(CPlotvane2D* wnd, XY centre, double angle, double width, double length);
+  void DrawSteppedFoot(CPlotvane2D* wnd, XY p1, XY p2, double width, double depth);
+  // Head percentage below 0: 60. Highlight -1: none.
+  void DrawCurvedArrow(CPlotvane2D* wnd, XY centre, XY start, double sweepDegrees, double headPercent,
+                       int highlight);
+  // Alignment flags: 2 against x2, 4 against y2, 32 centred in x, 16 centred in y; default at (x1, y1).
+  void DrawBeamSection(CPlotvane2D* wnd, XY p1, XY p2, double breakDepth, double teeth, double stirrups);
+  void DrawRoundSection(CPlotvane2D* wnd, XY p1, XY p2, double diameter, int alignment, int bars);
+  void DrawRectSection(CPlotvane2D* wnd, XY p1, XY p2, double width, double height, int alignment, int rows);
+  void DrawStepSection(CPlotvane2D* wnd, XY p1, XY p2, double b1, double h1, double b2, double h2, int groupKind,
+                       int groupCount, int groupsPerColumn, double spacing, double barDiameter, double cover);
+  // Kinds 1 to 8; others draw nothing.
+  void DrawDotGroup(CPlotvane2D* wnd, XY centre, int kind, double size);
+  void DrawPinSymbol(CPlotvane2D* wnd, XY centre, double size);
+  // Lengths in centimetres, shown in metres; returns the drawing's extents, (0, 0)-(0, 0) without a graph.
+  XYPair DrawWallBackfill(CPlotvane2D* wnd, double a, double L1, double L2, double b, double beta,
+                          double surcharge1, double surcharge2, double t, int l1Colour, int l2Colour,
+                          int unused, int angleColour, int band1Colour, int band2Colour, bool dimensions,
+                          bool surcharges, double textPercent);
+  void DrawSlopedBlock(CPlotvane2D* wnd, XY p1, XY p2, double f, double c, double H, double h,
+                       const CString& widthText1, const CString& widthText2);
+  // Edge code 1 x = x1, 2 x = x2, 4 y = y2, 8 y = y1; others no solid edge.
+  void DrawFrameBox(CPlotvane2D* wnd, XY p1, XY p2, int edgeCode);
+  // Shape 0 U, 1 L, 16 and 17 the same mirrored in x.
+  void DrawObliqueBox(CPlotvane2D* wnd, int shape, int colour, double x, double y, double h, double w, double tf,
+                      double w2, double tw, XYVector profile);
+  // Side code 1: the plate below y.
+  void DrawBoltRow(CPlotvane2D* wnd, int side, int plateColour, double x, double y, std::vector<double> offsets,
+                   double H, double tp, double d, double leftOverhang, double rightOverhang);
 
   // ---- Hooked panels, moment diagram, value charts, envelopes (SketchCharts2D.cpp) --------------------
   // One rectangular piece of a panel: red edges, green centre and border lines, hooked bars at the corners
