@@ -3,7 +3,8 @@
 // and a dimension to its position.
 //
 // The position is kept within the span, so the extreme stays between the supports and the two halves of the
-// parabola share 100 steps. A span that is 0 or not finite, a box of zero width or a position that is not
+// parabola share 100 steps. Each half is a parabola with its vertex at the extreme (a level tangent there), so
+// a negative moment draws the exact mirror image and no point lies beyond the extreme. A span that is 0 or not finite, a box of zero width or a position that is not
 // finite cannot place the extreme: then the frame (grid, base line, supports, labels, end arrows) and the
 // maximum text, centred, are drawn, without outline, mark or dimension.
 #include <algorithm>
@@ -20,6 +21,18 @@ namespace {
 
 constexpr int kGridGrey = 0xC0C0C0;
 constexpr int kParabolaSteps = 100;
+
+// From `from` to `to` in n equal steps of x (`from` alone for n <= 0) on the parabola whose vertex is the
+// extreme (one of the two ends): the diagram meets the extreme with a level tangent.
+void AppendHalfParabola(XY from, XY to, XY extreme, int n, XYVector& out) {
+  out.push_back(from);
+  const XY other = extreme.x == from.x && extreme.y == from.y ? to : from;
+  for (int k = 1; k <= n; ++k) {
+    const double x = from.x + k * (to.x - from.x) / n;
+    const double r = (x - extreme.x) / (other.x - extreme.x);
+    out.push_back(XY{x, extreme.y + (other.y - extreme.y) * r * r});
+  }
+}
 
 }  // namespace
 
@@ -44,8 +57,8 @@ void SketchDrawMomentDiagram(CPlotvane2D* wnd, XY p1, XY p2, double span, double
   XYVector outline;
   if (placed) {
     const int n = static_cast<int>(std::clamp((xm - x1) / width * kParabolaSteps, 0.0, double(kParabolaSteps)));
-    AppendParabolaPoints(XY{x1, yb}, XY{xm - 0.001 * width, yp}, XY{xm, yp}, n, outline);
-    AppendParabolaPoints(XY{xm, yp}, XY{xm + 0.001 * width, yp}, XY{x2, yb}, kParabolaSteps - n, outline);
+    AppendHalfParabola(XY{x1, yb}, XY{xm, yp}, XY{xm, yp}, n, outline);
+    AppendHalfParabola(XY{xm, yp}, XY{x2, yb}, XY{xm, yp}, kParabolaSteps - n, outline);
   }
 
   SketchPainter painter;

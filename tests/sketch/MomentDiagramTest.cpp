@@ -89,6 +89,22 @@ TEST_F(MomentDiagramTest, SidesTextsAndDimensionFollowTheMoment) {
   }
 }
 
+TEST_F(MomentDiagramTest, TheParabolaMeetsTheExtremeLevelAndMirrorsWithTheSign) {
+  Draw(5, 2, 12.5);
+  const std::vector<double> positive = Elements(Kind::Polygon)[0].v;
+  Draw(5, 2, -12.5);
+  const std::vector<double> negative = Elements(Kind::Polygon)[0].v;
+  ASSERT_EQ(positive.size(), negative.size());
+  for (size_t i = 0; i < positive.size(); i += 2) {
+    EXPECT_EQ(positive[i], negative[i]) << i;
+    EXPECT_TRUE(Near(5 - positive[i + 1], negative[i + 1])) << "mirrored about the box's middle, point " << i / 2;
+    EXPECT_TRUE(positive[i + 1] >= 0 && positive[i + 1] <= 5) << "no point beyond the extreme or the base";
+  }
+  // Level at the extreme (x = 4): a step of 0.1 either side rises by the square of its share of the half.
+  EXPECT_TRUE(Near(5 * 0.025 * 0.025, positive[2 * 39 + 1], 1e-12)) << "(0.1 / 4)^2 of the height";
+  EXPECT_TRUE(Near(5 * (0.1 / 6) * (0.1 / 6), positive[2 * 42 + 1], 1e-12)) << "(0.1 / 6)^2 of the height";
+}
+
 TEST_F(MomentDiagramTest, SupportArrowsGridFillAndEndArrows) {
   Draw(5, 2, 12.5, true, 0x00FFFF, true);
   const auto grey = Elements(Kind::Line, 0xC0C0C0);
