@@ -106,6 +106,7 @@ void SketchPainter::DrawEnvelopeDiagram(CPlotvane2D* wnd, XY p1, XY p2, double a
   }
   std::erase_if(outline, [](const XY& p) { return !Drawable({p.x, p.y}); });
 
+  const SketchStyle kept = current_;
   SaveStyle();
   SetStyle(wnd, 0, 0, fillColour, 0);
   if (outline.size() <= static_cast<size_t>(plotvane::kMaxCount)) send.Polygon(outline);
@@ -121,6 +122,6 @@ void SketchPainter::DrawEnvelopeDiagram(CPlotvane2D* wnd, XY p1, XY p2, double a
     wnd->SetTextBackground(0, 0);
     if (Drawable({p.x, p.y, current_.textHeight / 3})) DrawPointMark(wnd, p, current_.textHeight / 3, false, 0, "");
   }
-  RestoreStyle2D(wnd);
-  ApplyStyle2D(wnd);
+  // The point marks saved their own style.
+  RestoreKeptStyle2D(wnd, kept);
 }

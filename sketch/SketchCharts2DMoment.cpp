@@ -63,6 +63,7 @@ void SketchDrawMomentDiagram(CPlotvane2D* wnd, XY p1, XY p2, double span, double
 
   SketchPainter painter;
   SketchSend send(painter, wnd);
+  const SketchStyle kept = painter.Style();
   painter.SaveStyle();
   painter.ApplyStyle2D(wnd);
   if (grid) {
@@ -96,6 +97,6 @@ void SketchDrawMomentDiagram(CPlotvane2D* wnd, XY p1, XY p2, double span, double
     send.Arrow(x1 - h, yb, x1 - 4 * h, yb, h);
     send.Arrow(x2 + h, yb, x2 + 4 * h, yb, h);
   }
-  painter.RestoreStyle2D(wnd);
-  painter.ApplyStyle2D(wnd);
+  // The dimension saved its own style.
+  painter.RestoreKeptStyle2D(wnd, kept);
 }

@@ -68,6 +68,20 @@ TEST_F(EnvelopeDiagramTest, BandLabelsAndAxis) {
   EXPECT_EQ(3, painter.Style().fillStyle) << "the style restored";
 }
 
+TEST_F(EnvelopeDiagramTest, TheCallersStyleComesBackAfterThePointMarks) {
+  painter.SetStyle(&g2, 0x0000FF, 2, 0x00FF00, 5);
+  const SketchStyle before = painter.Style();
+  Draw({{0, 0, 0}, {5, -2, 4}, {10, 0, 0}});
+  EXPECT_EQ(before.lineColor, painter.Style().lineColor);
+  EXPECT_EQ(before.lineKind, painter.Style().lineKind);
+  EXPECT_EQ(before.fillColor, painter.Style().fillColor);
+  EXPECT_EQ(before.fillStyle, painter.Style().fillStyle);
+  const auto calls = Calls2D();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ("SetPen(255,2,5,1)", calls[calls.size() - 1]);
+  EXPECT_EQ("SetPen(255,2,5,1)", calls[calls.size() - 2]);
+}
+
 TEST_F(EnvelopeDiagramTest, LabelRules) {
   struct Case {
     const char* rule;

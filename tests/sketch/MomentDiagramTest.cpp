@@ -137,9 +137,9 @@ TEST_F(MomentDiagramTest, TheSavedStyleIsAppliedTwiceAtTheEnd) {
   const auto calls = Calls2D();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ("SetPen(0,0,3,1)", calls[0]) << "the temporary painter's default style applied first";
-  // The dimension saved the style last (one saved style): the pen of that moment is restored, twice.
-  EXPECT_EQ("SetPen(0,1,0,1)", calls[calls.size() - 1]);
-  EXPECT_EQ("SetPen(0,1,0,1)", calls[calls.size() - 2]);
+  // The style saved at the start, not the one the dimension saved on its way, ends the drawing, twice.
+  EXPECT_EQ("SetPen(0,0,3,1)", calls[calls.size() - 1]);
+  EXPECT_EQ("SetPen(0,0,3,1)", calls[calls.size() - 2]);
 }
 
 TEST_F(MomentDiagramTest, UnscaledSpansDrawTheFrameAndTheMaximum) {
