@@ -32,6 +32,9 @@ struct SketchOutline {
   XYVector points;
 };
 
+struct SketchValueLabel;
+struct SketchSilhouetteItem;
+
 class SketchPainter {
  public:
   SketchPainter();
@@ -233,6 +236,35 @@ class SketchPainter {
                    double H, double tp, double d, double leftOverhang, double rightOverhang);
 
   // ---- Hooked panels, moment diagram, value charts, envelopes (SketchCharts2D.cpp) --------------------
+  // One rectangular piece of a panel: red edges, green centre and border lines, hooked bars at the corners
+  // and three bands of arrows. a and b are the heights of the bands along y2 and y1, c the hook width (0 or
+  // not finite: 0.001); d is the arrow head of the outer bands (0 or less: none), e that of the middle band
+  // (below 0 also no middle line). The style is left at black, solid, filled black.
+  void DrawHookedPanel(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double a, double b, double c,
+                       double d, double e, bool innerEdges);
+  // The same with the inner edges moved in by the inset; hooks and arrows at the inner edges only for an
+  // inset below 0.001.
+  void DrawHookedPanelOffset(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double a, double b,
+                             double c, double d, double e, double inset);
+  // Bars of the items' values standing on y = p2.y, coloured by the two levels (codes 1, 2, 3 of an item:
+  // colours below level1, between, above level2). Text height -1: the style's for measuring; bar width -1
+  // and gap 0: the defaults. Empty level texts show the levels with two decimals.
+  void DrawValueBars(CPlotvane2D* wnd, XY p1, XY p2, double textHeight, double level1, double level2,
+                     std::vector<SketchValueLabel> items, const CString& text1, const CString& text2,
+                     double barWidth = -1.0, double gap = 0.0);
+  // A grey trapezoid hanging from y = p2.y with the depths of v1 at p1.x and v2 at p2.x, the larger one
+  // reaching the height; the style keeps font size 16 and the text height.
+  void DrawPressureTrapezoid(CPlotvane2D* wnd, XY p1, XY p2, double v1, double v2, double a, double b,
+                             double textHeight);
+  // Item 0 gives the heights of the outline points, each further item one grey column; four level lines
+  // (levels may be null: none). The two unnamed values are not read.
+  void DrawSilhouetteColumns(CPlotvane2D* wnd, XY p1, XY p2, std::vector<SketchSilhouetteItem> items,
+                             const double* levels, double, double, double textHeight);
+  // The band between the zmin and zmax curves along an axis through the middle of the rectangle, turned by
+  // the angle about the axis' left end (mode 2: mirrored end for end, turned about the right end), with the
+  // curves' local extrema labelled and marked.
+  void DrawEnvelopeDiagram(CPlotvane2D* wnd, XY p1, XY p2, double angle, fXZZVector values, int mode,
+                           int fillColour);
 
  private:
   SketchStyle current_;

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/plotvane/Render2D.h"
+#include "platform/plotvane/RenderFiles.h"
+#include "tests/sketch/SketchTestSupport.h"
 #include "tests/support/Programs.h"
 
 namespace sketchtest {
@@ -67,5 +70,48 @@ inline void ExpectWellFormedSvg(const std::string& svg) {
   const std::string log = svg + ".lint.txt";
   EXPECT_EQ(0, quvotest::RunProgram({xmllint, "--noout", svg}, log, log, 60)) << ReadAll(log);
 }
+
+// A world box of a picture that must show so many pixels near a colour (0: none at all).
+struct Region {
+  const char* what;
+  double x1, y1, x2, y2;
+  int colour;
+  int atLeast;
+};
+
+// Pictures of the 2D graph at 960 x 480, kept in the artifacts folder.
+class PictureTest : public SketchTest {
+ protected:
+  static constexpr int kW = 960, kH = 480;
+  PictureTest() { g2.SetClientSize(kW, kH); }
+
+  // World (0, 0)-(48, 24) with text of 3 % of its height.
+  void World() {
+    painter.InitWindow(&g2, 0, 0, 48, 24, 3, nullptr, true, false);
+    painter.SetPen(&g2, 0, 0);
+  }
+
+  // Saves name.png and name.svg, checks the files and the texts, then the regions' pixels.
+  void Check(const std::string& name, const std::vector<std::string>& texts, const std::vector<Region>& regions) {
+    const std::string dir = SKETCH_ARTIFACT_DIR;
+    const std::string png = dir + "/" + name + ".png", svg = dir + "/" + name + ".svg";
+    ASSERT_TRUE(plotvane::SavePng(g2.Model(), kW, kH, png));
+    ASSERT_TRUE(plotvane::SaveSvg(g2.Model(), kW, kH, svg));
+    ExpectPngAndSvg(png, svg, texts);
+    ExpectWellFormedSvg(svg);
+    const Image image{kW, kH, plotvane::RenderImage(g2.Model(), kW, kH)};
+    ASSERT_EQ(size_t(kW) * kH, image.pixels.size());
+    const plotvane::WorldToDevice map = plotvane::MappingOf(g2.Model(), kW, kH);
+    for (const Region& r : regions) {
+      const plotvane::PointD a = map.ToDevice(r.x1, r.y2), b = map.ToDevice(r.x2, r.y1);
+      const int n = image.Count(int(a.x), int(a.y), int(b.x), int(b.y),
+                                [&](Rgb p) { return Near(p, FromColour(r.colour), 30); });
+      if (r.atLeast > 0)
+        EXPECT_GE(n, r.atLeast) << name << ": " << r.what;
+      else
+        EXPECT_EQ(0, n) << name << ": " << r.what;
+    }
+  }
+};
 
 }  // namespace sketchtest
