@@ -43,3 +43,6 @@ struct SketchWallGeometry {
 // A terrain line that never reaches the far end of the soil (vertical) is taken as level there. A zero wall
 // height keeps the back face's direction.
 SketchWallGeometry SketchWallBackfillGeometry(double a, double L1, double L2, double b, double beta, double t);
+
+// A level in centimetres as the wall sketches show it: metres with two decimals and " m".
+CString SketchMetresText(double centimetres);

@@ -25,9 +25,9 @@ constexpr int kWallFill = 0x808080;
 constexpr int kBlockUpperFill = 0xD4D4D4;
 constexpr int kBlockLowerFill = 0xC0C0C0;
 
-CString Metres(double centimetres) { return FormatDouble(centimetres / 100, 2) + " m"; }
-
 }  // namespace
+
+CString SketchMetresText(double centimetres) { return FormatDouble(centimetres / 100, 2) + " m"; }
 
 SketchWallGeometry SketchWallBackfillGeometry(double a, double L1, double L2, double b, double beta, double t) {
   if (!(std::fabs(b) < kHalfPi)) b = 0.0;
@@ -102,8 +102,8 @@ XYPair SketchPainter::DrawWallBackfill(CPlotvane2D* wnd, double a, double L1, do
   out.Polygon({p[0], p[1], p[2], p[3], p[4], p[5]});
 
   if (dimensions) {
-    out.DimensionAuto(q[0], q[1], Metres(L2), l2Colour);
-    out.DimensionAuto(q[2], q[3], Metres(L1), l1Colour);
+    out.DimensionAuto(q[0], q[1], SketchMetresText(L2), l2Colour);
+    out.DimensionAuto(q[2], q[3], SketchMetresText(L1), l1Colour);
     out.AngleArc(q[6], q[7], -beta, FormatDouble(beta * 57.29577951308232, 2) + " °", angleColour);
   }
   if (surcharges) {
