@@ -5,6 +5,7 @@
 #include <array>
 
 #include "env/PointTypes.h"
+#include "geometry/PointLists.h"
 #include "platform/mfc/CString.h"
 
 struct SketchScaleMark {
@@ -36,6 +37,8 @@ struct SketchWallGeometry {
   SketchWallMarks marks;
   SketchWallBands bands;
   double diagramHeight = 0.0;
+  // The drawing's extents before the text raises them: (Q2.x, 0) to (P5.x, R2.y + the diagram height).
+  XYPair extents;
 };
 
 // The wall of height a and thickness t on its toe, the soil behind it up to the terrain level L1 (slope beta,

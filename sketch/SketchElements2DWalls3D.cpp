@@ -37,7 +37,7 @@ XYPair SketchPainter::DrawWallBackfill3D(CPlotvane3D* wnd3, CPlotvane2D* wnd2, d
   const SketchWallOutline& p = g.outline;
   const SketchWallMarks& q = g.marks;
   const SketchWallBands& r = g.bands;
-  const XY lo{q[2].x, 0.0}, hi{p[5].x, r[2].y + 0.08 * a};
+  const XY lo = g.extents.p1, hi = g.extents.p2;
   const double scale = 0.8 * g.diagramHeight;
   if (!FloatPoints({p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10], q[0], q[1], q[2], q[3], r[0],
                     r[1], r[2], r[3], lo, hi}) ||

@@ -26,6 +26,7 @@ TEST_F(WallsTest, WallGeometryOfTheExample) {
                "marks Q0..Q7");
   ExpectPoints({{-1.6, p8}, {0, p8}, {-1.6, p8 + 0.2}, {0, p8 + 0.2}}, Vec(g.bands), "bands R0..R3");
   EXPECT_DOUBLE_EQ(0.16, g.diagramHeight);
+  ExpectPoints({{-2, 0}, {0.9, p8 + 0.2 + 0.16}}, {g.extents.p1, g.extents.p2}, "extents (Q2.x, 0)-(P5.x, R2.y + 0.08a)");
 }
 
 TEST_F(WallsTest, WallGeometryEdgeCases) {
