@@ -66,6 +66,15 @@ void SketchDrawLineLoad3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, double maximum, doub
 void SketchDrawPointLoad3D(CPlotvane3D* wnd, XYZ p, double maximum, double length, double value, XYZ direction,
                            const CString& label, double percent);
 
+// ---- Moment diagram (SketchCharts2DMoment.cpp) ----------------------------------------------------------------
+// The moment diagram of a single-span beam in the box (p1)-(p2), supports at p1.x and p2.x: a parabola whose
+// extreme reaches the far side at xM (metres from the left support of a span in metres, kept within the
+// span), the text of maxM (kNm) and a dimension to xM. size: text height, arrow head and offset unit. Fill
+// colour 0: no fill. A span or box width that cannot scale xM draws the frame, supports and maximum text only.
+void SketchDrawMomentDiagram(CPlotvane2D* wnd, XY p1, XY p2, double span, double xM, double maxM, bool grid,
+                             int fillColour, const CString& leftLabel, const CString& rightLabel, double size,
+                             bool endArrows);
+
 // ---- Zigzag ---------------------------------------------------------------------------------------------------
 // Appends p1, count alternating vertices (the first on the left of the travel direction) and p2 to *out.
 // Amplitude 0 or less: twice the step.

@@ -35,6 +35,9 @@ struct SketchOutline {
   XYVector points;
 };
 
+struct SketchValueLabel;
+struct SketchSilhouetteItem;
+
 class SketchPainter {
  public:
   SketchPainter();
@@ -238,8 +241,96 @@ class SketchPainter {
                        double jointWidth, double recess, int courseFlag);
 
   // ---- Value scales, bar charts, rotated shapes, sections, walls, panels (SketchElements2D.cpp) --------
+  // Their records are in SketchElements2D.h. Each works its numbers out before it draws and leaves out what
+  // is not finite; sizes that scale a shape (section sizes, the scale value, the chart maximum) must be
+  // greater than 0 for what they scale to be drawn.
+  // The end of a sketch that saved the style while primitives it calls save their own: kept becomes the saved
+  // style again and is restored, sent to the graph twice.
+  void RestoreKeptStyle2D(CPlotvane2D* wnd, const SketchStyle& kept);
+  // Orientation 1 leftwards, 2 rightwards, 3 upwards, 4 downwards (others: the axis of 3).
+  void DrawValueScale(CPlotvane2D* wnd, XY p1, XY p2, int orientation, double textHeight, double value,
+                      std::vector<struct SketchScaleMark> marks, CString caption1, CString caption2);
+  void DrawBarChart(CPlotvane2D* wnd, XY p1, XY p2, double textHeight, double maximum,
+                    std::vector<struct SketchBar> bars, CString title, CString axisCaption, double barWidth,
+                    double gap, bool scaleFlag1, bool scaleFlag2);
+  // Angles in radians. The three pairs: first dimension, second dimension, angle mark (text, background).
+  void DrawRotatedRectDimensioned(CPlotvane2D* wnd, XY centre, double angle, double width, double length,
+                                  bool marks, double offset, const CString& text1, int colour1,
+                                  const CString& text2, int colour2, const CString& angleText, int angleColour);
+  void DrawRotatedRect(CPlotvane2D* wnd, XY centre, double angle, double width, double length);
+  void DrawSteppedFoot(CPlotvane2D* wnd, XY p1, XY p2, double width, double depth);
+  // Head percentage below 0: 60. Highlight -1: none.
+  void DrawCurvedArrow(CPlotvane2D* wnd, XY centre, XY start, double sweepDegrees, double headPercent,
+                       int highlight);
+  // Alignment flags: 2 against x2, 4 against y2, 32 centred in x, 16 centred in y; default at (x1, y1).
+  void DrawBeamSection(CPlotvane2D* wnd, XY p1, XY p2, double breakDepth, double teeth, double stirrups);
+  void DrawRoundSection(CPlotvane2D* wnd, XY p1, XY p2, double diameter, int alignment, int bars);
+  void DrawRectSection(CPlotvane2D* wnd, XY p1, XY p2, double width, double height, int alignment, int rows);
+  void DrawStepSection(CPlotvane2D* wnd, XY p1, XY p2, double b1, double h1, double b2, double h2, int groupKind,
+                       int groupCount, int groupsPerColumn, double spacing, double barDiameter, double cover);
+  // Kinds 1 to 8; others draw nothing.
+  void DrawDotGroup(CPlotvane2D* wnd, XY centre, int kind, double size);
+  void DrawPinSymbol(CPlotvane2D* wnd, XY centre, double size);
+  // Lengths in centimetres, shown in metres; returns the drawing's extents, (0, 0)-(0, 0) without a graph.
+  XYPair DrawWallBackfill(CPlotvane2D* wnd, double a, double L1, double L2, double b, double beta,
+                          double surcharge1, double surcharge2, double t, int l1Colour, int l2Colour,
+                          int unused, int angleColour, int band1Colour, int band2Colour, bool dimensions,
+                          bool surcharges, double textPercent);
+  void DrawSlopedBlock(CPlotvane2D* wnd, XY p1, XY p2, double f, double c, double H, double h,
+                       const CString& widthText1, const CString& widthText2);
+  // Edge code 1 x = x1, 2 x = x2, 4 y = y2, 8 y = y1; others no solid edge.
+  void DrawFrameBox(CPlotvane2D* wnd, XY p1, XY p2, int edgeCode);
+  // Shape 0 U, 1 L, 16 and 17 the same mirrored in x.
+  void DrawObliqueBox(CPlotvane2D* wnd, int shape, int colour, double x, double y, double h, double w, double tf,
+                      double w2, double tw, XYVector profile);
+  // Side code 1: the plate below y.
+  void DrawBoltRow(CPlotvane2D* wnd, int side, int plateColour, double x, double y, std::vector<double> offsets,
+                   double H, double tp, double d, double leftOverhang, double rightOverhang);
+  // Two hooked panel pieces over the halves 0-0.5 and 0.75-1 of the width: band heights e, g (left) and f, h
+  // (right) scaled to the height by the reference o, hook widths l and m scaled to 5 % of the width by the
+  // larger; arrow heads of size r when t (outer bands) and u (middle band). Values that come out not finite
+  // (o or l and m of 0) are 0.
+  void DrawSpanPair(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double e, double f, double g,
+                    double h, double l, double m, double o, double r, bool t, bool u);
+  // The same with the offset pieces, the right one with the inset v.
+  void DrawSpanPairOffset(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double e, double f,
+                          double g, double h, double l, double m, double o, double r, bool t, bool u, double v);
+  // The wall section as prisms in the 3D graph, the 2D graph only fitting the text height; the extents as the
+  // 2D sketch returns them, (0, 0)-(0, 0) without a 3D graph.
+  XYPair DrawWallBackfill3D(CPlotvane3D* wnd3, CPlotvane2D* wnd2, double a, double L1, double L2, double b,
+                            double beta, double surcharge1, double surcharge2, double t, bool dimensions,
+                            bool surcharges, double textPercent);
 
   // ---- Hooked panels, moment diagram, value charts, envelopes (SketchCharts2D.cpp) --------------------
+  // One rectangular piece of a panel: red edges, green centre and border lines, hooked bars at the corners
+  // and three bands of arrows. a and b are the heights of the bands along y2 and y1, c the hook width (0 or
+  // not finite: 0.001); d is the arrow head of the outer bands (0 or less: none), e that of the middle band
+  // (below 0 also no middle line). The style is left at black, solid, filled black.
+  void DrawHookedPanel(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double a, double b, double c,
+                       double d, double e, bool innerEdges);
+  // The same with the inner edges moved in by the inset; hooks and arrows at the inner edges only for an
+  // inset below 0.001.
+  void DrawHookedPanelOffset(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double a, double b,
+                             double c, double d, double e, double inset);
+  // Bars of the items' values standing on y = p2.y, coloured by the two levels (codes 1, 2, 3 of an item:
+  // colours below level1, between, above level2). Text height -1: the style's for measuring; bar width -1
+  // and gap 0: the defaults. Empty level texts show the levels with two decimals.
+  void DrawValueBars(CPlotvane2D* wnd, XY p1, XY p2, double textHeight, double level1, double level2,
+                     std::vector<SketchValueLabel> items, const CString& text1, const CString& text2,
+                     double barWidth = -1.0, double gap = 0.0);
+  // A grey trapezoid hanging from y = p2.y with the depths of v1 at p1.x and v2 at p2.x, the larger one
+  // reaching the height; the style keeps font size 16 and the text height.
+  void DrawPressureTrapezoid(CPlotvane2D* wnd, XY p1, XY p2, double v1, double v2, double a, double b,
+                             double textHeight);
+  // Item 0 gives the heights of the outline points, each further item one grey column; four level lines
+  // (levels may be null: none). The two unnamed values are not read.
+  void DrawSilhouetteColumns(CPlotvane2D* wnd, XY p1, XY p2, std::vector<SketchSilhouetteItem> items,
+                             const double* levels, double, double, double textHeight);
+  // The band between the zmin and zmax curves along an axis through the middle of the rectangle, turned by
+  // the angle about the axis' left end (mode 2: mirrored end for end, turned about the right end), with the
+  // curves' local extrema labelled and marked.
+  void DrawEnvelopeDiagram(CPlotvane2D* wnd, XY p1, XY p2, double angle, fXZZVector values, int mode,
+                           int fillColour);
 
  private:
   SketchStyle current_;

@@ -15,20 +15,11 @@ namespace {
 
 using sketchtest::Calls;
 using sketchtest::CallTexts;
+using sketchtest::Named;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr int kBlue = 0xC04040;  // the default line-load colour
-
-// The recorded calls of the given names, in order.
-std::vector<plotvane::Call> Named(const std::vector<plotvane::Call>& calls, std::set<std::string> names,
-                                  size_t from = 0) {
-  std::vector<plotvane::Call> out;
-  for (size_t i = from; i < calls.size(); ++i) {
-    if (names.count(calls[i].name)) out.push_back(calls[i]);
-  }
-  return out;
-}
 
 void ExpectNumbers(const plotvane::Call& call, const std::vector<double>& expected, const std::string& what) {
   ASSERT_EQ(expected.size(), call.numbers.size()) << what << ": " << call.ToString();

@@ -14,49 +14,16 @@
 #include "platform/plotvane/Render2D.h"
 #include "platform/plotvane/RenderFiles.h"
 #include "sketch/SketchFree.h"
+#include "tests/sketch/PictureSupport.h"
 #include "tests/sketch/SketchTestSupport.h"
 
 namespace {
 
-// Pixels are 0x00RRGGBB; colours of the graphs 0x00BBGGRR.
-struct Rgb {
-  int r, g, b;
-};
-Rgb FromPixel(uint32_t p) { return {int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)}; }
-Rgb FromColour(int c) { return {c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF}; }
-bool Near(Rgb a, Rgb b, int tolerance = 40) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
-
-struct Image {
-  int w = 0, h = 0;
-  std::vector<uint32_t> pixels;
-  // Pixels of the device box [x1, x2) x [y1, y2) that satisfy the test.
-  int Count(int x1, int y1, int x2, int y2, const std::function<bool(Rgb)>& test) const {
-    int n = 0;
-    for (int y = std::max(0, y1); y < std::min(h, y2); ++y) {
-      for (int x = std::max(0, x1); x < std::min(w, x2); ++x) n += test(FromPixel(pixels[size_t(y) * w + x]));
-    }
-    return n;
-  }
-  int Count(const std::function<bool(Rgb)>& test) const { return Count(0, 0, w, h, test); }
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A PNG file, and an SVG file that writes every one of the texts.
-void ExpectPngAndSvg(const std::string& png, const std::string& svg, const std::vector<std::string>& texts) {
-  const std::string p = ReadAll(png);
-  ASSERT_GT(p.size(), 8u) << png;
-  EXPECT_EQ(std::string("\x89PNG\r\n\x1a\n", 8), p.substr(0, 8)) << png;
-  const std::string s = ReadAll(svg);
-  EXPECT_NE(std::string::npos, s.find("<svg")) << svg;
-  EXPECT_NE(std::string::npos, s.find("</svg>")) << svg;
-  for (const std::string& t : texts) EXPECT_NE(std::string::npos, s.find(">" + t + "<")) << t;
-}
+using sketchtest::ExpectPngAndSvg;
+using sketchtest::FromColour;
+using sketchtest::Image;
+using sketchtest::Near;
+using sketchtest::Rgb;
 
 constexpr int kLoadColour = 0xC04040;   // blue
 constexpr int kForceColour = 0x4040C0;  // red

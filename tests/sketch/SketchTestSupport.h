@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,16 @@ std::optional<plotvane::ErrorCode> ErrorOf(F&& f) {
 inline Calls CallTexts(const std::vector<plotvane::Call>& calls, size_t from = 0) {
   Calls out;
   for (size_t i = from; i < calls.size(); ++i) out.push_back(calls[i].ToString());
+  return out;
+}
+
+// The recorded calls of the given names, in order, from the index on.
+inline std::vector<plotvane::Call> Named(const std::vector<plotvane::Call>& calls, const std::set<std::string>& names,
+                                         size_t from = 0) {
+  std::vector<plotvane::Call> out;
+  for (size_t i = from; i < calls.size(); ++i) {
+    if (names.count(calls[i].name)) out.push_back(calls[i]);
+  }
   return out;
 }
 
