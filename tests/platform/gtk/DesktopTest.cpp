@@ -357,7 +357,8 @@ void RunLater(int ms, std::vector<std::string> args) {
 }
 
 TEST_F(Desktop, AMessageBoxShowsAndTheUserAnswers) {
-  RunWhenModal({"xdotool", "search", "--sync", "--name", "^Frage$", "windowfocus", "--sync", "key", "--delay", "50", "Tab", "space"});
+  RunWhenModal({"xdotool", "search", "--sync", "--name", "^Frage$", "windowfocus", "--sync", "exec", "--sync", "--terminator", "END",
+                "import", "-window", "root", Artifact("desktop_msgbox.png"), "END", "key", "--delay", "50", "Tab", "space"});
   const int answer = winplat::ShowMessageBox(frame_, "Änderungen speichern?", "Frage", MB_YESNOCANCEL | MB_ICONQUESTION);
   EXPECT_EQ(answer, IDNO);
   const auto log = winplat::GetMessageBoxLog();
