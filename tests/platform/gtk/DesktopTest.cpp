@@ -46,8 +46,11 @@ bool Records(UINT m) {
          m == WM_CLOSE || m == WM_COMMAND || m == WM_VSCROLL;
 }
 
+std::vector<std::string> g_onDropDown;  // a program to start when a combo box's list drops
+
 LRESULT CALLBACK ProbeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   if (Records(m)) g_seen.push_back({m, wp, lp});
+  if (m == WM_COMMAND && HIWORD(wp) == CBN_DROPDOWN && !g_onDropDown.empty()) desktoptest::Spawn(g_onDropDown);
   switch (m) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -158,7 +161,9 @@ TEST_F(Desktop, TheWindowShowsTheLayersDrawingWhereTheLayoutPutsIt) {
 }
 
 TEST_F(Desktop, AMovedWindowIsShownAgainAtItsNewPlace) {
+  const unsigned long before = ui::DesktopPaintCount();
   SetWindowPos(frame_, nullptr, kLeft + 200, kTop + 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  IterateUntil([&] { return ui::DesktopPaintCount() > before; });
   Settle(300);
   const std::string shot = Artifact("desktop_moved.png");
   ASSERT_EQ(RunWhileTurning({"import", "-window", "root", shot}), 0);
@@ -345,6 +350,7 @@ void RunWhenModal(std::vector<std::string> args) {
   g_inLoop = std::move(args);
   SetTimer(g_timerWindow, 901, 50, SpawnInLoop);
 }
+
 // Runs a program once after a delay, from inside whatever loop runs then.
 std::vector<std::vector<std::string>> g_later;
 void CALLBACK SpawnLater(HWND h, UINT, UINT_PTR id, DWORD) {
@@ -409,7 +415,7 @@ TEST_F(Desktop, APopupMenuReturnsTheChosenCommand) {
   AppendMenu(menu, MF_STRING, 301, "&Kopieren");
   AppendMenu(menu, MF_STRING | MF_GRAYED, 302, "&Einfügen");
   AppendMenu(menu, MF_STRING, 303, "&Löschen");
-  RunWhenModal({"xdotool", "key", "--delay", "80", "Down", "Down", "Return"});
+  RunWhenModal({"xdotool", "sleep", "0.3", "key", "--delay", "80", "Down", "Down", "Return"});
   const POINT p = ClientOnScreen(50, 50);
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, p.x, p.y, 0, frame_, nullptr));
   DestroyMenu(menu);
@@ -480,20 +486,24 @@ TEST_F(Desktop, AComboBoxDropsItsListAsAPopup) {
   SendMessage(combo, CB_SETCURSEL, 0, 0);
   Settle();
   const POINT p = ClientOnScreen(60, 208);
-  RunLater(400, {"import", "-window", "root", Artifact("desktop_combo.png")});
-  RunLater(800, {"xdotool", "key", "--delay", "80", "Down", "Down", "Return"});
+  // When the list drops: its screenshot, then the second item chosen with the keys.
+  g_onDropDown = {"xdotool", "sleep", "0.5", "exec", "--sync", "--terminator", "END", "import", "-window", "root",
+                  Artifact("desktop_combo.png"), "END", "key", "--delay", "80", "Down", "Down", "Return"};
   ASSERT_EQ(RunWhileTurning({"xdotool", "mousemove", "--sync", std::to_string(p.x), std::to_string(p.y), "click", "1"}), 0);
   EXPECT_TRUE(IterateUntil([&] { return SendMessage(combo, CB_GETCURSEL, 0, 0) == 1; }));
   bool changed = false;
   for (const Seen& c : Taken(WM_COMMAND)) changed |= LOWORD(c.wp) == 102 && HIWORD(c.wp) == CBN_SELCHANGE;
   EXPECT_TRUE(changed);
+  g_onDropDown.clear();
   DestroyWindow(combo);
 }
 
 TEST_F(Desktop, APopupWindowShowsWhereTheLayerPutsItAndGoesWithIt) {
   HWND tip = CreateWindowEx(WS_EX_TOPMOST, "DesktopProbe", "", WS_POPUP | WS_BORDER, 700, 500, 160, 100, frame_, nullptr,
                             nullptr, nullptr);
+  const unsigned long before = ui::DesktopPaintCount();
   ShowWindow(tip, SW_SHOWNA);
+  IterateUntil([&] { return ui::DesktopPaintCount() > before; });
   Settle(300);
   const std::string shot = Artifact("desktop_popup.png"), scratch = temp_.Host("pixel.txt");
   ASSERT_EQ(RunWhileTurning({"import", "-window", "root", shot}), 0);
