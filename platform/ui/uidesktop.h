@@ -1,6 +1,8 @@
 // The desktop seam: what a screen backend adds to ui::Backend (its own loop for the layer's modal loops,
 // popup menus, capture, the clipboard shared with other programs) and the layer's state it reads. Without a
-// desktop set, the layer stays headless and none of this is called.
+// desktop set, the layer stays headless and none of this is called. With one set, the user answers what a
+// script would: a modal dialog without a pending modal script, TrackPopupMenu without a pushed choice, a
+// combo box's list, and a window's own scroll bars wait in the desktop's loop; scripts still come first.
 #pragma once
 
 #include <functional>
