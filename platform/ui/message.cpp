@@ -165,6 +165,7 @@ static int CharOfKey(UINT vk, bool shift, bool ctrl) {
 
 BOOL TranslateMessage(const MSG* m) {
   if (!m || (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN)) return FALSE;
+  if (m->lParam & ui::kDesktopKeyFlag) return FALSE;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   int ch = CharOfKey(static_cast<UINT>(m->wParam), shift, ctrl);
@@ -333,6 +334,7 @@ static HWND DialogAncestor(HWND h) {
 
 int PumpMessages(int maxMessages) {
   State& s = S();
+  if (s.desktop) s.desktop->Poll();
   int n = 0;
   MSG m;
   while (n < maxMessages && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -352,6 +354,25 @@ int PumpMessages(int maxMessages) {
   }
   CollectGarbage();
   return n;
+}
+
+bool WaitForMessage() {
+  State& s = S();
+  MSG m;
+  for (int turns = 0; s.desktop && turns < 1000000; ++turns) {
+    if (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) return m.message != WM_QUIT;
+    s.desktop->Wait();
+  }
+  return PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message != WM_QUIT;
+}
+
+int MillisecondsToNextTimer() {
+  const State& s = S();
+  if (s.timers.empty()) return -1;
+  ULONGLONG due = s.timers.front().due;
+  for (const Timer& t : s.timers) due = std::min(due, t.due);
+  const ULONGLONG now = GetTickCount64();
+  return due <= now ? 0 : static_cast<int>(std::min<ULONGLONG>(due - now, 0x7FFFFFFF));
 }
 
 void AdvanceClock(int ms) {
@@ -383,7 +404,7 @@ static void SetKey(UINT vk, bool down) {
 
 void SetKeyDown(UINT vk, bool down) { SetKey(vk, down); }
 
-static UINT MouseKeys() {
+UINT MouseKeyFlags() {
   UINT k = 0;
   if (GetKeyState(VK_LBUTTON) < 0) k |= MK_LBUTTON;
   if (GetKeyState(VK_RBUTTON) < 0) k |= MK_RBUTTON;
@@ -412,7 +433,7 @@ static void PostMouse(HWND hwnd, UINT msg, int x, int y, WPARAM extra = 0) {
   if (!InputAllowed(target)) return;
   POINT p = screen;
   if (msg == WM_MOUSEWHEEL) {
-    PostMessage(target, msg, MAKEWPARAM(MouseKeys(), extra), MAKELPARAM(screen.x, screen.y));
+    PostMessage(target, msg, MAKEWPARAM(MouseKeyFlags(), extra), MAKELPARAM(screen.x, screen.y));
     return;
   }
   ScreenToClient(target, &p);
@@ -420,7 +441,7 @@ static void PostMouse(HWND hwnd, UINT msg, int x, int y, WPARAM extra = 0) {
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, msg));
   }
   if (!W(target)) return;
-  PostMessage(target, msg, MouseKeys(), MAKELPARAM(p.x, p.y));
+  PostMessage(target, msg, MouseKeyFlags(), MAKELPARAM(p.x, p.y));
 }
 
 void MouseMove(HWND h, int x, int y) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/uidesktop.h"
 #include "platform/ui/uiplat.h"
 
 namespace ui::detail {
@@ -176,6 +177,7 @@ struct State {
   ui::CreateHook createHook = nullptr;
   ui::DestroyHook destroyHook = nullptr;
   ui::Backend* backend = nullptr;
+  ui::Desktop* desktop = nullptr;
   std::deque<ui::ModalScript> modalScripts;
   std::vector<std::string> modalFailures;
   std::vector<HWND> modalStack;
@@ -244,6 +246,7 @@ HFONT WindowFont(HWND h);  // the window's font, the default GUI font when it ha
 void FillSolid(HDC dc, const RECT& r, COLORREF c);
 void DrawTextIn(HDC dc, const std::string& text, RECT r, UINT format, COLORREF color, HFONT font);
 void DrawScrollBarsNonClient(HWND h, HDC dc);
+LRESULT DefOnNcLButtonDown(HWND h, WPARAM hit, LPARAM lp);
 int TextWidth(HFONT font, const std::string& text);
 int FontHeight(HFONT font);
 
