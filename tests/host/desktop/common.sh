@@ -1,0 +1,95 @@
+# The desktop tests' shared part (sourced): a private project folder with the example positions, the editor
+# started on a position and its window found, keys sent through the X server's test extension, the window
+# closed as a window manager's close box closes it, screenshots kept as artifacts. Every wait is bounded.
+# Arguments of a test: the host program, the source tree, the artifacts folder. Exit 77 skips the test.
+set -euo pipefail
+HOST=$1
+SOURCE=$2
+ARTIFACTS=$3
+TOOLS="python3 $SOURCE/tests/host/desktop/desktop.py"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quvo-desktop.XXXXXX")
+EDITOR_PID=
+cleanup() {
+  if [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; then kill "$EDITOR_PID" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+export QUVO_REGISTRY_FILE=$WORK/registry.reg XDG_STATE_HOME=$WORK/state
+mkdir -p "$WORK/proj" "$ARTIFACTS"
+cp "$SOURCE"/examples/project/*.qxx "$WORK/proj/"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$WORK/editor.err" ] && { echo "--- the editor's standard error:" >&2; cat "$WORK/editor.err" >&2; }
+  exit 1
+}
+
+# Starts `tragon2005 --edit FILE` and waits (30 s at most) for its window, whose id goes to WID. Skips the
+# test when the host says that the desktop backend is not built.
+start_editor() {
+  "$HOST" --edit "$1" >"$WORK/editor.out" 2>"$WORK/editor.err" &
+  EDITOR_PID=$!
+  local title status
+  title="$(basename "$1") - tragon2005"
+  WID=
+  for _ in $(seq 300); do
+    WID=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$WID" ] && break
+    if ! kill -0 "$EDITOR_PID" 2>/dev/null; then
+      status=0
+      wait "$EDITOR_PID" || status=$?
+      EDITOR_PID=
+      if grep -q "the desktop backend is not built" "$WORK/editor.err"; then
+        echo "SKIP: the desktop backend is not built: $(cat "$WORK/editor.err")"
+        exit 77
+      fi
+      fail "the editor ended (status $status) before its window appeared"
+    fi
+    sleep 0.1
+  done
+  [ -n "$WID" ] || fail "no window titled '$title' within 30 s"
+  xdotool windowfocus --sync "$WID" || true
+  settle
+}
+
+# Gives the editor time to handle what was sent (a calculation opens its progress dialog meanwhile).
+settle() { sleep "${1:-1}"; }
+
+keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
+type_text() { xdotool type --clearmodifiers --delay 60 "$1"; }
+
+# Waits (20 s at most) until the file differs from the copy given.
+wait_changed() {
+  for _ in $(seq 200); do
+    cmp -s "$1" "$2" || return 0
+    sleep 0.1
+  done
+  fail "$1 was not written within 20 s"
+}
+
+# Closes the window through its close box and waits (20 s at most) for the editor to end with status 0.
+close_editor() {
+  $TOOLS close "$WID"
+  for _ in $(seq 200); do
+    kill -0 "$EDITOR_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$EDITOR_PID" 2>/dev/null; then
+    screenshot "$ARTIFACTS/$(basename "$0" .sh)-not-closed.png"
+    fail "the editor did not end within 20 s of the close box (a question left open?)"
+  fi
+  local status=0
+  wait "$EDITOR_PID" || status=$?
+  EDITOR_PID=
+  [ "$status" = 0 ] || fail "the editor ended with status $status"
+}
+
+screenshot() { import -window root "$1"; }
+
+# The mean of a colour test over a region of a picture: fx expression, WxH+X+Y.
+region_mean() { convert "$1" -crop "$3" +repage -fx "$2" -format "%[fx:mean]" info:; }
+# Whether a number is above a limit.
+above() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1)"; }
+
+# The document part's RTF stored in a position file.
+stored_text() { $TOOLS text "$1"; }

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The engineer's road on the desktop: the example beam opened for editing, a formula line typed, marked in the
+# formula colour (F9) and calculated (F5), saved (Ctrl+S), the window closed by its close box. The saved
+# position holds the formula with its result, and calculating it again changes nothing. The screen after F5
+# is kept as an artifact and shows the toolbars and the calculated line where the layout puts them.
+source "$(dirname "$0")/common.sh"
+
+BEAM=$WORK/proj/Beam.qxx
+cp "$BEAM" "$WORK/Beam.before"
+start_editor "$BEAM"
+
+keys ctrl+End Return
+type_text "x = 2*3 = 0 [m]"
+keys shift+Home F9 End
+keys F5
+settle 2
+SHOT=$ARTIFACTS/edit-beam-after-f5.png
+screenshot "$SHOT"
+
+# The picture is not blank; the toolbars (the band above the text) hold drawn buttons; the text area holds
+# the formula colour RGB(7,13,255) on the calculated line.
+spread=$(convert "$SHOT" -crop 1024x768+0+0 +repage -format "%[fx:standard_deviation]" info:)
+above "$spread" 0.05 || fail "the screen after F5 looks blank (deviation $spread): $SHOT"
+toolbar=$(region_mean "$SHOT" "abs(r-g)+abs(g-b)+abs(r-b)>0.1 || r<0.5" "$TOOLBAR_REGION")
+above "$toolbar" 0.01 || fail "no toolbar buttons drawn in $TOOLBAR_REGION: $SHOT"
+formula=$(region_mean "$SHOT" "b>0.75 && r<0.35 && g<0.35" "$LINE_REGION")
+above "$formula" 0.002 || fail "no text in the formula colour on the new line ($LINE_REGION): $SHOT"
+
+keys ctrl+s
+wait_changed "$BEAM" "$WORK/Beam.before"
+close_editor
+
+stored_text "$BEAM" >"$WORK/saved.rtf"
+grep -qF "x = 2*3 = 6 [m]" "$WORK/saved.rtf" || fail "the saved position lacks 'x = 2*3 = 6 [m]': $(tail -c 400 "$WORK/saved.rtf")"
+grep -qF "A = Ag + Aq = 54.02 [kN]" "$WORK/saved.rtf" || fail "the beam's own results are gone from the saved position"
+
+# The calculating mode takes the saved position as it is: clean, and its text and exports stay.
+$TOOLS element "$BEAM" input >"$WORK/input.before"
+$TOOLS element "$BEAM" exports >"$WORK/exports.before"
+"$HOST" "$BEAM" 2>"$WORK/calc.err" || fail "the calculating mode failed on the saved position: $(cat "$WORK/calc.err")"
+$TOOLS element "$BEAM" input | cmp -s - "$WORK/input.before" || fail "a second calculation changed the input"
+$TOOLS element "$BEAM" exports | cmp -s - "$WORK/exports.before" || fail "a second calculation changed the exports"
+echo "PASS: edited, calculated, saved and closed; screenshot $SHOT"
