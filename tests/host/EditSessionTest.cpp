@@ -110,6 +110,14 @@ TEST_F(EditSessionTest, APositionIsEditedCalculatedAndSavedWithTheKeys) {
   const std::string before = quvotest::ReadHostFile(beam_);
   AddFormula(s, "x = 2*l = 0 [m]");
   EXPECT_TRUE(s.IsModified());
+  // The frame shows the calculated line in the formula colour as the text's last line, below the toolbars.
+  const ui::Rendering r = ui::RenderWindow(s.Frame());
+  EXPECT_TRUE(ui::SavePng(r, std::string(HOST_ARTIFACT_DIR) + "/edit_session_after_f5.png"));
+  const ui::Primitive* line = r.FindText("x = 2*l = 10 [m]");
+  const ui::Primitive* last = r.FindText("Auflagerkr\xE4fte werden");
+  ASSERT_TRUE(line && last);
+  EXPECT_EQ(line->color, RGB(7, 13, 255));
+  EXPECT_GT(line->bounds.top, last->bounds.top);
   EXPECT_EQ(quvotest::ReadHostFile(beam_), before) << "nothing is saved before Ctrl+S";
 
   Key(s, 'S', MK_CONTROL);

@@ -86,8 +86,19 @@ close_editor() {
 
 screenshot() { import -window root "$1"; }
 
-# The mean of a colour test over a region of a picture: fx expression, WxH+X+Y.
+# The window's place on the screen: sets X, Y, WIDTH and HEIGHT.
+window_geometry() { eval "$(xdotool getwindowgeometry --shell "$WID")"; }
+
+# The mean of a colour test over a region of a picture: picture, fx expression, WxH+X+Y.
 region_mean() { convert "$1" -crop "$3" +repage -fx "$2" -format "%[fx:mean]" info:; }
+# The last row of the region (counted from its top) where more than half a percent of the pixels pass the
+# colour test; -1 when none does. Arguments as region_mean.
+last_row() {
+  local height=${3#*x}
+  height=${height%%+*}
+  convert "$1" -crop "$3" +repage -fx "$2" -scale "1x${height}!" -depth 16 txt:- |
+    awk -F'[,:() ]+' 'NR > 1 && $4 > 0.005 * 65535 { last = $2 } END { print (last == "" ? -1 : last) }'
+}
 # Whether a number is above a limit.
 above() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1)"; }
 

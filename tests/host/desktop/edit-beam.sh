@@ -17,14 +17,18 @@ settle 2
 SHOT=$ARTIFACTS/edit-beam-after-f5.png
 screenshot "$SHOT"
 
-# The picture is not blank; the toolbars (the band above the text) hold drawn buttons; the text area holds
-# the formula colour RGB(7,13,255) on the calculated line.
-spread=$(convert "$SHOT" -crop 1024x768+0+0 +repage -format "%[fx:standard_deviation]" info:)
-above "$spread" 0.05 || fail "the screen after F5 looks blank (deviation $spread): $SHOT"
-toolbar=$(region_mean "$SHOT" "abs(r-g)+abs(g-b)+abs(r-b)>0.1 || r<0.5" "$TOOLBAR_REGION")
-above "$toolbar" 0.01 || fail "no toolbar buttons drawn in $TOOLBAR_REGION: $SHOT"
-formula=$(region_mean "$SHOT" "b>0.75 && r<0.35 && g<0.35" "$LINE_REGION")
-above "$formula" 0.002 || fail "no text in the formula colour on the new line ($LINE_REGION): $SHOT"
+# The picture is not blank; the toolbars (the band at the window's top) hold drawn buttons; the text's last
+# line, below the black comment line that ended the beam, is the new one in the formula colour RGB(7,13,255).
+window_geometry
+spread=$(convert "$SHOT" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage -format "%[fx:standard_deviation]" info:)
+above "$spread" 0.05 || fail "the window after F5 looks blank (deviation $spread): $SHOT"
+toolbar=$(region_mean "$SHOT" "abs(r-g)+abs(g-b)+abs(r-b)>0.3 || r<0.3" "${WIDTH}x70+$X+$Y")
+above "$toolbar" 0.01 || fail "no toolbar buttons drawn at the window's top: $SHOT"
+text="560x$((HEIGHT - 120))+$((X + 25))+$((Y + 80))"
+formula=$(last_row "$SHOT" "b>0.75 && r<0.35 && g<0.35" "$text")
+black=$(last_row "$SHOT" "r<0.3 && g<0.3 && b<0.3" "$text")
+[ "$formula" -gt "$black" ] ||
+  fail "the text's last line is not the formula (last rows: formula colour $formula, black $black in $text): $SHOT"
 
 keys ctrl+s
 wait_changed "$BEAM" "$WORK/Beam.before"
