@@ -76,7 +76,6 @@ bool PumpUntilPainted(EditSession& session, unsigned long count) {
   const auto limit = Clock::now() + std::chrono::seconds(2);
   while (ui::DesktopPaintCount() <= count) {
     if (Clock::now() > limit) return false;
-    ui::DesktopIterate(false);
     session.Pump(false);
   }
   return true;

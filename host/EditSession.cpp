@@ -226,8 +226,13 @@ BOOL EditSession::PreTranslate(MSG* msg) {
 }
 
 bool EditSession::Pump(bool mayBlock) {
+  // On the desktop the host takes the key messages itself; the desktop's turn handles the others (through
+  // the class library's pre-translation, which is what the module's action runs), paints and waits.
+  // Headless the host takes every message.
+  const bool desktop = ui::DesktopRunning();
+  const UINT first = desktop ? WM_KEYFIRST : 0, last = desktop ? WM_KEYLAST : 0;
   MSG msg;
-  while (!m_ended && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  while (!m_ended && ::PeekMessage(&msg, nullptr, first, last, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       m_ended = true;
       break;
@@ -237,7 +242,7 @@ bool EditSession::Pump(bool mayBlock) {
       ::DispatchMessage(&msg);
     }
   }
-  if (!m_ended && mayBlock && ui::DesktopRunning() && !ui::DesktopIterate(true)) m_ended = true;
+  if (!m_ended && desktop && !ui::DesktopIterate(mayBlock)) m_ended = true;
   return IsOpen();
 }
 

@@ -42,8 +42,9 @@ class EditSession {
   // The host's share of a message before it is translated and dispatched: the module's
   // "PreTranslateMessage" first, then the host's own key Ctrl+S. TRUE when taken.
   BOOL PreTranslate(MSG* msg);
-  // Handles pending messages (each through PreTranslate); when mayBlock and the desktop runs, first waits
-  // for its next event. False once the session ended (the frame closed, or WM_QUIT).
+  // Handles pending messages, the key messages through PreTranslate (headless: every message); on the desktop
+  // then one turn of its loop, which waits for the next event when mayBlock. False once the session ended
+  // (the frame closed, or WM_QUIT).
   bool Pump(bool mayBlock);
   // Runs on the desktop until the frame is closed; the exit status.
   int Run();
