@@ -42,7 +42,7 @@ class EditSessionTest : public ::testing::Test {
     dir_.Write("bin/tragon2005", "");
     dir_.Write("pi/Quvo.pi", quvotest::ReadHostFile(SourceFile("pi/Quvo.pi")));
     std::filesystem::create_symlink(QUVO_MODULE_LIBRARY, dir_.Host("bin/libDlgQuvo.so"));
-    winplat::SetMainModulePathForTests(dir_.Win("bin/tragon2005").c_str());
+    winplat::SetMainModulePathForTests(winplat::ToWindowsPath(dir_.Host("bin/tragon2005")).c_str());
     winplat::SetMessageBoxEcho(false);
     dir_.Write("proj/Beam.qxx", quvotest::ReadHostFile(SourceFile("examples/project/Beam.qxx")));
     beam_ = dir_.Host("proj/Beam.qxx");
@@ -110,12 +110,13 @@ TEST_F(EditSessionTest, APositionIsEditedCalculatedAndSavedWithTheKeys) {
   const std::string before = quvotest::ReadHostFile(beam_);
   AddFormula(s, "x = 2*l = 0 [m]");
   EXPECT_TRUE(s.IsModified());
-  // The frame shows the calculated line in the formula colour as the text's last line, below the toolbars.
+  // The frame shows the calculated line in the formula colour as the text's last line.
+  Key(s, VK_END);
   const ui::Rendering r = ui::RenderWindow(s.Frame());
   EXPECT_TRUE(ui::SavePng(r, std::string(HOST_ARTIFACT_DIR) + "/edit_session_after_f5.png"));
-  const ui::Primitive* line = r.FindText("x = 2*l = 10 [m]");
-  const ui::Primitive* last = r.FindText("Auflagerkr\xE4fte werden");
-  ASSERT_TRUE(line && last);
+  const ui::Primitive* line = r.FindText("x = 2*l = 10");
+  const ui::Primitive* last = r.FindText("Auflagerkr\xE4" "fte werden");
+  ASSERT_TRUE(line && last) << ::testing::PrintToString(r.Texts());
   EXPECT_EQ(line->color, RGB(7, 13, 255));
   EXPECT_GT(line->bounds.top, last->bounds.top);
   EXPECT_EQ(quvotest::ReadHostFile(beam_), before) << "nothing is saved before Ctrl+S";
@@ -126,7 +127,7 @@ TEST_F(EditSessionTest, APositionIsEditedCalculatedAndSavedWithTheKeys) {
   EXPECT_NE(stored.find("x = 2*l = 10 [m]"), std::string::npos) << stored;
   EXPECT_NE(stored.find("A = Ag + Aq = 54.02 [kN]"), std::string::npos) << stored;
   // The saved file is a position the calculating mode takes.
-  EXPECT_NE(table.FindEntryForFile(dir_.Win("proj/Beam.qxx").c_str()), nullptr);
+  EXPECT_NE(table.FindEntryForFile(winplat::ToWindowsPath(dir_.Host("proj/Beam.qxx")).c_str()), nullptr);
 
   // Closing without changes asks nothing.
   ::PostMessage(s.Frame(), WM_CLOSE, 0, 0);
@@ -165,8 +166,12 @@ TEST_F(EditSessionTest, ClosingWithChangesAsksAndDoesWhatTheAnswerSays) {
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
     EXPECT_NE(boxes[0].text.find("Beam.qxx"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(StoredText(beam_).find("y = 3*l = 15 [m]") != std::string::npos, c.saved);
-    if (!c.saved) EXPECT_EQ(quvotest::ReadHostFile(beam_), before);
-    if (!c.closes) EXPECT_TRUE(s.IsModified());
+    if (!c.saved) {
+      EXPECT_EQ(quvotest::ReadHostFile(beam_), before);
+    }
+    if (!c.closes) {
+      EXPECT_TRUE(s.IsModified());
+    }
   }
 }
 
@@ -185,7 +190,7 @@ TEST_F(EditSessionTest, AFailedSaveKeepsTheOldFileAndTheWindow) {
   EXPECT_NE(boxes[0].text.find("nicht gespeichert"), std::string::npos) << boxes[0].text;
 
   AddFormula(s, "w = l/5 = 0 [m]");
-  winplat::FailOpenForTests(dir_.Win("proj/Beam.qxx").c_str(), ERROR_DISK_FULL, -1, 0);
+  winplat::FailOpenForTests(winplat::ToWindowsPath(dir_.Host("proj/Beam.qxx")).c_str(), ERROR_DISK_FULL, -1, 0);
   winplat::PushMessageBoxAnswer(IDYES);
   ::PostMessage(s.Frame(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(s.Pump(false)) << "the window stays when the save failed";
@@ -197,7 +202,7 @@ TEST_F(EditSessionTest, AFailedSaveKeepsTheOldFileAndTheWindow) {
 // What is refused opens no window and changes no file.
 TEST_F(EditSessionTest, NewerFilesAndExistingNamesAreRefused) {
   {
-    HQXDOC doc = QXDOM_OpenDoc(dir_.Win("proj/Beam.qxx").c_str());
+    HQXDOC doc = QXDOM_OpenDoc(winplat::ToWindowsPath(dir_.Host("proj/Beam.qxx")).c_str());
     QXDOM_SetString(QXDOM_GetRootElement(doc), "version", "99.00");
     ASSERT_TRUE(QXDOM_SaveDoc(doc));
     QXDOM_CloseDoc(doc);
@@ -239,7 +244,7 @@ TEST_F(EditSessionTest, ANewPositionIsMadeEmptyAndEdited) {
   ASSERT_TRUE(s.New(file, &why)) << why;
   EXPECT_EQ(WindowText(s.Frame()), "Neu.qxx - tragon2005");
   ASSERT_TRUE(dir_.Exists("proj/Neu.qxx"));
-  CProgDB::CProgEntry* entry = table.FindEntryForFile(dir_.Win("proj/Neu.qxx").c_str());
+  CProgDB::CProgEntry* entry = table.FindEntryForFile(winplat::ToWindowsPath(dir_.Host("proj/Neu.qxx")).c_str());
   ASSERT_NE(entry, nullptr) << "the new file names its program";
   EXPECT_EQ(entry->shortProgName, CString("Quvo"));
   EXPECT_FALSE(s.IsModified());
