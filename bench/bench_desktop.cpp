@@ -81,22 +81,29 @@ bool PumpUntilPainted(EditSession& session, unsigned long count) {
   return true;
 }
 
+// Opens the benchmark's position in the session and pumps until its window was painted; false (the
+// benchmark skipped with the reason) when either fails.
+bool OpenPainted(EditSession& session, benchmark::State& state) {
+  const unsigned long painted = ui::DesktopPaintCount();
+  std::string why;
+  if (!session.Open(Work().position, &why)) {
+    state.SkipWithError(why.c_str());
+    return false;
+  }
+  if (!PumpUntilPainted(session, painted)) {
+    state.SkipWithError("the window was not painted within 2 s");
+    return false;
+  }
+  return true;
+}
+
 void BM_StartToFirstPaint(benchmark::State& state) {
-  Workspace& work = Work();
+  Work();
   for (auto _ : state) {
     const auto start = Clock::now();
-    const unsigned long painted = ui::DesktopPaintCount();
     CProgDB table;
     EditSession session(table);
-    std::string why;
-    if (!session.Open(work.position, &why)) {
-      state.SkipWithError(why.c_str());
-      return;
-    }
-    if (!PumpUntilPainted(session, painted)) {
-      state.SkipWithError("the window was not painted within 2 s");
-      return;
-    }
+    if (!OpenPainted(session, state)) return;
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
 }
@@ -149,15 +156,9 @@ bool FocusWindow(const std::string& title) {
 }
 
 void BM_KeyToRepaintedLine(benchmark::State& state) {
-  Workspace& work = Work();
   CProgDB table;
   EditSession session(table);
-  std::string why;
-  if (!session.Open(work.position, &why)) {
-    state.SkipWithError(why.c_str());
-    return;
-  }
-  PumpUntilPainted(session, ui::DesktopPaintCount());
+  if (!OpenPainted(session, state)) return;
   FakeKeyboard keyboard;
   if (!keyboard.Ready() || !FocusWindow("Bench.qxx - tragon2005")) {
     state.SkipWithError("no X test extension or the window could not get the focus");
