@@ -1,38 +1,152 @@
-// The desktop backend's entry points (not yet built: the layer stays headless).
+// The desktop's entry points and its loop: the layer's messages are handled first, then changed windows are
+// shown, then the loop waits in GTK's main loop for the next event, the next due timer or nothing (a GLib
+// timeout stands for the timer). Headless, the entry points only pump the layer's queue.
 #include "platform/gtk/desktop.h"
 
+#include <cstdlib>
+
+#include "platform/gtk/gtkdesk.h"
 #include "platform/ui/uiplat.h"
 #include "platform/ui/winui.h"
+
+namespace gtkdesk {
+
+namespace {
+
+GtkDesktop* g_desk = nullptr;
+
+bool QuitPending() {
+  MSG m;
+  return PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != FALSE;
+}
+
+gboolean TimerDue(gpointer fired) {
+  *static_cast<bool*>(fired) = true;
+  return G_SOURCE_REMOVE;
+}
+
+}  // namespace
+
+GtkDesktop& Desk() { return *g_desk; }
+
+// The layer's messages until none is left; a paint of a window the desktop shows renders that window instead.
+void GtkDesktop::PumpLayer() {
+  std::set<HWND> rendered;
+  for (int guard = 0; guard < 100000; ++guard) {
+    MSG m;
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) || m.message == WM_QUIT) break;
+    if (m.message == WM_PAINT && !rendered.count(m.hwnd) && PresentWindowOf(m.hwnd)) {
+      rendered.insert(m.hwnd);
+      continue;
+    }
+    skipPoll_ = true;
+    ui::PumpMessages(1);
+    skipPoll_ = false;
+  }
+  Sync();
+  PresentDirty();
+  ApplyCursor();
+}
+
+bool GtkDesktop::Turn(bool mayBlock, const std::function<bool()>* done) {
+  PumpLayer();
+  if (QuitPending()) return false;
+  if (done && (*done)()) return true;
+  MSG m;
+  const int timer = ui::MillisecondsToNextTimer();
+  if (mayBlock && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && timer != 0) {
+    // Waits for the desktop's next event, the next due timer, or nothing else.
+    bool fired = false;
+    const guint source = timer > 0 ? g_timeout_add(static_cast<guint>(timer), TimerDue, &fired) : 0;
+    g_main_context_iteration(nullptr, TRUE);
+    if (source && !fired) g_source_remove(source);
+  }
+  for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n) g_main_context_iteration(nullptr, FALSE);
+  PumpLayer();
+  return !QuitPending();
+}
+
+bool GtkDesktop::RunUntil(const std::function<bool()>& done) {
+  while (!done()) {
+    if (!Turn(true, &done)) return false;
+  }
+  Sync();
+  PresentDirty();
+  return true;
+}
+
+void GtkDesktop::Poll() {
+  // The pump of a long command (a progress dialog's) keeps the windows painted and the desktop answered.
+  if (skipPoll_) {
+    skipPoll_ = false;
+    return;
+  }
+  if (polling_) return;
+  ++polling_;
+  Sync();
+  PresentDirty();
+  for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n) g_main_context_iteration(nullptr, FALSE);
+  --polling_;
+}
+
+}  // namespace gtkdesk
 
 namespace ui {
 
 bool StartDesktop(std::string* why) {
-  if (why) *why = "the desktop backend is not built";
-  return false;
-}
-
-bool DesktopRunning() { return false; }
-
-bool DesktopIterate(bool) {
-  MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) return false;
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
+  if (gtkdesk::g_desk) return true;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    if (why) *why = "no display (DISPLAY is not set)";
+    return false;
   }
+  // The X11 backend: windows are placed where the layer puts them.
+  gdk_set_allowed_backends("x11");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    if (why) *why = std::string("cannot open display ") + display;
+    return false;
+  }
+  gtkdesk::g_desk = new gtkdesk::GtkDesktop();
+  SetDesktop(gtkdesk::g_desk);
+  gtkdesk::InstallFileChooser();
+  gtkdesk::InstallMessageBoxes();
   return true;
 }
 
-unsigned long DesktopPaintCount() { return 0; }
+bool DesktopRunning() { return gtkdesk::g_desk != nullptr; }
+
+bool DesktopIterate(bool mayBlock) {
+  if (!gtkdesk::g_desk) {
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return false;
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    return true;
+  }
+  if (gtkdesk::g_desk->Turn(mayBlock)) return true;
+  MSG quit;
+  PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  return false;
+}
+
+unsigned long DesktopPaintCount() { return gtkdesk::g_desk ? gtkdesk::g_desk->paints : 0; }
 
 int RunMessageLoop() {
   MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
-    TranslateMessage(&msg);
-    DispatchMessage(&msg);
+  if (!gtkdesk::g_desk) {
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    return -1;
   }
-  return -1;
+  while (gtkdesk::g_desk->Turn(true)) {
+  }
+  PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+  return static_cast<int>(msg.wParam);
 }
 
 }  // namespace ui

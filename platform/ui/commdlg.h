@@ -22,6 +22,10 @@
 // CDN_FOLDERCHANGE, CDN_TYPECHANGE, CDN_FILEOK. The child asks the frame with the CDM_ messages.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/ui/commctrl.h"
 #include "platform/ui/winui.h"
 
@@ -155,5 +159,12 @@ class FileChooser {
 };
 // nullptr restores the layer's own dialog; returns the chooser it replaces.
 FileChooser* SetFileChooser(FileChooser* chooser);
+
+// What a chooser reads of the OPENFILENAME as the layer's dialog does: the filters of lpstrFilter (text and
+// patterns), the default extension without "*." or "."; and the chosen Windows path written back (offsets,
+// title; false with FNERR_BUFFERTOOSMALL when it does not fit).
+std::vector<std::pair<std::string, std::vector<std::string>>> FileFiltersOf(const char* filter);
+std::string DefaultExtensionOf(const char* ext);
+bool WriteChosenFileName(LPOPENFILENAME ofn, const std::string& path, DWORD* error);
 
 }  // namespace ui

@@ -659,7 +659,11 @@ INT_PTR RunModalLoop(HWND dlg) {
   PumpMessages();
   INT_PTR result = -1;
   bool failed = false;
-  if (W(dlg) && !W(dlg)->dialogEnded) {
+  if (W(dlg) && !W(dlg)->dialogEnded && s.desktop && s.modalScripts.empty()) {
+    // On the desktop the user answers: the loop runs until the dialog ends (or the program quits).
+    s.desktop->RunUntil([dlg] { return !W(dlg) || W(dlg)->dialogEnded; });
+    if (W(dlg) && !W(dlg)->dialogEnded) EndDialog(dlg, IDCANCEL);
+  } else if (W(dlg) && !W(dlg)->dialogEnded) {
     if (s.modalScripts.empty()) {
       s.modalFailures.push_back("modal dialog " + name + " shown without a script");
       failed = true;

@@ -182,6 +182,16 @@ DWORD CommDlgExtendedError() { return ui::detail::g_lastError; }
 
 namespace ui {
 
+std::vector<std::pair<std::string, std::vector<std::string>>> FileFiltersOf(const char* filter) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  for (const detail::FileFilter& f : detail::ParseFileFilters(filter)) out.emplace_back(f.text, f.patterns);
+  return out;
+}
+std::string DefaultExtensionOf(const char* ext) { return detail::NormalizeDefExt(ext); }
+bool WriteChosenFileName(LPOPENFILENAME ofn, const std::string& path, DWORD* error) {
+  return detail::WriteChosenFile(ofn, path, error);
+}
+
 FileChooser* SetFileChooser(FileChooser* chooser) {
   FileChooser* old = detail::g_chooser;
   detail::g_chooser = chooser;

@@ -343,7 +343,9 @@ BOOL TrackPopupMenu(HMENU h, UINT flags, int x, int y, int, HWND hwnd, const REC
   s.lastMenu = ui::DescribeMenu(h);
   s.lastMenuPoint = POINT{x, y};
   UINT chosen = 0;
-  if (!s.menuChoices.empty()) {
+  if (s.desktop && s.menuChoices.empty()) {
+    chosen = s.desktop->TrackMenu(h, x, y, hwnd);
+  } else if (!s.menuChoices.empty()) {
     auto c = s.menuChoices.front();
     s.menuChoices.pop_front();
     if (c.second.empty()) {

@@ -165,6 +165,7 @@ static int CharOfKey(UINT vk, bool shift, bool ctrl) {
 
 BOOL TranslateMessage(const MSG* m) {
   if (!m || (m->message != WM_KEYDOWN && m->message != WM_SYSKEYDOWN)) return FALSE;
+  if (m->lParam & ui::kDesktopKeyFlag) return FALSE;
   const bool shift = GetKeyState(VK_SHIFT) < 0;
   const bool ctrl = GetKeyState(VK_CONTROL) < 0;
   int ch = CharOfKey(static_cast<UINT>(m->wParam), shift, ctrl);
@@ -333,6 +334,7 @@ static HWND DialogAncestor(HWND h) {
 
 int PumpMessages(int maxMessages) {
   State& s = S();
+  if (s.desktop) s.desktop->Poll();
   int n = 0;
   MSG m;
   while (n < maxMessages && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
@@ -352,6 +354,15 @@ int PumpMessages(int maxMessages) {
   }
   CollectGarbage();
   return n;
+}
+
+int MillisecondsToNextTimer() {
+  const State& s = S();
+  if (s.timers.empty()) return -1;
+  ULONGLONG due = s.timers.front().due;
+  for (const Timer& t : s.timers) due = std::min(due, t.due);
+  const ULONGLONG now = GetTickCount64();
+  return due <= now ? 0 : static_cast<int>(std::min<ULONGLONG>(due - now, 0x7FFFFFFF));
 }
 
 void AdvanceClock(int ms) {

@@ -37,6 +37,7 @@ void InitColors() {
 
 struct Clipboard {
   bool open = false;
+  bool emptied = false;  // since it was opened: the contents are the opener's
   HWND owner = nullptr;
   std::map<UINT, HGLOBAL> data;
   std::map<std::string, UINT> names;
@@ -120,6 +121,27 @@ BOOL SystemParametersInfo(UINT action, UINT, PVOID pv, UINT) {
 
 void InitCommonControls() { ui::detail::RegisterBuiltinClasses(); }
 
+namespace ui {
+std::map<UINT, std::string> ClipboardContents() {
+  std::map<UINT, std::string> out;
+  for (const auto& kv : Clip().data)
+    if (const GlobalBlock* b = Globals().Get(kv.second)) out[kv.first].assign(b->bytes.begin(), b->bytes.end());
+  return out;
+}
+void SetClipboardContents(const std::map<UINT, std::string>& formats) {
+  Clipboard& c = Clip();
+  for (auto& kv : c.data) GlobalFree(kv.second);
+  c.data.clear();
+  for (const auto& kv : formats) {
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, kv.second.size());
+    if (!kv.second.empty()) std::memcpy(GlobalLock(h), kv.second.data(), kv.second.size());
+    GlobalUnlock(h);
+    c.data[kv.first] = h;
+  }
+  c.owner = nullptr;
+}
+}  // namespace ui
+
 namespace ui::detail {
 void ResetSysColors() {
   g_colorsInit = false;
@@ -160,17 +182,25 @@ HGLOBAL GlobalFree(HGLOBAL h) {
   return Globals().Remove(h) ? nullptr : h;
 }
 
+// Another program's clipboard comes in when the clipboard is opened or asked about; what the layer's programs
+// put there goes out when the clipboard is closed.
+static void PullDesktopClipboard() {
+  if (ui::Desktop* d = ui::detail::S().desktop; d && !Clip().open) d->ClipboardPull();
+}
 BOOL OpenClipboard(HWND owner) {
+  PullDesktopClipboard();
   Clipboard& c = Clip();
   if (c.open) return FALSE;
   c.open = true;
   c.owner = owner;
+  c.emptied = false;
   return TRUE;
 }
 BOOL CloseClipboard() {
   Clipboard& c = Clip();
   if (!c.open) return FALSE;
   c.open = false;
+  if (ui::Desktop* d = ui::detail::S().desktop; d && c.emptied) d->ClipboardPush(ui::ClipboardContents());
   return TRUE;
 }
 BOOL EmptyClipboard() {
@@ -178,6 +208,7 @@ BOOL EmptyClipboard() {
   if (!c.open) return FALSE;
   for (auto& kv : c.data) GlobalFree(kv.second);
   c.data.clear();
+  c.emptied = true;
   return TRUE;
 }
 HANDLE SetClipboardData(UINT fmt, HANDLE mem) {
@@ -194,7 +225,10 @@ HANDLE GetClipboardData(UINT fmt) {
   auto it = c.data.find(fmt);
   return it == c.data.end() ? nullptr : it->second;
 }
-BOOL IsClipboardFormatAvailable(UINT fmt) { return Clip().data.count(fmt) ? TRUE : FALSE; }
+BOOL IsClipboardFormatAvailable(UINT fmt) {
+  PullDesktopClipboard();
+  return Clip().data.count(fmt) ? TRUE : FALSE;
+}
 UINT RegisterClipboardFormat(LPCSTR name) {
   if (!name || !*name) return 0;
   Clipboard& c = Clip();

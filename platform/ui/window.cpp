@@ -893,6 +893,10 @@ static HWND DeepestChildAt(HWND h, POINT screen) {
   return h;
 }
 
+namespace ui {
+HWND ChildAtPoint(HWND top, POINT screen) { return DeepestChildAt(top, screen); }
+}  // namespace ui
+
 HWND WindowFromPoint(POINT p) {
   std::vector<void*> all = S().windows.Handles();
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
@@ -1001,6 +1005,7 @@ HWND SetCapture(HWND h) {
   if (!W(h)) return nullptr;
   HWND old = s.capture;
   s.capture = h;
+  if (s.desktop && old != h) s.desktop->CaptureChanged(h);
   if (old && old != h && W(old)) CallProc(old, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(h));
   return old && W(old) ? old : nullptr;
 }
@@ -1009,6 +1014,7 @@ BOOL ReleaseCapture() {
   State& s = S();
   HWND old = s.capture;
   s.capture = nullptr;
+  if (s.desktop && old) s.desktop->CaptureChanged(nullptr);
   if (old && W(old)) CallProc(old, WM_CAPTURECHANGED, 0, 0);
   return TRUE;
 }
@@ -1313,4 +1319,13 @@ void SetCreateHook(CreateHook hook) { S().createHook = hook; }
 void SetDestroyHook(DestroyHook hook) { S().destroyHook = hook; }
 int WindowCount() { return S().windows.Count(); }
 void SetBackend(Backend* backend) { S().backend = backend; }
+void SetDesktop(Desktop* desktop) {
+  S().desktop = desktop;
+  S().backend = desktop;
+}
+Desktop* GetDesktop() { return S().desktop; }
+int CursorResourceId(HCURSOR cursor) {
+  uint32_t index, gen;
+  return cursor && DecodeHandle(cursor, kCursorHandle, index, gen) ? static_cast<int>(index) : 0;
+}
 }  // namespace ui

@@ -62,23 +62,40 @@ int DefaultMessageBoxAnswer(UINT type) {
 
 constexpr size_t kMaxLoggedBoxes = 1000;
 
-int ShowMessageBox(HWND, const char* text, const char* caption, UINT type) {
+namespace {
+MessageBoxPresenter g_presenter = nullptr;
+}  // namespace
+
+MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter) {
+  MessageBoxPresenter old = g_presenter;
+  g_presenter = presenter;
+  return old;
+}
+
+int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type) {
   MessageBoxRecord rec;
   rec.text = text ? text : "";
   rec.caption = caption ? caption : "Error";
   rec.type = type;
   Boxes& b = TheBoxes();
   bool print;
+  bool scripted;
   {
     std::lock_guard<std::mutex> lock(b.mutex);
-    if (!b.answers.empty()) {
+    scripted = !b.answers.empty();
+    if (scripted) {
       rec.answer = b.answers.front();
       b.answers.pop_front();
       print = false;
     } else {
       rec.answer = DefaultMessageBoxAnswer(type);
-      print = b.echo;
+      print = b.echo && !g_presenter;
     }
+  }
+  // Shown on screen, the user answers (outside the lock: the box runs a message loop).
+  if (!scripted && g_presenter) rec.answer = g_presenter(owner, rec.text, rec.caption, type);
+  {
+    std::lock_guard<std::mutex> lock(b.mutex);
     if (b.log.size() >= kMaxLoggedBoxes) b.log.pop_front();
     b.log.push_back(rec);
   }

@@ -23,6 +23,11 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 // The answer the default button gives for this box type.
 int DefaultMessageBoxAnswer(UINT type);
 
+// A presenter shows boxes on screen and returns the user's answer (a scripted answer still comes first, and
+// the box is still recorded); nullptr restores answering by the default button. Returns the one replaced.
+using MessageBoxPresenter = int (*)(HWND owner, const std::string& text, const std::string& caption, UINT type);
+MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
+
 void PushMessageBoxAnswer(int answer);
 void ClearMessageBoxAnswers();
 std::vector<MessageBoxRecord> GetMessageBoxLog();  // the last 1000 boxes, oldest first

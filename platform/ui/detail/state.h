@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/uidesktop.h"
 #include "platform/ui/uiplat.h"
 
 namespace ui::detail {
@@ -176,6 +177,7 @@ struct State {
   ui::CreateHook createHook = nullptr;
   ui::DestroyHook destroyHook = nullptr;
   ui::Backend* backend = nullptr;
+  ui::Desktop* desktop = nullptr;
   std::deque<ui::ModalScript> modalScripts;
   std::vector<std::string> modalFailures;
   std::vector<HWND> modalStack;
