@@ -26,6 +26,17 @@ class EditSession::FrameWindow : public CWnd {
   explicit FrameWindow(EditSession& session) : m_session(session) {}
 
  protected:
+  // The frame's own key, Ctrl+S, met on the way up from the focus window as every window of the chain
+  // pre-translates a message (the module's "PreTranslateMessage" walks the same chain).
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message == WM_KEYDOWN && msg->wParam == 'S' && ::GetKeyState(VK_CONTROL) < 0 &&
+        ::GetKeyState(VK_MENU) >= 0) {
+      m_session.Save();
+      return TRUE;
+    }
+    return CWnd::PreTranslateMessage(msg);
+  }
+
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
       case WM_SIZE:
@@ -216,23 +227,17 @@ bool EditSession::QueryClose() {
 
 BOOL EditSession::PreTranslate(MSG* msg) {
   m_msg = *msg;
-  if (Dialog() && m_position.entry->PreTranslateMessage(m_msgId)) return TRUE;
-  if (msg->message == WM_KEYDOWN && msg->wParam == 'S' && (::GetKeyState(VK_CONTROL) & 0x8000) &&
-      !(::GetKeyState(VK_MENU) & 0x8000) && (msg->hwnd == Frame() || ::IsChild(Frame(), msg->hwnd))) {
-    Save();
-    return TRUE;
-  }
-  return FALSE;
+  return Dialog() && m_position.entry->PreTranslateMessage(m_msgId) ? TRUE : FALSE;
 }
 
 bool EditSession::Pump(bool mayBlock) {
-  // On the desktop the host takes the key messages itself; the desktop's turn handles the others (through
-  // the class library's pre-translation, which is what the module's action runs), paints and waits.
-  // Headless the host takes every message.
-  const bool desktop = ui::DesktopRunning();
-  const UINT first = desktop ? WM_KEYFIRST : 0, last = desktop ? WM_KEYLAST : 0;
+  if (ui::DesktopRunning()) {
+    // The desktop's turn takes every message through the pre-translation chain the module's action runs.
+    if (!m_ended && !ui::DesktopIterate(mayBlock)) m_ended = true;
+    return IsOpen();
+  }
   MSG msg;
-  while (!m_ended && ::PeekMessage(&msg, nullptr, first, last, PM_REMOVE)) {
+  while (!m_ended && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
       m_ended = true;
       break;
@@ -242,7 +247,6 @@ bool EditSession::Pump(bool mayBlock) {
       ::DispatchMessage(&msg);
     }
   }
-  if (!m_ended && desktop && !ui::DesktopIterate(mayBlock)) m_ended = true;
   return IsOpen();
 }
 

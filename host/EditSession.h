@@ -39,12 +39,13 @@ class EditSession {
   // discards, Cancel stays.
   bool QueryClose();
 
-  // The host's share of a message before it is translated and dispatched: the module's
-  // "PreTranslateMessage" first, then the host's own key Ctrl+S. TRUE when taken.
+  // The host's call for a message before it is translated and dispatched: the module's "PreTranslateMessage",
+  // which walks the chain of windows from the message's window up to the frame (whose own key is Ctrl+S).
+  // TRUE when taken.
   BOOL PreTranslate(MSG* msg);
-  // Handles pending messages, the key messages through PreTranslate (headless: every message); on the desktop
-  // then one turn of its loop, which waits for the next event when mayBlock. False once the session ended
-  // (the frame closed, or WM_QUIT).
+  // Headless: handles the pending messages, each through PreTranslate. On the desktop: one turn of its loop
+  // (which pre-translates through the same chain), waiting for the next event when mayBlock. False once the
+  // session ended (the frame closed, or WM_QUIT).
   bool Pump(bool mayBlock);
   // Runs on the desktop until the frame is closed; the exit status.
   int Run();
