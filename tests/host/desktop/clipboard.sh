@@ -27,8 +27,9 @@ keys F5
 settle 2
 screenshot "$ARTIFACTS/clipboard-after-paste.png"
 
-# The pasted line, copied by the editor.
-keys Home shift+End ctrl+c
+# The pasted line (the paste ended with the sheet's paragraph mark: the caret is on the line below), copied by
+# the editor.
+keys Up Home shift+End ctrl+c
 settle
 stop_xclip
 timeout 10 xclip -o -selection clipboard -t text/rtf >"$WORK/copied.rtf" 2>"$WORK/xclip.err" ||
