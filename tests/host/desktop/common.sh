@@ -67,9 +67,45 @@ wait_changed() {
   fail "$1 was not written within 20 s"
 }
 
-# Closes the window through its close box and waits (20 s at most) for the editor to end with status 0.
-close_editor() {
+# The id of the first visible window whose title matches the pattern, waiting for it (20 s at most).
+wait_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window titled '$1' within 20 s"
+}
+
+# Waits (20 s at most) until no visible window's title matches the pattern.
+wait_window_gone() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the window titled '$1' is still there after 20 s"
+}
+
+# Clicks the editor's close box. With keys, the question about unsaved changes must appear (a window titled
+# tragon2005, kept as the artifact NAME-question.png); the keys answer it.
+close_box() {
   $TOOLS close "$WID"
+  if [ $# -gt 0 ]; then
+    local box
+    box=$(wait_window "^tragon2005\$")
+    xdotool windowfocus --sync "$box" || true
+    settle
+    screenshot "$ARTIFACTS/$(basename "$0" .sh)-question.png"
+    keys "$@"
+    wait_window_gone "^tragon2005\$"
+  fi
+}
+
+# Closes the window through its close box (answering the question with the keys given, if any) and waits (20 s
+# at most) for the editor to end with status 0.
+close_editor() {
+  close_box "$@"
   for _ in $(seq 200); do
     kill -0 "$EDITOR_PID" 2>/dev/null || break
     sleep 0.1

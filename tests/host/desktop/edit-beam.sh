@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The engineer's road on the desktop: the example beam opened for editing, a formula line typed, marked in the
-# formula colour (F9) and calculated (F5), saved (Ctrl+S), the window closed by its close box. The saved
-# position holds the formula with its result, and calculating it again changes nothing. The screen after F5
+# formula colour (F9) and calculated (F5), saved (Ctrl+S); a later change makes the close box ask (Cancel stays,
+# Yes saves and ends). The saved position holds the formula with its result and the later change, and
+# calculating it again changes nothing. The screen after F5
 # is kept as an artifact and shows the toolbars and the calculated line where the layout puts them.
 source "$(dirname "$0")/common.sh"
 
@@ -32,11 +33,22 @@ black=$(last_row "$SHOT" "r<0.3 && g<0.3 && b<0.3" "$text")
 
 keys ctrl+s
 wait_changed "$BEAM" "$WORK/Beam.before"
-close_editor
+
+# A change after the save: the close box asks. Cancel (Escape) keeps the window and the change; Yes (Return,
+# the default button) saves it and ends the editor.
+keys ctrl+End Return
+type_text "Ende der Position"
+cp "$BEAM" "$WORK/Beam.saved"
+close_box Escape
+settle
+kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor ended although the question was cancelled"
+cmp -s "$BEAM" "$WORK/Beam.saved" || fail "the cancelled question saved the position"
+close_editor Return
 
 stored_text "$BEAM" >"$WORK/saved.rtf"
 grep -qF "x = 2*3 = 6 [m]" "$WORK/saved.rtf" || fail "the saved position lacks 'x = 2*3 = 6 [m]': $(tail -c 400 "$WORK/saved.rtf")"
 grep -qF "A = Ag + Aq = 54.02 [kN]" "$WORK/saved.rtf" || fail "the beam's own results are gone from the saved position"
+grep -qF "Ende der Position" "$WORK/saved.rtf" || fail "the answer Yes did not save the change made after Ctrl+S"
 
 # The calculating mode takes the saved position as it is: clean, and its text and exports stay.
 $TOOLS element "$BEAM" input >"$WORK/input.before"
