@@ -53,17 +53,26 @@ bool GtkDesktop::Turn(bool mayBlock, const std::function<bool()>* done) {
   if (QuitPending()) return false;
   if (done && (*done)()) return true;
   MSG m;
+  if (mayBlock && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
+    Wait();
+  else
+    for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n) g_main_context_iteration(nullptr, FALSE);
+  PumpLayer();
+  return !QuitPending();
+}
+
+void GtkDesktop::Wait() {
+  Sync();
+  PresentDirty();
+  ApplyCursor();
   const int timer = ui::MillisecondsToNextTimer();
-  if (mayBlock && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && timer != 0) {
-    // Waits for the desktop's next event, the next due timer, or nothing else.
+  if (timer != 0) {
     bool fired = false;
     const guint source = timer > 0 ? g_timeout_add(static_cast<guint>(timer), TimerDue, &fired) : 0;
     g_main_context_iteration(nullptr, TRUE);
     if (source && !fired) g_source_remove(source);
   }
   for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n) g_main_context_iteration(nullptr, FALSE);
-  PumpLayer();
-  return !QuitPending();
 }
 
 bool GtkDesktop::RunUntil(const std::function<bool()>& done) {
@@ -110,6 +119,7 @@ bool StartDesktop(std::string* why) {
   SetDesktop(gtkdesk::g_desk);
   gtkdesk::InstallFileChooser();
   gtkdesk::InstallMessageBoxes();
+  gtkdesk::InstallPrintSpooler();
   return true;
 }
 

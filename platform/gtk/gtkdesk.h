@@ -36,6 +36,7 @@ class GtkDesktop : public ui::Desktop {
   void WindowChanged(HWND topLevel) override;
   bool RunUntil(const std::function<bool()>& done) override;
   void Poll() override;
+  void Wait() override;
   UINT TrackMenu(HMENU menu, int x, int y, HWND owner) override;
   void CaptureChanged(HWND capture) override;
   void ClipboardPull() override;
@@ -81,5 +82,6 @@ int ControlCharOf(UINT vk, bool ctrl);
 // The services, installed by StartDesktop.
 void InstallFileChooser();
 void InstallMessageBoxes();
+void InstallPrintSpooler();
 
 }  // namespace gtkdesk

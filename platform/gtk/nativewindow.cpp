@@ -179,7 +179,8 @@ bool GtkDesktop::PresentWindowOf(HWND h) {
   Native* n = top ? Find(top) : nullptr;
   if (!n || !n->shown) return false;
   ++rendering_;
-  ui::Rendering r = ui::RenderWindow(top);
+  // A HiDPI screen gets a picture of its own device pixels.
+  ui::Rendering r = ui::RenderWindowAtScale(top, gtk_widget_get_scale_factor(n->area));
   --rendering_;
   n = Find(top);
   if (!n) return true;

@@ -1,5 +1,6 @@
 // Data sources, data objects, drop targets and the drag loop.
 #include "platform/mfc/AfxOle.h"
+#include "platform/ui/uidesktop.h"
 
 #include <cstdio>
 #include <cstring>
@@ -177,6 +178,8 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT, void*) {
     }
     MSG msg;
     if (!::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      // On the desktop the user is still dragging: wait for the next message.
+      if (ui::WaitForMessage()) continue;
       drag.Leave();
       break;
     }

@@ -54,7 +54,8 @@ class CPdfPrinterDC : public CDC {
 
 // The print dialog. The window layer's printer renders pages into a PDF file, so the dialog asks for that
 // file, the number of copies and collation; GetPrinterDC gives a printer context on A4 paper at 96 dpi
-// writing the file (the caller deletes it with DeleteDC).
+// writing the file (the caller deletes it with DeleteDC). When a desktop lists the system's printers, one of
+// them may be chosen instead of the file: the pages are then printed there at EndDoc.
 class CPrintDialog : public CDialog {
  public:
   // Controls of the dialog's template.
@@ -71,7 +72,8 @@ class CPrintDialog : public CDialog {
   int GetCopies() const { return m_nCopies; }
   BOOL PrintCollate() const { return (m_dwFlags & PD_COLLATE) != 0; }
   BOOL PrintAll() const { return (m_dwFlags & (PD_SELECTION | PD_PAGENUMS)) == 0; }
-  CString GetDeviceName() const { return CString("PDF"); }
+  // "PDF", or the system printer chosen (when a desktop lists the system's printers).
+  CString GetDeviceName() const { return m_strPrinter.IsEmpty() ? CString("PDF") : m_strPrinter; }
   CString GetFileName() const { return m_strFile; }
   // Preset of the output file (a Linux path).
   void SetFileName(LPCTSTR path) { m_strFile = path ? path : ""; }
@@ -85,5 +87,6 @@ class CPrintDialog : public CDialog {
   DWORD m_dwFlags;
   int m_nCopies = 1;
   CString m_strFile;
+  CString m_strPrinter;  // empty for the PDF file
 };
 

@@ -47,7 +47,14 @@ INT_PTR CPrintDialog::DoModal() {
 BOOL CPrintDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   ::SendDlgItemMessage(m_hWnd, kPrinterId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("PDF"));
-  ::SendDlgItemMessage(m_hWnd, kPrinterId, CB_SETCURSEL, 0, 0);
+  int current = 0;
+  if (ui::PrintSpooler* spooler = ui::GetPrintSpooler()) {
+    for (const std::string& printer : spooler->Printers()) {
+      const LRESULT at = ::SendDlgItemMessage(m_hWnd, kPrinterId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(printer.c_str()));
+      if (!m_strPrinter.IsEmpty() && printer == m_strPrinter.GetString()) current = static_cast<int>(at);
+    }
+  }
+  ::SendDlgItemMessage(m_hWnd, kPrinterId, CB_SETCURSEL, static_cast<WPARAM>(current), 0);
   SetDlgItemText(kFileId, m_strFile);
   SetDlgItemInt(kCopiesId, static_cast<UINT>(m_nCopies), FALSE);
   CheckDlgButton(kCollateId, (m_dwFlags & PD_COLLATE) ? BST_CHECKED : BST_UNCHECKED);
@@ -55,10 +62,17 @@ BOOL CPrintDialog::OnInitDialog() {
 }
 
 void CPrintDialog::OnOK() {
-  CString file;
+  CString file, printer;
   GetDlgItemText(kFileId, file);
   file.Trim();
-  if (file.IsEmpty()) return;  // no file to print into: the dialog stays open
+  const LRESULT sel = ::SendDlgItemMessage(m_hWnd, kPrinterId, CB_GETCURSEL, 0, 0);
+  if (sel > 0) {
+    char name[256] = {};
+    if (::SendDlgItemMessage(m_hWnd, kPrinterId, CB_GETLBTEXTLEN, static_cast<WPARAM>(sel), 0) < static_cast<LRESULT>(sizeof name))
+      ::SendDlgItemMessage(m_hWnd, kPrinterId, CB_GETLBTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(name));
+    printer = name;
+  }
+  if (printer.IsEmpty() && file.IsEmpty()) return;  // no file to print into: the dialog stays open
   BOOL ok = FALSE;
   UINT copies = GetDlgItemInt(kCopiesId, &ok, FALSE);
   m_nCopies = ok && copies >= 1 && copies <= 9999 ? static_cast<int>(copies) : 1;
@@ -67,10 +81,12 @@ void CPrintDialog::OnOK() {
   else
     m_dwFlags &= ~static_cast<DWORD>(PD_COLLATE);
   m_strFile = file;
+  m_strPrinter = printer;
   CDialog::OnOK();
 }
 
 HDC CPrintDialog::GetPrinterDC() const {
+  if (!m_strPrinter.IsEmpty()) return ui::CreateSpoolingPrinterDC(std::string(m_strPrinter.GetString()), m_nCopies, 794, 1123, 96);
   if (m_strFile.IsEmpty()) return nullptr;
   return ui::CreatePdfPrinterDC(std::string(m_strFile.GetString()), 794, 1123, 96);
 }

@@ -161,8 +161,34 @@ LRESULT OnKillFocus(HWND h, ComboData* d, WPARAM wp) {
   return 0;
 }
 
+// On the desktop the list drops as a popup of its own, over whatever lies below the box; the item chosen
+// there becomes the selection. False when no desktop runs.
+bool DropOnDesktop(HWND h) {
+  ui::Desktop* desk = S().desktop;
+  if (!desk) return false;
+  NotifyParentCommand(h, CBN_DROPDOWN);  // the parent may fill the list now
+  ComboData* d = Data<ComboData>(h);
+  if (!d || !W(h)) return true;
+  HMENU menu = CreatePopupMenu();
+  for (size_t k = 0; k < d->items.size(); ++k) {
+    std::string label;
+    for (char c : d->items[k].text) label += c == '&' ? std::string("&&") : std::string(1, c);
+    AppendMenu(menu, MF_STRING | (static_cast<int>(k) == d->cur ? MF_CHECKED : 0), static_cast<UINT_PTR>(k + 1),
+               label.c_str());
+  }
+  RECT r;
+  GetWindowRect(h, &r);
+  const UINT chosen = desk->TrackMenu(menu, r.left, r.top + FieldHeight(h, ClientRectOf(*W(h))), h);
+  DestroyMenu(menu);
+  if (!W(h)) return true;
+  if (chosen && (d = Data<ComboData>(h))) UserSelect(h, d, static_cast<int>(chosen) - 1);
+  if (W(h)) NotifyParentCommand(h, CBN_CLOSEUP);
+  return true;
+}
+
 LRESULT OnButtonDown(HWND h, ComboData* d) {
   if (!d->edit) SetFocus(h);
+  if (DropOnDesktop(h)) return 0;
   SendMessage(h, CB_SHOWDROPDOWN, !d->dropped, 0);
   return 0;
 }
@@ -171,7 +197,7 @@ LRESULT OnKeyDown(HWND h, ComboData* d, WPARAM wp) {
   const int n = static_cast<int>(d->items.size());
   if (wp == VK_DOWN && n) UserSelect(h, d, std::min(n - 1, d->cur + 1));
   else if (wp == VK_UP && n) UserSelect(h, d, std::max(0, d->cur - 1));
-  else if (wp == VK_F4) SendMessage(h, CB_SHOWDROPDOWN, !d->dropped, 0);
+  else if (wp == VK_F4 && !DropOnDesktop(h)) SendMessage(h, CB_SHOWDROPDOWN, !d->dropped, 0);
   return 0;
 }
 

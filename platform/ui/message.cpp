@@ -356,6 +356,16 @@ int PumpMessages(int maxMessages) {
   return n;
 }
 
+bool WaitForMessage() {
+  State& s = S();
+  MSG m;
+  for (int turns = 0; s.desktop && turns < 1000000; ++turns) {
+    if (PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) return m.message != WM_QUIT;
+    s.desktop->Wait();
+  }
+  return PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) && m.message != WM_QUIT;
+}
+
 int MillisecondsToNextTimer() {
   const State& s = S();
   if (s.timers.empty()) return -1;

@@ -264,8 +264,11 @@ int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc); }
 
 namespace ui {
 
-Rendering RenderWindow(HWND h) {
+Rendering RenderWindow(HWND h) { return RenderWindowAtScale(h, 1); }
+
+Rendering RenderWindowAtScale(HWND h, int scale) {
   Rendering out;
+  scale = std::clamp(scale, 1, 4);
   Window* w = W(h);
   if (!w) {
     SetError(ERROR_INVALID_WINDOW_HANDLE, "RenderWindow: unknown window");
@@ -273,7 +276,8 @@ Rendering RenderWindow(HWND h) {
   }
   out.width = std::max(1, static_cast<int>(w->rect.right - w->rect.left));
   out.height = std::max(1, static_cast<int>(w->rect.bottom - w->rect.top));
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, out.width, out.height);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, out.width * scale, out.height * scale);
+  cairo_surface_set_device_scale(surface, scale, scale);
   RenderSession session;
   session.root = h;
   session.rootOrigin = WindowOriginOnScreen(h);

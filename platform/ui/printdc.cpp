@@ -3,6 +3,9 @@
 
 #include <cairo-pdf.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <map>
 
 #include "platform/ui/detail/gdi.h"
@@ -12,7 +15,17 @@ namespace {
 struct PrintJob {
   bool inDoc = false, inPage = false;
   int pages = 0;
+  // A job for a printer: its temporary PDF file, printed at EndDoc.
+  std::string spoolFile, printer;
+  int copies = 1;
 };
+
+ui::PrintSpooler* g_spooler = nullptr;
+
+void DropSpoolFile(PrintJob& job) {
+  if (!job.spoolFile.empty()) unlink(job.spoolFile.c_str());
+  job.spoolFile.clear();
+}
 
 std::map<HDC, PrintJob>& Jobs() {
   static auto* jobs = new std::map<HDC, PrintJob>;
@@ -61,6 +74,33 @@ HDC CreatePdfPrinterDC(const std::string& hostPath, int widthPx, int heightPx, i
   return h;
 }
 
+PrintSpooler* SetPrintSpooler(PrintSpooler* spooler) {
+  PrintSpooler* old = g_spooler;
+  g_spooler = spooler;
+  return old;
+}
+
+PrintSpooler* GetPrintSpooler() { return g_spooler; }
+
+HDC CreateSpoolingPrinterDC(const std::string& printer, int copies, int widthPx, int heightPx, int dpi) {
+  if (!g_spooler || printer.empty()) return nullptr;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string path = std::string(tmp && *tmp ? tmp : "/tmp") + "/quvo-print-XXXXXX.pdf";
+  const int fd = mkstemps(path.data(), 4);
+  if (fd < 0) return nullptr;
+  close(fd);
+  HDC h = CreatePdfPrinterDC(path, widthPx, heightPx, dpi);
+  if (!h) {
+    unlink(path.c_str());
+    return nullptr;
+  }
+  PrintJob& job = Jobs()[h];
+  job.spoolFile = path;
+  job.printer = printer;
+  job.copies = copies < 1 ? 1 : copies;
+  return h;
+}
+
 int PrintedPageCount(HDC hdc) {
   PrintJob* job = JobOf(hdc);
   return job ? job->pages : -1;
@@ -98,12 +138,17 @@ int EndDoc(HDC hdc) {
   if (job->inPage) EndPage(hdc);
   job->inDoc = false;
   cairo_surface_finish(cairo_get_target(ui::detail::Dc(hdc)->cr));
-  return 1;
+  if (job->spoolFile.empty()) return 1;
+  std::string why;
+  const bool printed = g_spooler && g_spooler->Print(job->spoolFile, job->printer, job->copies, &why);
+  DropSpoolFile(*job);
+  return printed ? 1 : SP_ERROR;
 }
 
 int AbortDoc(HDC hdc) {
   PrintJob* job = JobOf(hdc);
   if (!job) return SP_ERROR;
   job->inDoc = job->inPage = false;
+  DropSpoolFile(*job);
   return 1;
 }

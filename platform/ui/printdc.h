@@ -29,6 +29,21 @@ HDC CreatePdfPrinterDC(const std::string& hostPath, int widthPx, int heightPx, i
 // Pages ended so far on a printer context (-1 for another context).
 int PrintedPageCount(HDC hdc);
 
+// The system's printers, when a desktop installed a spooler: their names, and printing a finished PDF file.
+class PrintSpooler {
+ public:
+  virtual ~PrintSpooler() = default;
+  virtual std::vector<std::string> Printers() = 0;
+  // False, with the reason in *why, when the print command failed.
+  virtual bool Print(const std::string& pdfPath, const std::string& printer, int copies, std::string* why) = 0;
+};
+// nullptr removes it; returns the one replaced.
+PrintSpooler* SetPrintSpooler(PrintSpooler* spooler);
+PrintSpooler* GetPrintSpooler();
+// A printer context as CreatePdfPrinterDC on a private temporary PDF file that EndDoc hands to the spooler
+// for the printer and then deletes (AbortDoc deletes it too). NULL without a spooler.
+HDC CreateSpoolingPrinterDC(const std::string& printer, int copies, int widthPx, int heightPx, int dpi);
+
 }  // namespace ui
 
 int StartDoc(HDC hdc, const DOCINFO* lpdi);

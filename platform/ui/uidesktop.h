@@ -17,6 +17,9 @@ class Desktop : public Backend {
   virtual bool RunUntil(const std::function<bool()>& done) = 0;
   // Handles the desktop's pending events without waiting (the layer's pump calls it first).
   virtual void Poll() = 0;
+  // Shows what changed and waits for the desktop's next event or the next due timer, dispatching none of the
+  // layer's messages (a loop of its own takes them).
+  virtual void Wait() = 0;
   // Shows a popup menu at a screen point and returns the command chosen (0 for none).
   virtual UINT TrackMenu(HMENU menu, int x, int y, HWND owner) = 0;
   virtual void CaptureChanged(HWND capture) = 0;
@@ -32,6 +35,14 @@ Desktop* GetDesktop();
 // Key messages a desktop posts carry this bit in lParam: their characters come from the desktop's input
 // method as WM_CHAR, so TranslateMessage makes none.
 constexpr LPARAM kDesktopKeyFlag = 0x10000000;
+
+// For a loop of its own (a drag loop): waits until a message is pending; false when none can come (headless:
+// nothing waits) or WM_QUIT is pending.
+bool WaitForMessage();
+
+// RenderWindow for a screen of `scale` device pixels per pixel (1 to 4): the picture has scale times the
+// window's pixels (the surface's device scale set), the primitives stay in the window's pixels.
+Rendering RenderWindowAtScale(HWND hwnd, int scale);
 
 // The layer's state a desktop reads.
 int MillisecondsToNextTimer();  // -1 when no timer runs

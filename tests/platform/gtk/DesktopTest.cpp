@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/gtk/desktop.h"
 #include "platform/ui/commdlg.h"
+#include "platform/ui/printdc.h"
 #include "platform/ui/uiplat.h"
 #include "platform/ui/winui.h"
 #include "platform/win/pathmap.h"
@@ -431,6 +434,83 @@ TEST_F(Desktop, TheFileChooserNamesTheFileToSave) {
   ASSERT_TRUE(GetSaveFileName(&ofn)) << CommDlgExtendedError();
   EXPECT_EQ(std::string(file), winplat::ToWindowsPath(temp_.Host("Tr\xC3\xA4ger.qxx")));
   EXPECT_EQ(ofn.nFilterIndex, 1u);
+}
+
+TEST_F(Desktop, AComboBoxDropsItsListAsAPopup) {
+  HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_TABSTOP, 20, 200, 150, 100,
+                              frame_, reinterpret_cast<HMENU>(102), nullptr, nullptr);
+  for (const char* item : {"Holz", "Stahl", "Beton"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+  SendMessage(combo, CB_SETCURSEL, 0, 0);
+  Settle();
+  const POINT p = ClientOnScreen(60, 208);
+  RunLater(400, {"import", "-window", "root", Artifact("desktop_combo.png")});
+  RunLater(800, {"xdotool", "key", "--delay", "80", "Down", "Down", "Return"});
+  ASSERT_EQ(RunWhileTurning({"xdotool", "mousemove", "--sync", std::to_string(p.x), std::to_string(p.y), "click", "1"}), 0);
+  EXPECT_TRUE(IterateUntil([&] { return SendMessage(combo, CB_GETCURSEL, 0, 0) == 1; }));
+  bool changed = false;
+  for (const Seen& c : Taken(WM_COMMAND)) changed |= LOWORD(c.wp) == 102 && HIWORD(c.wp) == CBN_SELCHANGE;
+  EXPECT_TRUE(changed);
+  DestroyWindow(combo);
+}
+
+TEST_F(Desktop, APopupWindowShowsWhereTheLayerPutsItAndGoesWithIt) {
+  HWND tip = CreateWindowEx(WS_EX_TOPMOST, "DesktopProbe", "", WS_POPUP | WS_BORDER, 700, 500, 160, 100, frame_, nullptr,
+                            nullptr, nullptr);
+  ShowWindow(tip, SW_SHOWNA);
+  Settle(300);
+  const std::string shot = Artifact("desktop_popup.png"), scratch = temp_.Host("pixel.txt");
+  ASSERT_EQ(RunWhileTurning({"import", "-window", "root", shot}), 0);
+  EXPECT_EQ(desktoptest::PixelOf(shot, 700 + 60, 500 + 40, scratch), "#DC0000");  // the red box, 1 pixel of border
+  EXPECT_EQ(GetActiveWindow(), frame_);  // a popup takes no activation
+  DestroyWindow(tip);
+  Settle(300);
+  ASSERT_EQ(RunWhileTurning({"import", "-window", "root", shot}), 0);
+  EXPECT_EQ(desktoptest::PixelOf(shot, 700 + 60, 500 + 40, scratch), "#000000");
+}
+
+// Stand-ins for the system's print commands: lpstat names two printers, lp writes its arguments (one a line)
+// and keeps a copy of the file it was given, or fails when the printer is "Kaputt".
+void InstallPrintCommands(const quvotest::TempDir& dir) {
+  const std::string bin = dir.Host("bin");
+  mkdir(bin.c_str(), 0700);
+  quvotest::WriteHostFile(bin + "/lpstat", "#!/bin/sh\nprintf 'Buero\\nPlotter_A3\\n'\n");
+  quvotest::WriteHostFile(bin + "/lp", "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + dir.Host("lp-args") +
+                                            "\n[ \"$2\" = Kaputt ] && { echo 'no such printer' >&2; exit 1; }\n"
+                                            "for a in \"$@\"; do f=\"$a\"; done; cp \"$f\" " + dir.Host("printed.pdf") + "\n");
+  chmod((bin + "/lpstat").c_str(), 0700);
+  chmod((bin + "/lp").c_str(), 0700);
+  setenv("PATH", (bin + ":" + std::getenv("PATH")).c_str(), 1);
+}
+
+int PrintOnePage(const std::string& printer, int copies) {
+  HDC dc = ui::CreateSpoolingPrinterDC(printer, copies, 794, 1123, 96);
+  if (!dc) return -2;
+  DOCINFO di{};
+  di.lpszDocName = "Probe";
+  StartDoc(dc, &di);
+  StartPage(dc);
+  TextOut(dc, 100, 100, "Seite 1", 7);
+  EndPage(dc);
+  const int r = EndDoc(dc);
+  DeleteDC(dc);
+  return r;
+}
+
+TEST_F(Desktop, PrintingGoesThroughLpWithAnArgumentVector) {
+  InstallPrintCommands(temp_);
+  ui::PrintSpooler* spooler = ui::GetPrintSpooler();
+  ASSERT_NE(spooler, nullptr);
+  EXPECT_EQ(spooler->Printers(), (std::vector<std::string>{"Buero", "Plotter_A3"}));
+  ASSERT_EQ(PrintOnePage("Buero", 2), 1);
+  const std::string args = quvotest::ReadHostFile(temp_.Host("lp-args"));
+  ASSERT_EQ(args.rfind("-d\nBuero\n-n\n2\n--\n", 0), 0u) << args;
+  const std::string spooled = args.substr(args.rfind("--\n") + 3, args.size() - args.rfind("--\n") - 4);
+  EXPECT_EQ(quvotest::ReadHostFile(temp_.Host("printed.pdf")).substr(0, 5), "%PDF-");
+  EXPECT_NE(access(spooled.c_str(), F_OK), 0) << "the temporary PDF is deleted";
+  // A failing print command fails the document, and its file goes too.
+  EXPECT_EQ(PrintOnePage("Kaputt", 1), SP_ERROR);
+  const std::string failed = quvotest::ReadHostFile(temp_.Host("lp-args"));
+  EXPECT_NE(access(failed.substr(failed.rfind("--\n") + 3, failed.size() - failed.rfind("--\n") - 4).c_str(), F_OK), 0);
 }
 
 TEST_F(Desktop, TheCloseBoxAsksTheWindowToClose) {
