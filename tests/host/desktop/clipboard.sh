@@ -20,17 +20,24 @@ start_editor "$BEAM"
 
 xclip -quiet -selection clipboard -t text/rtf -i "$WORK/Paste.rtf" >/dev/null 2>&1 &
 XCLIP_PID=$!
-settle
+for _ in $(seq 100); do
+  timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "text/rtf" && break
+  sleep 0.1
+done
 keys ctrl+End Return ctrl+v
-settle
+wait_idle
 keys F5
-settle 2
+wait_idle
 screenshot "$ARTIFACTS/clipboard-after-paste.png"
 
 # The pasted line (the paste ended with the sheet's paragraph mark: the caret is on the line below), copied by
 # the editor.
 keys Up Home shift+End ctrl+c
-settle
+# The editor owns the clipboard now (xclip, which served the sheet, has ended or is ended here).
+for _ in $(seq 100); do
+  kill -0 "$XCLIP_PID" 2>/dev/null || break
+  sleep 0.1
+done
 stop_xclip
 timeout 10 xclip -o -selection clipboard -t text/rtf >"$WORK/copied.rtf" 2>"$WORK/xclip.err" ||
   fail "no text/rtf on the clipboard after the editor's copy: $(cat "$WORK/xclip.err")"

@@ -20,6 +20,7 @@ cp "$SOURCE"/examples/project/*.qxx "$WORK/proj/"
 
 fail() {
   echo "FAIL: $*" >&2
+  import -window root "$ARTIFACTS/$(basename "$0" .sh)-failed.png" 2>/dev/null || true
   [ -s "$WORK/editor.err" ] && { echo "--- the editor's standard error:" >&2; cat "$WORK/editor.err" >&2; }
   exit 1
 }
@@ -49,11 +50,30 @@ start_editor() {
   done
   [ -n "$WID" ] || fail "no window titled '$title' within 30 s"
   xdotool windowfocus --sync "$WID" || true
-  settle
+  wait_idle
 }
 
-# Gives the editor time to handle what was sent (a calculation opens its progress dialog meanwhile).
+# Gives the editor time to handle what was sent.
 settle() { sleep "${1:-1}"; }
+
+# Waits (30 s at most) until the editor is at rest: no calculation's progress dialog, and two pictures of its
+# window half a second apart are the same (keys sent while a calculation runs would be lost, as its window is
+# disabled meanwhile).
+wait_idle() {
+  local before after
+  before=$(import -window "$WID" rgb:- 2>/dev/null | md5sum)
+  for _ in $(seq 60); do
+    sleep 0.5
+    if xdotool search --onlyvisible --name "^Berechne aktuelles Dokument\$" >/dev/null 2>&1; then
+      before=
+      continue
+    fi
+    after=$(import -window "$WID" rgb:- 2>/dev/null | md5sum)
+    [ "$after" = "$before" ] && return 0
+    before=$after
+  done
+  fail "the editor did not come to rest within 30 s"
+}
 
 keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
 type_text() { xdotool type --clearmodifiers --delay 60 "$1"; }

@@ -13,8 +13,9 @@ start_editor "$BEAM"
 keys ctrl+End Return
 type_text "x = 2*3 = 0 [m]"
 keys shift+Home F9 End
+wait_idle
 keys F5
-settle 2
+wait_idle
 SHOT=$ARTIFACTS/edit-beam-after-f5.png
 screenshot "$SHOT"
 
@@ -38,9 +39,10 @@ wait_changed "$BEAM" "$WORK/Beam.before"
 # the default button) saves it and ends the editor.
 keys ctrl+End Return
 type_text "Ende der Position"
+wait_idle
 cp "$BEAM" "$WORK/Beam.saved"
 close_box Escape
-settle
+wait_idle
 kill -0 "$EDITOR_PID" 2>/dev/null || fail "the editor ended although the question was cancelled"
 cmp -s "$BEAM" "$WORK/Beam.saved" || fail "the cancelled question saved the position"
 close_editor Return
