@@ -24,7 +24,9 @@ for _ in $(seq 100); do
   timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "text/rtf" && break
   sleep 0.1
 done
-keys ctrl+End Return ctrl+v
+chord ctrl End
+keys Return
+chord ctrl v
 wait_idle
 keys F5
 wait_idle
@@ -32,7 +34,9 @@ screenshot "$ARTIFACTS/clipboard-after-paste.png"
 
 # The pasted line (the paste ended with the sheet's paragraph mark: the caret is on the line below), copied by
 # the editor.
-keys Up Home shift+End ctrl+c
+keys Up Home
+chord shift End
+chord ctrl c
 # The editor owns the clipboard now (xclip, which served the sheet, has ended or is ended here).
 for _ in $(seq 100); do
   kill -0 "$XCLIP_PID" 2>/dev/null || break
@@ -47,7 +51,7 @@ unrtf --text "$WORK/copied.rtf" 2>/dev/null | grep -qF "k = 4*2 = 8 [m]" ||
 timeout 10 xclip -o -selection clipboard >"$WORK/copied.txt" 2>/dev/null || fail "no plain text on the clipboard"
 grep -qF "Fett gedruckt und k = 4*2 = 8 [m]" "$WORK/copied.txt" || fail "the copied plain text: $(cat "$WORK/copied.txt")"
 
-keys ctrl+s
+chord ctrl s
 wait_changed "$BEAM" "$WORK/Beam.before"
 close_editor
 

@@ -76,6 +76,17 @@ wait_idle() {
 }
 
 keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
+# A key with a modifier held (chord ctrl s), each event on its own: the editor must have taken the modifier's
+# press before the key comes and the key before the release, or a busy editor (the sanitizer build) sees the
+# key with the modifier already up.
+chord() {
+  xdotool keydown "$1"
+  sleep 0.5
+  xdotool key "$2"
+  wait_idle
+  xdotool keyup "$1"
+  sleep 0.5
+}
 type_text() { xdotool type --clearmodifiers --delay 60 "$1"; }
 
 # Waits (20 s at most) until the file differs from the copy given.

@@ -10,9 +10,12 @@ BEAM=$WORK/proj/Beam.qxx
 cp "$BEAM" "$WORK/Beam.before"
 start_editor "$BEAM"
 
-keys ctrl+End Return
+chord ctrl End
+keys Return
 type_text "x = 2*3 = 0 [m]"
-keys shift+Home F9 End
+wait_idle
+chord shift Home
+keys F9 End
 wait_idle
 keys F5
 wait_idle
@@ -32,12 +35,13 @@ black=$(last_row "$SHOT" "r<0.3 && g<0.3 && b<0.3" "$text")
 [ "$formula" -gt "$black" ] ||
   fail "the text's last line is not the formula (last rows: formula colour $formula, black $black in $text): $SHOT"
 
-keys ctrl+s
+chord ctrl s
 wait_changed "$BEAM" "$WORK/Beam.before"
 
 # A change after the save: the close box asks. Cancel (Escape) keeps the window and the change; Yes (Return,
 # the default button) saves it and ends the editor.
-keys ctrl+End Return
+chord ctrl End
+keys Return
 type_text "Ende der Position"
 wait_idle
 cp "$BEAM" "$WORK/Beam.saved"
