@@ -98,7 +98,7 @@ bool OpenPainted(EditSession& session, benchmark::State& state) {
 }
 
 void BM_StartToFirstPaint(benchmark::State& state) {
-  Work();
+  Work();  // the installation is set before the program table reads it
   for (auto _ : state) {
     const auto start = Clock::now();
     CProgDB table;
@@ -156,6 +156,7 @@ bool FocusWindow(const std::string& title) {
 }
 
 void BM_KeyToRepaintedLine(benchmark::State& state) {
+  Work();  // the installation is set before the program table reads it
   CProgDB table;
   EditSession session(table);
   if (!OpenPainted(session, state)) return;
