@@ -29,12 +29,14 @@ gboolean TimerDue(gpointer fired) {
 
 GtkDesktop& Desk() { return *g_desk; }
 
-// The layer's messages until none is left; a paint of a window the desktop shows renders that window instead.
-void GtkDesktop::PumpLayer() {
+// The layer's messages until none is left; a paint of a window the desktop shows renders that window instead
+// (with paints false, the pump stops at the first paint: input first, pictures once at the end).
+void GtkDesktop::PumpLayer(bool paints) {
   std::set<HWND> rendered;
   for (int guard = 0; guard < 100000; ++guard) {
     MSG m;
     if (!PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE) || m.message == WM_QUIT) break;
+    if (m.message == WM_PAINT && !paints) break;
     if (m.message == WM_PAINT && !rendered.count(m.hwnd) && PresentWindowOf(m.hwnd)) {
       rendered.insert(m.hwnd);
       continue;
@@ -43,21 +45,26 @@ void GtkDesktop::PumpLayer() {
     ui::PumpMessages(1);
     skipPoll_ = false;
   }
+  if (!paints) return;
   Sync();
   PresentDirty();
   ApplyCursor();
 }
 
 bool GtkDesktop::Turn(bool mayBlock, const std::function<bool()>* done) {
-  PumpLayer();
+  PumpLayer(true);
   if (QuitPending()) return false;
   if (done && (*done)()) return true;
   MSG m;
-  if (mayBlock && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE))
-    Wait();
-  else
-    for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n) g_main_context_iteration(nullptr, FALSE);
-  PumpLayer();
+  if (mayBlock && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) Wait();
+  // One event at a time, each handled by the layer before the next is routed (a press that takes the capture
+  // gets the moves and the release that follow it).
+  for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n) {
+    g_main_context_iteration(nullptr, FALSE);
+    PumpLayer(false);
+    if (QuitPending() || (done && (*done)())) break;
+  }
+  PumpLayer(true);
   return !QuitPending();
 }
 
@@ -66,13 +73,11 @@ void GtkDesktop::Wait() {
   PresentDirty();
   ApplyCursor();
   const int timer = ui::MillisecondsToNextTimer();
-  if (timer != 0) {
-    bool fired = false;
-    const guint source = timer > 0 ? g_timeout_add(static_cast<guint>(timer), TimerDue, &fired) : 0;
-    g_main_context_iteration(nullptr, TRUE);
-    if (source && !fired) g_source_remove(source);
-  }
-  for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n) g_main_context_iteration(nullptr, FALSE);
+  if (timer == 0) return;
+  bool fired = false;
+  const guint source = timer > 0 ? g_timeout_add(static_cast<guint>(timer), TimerDue, &fired) : 0;
+  g_main_context_iteration(nullptr, TRUE);
+  if (source && !fired) g_source_remove(source);
 }
 
 bool GtkDesktop::RunUntil(const std::function<bool()>& done) {

@@ -44,7 +44,7 @@ class GtkDesktop : public ui::Desktop {
 
   // One turn of the loop; false when WM_QUIT is pending.
   bool Turn(bool mayBlock, const std::function<bool()>* done = nullptr);
-  void PumpLayer();
+  void PumpLayer(bool paints);
   unsigned long paints = 0;
 
   // Native windows (nativewindow.cpp).

@@ -34,16 +34,6 @@ struct Input {
     ui::SetKeyDown(VK_MENU, (state & GDK_MOD1_MASK) != 0);
   }
 
-  static WPARAM MouseKeys() {
-    WPARAM k = 0;
-    if (GetKeyState(VK_LBUTTON) < 0) k |= MK_LBUTTON;
-    if (GetKeyState(VK_RBUTTON) < 0) k |= MK_RBUTTON;
-    if (GetKeyState(VK_MBUTTON) < 0) k |= MK_MBUTTON;
-    if (GetKeyState(VK_SHIFT) < 0) k |= MK_SHIFT;
-    if (GetKeyState(VK_CONTROL) < 0) k |= MK_CONTROL;
-    return k;
-  }
-
   static void PostChar(HWND target, UINT msg, int ch) {
     if (ch >= 0 && IsWindow(target)) PostMessage(target, msg, static_cast<WPARAM>(ch & 0xFF), 1);
   }
@@ -156,7 +146,7 @@ struct Input {
     HWND target = MouseTarget(n, screen, &hit);
     if (!target || !Enabled(target)) return;
     if (clientMsg == WM_MOUSEWHEEL) {
-      PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeys(), extra), MAKELPARAM(screen.x, screen.y));
+      PostMessage(target, WM_MOUSEWHEEL, MAKEWPARAM(ui::MouseKeyFlags(), extra), MAKELPARAM(screen.x, screen.y));
       return;
     }
     if (clientMsg == WM_MOUSEMOVE || clientMsg == WM_LBUTTONDOWN || clientMsg == WM_RBUTTONDOWN ||
@@ -170,7 +160,7 @@ struct Input {
     }
     POINT p = screen;
     ScreenToClient(target, &p);
-    PostMessage(target, clientMsg, MouseKeys(), MAKELPARAM(p.x, p.y));
+    PostMessage(target, clientMsg, ui::MouseKeyFlags(), MAKELPARAM(p.x, p.y));
   }
 
   static gboolean OnButton(GtkWidget* area, GdkEventButton* e, gpointer) {

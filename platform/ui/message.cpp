@@ -404,7 +404,7 @@ static void SetKey(UINT vk, bool down) {
 
 void SetKeyDown(UINT vk, bool down) { SetKey(vk, down); }
 
-static UINT MouseKeys() {
+UINT MouseKeyFlags() {
   UINT k = 0;
   if (GetKeyState(VK_LBUTTON) < 0) k |= MK_LBUTTON;
   if (GetKeyState(VK_RBUTTON) < 0) k |= MK_RBUTTON;
@@ -433,7 +433,7 @@ static void PostMouse(HWND hwnd, UINT msg, int x, int y, WPARAM extra = 0) {
   if (!InputAllowed(target)) return;
   POINT p = screen;
   if (msg == WM_MOUSEWHEEL) {
-    PostMessage(target, msg, MAKEWPARAM(MouseKeys(), extra), MAKELPARAM(screen.x, screen.y));
+    PostMessage(target, msg, MAKEWPARAM(MouseKeyFlags(), extra), MAKELPARAM(screen.x, screen.y));
     return;
   }
   ScreenToClient(target, &p);
@@ -441,7 +441,7 @@ static void PostMouse(HWND hwnd, UINT msg, int x, int y, WPARAM extra = 0) {
     SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, msg));
   }
   if (!W(target)) return;
-  PostMessage(target, msg, MouseKeys(), MAKELPARAM(p.x, p.y));
+  PostMessage(target, msg, MouseKeyFlags(), MAKELPARAM(p.x, p.y));
 }
 
 void MouseMove(HWND h, int x, int y) {

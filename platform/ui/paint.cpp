@@ -93,36 +93,117 @@ int FontHeight(HFONT font) {
   return MetricsOf(lf, 1.0).height;
 }
 
+// The parts of a scroll bar in r: its two arrow squares and its thumb (empty when it has none); the track
+// between the arrows is `track` pixels long.
+struct ScrollBarParts {
+  RECT first{}, second{}, thumb{};
+  int arrow = 0, track = 0, thumbLength = 0;
+};
+
+static ScrollBarParts PartsOf(RECT r, bool vert, const ScrollBarState& sb) {
+  ScrollBarParts p;
+  const int a = vert ? (r.right - r.left) : (r.bottom - r.top);
+  p.arrow = a;
+  p.first = vert ? RECT{r.left, r.top, r.right, r.top + a} : RECT{r.left, r.top, r.left + a, r.bottom};
+  p.second = vert ? RECT{r.left, r.bottom - a, r.right, r.bottom} : RECT{r.right - a, r.top, r.right, r.bottom};
+  p.track = (vert ? r.bottom - r.top : r.right - r.left) - 2 * a;
+  const int range = sb.nMax - sb.nMin + 1;
+  if (p.track > 8 && range > 0 && sb.enabled) {
+    int thumb = sb.nPage ? std::max(8, static_cast<int>(static_cast<long long>(p.track) * static_cast<int>(sb.nPage) / range)) : a;
+    thumb = std::min(thumb, p.track);
+    const int span = range - std::max<int>(static_cast<int>(sb.nPage), 1);
+    const int pos = span > 0 ? static_cast<int>(static_cast<long long>(p.track - thumb) * (sb.nPos - sb.nMin) / span) : 0;
+    p.thumb = vert ? RECT{r.left, r.top + a + pos, r.right, r.top + a + pos + thumb}
+                   : RECT{r.left + a + pos, r.top, r.left + a + pos + thumb, r.bottom};
+    p.thumbLength = thumb;
+  }
+  return p;
+}
+
 static void DrawScrollBar(HDC dc, RECT r, bool vert, const ScrollBarState& sb) {
   FillSolid(dc, r, GetSysColor(COLOR_SCROLLBAR));
-  const int a = vert ? (r.right - r.left) : (r.bottom - r.top);
-  RECT b1 = vert ? RECT{r.left, r.top, r.right, r.top + a} : RECT{r.left, r.top, r.left + a, r.bottom};
-  RECT b2 = vert ? RECT{r.left, r.bottom - a, r.right, r.bottom} : RECT{r.right - a, r.top, r.right, r.bottom};
+  ScrollBarParts p = PartsOf(r, vert, sb);
   const UINT dis = sb.enabled ? 0 : DFCS_INACTIVE;
-  DrawFrameControl(dc, &b1, DFC_SCROLL, (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis);
-  DrawFrameControl(dc, &b2, DFC_SCROLL, (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis);
-  const int track = (vert ? r.bottom - r.top : r.right - r.left) - 2 * a;
-  const int range = sb.nMax - sb.nMin + 1;
-  if (track > 8 && range > 0 && sb.enabled) {
-    int thumb = sb.nPage ? std::max(8, static_cast<int>(static_cast<long long>(track) * static_cast<int>(sb.nPage) / range)) : a;
-    thumb = std::min(thumb, track);
-    const int span = range - std::max<int>(static_cast<int>(sb.nPage), 1);
-    const int pos = span > 0 ? static_cast<int>(static_cast<long long>(track - thumb) * (sb.nPos - sb.nMin) / span) : 0;
-    RECT t = vert ? RECT{r.left, r.top + a + pos, r.right, r.top + a + pos + thumb}
-                  : RECT{r.left + a + pos, r.top, r.left + a + pos + thumb, r.bottom};
-    DrawEdge(dc, &t, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-  }
+  DrawFrameControl(dc, &p.first, DFC_SCROLL, (vert ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | dis);
+  DrawFrameControl(dc, &p.second, DFC_SCROLL, (vert ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | dis);
+  if (!IsRectEmpty(&p.thumb)) DrawEdge(dc, &p.thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+}
+
+// A window's own scroll bar in its window coordinates.
+static RECT NonClientBarRect(const Window& w, bool vert) {
+  RECT in = NonClientInsets(w);
+  const int cw = w.rect.right - w.rect.left, ch = w.rect.bottom - w.rect.top;
+  return vert ? RECT{cw - in.right, in.top, cw - in.right + 17, ch - in.bottom}
+              : RECT{in.left, ch - in.bottom, cw - in.right, ch - in.bottom + 17};
 }
 
 void DrawScrollBarsNonClient(HWND h, HDC dc) {
   Window* w = W(h);
   if (!w) return;
-  RECT in = NonClientInsets(*w);
-  const int cw = w->rect.right - w->rect.left, ch = w->rect.bottom - w->rect.top;
-  if (w->style & WS_VSCROLL)
-    DrawScrollBar(dc, RECT{cw - in.right, in.top, cw - in.right + 17, ch - in.bottom + ((w->style & WS_HSCROLL) ? 0 : 0)}, true, w->vscroll);
-  if (w->style & WS_HSCROLL)
-    DrawScrollBar(dc, RECT{in.left, ch - in.bottom, cw - in.right, ch - in.bottom + 17}, false, w->hscroll);
+  if (w->style & WS_VSCROLL) DrawScrollBar(dc, NonClientBarRect(*w, true), true, w->vscroll);
+  if (w->style & WS_HSCROLL) DrawScrollBar(dc, NonClientBarRect(*w, false), false, w->hscroll);
+}
+
+// A press on a window's own scroll bar: an arrow scrolls a line, the track a page, the thumb follows the mouse
+// (SB_THUMBTRACK) until the button comes up (SB_THUMBPOSITION), then SB_ENDSCROLL.
+LRESULT DefOnNcLButtonDown(HWND h, WPARAM hit, LPARAM lp) {
+  Window* w = W(h);
+  if (!w || (hit != HTVSCROLL && hit != HTHSCROLL)) return 0;
+  const bool vert = hit == HTVSCROLL;
+  const UINT msg = vert ? WM_VSCROLL : WM_HSCROLL;
+  const POINT origin = WindowOriginOnScreen(h);
+  const POINT at{GET_X_LPARAM(lp) - origin.x, GET_Y_LPARAM(lp) - origin.y};
+  const ScrollBarState sb = vert ? w->vscroll : w->hscroll;
+  const ScrollBarParts p = PartsOf(NonClientBarRect(*w, vert), vert, sb);
+  if (!sb.enabled) return 0;
+  const int along = vert ? at.y : at.x;
+  auto send = [&](int code, int pos) {
+    if (W(h)) SendMessage(h, msg, MAKEWPARAM(code, static_cast<WORD>(pos)), 0);
+  };
+  if (PtInRect(&p.first, at)) return send(SB_LINEUP, 0), send(SB_ENDSCROLL, 0), 0;
+  if (PtInRect(&p.second, at)) return send(SB_LINEDOWN, 0), send(SB_ENDSCROLL, 0), 0;
+  if (IsRectEmpty(&p.thumb)) return 0;
+  const int thumbStart = vert ? p.thumb.top : p.thumb.left;
+  if (along < thumbStart) return send(SB_PAGEUP, 0), send(SB_ENDSCROLL, 0), 0;
+  if (along >= thumbStart + p.thumbLength) return send(SB_PAGEDOWN, 0), send(SB_ENDSCROLL, 0), 0;
+  // The thumb: its position follows the mouse by the distance moved.
+  const int span = (sb.nMax - sb.nMin + 1) - std::max<int>(static_cast<int>(sb.nPage), 1);
+  const int room = p.track - p.thumbLength;
+  auto posAt = [&](POINT screen) {
+    const int moved = (vert ? screen.y - GET_Y_LPARAM(lp) : screen.x - GET_X_LPARAM(lp));
+    const int pos = room > 0 ? sb.nPos + static_cast<int>(static_cast<long long>(moved) * span / room) : sb.nPos;
+    return std::clamp(pos, sb.nMin, sb.nMin + std::max(span, 0));
+  };
+  int pos = sb.nPos;
+  SetCapture(h);
+  for (int guard = 0; guard < 1000000 && GetCapture() == h; ++guard) {
+    MSG m;
+    if (!PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (!ui::WaitForMessage()) break;  // headless nothing more comes
+      continue;
+    }
+    if (m.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(m.wParam));
+      break;
+    }
+    constexpr UINT kNcLButtonUp = WM_NCLBUTTONDOWN + 1;
+    const bool nonClient = m.message == WM_NCMOUSEMOVE || m.message == kNcLButtonUp;
+    if ((m.message == WM_MOUSEMOVE || m.message == WM_LBUTTONUP || nonClient) && m.hwnd == h) {
+      POINT screen{GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)};
+      if (!nonClient) ClientToScreen(h, &screen);
+      pos = posAt(screen);
+      if (Window* ww = W(h)) (vert ? ww->vscroll : ww->hscroll).nTrackPos = pos;
+      if (m.message == WM_LBUTTONUP || m.message == kNcLButtonUp) break;
+      send(SB_THUMBTRACK, pos);
+      continue;
+    }
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+  if (GetCapture() == h) ReleaseCapture();
+  send(SB_THUMBPOSITION, pos);
+  send(SB_ENDSCROLL, 0);
+  return 0;
 }
 
 static void PaintNonClient(HWND h) {

@@ -46,6 +46,7 @@ Rendering RenderWindowAtScale(HWND hwnd, int scale);
 
 // The layer's state a desktop reads.
 int MillisecondsToNextTimer();  // -1 when no timer runs
+UINT MouseKeyFlags();           // the MK_ flags of mouse messages from the keyboard state
 int CursorResourceId(HCURSOR cursor);  // the IDC_ number (32512 for the arrow), 0 for none
 // The deepest visible child of a window under a screen point (the window itself when none is).
 HWND ChildAtPoint(HWND top, POINT screen);

@@ -1230,6 +1230,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_HELP: return DefToParent(w, msg, wp, lp);
     case WM_SETCURSOR: return DefOnSetCursor(h, w, wp, lp);
     case WM_NCHITTEST: return DefOnHitTest(h, w, lp);
+    case WM_NCLBUTTONDOWN: return DefOnNcLButtonDown(h, wp, lp);
     case WM_MOUSEACTIVATE: return MA_ACTIVATE;
     case WM_SETREDRAW: return DefOnSetRedraw(h, w, wp);
     case WM_CANCELMODE: return DefOnCancelMode(h);

@@ -246,6 +246,7 @@ HFONT WindowFont(HWND h);  // the window's font, the default GUI font when it ha
 void FillSolid(HDC dc, const RECT& r, COLORREF c);
 void DrawTextIn(HDC dc, const std::string& text, RECT r, UINT format, COLORREF color, HFONT font);
 void DrawScrollBarsNonClient(HWND h, HDC dc);
+LRESULT DefOnNcLButtonDown(HWND h, WPARAM hit, LPARAM lp);
 int TextWidth(HFONT font, const std::string& text);
 int FontHeight(HFONT font);
 

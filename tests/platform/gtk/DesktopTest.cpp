@@ -43,7 +43,7 @@ HWND g_timerWindow = nullptr;
 bool Records(UINT m) {
   return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR || m == WM_SYSKEYDOWN || m == WM_LBUTTONDOWN ||
          m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDOWN || m == WM_MOUSEWHEEL || m == WM_TIMER ||
-         m == WM_CLOSE || m == WM_COMMAND;
+         m == WM_CLOSE || m == WM_COMMAND || m == WM_VSCROLL;
 }
 
 LRESULT CALLBACK ProbeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
@@ -357,7 +357,8 @@ void RunLater(int ms, std::vector<std::string> args) {
 }
 
 TEST_F(Desktop, AMessageBoxShowsAndTheUserAnswers) {
-  RunWhenModal({"xdotool", "search", "--sync", "--name", "^Frage$", "windowfocus", "--sync", "key", "--delay", "50", "Tab", "space"});
+  RunWhenModal({"xdotool", "search", "--sync", "--name", "^Frage$", "windowfocus", "--sync", "exec", "--sync", "--terminator", "END",
+                "import", "-window", "root", Artifact("desktop_msgbox.png"), "END", "key", "--delay", "50", "Tab", "space"});
   const int answer = winplat::ShowMessageBox(frame_, "Änderungen speichern?", "Frage", MB_YESNOCANCEL | MB_ICONQUESTION);
   EXPECT_EQ(answer, IDNO);
   const auto log = winplat::GetMessageBoxLog();
@@ -434,6 +435,42 @@ TEST_F(Desktop, TheFileChooserNamesTheFileToSave) {
   ASSERT_TRUE(GetSaveFileName(&ofn)) << CommDlgExtendedError();
   EXPECT_EQ(std::string(file), winplat::ToWindowsPath(temp_.Host("Tr\xC3\xA4ger.qxx")));
   EXPECT_EQ(ofn.nFilterIndex, 1u);
+}
+
+TEST_F(Desktop, AWindowsOwnScrollBarScrollsByLineAndFollowsTheDraggedThumb) {
+  HWND pane = CreateWindowEx(0, "DesktopProbe", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL, 250, 100, 150, 150,
+                             frame_, nullptr, nullptr, nullptr);
+  SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 100, 10, 0, 0};
+  SetScrollInfo(pane, SB_VERT, &si, TRUE);
+  Settle();
+  g_seen.clear();
+  RECT r;
+  GetWindowRect(pane, &r);
+  // The down arrow at the bar's foot.
+  ASSERT_EQ(RunWhileTurning({"xdotool", "mousemove", "--sync", std::to_string(r.right - 9), std::to_string(r.bottom - 9), "click", "1"}), 0);
+  IterateUntil([] { return Taken(WM_VSCROLL).size() >= 2; });
+  ASSERT_FALSE(Taken(WM_VSCROLL).empty());
+  EXPECT_EQ(LOWORD(Taken(WM_VSCROLL)[0].wp), SB_LINEDOWN);
+  // The thumb (below the up arrow) dragged 40 pixels down: tracking, then its position there.
+  g_seen.clear();
+  const int x = r.right - 9, y = r.top + 1 + 17 + 4;
+  ASSERT_EQ(RunWhileTurning({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1", "mousemove",
+                             "--sync", std::to_string(x), std::to_string(y + 20), "mousemove", "--sync", std::to_string(x),
+                             std::to_string(y + 40), "mouseup", "1"}),
+            0);
+  IterateUntil([] {
+    for (const Seen& s : Taken(WM_VSCROLL))
+      if (LOWORD(s.wp) == SB_THUMBPOSITION) return true;
+    return false;
+  });
+  int tracks = 0, final = -1;
+  for (const Seen& s : Taken(WM_VSCROLL)) {
+    tracks += LOWORD(s.wp) == SB_THUMBTRACK;
+    if (LOWORD(s.wp) == SB_THUMBPOSITION) final = HIWORD(s.wp);
+  }
+  EXPECT_GE(tracks, 1);
+  EXPECT_EQ(final, 40 * 91 / 103);  // the distance moved over the room the thumb has, in the range it spans
+  DestroyWindow(pane);
 }
 
 TEST_F(Desktop, AComboBoxDropsItsListAsAPopup) {
