@@ -2,7 +2,8 @@
 // in the program table, loads that program's module library, calculates the position (calcFunc, or the
 // interface action "SilentCalc"), saves it, has the printable RTF written beside it when asked (and
 // converted to PDF and DOCX), and reports on standard error what the calculated position shows. With --new
-// and --from it first makes a new position from an RTF sheet (NewPosition.h).
+// and --from it first makes a new position from an RTF sheet (NewPosition.h). With --edit, or --new alone,
+// it opens one position in a window on the desktop for editing (EditSession.h).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,7 +22,10 @@
 #include "framework/PlausibilityUi.h"
 #include "framework/PositionReport.h"
 #include "framework/ProgDB.h"
+#include "host/EditSession.h"
 #include "host/NewPosition.h"
+#include "host/PositionFile.h"
+#include "platform/gtk/desktop.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/win/codepage.h"
 #include "platform/win/errhandlingapi.h"
@@ -35,6 +39,8 @@ namespace {
 const char kUsage[] =
     "Usage: tragon2005 [--output] [--pdf] [--docx] [--silent] POSITION.qxx...\n"
     "       tragon2005 [options] --new POSITION.qxx --from SHEET.rtf [POSITION.qxx...]\n"
+    "       tragon2005 --edit POSITION.qxx\n"
+    "       tragon2005 --new POSITION.qxx\n"
     "Calculates each position file, saves it and reports on standard error what it shows:\n"
     "  POSITION.qxx: N formulas, N error marks, N checks not met, N imported values not refreshed,\n"
     "  N exports of undefined names\n"
@@ -50,12 +56,18 @@ const char kUsage[] =
     "                wrote (read and written as the editor does, so that its formula runs calculate), then\n"
     "                calculate it first of all positions; an existing file is never overwritten, and a sheet\n"
     "                without any formula run is taken with a warning\n"
+    "      --edit POSITION.qxx\n"
+    "                open the position in a window for editing: F5 calculates, Ctrl+S saves, closing the window\n"
+    "                asks to save changes (needs a display)\n"
+    "      --new POSITION.qxx (without --from)\n"
+    "                make a new empty calculation sheet position and open it for editing; an existing file is\n"
+    "                never overwritten\n"
     "  -h, --help    show this text\n"
     "The files written are listed on standard output. PDF and DOCX are made by LibreOffice.\n"
     "Exit status: 0 when every position was calculated and saved and shows no problem; 3 when a position shows\n"
     "error marks, checks not met, imported values not refreshed or exports of undefined names; 1 when a position\n"
     "could not be made, calculated or saved, or its printable document (or PDF, DOCX) could not be written (1\n"
-    "wins over 3); 2 for a wrong call.\n";
+    "wins over 3); 2 for a wrong call or when no window can be opened.\n";
 
 typedef int (*CalcFunc)(int doc, int outputFlag);
 
@@ -65,6 +77,7 @@ struct Options {
   bool docx = false;
   bool silent = false;
   std::string newPosition, newFrom;  // --new, --from
+  std::string edit;                  // --edit
   std::vector<std::string> files;
 };
 
@@ -176,40 +189,23 @@ HMODULE Module(const CString& name) {
 
 // Calculates one position file, saves it and writes what was asked for.
 Outcome CalculateFile(CProgDB& table, const Options& options, const std::string& file) {
-  std::error_code ec;
-  const std::filesystem::path host = std::filesystem::absolute(file, ec);
-  if (ec || !std::filesystem::exists(host, ec)) {
-    Error(file, "no such file");
+  OpenedPosition position;
+  std::string why;
+  if (!OpenPositionFile(table, file, position, &why)) {
+    Error(file, why);
     return Outcome::kFailed;
   }
-  if (!std::filesystem::is_regular_file(host, ec)) {
-    Error(file, "not a file");
-    return Outcome::kFailed;
-  }
-  const CString win = winplat::ToWindowsPath(host.string()).c_str();
-  CProgDB::CProgEntry* entry = table.FindEntryForFile(win);
-  if (!entry) {
-    Error(file, "not a position file of a program this installation knows");
-    return Outcome::kFailed;
-  }
-  CString why;
-  HQXDOC doc = QXDOM_OpenDocWithError(win, why);
-  if (!doc) {
-    Error(file, "cannot be read as a position file: " + std::string(why));
-    return Outcome::kFailed;
-  }
+  const std::filesystem::path& host = position.host;
+  CProgDB::CProgEntry* entry = position.entry;
+  HQXDOC doc = position.doc;
   struct Closer {
     HQXDOC doc;
     ~Closer() { QXDOM_CloseDoc(doc); }
   } closer{doc};
-
   // A file written by a newer version of the program is not written back by this one.
-  const double version = QXDOM_GetDouble(QXDOM_GetRootElement(doc), "version");
-  if (version > entry->progVersion + 1e-9) {
-    char text[160];
-    std::snprintf(text, sizeof text, "written by version %.2f of the program, this installation has %.2f; not calculated",
-                  version, entry->progVersion);
-    Error(file, text);
+  why = NewerVersionReason(doc, *entry);
+  if (!why.empty()) {
+    Error(file, why + "; not calculated");
     return Outcome::kFailed;
   }
 
@@ -248,6 +244,7 @@ Outcome CalculateFile(CProgDB& table, const Options& options, const std::string&
   if (problems || !options.silent) PrintSummary(file, report);
 
   bool written = true;
+  std::error_code ec;
   std::filesystem::path hostRtf = host;
   hostRtf.replace_extension(".rtf");
   const std::string shownRtf = std::filesystem::path(file).replace_extension(".rtf").string();
@@ -272,6 +269,26 @@ Outcome CalculateFile(CProgDB& table, const Options& options, const std::string&
   return problems ? Outcome::kProblems : Outcome::kClean;
 }
 
+// --edit, or --new without --from: one position in a window until the window is closed.
+int Edit(const Options& options) {
+  std::string why;
+  if (!ui::StartDesktop(&why)) {
+    std::fprintf(stderr, "tragon2005: cannot open a window: %s\n", why.c_str());
+    return 2;
+  }
+  const std::string& file = options.edit.empty() ? options.newPosition : options.edit;
+  int status = 1;
+  {
+    CProgDB table;
+    EditSession session(table);
+    if (options.edit.empty() ? session.New(file, &why) : session.Open(file, &why))
+      status = session.Run();
+    else
+      Error(file, why);
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,8 +307,8 @@ int main(int argc, char** argv) {
       options.output = options.docx = true;
     } else if (arg == "-s" || arg == "--silent") {
       options.silent = true;
-    } else if (arg == "--new" || arg == "--from") {
-      std::string& value = arg == "--new" ? options.newPosition : options.newFrom;
+    } else if (arg == "--new" || arg == "--from" || arg == "--edit") {
+      std::string& value = arg == "--new" ? options.newPosition : arg == "--from" ? options.newFrom : options.edit;
       if (i + 1 >= argc || !value.empty() || argv[i + 1][0] == '\0') {
         std::fprintf(stderr, "tragon2005: %s takes one file name, once\n%s", arg.c_str(), kUsage);
         return 2;
@@ -306,7 +323,15 @@ int main(int argc, char** argv) {
       options.files.push_back(arg);
     }
   }
-  if (options.newPosition.empty() != options.newFrom.empty()) {
+  const bool interactive = !options.edit.empty() || (!options.newPosition.empty() && options.newFrom.empty());
+  if (interactive) {
+    if (!options.files.empty() || options.output || options.silent || !options.newFrom.empty() ||
+        (!options.edit.empty() && !options.newPosition.empty())) {
+      std::fprintf(stderr, "tragon2005: --edit and --new without --from take one position and no other option\n%s",
+                   kUsage);
+      return 2;
+    }
+  } else if (!options.newFrom.empty() && options.newPosition.empty()) {
     std::fprintf(stderr, "tragon2005: --new and --from go together\n%s", kUsage);
     return 2;
   }
@@ -314,10 +339,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tragon2005: %s: a new position's file name ends in .qxx\n", options.newPosition.c_str());
     return 2;
   }
-  if (options.files.empty() && options.newPosition.empty()) {
+  if (options.files.empty() && options.newPosition.empty() && options.edit.empty()) {
     std::fputs(kUsage, stderr);
     return 2;
   }
+  if (interactive) return Edit(options);
   bool failed = false, problems = false;
   {
     CProgDB table;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <tuple>
@@ -276,6 +277,37 @@ TEST_F(Host, CommandLine) {
   r = Tragon({"--frobnicate", "x.qxx"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("unknown option --frobnicate"), std::string::npos);
+}
+
+// The interactive mode needs a display: without one it says so in one line and exits with 2, having changed
+// and made nothing; wrong combinations are refused before that.
+TEST_F(Host, EditingWithoutADisplayExitsWithOneLine) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const std::string beam = Example("Beam.qxx");
+  const std::string before = dir_.Read("proj/Beam.qxx");
+  for (const auto& args : std::vector<std::vector<std::string>>{{"--edit", beam}, {"--new", dir_.Host("proj/Neu.qxx")}}) {
+    SCOPED_TRACE(args[0]);
+    const Outcome r = Tragon(args, 60);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("tragon2005: cannot open a window: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(dir_.Read("proj/Beam.qxx"), before);
+  EXPECT_FALSE(dir_.Exists("proj/Neu.qxx"));
+
+  const std::vector<std::string> wrong[] = {
+      {"--edit", beam, beam}, {"--edit", beam, "--output"}, {"--edit", beam, "--new", dir_.Host("proj/Neu.qxx")},
+      {"--edit"},            {"--edit", beam, "--edit", beam},
+  };
+  for (const auto& args : wrong) {
+    const Outcome r = Tragon(args, 60);
+    EXPECT_EQ(r.status, 2) << args.size();
+    EXPECT_NE(r.err.find("Usage: tragon2005"), std::string::npos) << r.err;
+  }
+  // The calculating mode needs no display.
+  EXPECT_EQ(Tragon({beam}, 60).status, 0);
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ class NewPosition : public ::testing::Test {
     setenv("QUVO_REGISTRY_FILE", dir_.Host("registry.reg").c_str(), 1);
     dir_.MakeFolder("proj");
     dir_.MakeFolder("sheets");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
   }
   int Run(const std::vector<std::string>& args) {
     const int status = quvotest::RunProgram(args, dir_.Host("out.txt"), dir_.Host("err.txt"));
@@ -138,7 +140,8 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
        "tragon2005: " + dir_.Host("sheets") + ": cannot be read: not a file", nullptr},
       {"a sheet that is no RTF", {"--new", Proj("Plain.qxx"), "--from", dir_.Host("sheets/Plain.txt")}, 1,
        "tragon2005: " + dir_.Host("sheets/Plain.txt") + ": is no RTF document", nullptr},
-      {"--new without --from", {"--new", Proj("Alone.qxx")}, 2, "tragon2005: --new and --from go together", nullptr},
+      {"--new without --from opens a window, which needs a display", {"--new", Proj("Alone.qxx")}, 2,
+       "tragon2005: cannot open a window: ", nullptr},
       {"--from without --new", {"--from", dir_.Host("sheets/Sheet.rtf")}, 2, "tragon2005: --new and --from go together",
        nullptr},
       {"two sheets", {"--new", Proj("Two.qxx"), "--from", dir_.Host("sheets/Sheet.rtf"), "--from", dir_.Host("sheets/Sheet.rtf")},

@@ -1,0 +1,257 @@
+// The interactive session of the host, headless: a position opened in the frame window with the module's
+// dialog in it, edited and calculated with keys that go through the module first, saved with Ctrl+S, closed
+// with each answer to the question about unsaved changes; a failed save keeps the file, a newer file is
+// refused, a new position is made beside nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "framework/ProgDB.h"
+#include "host/EditSession.h"
+#include "platform/qxdom/qxdom.h"
+#include "platform/ui/uiplat.h"
+#include "platform/win/pathmap.h"
+#include "platform/win/winplat_files.h"
+#include "platform/win/winplat_modules.h"
+#include "platform/win/winplat_msgbox.h"
+#include "tests/host/SourceFile.h"
+#include "tests/support/SaveFailures.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+// The document part's text as a position file stores it; empty when the file has none.
+std::string StoredText(const std::string& hostPath) {
+  HQXDOC doc = QXDOM_OpenDoc(winplat::ToWindowsPath(hostPath).c_str());
+  HQXELEM part = QXDOM_FindFirstChild(QXDOM_FindFirstChild(QXDOM_GetRootElement(doc), "input"), "Quvo");
+  std::string text(QXDOM_GetBinDataLength(part, "rtfData"), '\0');
+  QXDOM_GetBinData(part, "rtfData", text.data());
+  QXDOM_CloseDoc(doc);
+  return text;
+}
+
+// A private installation (bin/tragon2005 beside the module library, pi/ with the program description) and a
+// project folder with a copy of the example beam.
+class EditSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ui::ResetForTests();
+    std::filesystem::create_directories(dir_.Host("bin"));
+    dir_.Write("bin/tragon2005", "");
+    dir_.Write("pi/Quvo.pi", quvotest::ReadHostFile(SourceFile("pi/Quvo.pi")));
+    std::filesystem::create_symlink(QUVO_MODULE_LIBRARY, dir_.Host("bin/libDlgQuvo.so"));
+    winplat::SetMainModulePathForTests(winplat::ToWindowsPath(dir_.Host("bin/tragon2005")).c_str());
+    winplat::SetMessageBoxEcho(false);
+    dir_.Write("proj/Beam.qxx", quvotest::ReadHostFile(SourceFile("examples/project/Beam.qxx")));
+    beam_ = dir_.Host("proj/Beam.qxx");
+  }
+  void TearDown() override { ui::ResetForTests(); }
+
+  // A key at the focus window, MK_CONTROL / MK_SHIFT held, through the session's loop.
+  void Key(EditSession& s, UINT vk, UINT modifiers = 0) {
+    if (modifiers & MK_SHIFT) ui::SetKeyDown(VK_SHIFT, true);
+    if (modifiers & MK_CONTROL) ui::SetKeyDown(VK_CONTROL, true);
+    ui::SetKeyDown(vk, true);
+    ::PostMessage(::GetFocus(), WM_KEYDOWN, vk, 1);
+    s.Pump(false);
+    ui::SetKeyDown(vk, false);
+    ::PostMessage(::GetFocus(), WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+    s.Pump(false);
+    if (modifiers & MK_SHIFT) ui::SetKeyDown(VK_SHIFT, false);
+    if (modifiers & MK_CONTROL) ui::SetKeyDown(VK_CONTROL, false);
+  }
+  void Type(EditSession& s, const std::string& text) {
+    for (unsigned char c : text) {
+      ::PostMessage(::GetFocus(), WM_CHAR, c, 1);
+      s.Pump(false);
+    }
+  }
+  // A new formula line at the end of the text, marked (F9) and calculated (F5).
+  void AddFormula(EditSession& s, const std::string& line) {
+    Key(s, VK_END, MK_CONTROL);
+    Key(s, VK_RETURN);
+    Type(s, line);
+    Key(s, VK_HOME, MK_SHIFT);
+    Key(s, VK_F9);
+    Key(s, VK_F5);
+  }
+  static std::string WindowText(HWND hwnd) {
+    char text[256] = {0};
+    ::GetWindowText(hwnd, text, sizeof text);
+    return text;
+  }
+
+  quvotest::TempDir dir_{"quvo-edit"};
+  std::string beam_;
+};
+
+TEST_F(EditSessionTest, APositionIsEditedCalculatedAndSavedWithTheKeys) {
+  CProgDB table;
+  EditSession s(table);
+  std::string why;
+  ASSERT_TRUE(s.Open(beam_, &why)) << why;
+  EXPECT_EQ(WindowText(s.Frame()), "Beam.qxx - tragon2005");
+  EXPECT_TRUE(::IsWindowVisible(s.Frame()));
+  ASSERT_NE(s.Dialog(), nullptr);
+  EXPECT_TRUE(::IsChild(s.Frame(), s.Dialog())) << "the dialog lives in the frame's client window";
+  EXPECT_NE(::GetParent(s.Dialog()), s.Frame());
+  EXPECT_TRUE(::IsChild(s.Dialog(), ::GetFocus())) << "the focus is in the text";
+  // The dialog fills the client area, also after the frame was resized.
+  ::MoveWindow(s.Frame(), 0, 0, 800, 600, TRUE);
+  RECT frame, dialog;
+  ::GetClientRect(s.Frame(), &frame);
+  ::GetWindowRect(s.Dialog(), &dialog);
+  EXPECT_EQ(dialog.right - dialog.left, frame.right);
+  EXPECT_EQ(dialog.bottom - dialog.top, frame.bottom);
+  EXPECT_FALSE(s.IsModified()) << "opening (which calculates) changes nothing to save";
+
+  const std::string before = quvotest::ReadHostFile(beam_);
+  AddFormula(s, "x = 2*l = 0 [m]");
+  EXPECT_TRUE(s.IsModified());
+  // The frame shows the calculated line in the formula colour as the text's last line.
+  Key(s, VK_END);
+  const ui::Rendering r = ui::RenderWindow(s.Frame());
+  EXPECT_TRUE(ui::SavePng(r, std::string(HOST_ARTIFACT_DIR) + "/edit_session_after_f5.png"));
+  const ui::Primitive* line = r.FindText("x = 2*l = 10");
+  const ui::Primitive* last = r.FindText("Auflagerkr\xE4" "fte werden");
+  ASSERT_TRUE(line && last) << ::testing::PrintToString(r.Texts());
+  EXPECT_EQ(line->color, RGB(7, 13, 255));
+  EXPECT_GT(line->bounds.top, last->bounds.top);
+  EXPECT_EQ(quvotest::ReadHostFile(beam_), before) << "nothing is saved before Ctrl+S";
+
+  Key(s, 'S', MK_CONTROL);
+  EXPECT_FALSE(s.IsModified());
+  const std::string stored = StoredText(beam_);
+  EXPECT_NE(stored.find("x = 2*l = 10 [m]"), std::string::npos) << stored;
+  EXPECT_NE(stored.find("A = Ag + Aq = 54.02 [kN]"), std::string::npos) << stored;
+  // The saved file is a position the calculating mode takes.
+  EXPECT_NE(table.FindEntryForFile(winplat::ToWindowsPath(dir_.Host("proj/Beam.qxx")).c_str()), nullptr);
+
+  // Closing without changes asks nothing.
+  ::PostMessage(s.Frame(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(s.Pump(false));
+  EXPECT_FALSE(s.IsOpen());
+  EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
+}
+
+// The close box with unsaved changes: Yes saves and closes, No closes and keeps the file, Cancel stays.
+TEST_F(EditSessionTest, ClosingWithChangesAsksAndDoesWhatTheAnswerSays) {
+  const struct {
+    const char* rule;
+    int answer;
+    bool closes;
+    bool saved;
+  } cases[] = {
+      {"Yes saves, then closes", IDYES, true, true},
+      {"No discards the changes and closes", IDNO, true, false},
+      {"Cancel keeps the window and the changes", IDCANCEL, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    dir_.Write("proj/Beam.qxx", quvotest::ReadHostFile(SourceFile("examples/project/Beam.qxx")));
+    const std::string before = quvotest::ReadHostFile(beam_);
+    winplat::ClearMessageBoxLog();
+    CProgDB table;
+    EditSession s(table);
+    std::string why;
+    ASSERT_TRUE(s.Open(beam_, &why)) << why;
+    AddFormula(s, "y = 3*l = 0 [m]");
+    winplat::PushMessageBoxAnswer(c.answer);
+    ::PostMessage(s.Frame(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(s.Pump(false), !c.closes);
+    const auto boxes = winplat::GetMessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_NE(boxes[0].text.find("Beam.qxx"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(StoredText(beam_).find("y = 3*l = 15 [m]") != std::string::npos, c.saved);
+    if (!c.saved) {
+      EXPECT_EQ(quvotest::ReadHostFile(beam_), before);
+    }
+    if (!c.closes) {
+      EXPECT_TRUE(s.IsModified());
+    }
+  }
+}
+
+// A save that fails shows its message, keeps every byte of the old file and leaves the changes unsaved; the
+// question on closing then saves again, and a failing save there keeps the window open.
+TEST_F(EditSessionTest, AFailedSaveKeepsTheOldFileAndTheWindow) {
+  CProgDB table;
+  EditSession s(table);
+  std::string why;
+  ASSERT_TRUE(s.Open(beam_, &why)) << why;
+  AddFormula(s, "z = l/2 = 0 [m]");
+  quvotest::ExpectSavesFailCleanly({{"Ctrl+S", beam_, 0, [&s] { return s.Save() ? TRUE : FALSE; }, true}});
+  const auto boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+  EXPECT_NE(boxes[0].text.find("nicht gespeichert"), std::string::npos) << boxes[0].text;
+
+  AddFormula(s, "w = l/5 = 0 [m]");
+  winplat::FailOpenForTests(winplat::ToWindowsPath(dir_.Host("proj/Beam.qxx")).c_str(), ERROR_DISK_FULL, -1, 0);
+  winplat::PushMessageBoxAnswer(IDYES);
+  ::PostMessage(s.Frame(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(s.Pump(false)) << "the window stays when the save failed";
+  winplat::ClearOpenFailuresForTests();
+  EXPECT_EQ(StoredText(beam_).find("w = l/5"), std::string::npos);
+  EXPECT_TRUE(s.IsModified());
+}
+
+// What is refused opens no window and changes no file.
+TEST_F(EditSessionTest, NewerFilesAndExistingNamesAreRefused) {
+  {
+    HQXDOC doc = QXDOM_OpenDoc(winplat::ToWindowsPath(dir_.Host("proj/Beam.qxx")).c_str());
+    QXDOM_SetString(QXDOM_GetRootElement(doc), "version", "99.00");
+    ASSERT_TRUE(QXDOM_SaveDoc(doc));
+    QXDOM_CloseDoc(doc);
+  }
+  const std::string newer = quvotest::ReadHostFile(beam_);
+  dir_.Write("proj/Old.qxx", "schon da");
+  const struct {
+    const char* rule;
+    bool make;
+    std::string file;
+    std::string why;
+  } cases[] = {
+      {"a file of a newer version is not opened (it would be written back)", false, beam_,
+       "written by version 99.00 of the program, this installation has "},
+      {"--new never overwrites", true, dir_.Host("proj/Old.qxx"), "exists already; --new does not overwrite a position"},
+      {"a missing file", false, dir_.Host("proj/Gone.qxx"), "no such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    CProgDB table;
+    EditSession s(table);
+    std::string why;
+    EXPECT_FALSE(c.make ? s.New(c.file, &why) : s.Open(c.file, &why));
+    EXPECT_EQ(why.find(c.why), 0u) << why;
+    EXPECT_FALSE(s.IsOpen());
+    EXPECT_EQ(s.Frame(), nullptr);
+  }
+  EXPECT_EQ(quvotest::ReadHostFile(beam_), newer);
+  EXPECT_EQ(dir_.Read("proj/Old.qxx"), "schon da");
+  EXPECT_FALSE(dir_.Exists("proj/Gone.qxx"));
+}
+
+// --new: an empty position of the calculation sheet program, saved at once, edited like any other.
+TEST_F(EditSessionTest, ANewPositionIsMadeEmptyAndEdited) {
+  const std::string file = dir_.Host("proj/Neu.qxx");
+  CProgDB table;
+  EditSession s(table);
+  std::string why;
+  ASSERT_TRUE(s.New(file, &why)) << why;
+  EXPECT_EQ(WindowText(s.Frame()), "Neu.qxx - tragon2005");
+  ASSERT_TRUE(dir_.Exists("proj/Neu.qxx"));
+  CProgDB::CProgEntry* entry = table.FindEntryForFile(winplat::ToWindowsPath(dir_.Host("proj/Neu.qxx")).c_str());
+  ASSERT_NE(entry, nullptr) << "the new file names its program";
+  EXPECT_EQ(entry->shortProgName, CString("Quvo"));
+  EXPECT_FALSE(s.IsModified());
+
+  AddFormula(s, "a = 2*3 = 0 [m]");
+  Key(s, 'S', MK_CONTROL);
+  EXPECT_NE(StoredText(file).find("a = 2*3 = 6 [m]"), std::string::npos) << StoredText(file);
+}
+
+}  // namespace

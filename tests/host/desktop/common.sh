@@ -1,0 +1,173 @@
+# The desktop tests' shared part (sourced): a private project folder with the example positions, the editor
+# started on a position and its window found, keys sent through the X server's test extension, the window
+# closed as a window manager's close box closes it, screenshots kept as artifacts. Every wait is bounded.
+# Arguments of a test: the host program, the source tree, the artifacts folder. Exit 77 skips the test.
+set -euo pipefail
+HOST=$1
+SOURCE=$2
+ARTIFACTS=$3
+TOOLS="python3 $SOURCE/tests/host/desktop/desktop.py"
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quvo-desktop.XXXXXX")
+EDITOR_PID=
+cleanup() {
+  if [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; then kill "$EDITOR_PID" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+export QUVO_REGISTRY_FILE=$WORK/registry.reg XDG_STATE_HOME=$WORK/state
+mkdir -p "$WORK/proj" "$ARTIFACTS"
+cp "$SOURCE"/examples/project/*.qxx "$WORK/proj/"
+
+fail() {
+  echo "FAIL: $*" >&2
+  import -window root "$ARTIFACTS/$(basename "$0" .sh)-failed.png" 2>/dev/null || true
+  [ -s "$WORK/editor.err" ] && { echo "--- the editor's standard error:" >&2; cat "$WORK/editor.err" >&2; }
+  exit 1
+}
+
+# Starts `tragon2005 --edit FILE` and waits (30 s at most) for its window, whose id goes to WID. Skips the
+# test when the host says that the desktop backend is not built.
+start_editor() {
+  "$HOST" --edit "$1" >"$WORK/editor.out" 2>"$WORK/editor.err" &
+  EDITOR_PID=$!
+  local title status
+  title="$(basename "$1") - tragon2005"
+  WID=
+  for _ in $(seq 300); do
+    WID=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1 || true)
+    [ -n "$WID" ] && break
+    if ! kill -0 "$EDITOR_PID" 2>/dev/null; then
+      status=0
+      wait "$EDITOR_PID" || status=$?
+      EDITOR_PID=
+      if grep -q "the desktop backend is not built" "$WORK/editor.err"; then
+        echo "SKIP: the desktop backend is not built: $(cat "$WORK/editor.err")"
+        exit 77
+      fi
+      fail "the editor ended (status $status) before its window appeared"
+    fi
+    sleep 0.1
+  done
+  [ -n "$WID" ] || fail "no window titled '$title' within 30 s"
+  xdotool windowfocus --sync "$WID" || true
+  wait_idle
+}
+
+# Gives the editor time to handle what was sent.
+settle() { sleep "${1:-1}"; }
+
+# Waits (30 s at most) until the editor is at rest: no calculation's progress dialog, and two pictures of its
+# window half a second apart are the same (keys sent while a calculation runs would be lost, as its window is
+# disabled meanwhile).
+wait_idle() {
+  local before after
+  before=$(import -window "$WID" rgb:- 2>/dev/null | md5sum)
+  for _ in $(seq 60); do
+    sleep 0.5
+    if xdotool search --onlyvisible --name "^Berechne aktuelles Dokument\$" >/dev/null 2>&1; then
+      before=
+      continue
+    fi
+    after=$(import -window "$WID" rgb:- 2>/dev/null | md5sum)
+    [ "$after" = "$before" ] && return 0
+    before=$after
+  done
+  fail "the editor did not come to rest within 30 s"
+}
+
+keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
+# A key with a modifier held (chord ctrl s), each event on its own: the editor must have taken the modifier's
+# press before the key comes and the key before the release, or a busy editor (the sanitizer build) sees the
+# key with the modifier already up.
+chord() {
+  xdotool keydown "$1"
+  sleep 0.5
+  xdotool key "$2"
+  wait_idle
+  xdotool keyup "$1"
+  sleep 0.5
+}
+type_text() { xdotool type --clearmodifiers --delay 60 "$1"; }
+
+# Waits (20 s at most) until the file differs from the copy given.
+wait_changed() {
+  for _ in $(seq 200); do
+    cmp -s "$1" "$2" || return 0
+    sleep 0.1
+  done
+  fail "$1 was not written within 20 s"
+}
+
+# The id of the first visible window whose title matches the pattern, waiting for it (20 s at most).
+wait_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  fail "no window titled '$1' within 20 s"
+}
+
+# Waits (20 s at most) until no visible window's title matches the pattern.
+wait_window_gone() {
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "the window titled '$1' is still there after 20 s"
+}
+
+# Clicks the editor's close box. With keys, the question about unsaved changes must appear (a window titled
+# tragon2005, kept as the artifact NAME-question.png); the keys answer it.
+close_box() {
+  $TOOLS close "$WID"
+  if [ $# -gt 0 ]; then
+    local box
+    box=$(wait_window "^tragon2005\$")
+    xdotool windowfocus --sync "$box" || true
+    settle
+    screenshot "$ARTIFACTS/$(basename "$0" .sh)-question.png"
+    keys "$@"
+    wait_window_gone "^tragon2005\$"
+  fi
+}
+
+# Closes the window through its close box (answering the question with the keys given, if any) and waits (20 s
+# at most) for the editor to end with status 0.
+close_editor() {
+  close_box "$@"
+  for _ in $(seq 200); do
+    kill -0 "$EDITOR_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$EDITOR_PID" 2>/dev/null; then
+    screenshot "$ARTIFACTS/$(basename "$0" .sh)-not-closed.png"
+    fail "the editor did not end within 20 s of the close box (a question left open?)"
+  fi
+  local status=0
+  wait "$EDITOR_PID" || status=$?
+  EDITOR_PID=
+  [ "$status" = 0 ] || fail "the editor ended with status $status"
+}
+
+screenshot() { import -window root "$1"; }
+
+# The window's place on the screen: sets X, Y, WIDTH and HEIGHT.
+window_geometry() { eval "$(xdotool getwindowgeometry --shell "$WID")"; }
+
+# The mean of a colour test over a region of a picture: picture, fx expression, WxH+X+Y.
+region_mean() { convert "$1" -crop "$3" +repage -fx "$2" -format "%[fx:mean]" info:; }
+# The last row of the region (counted from its top) where more than half a percent of the pixels pass the
+# colour test; -1 when none does. Arguments as region_mean.
+last_row() {
+  local height=${3#*x}
+  height=${height%%+*}
+  convert "$1" -crop "$3" +repage -fx "$2" -scale "1x${height}!" -depth 16 txt:- |
+    awk -F'[,:() ]+' 'NR > 1 && $4 > 0.005 * 65535 { last = $2 } END { print (last == "" ? -1 : last) }'
+}
+# Whether a number is above a limit.
+above() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1)"; }
+
+# The document part's RTF stored in a position file.
+stored_text() { $TOOLS text "$1"; }
