@@ -16,10 +16,15 @@
 #include "geometry/PointListHelpers.h"
 #include "platform/plotvane/CPlotvane2D.h"
 #include "platform/plotvane/CPlotvane3D.h"
+#include "sketch/SketchNumbers.h"
 #include "sketch/SketchFree.h"
 #include "sketch/SketchPainter.h"
 
 namespace {
+
+using sketch::FiniteAsFloat;
+using sketch::LoadOrdinate;
+using sketch::Share;
 
 // Fill of the painter-drawn load areas.
 constexpr int kLoadAreaFill = 0xFFDAB5;
@@ -31,31 +36,11 @@ bool Finite(std::initializer_list<double> values) {
   return true;
 }
 
-// Finite also once narrowed to the floats the load operations take.
-bool FiniteAsFloat(std::initializer_list<double> values) {
-  for (double v : values) {
-    if (!std::isfinite(static_cast<float>(v))) return false;
-  }
-  return true;
-}
-
 bool FinitePoints(std::span<const XY> points) {
   for (const XY& p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
   }
   return true;
-}
-
-// Length share of percent per cent; a negative percent takes the default.
-double Share(double length, double percent, double defaultPercent) {
-  return length * (percent < 0.0 ? defaultPercent : percent) / 100.0;
-}
-
-// Ordinate of a value drawn through a graph's load operation: scaled to length when there is a maximum, at
-// least 1.5 gaps long.
-double LoadOrdinate(double value, double maximum, double length, double gap) {
-  const double o = maximum > 0.0 ? value / maximum * length : value;
-  return std::max(1.5 * gap, o);
 }
 
 // Share of the variable part of a painter-drawn ordinate: |value| / maximum, the full ordinate for a maximum of

@@ -11,14 +11,12 @@
 #include "platform/plotvane/CPlotvane3D.h"
 #include "platform/plotvane/Plotvane.h"
 #include "sketch/SketchFree.h"
+#include "sketch/SketchNumbers.h"
 #include "sketch/SketchPainter.h"
 
 namespace {
 
-struct Float3 {
-  float v[3];
-  explicit Float3(const XYZ& p) : v{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)} {}
-};
+using sketch::Float3;
 
 // The graph takes polyline and polygon counts as short: a longer list is refused, never cut.
 short ShortCount(size_t n) {

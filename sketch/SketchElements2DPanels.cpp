@@ -56,10 +56,7 @@ void SketchPainter::DrawObliqueBox(CPlotvane2D* wnd, int shape, int colour, doub
 
   const SketchStyle kept = current_;
   SaveStyle();
-  current_.lineColor = 0;
-  current_.lineKind = 0;
-  current_.fillStyle = 0;
-  ApplyStyle2D(wnd);
+  SetStyle(wnd, 0, 0, current_.fillColor, 0);
   out.Polygon(std::move(outline));
   out.Polygon({{x, y - 0.1 * dY}, {x, y + 0.1 * dY}, {x + sx * len, y + 0.1 * dY}, {x + sx * len, y - 0.1 * dY}});
   SetLineColor(wnd, colour, false);
@@ -93,10 +90,7 @@ void SketchPainter::DrawBoltRow(CPlotvane2D* wnd, int side, int plateColour, dou
   for (double offset : offsets) {
     const double xi = x + offset;
     if (!Drawable({xi})) continue;
-    current_.lineColor = 0;
-    current_.lineKind = 0;
-    current_.fillStyle = 0;
-    ApplyStyle2D(wnd);
+    SetStyle(wnd, 0, 0, current_.fillColor, 0);
     out.Circle(xi, y, d);
     SetPen(wnd, 0, 1);
     out.Line(xi, y, xi, y + sy * H);

@@ -27,9 +27,7 @@ void SketchPainter::DrawValueScale(CPlotvane2D* wnd, XY p1, XY p2, int orientati
   SketchSend out(*this, wnd);
   const double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y, h = textHeight;
   const double dx = AxisDistance(x1, x2), dy = AxisDistance(y1, y2);
-  current_.textHeight = static_cast<float>(h);
-  current_.fontSize = 16;
-  ApplyStyle2D(wnd);
+  SetTextSize(wnd, static_cast<float>(h), 16);
 
   const double m = std::max(dx, dy) * 0.02;
   const bool horizontal = orientation == 1 || orientation == 2;
@@ -142,9 +140,7 @@ void SketchPainter::DrawBarChart(CPlotvane2D* wnd, XY p1, XY p2, double textHeig
   SketchSend out(*this, wnd);
   const double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y, h = textHeight;
   const double dx = AxisDistance(x1, x2), dy = AxisDistance(y1, y2);
-  current_.textHeight = static_cast<float>(h);
-  current_.fontSize = 16;
-  ApplyStyle2D(wnd);
+  SetTextSize(wnd, static_cast<float>(h), 16);
 
   // Without a positive maximum there is no "1" level: no scale, bars of height 0.
   const bool scaled = maximum > 0.0 && std::isfinite(maximum);
@@ -163,10 +159,7 @@ void SketchPainter::DrawBarChart(CPlotvane2D* wnd, XY p1, XY p2, double textHeig
 
   const SketchStyle kept = current_;
   SaveStyle();
-  current_.lineColor = 0;
-  current_.lineKind = 0;
-  current_.fillStyle = 0;
-  ApplyStyle2D(wnd);
+  SetStyle(wnd, 0, 0, current_.fillColor, 0);
   out.Line(x1, y2, x2, y2);
   if (scaleFlag1 && scaleFlag2 && scaled) {
     SetLineColor(wnd, kScaleGrey, false);
@@ -206,10 +199,7 @@ void SketchPainter::DrawBarChart(CPlotvane2D* wnd, XY p1, XY p2, double textHeig
     barText(xi, lowerY - h, bar.secondLowerText);
   }
 
-  current_.lineColor = 0;
-  current_.lineKind = 0;
-  current_.fillStyle = 0;
-  ApplyStyle2D(wnd);
+  SetStyle(wnd, 0, 0, current_.fillColor, 0);
   out.Line(x1, y2, x2, y2);
   current_.textHeight = static_cast<float>(0.9 * h);
   const double wc = out.TextWidth(current_.textHeight, axisCaption);

@@ -89,10 +89,7 @@ void SketchPainter::DrawBeamSection(CPlotvane2D* wnd, XY p1, XY p2, double break
     outline.push_back({x1 - e, y + step / 2});
     outline.push_back({x1, y + step});
   }
-  current_.lineColor = 0;
-  current_.lineKind = 0;
-  current_.fillStyle = 0;
-  ApplyStyle2D(wnd);
+  SetStyle(wnd, 0, 0, current_.fillColor, 0);
   out.Polygon(std::move(outline));
 
   SetPen(wnd, kLineGrey, 1);
@@ -116,16 +113,10 @@ void SketchPainter::DrawRoundSection(CPlotvane2D* wnd, XY p1, XY p2, double diam
   const XY c{corner.x + side / 2, corner.y + side / 2};
   const SketchStyle kept = current_;
   SaveStyle();
-  current_.lineColor = 0;
-  current_.lineKind = 0;
-  current_.fillColor = kSectionFill;
-  current_.fillStyle = 0;
-  ApplyStyle2D(wnd);
+  SetStyle(wnd, 0, 0, kSectionFill, 0);
   out.Circle(c.x, c.y, side);
   if (bars > 0) {
-    current_.lineColor = current_.fillColor = 0;
-    current_.fillStyle = 0;
-    ApplyStyle2D(wnd);
+    SetStyle(wnd, 0, current_.lineKind, 0, 0);
     const double ring = 0.5 * side - 0.1 * side;
     // Whole degrees between the bars: past 360 bars the step is 0 and every bar lies at the first position.
     const int stepDegrees = 360 / bars;
@@ -149,16 +140,11 @@ void SketchPainter::DrawRectSection(CPlotvane2D* wnd, XY p1, XY p2, double width
   const XY c = AlignedCorner(p1, p2, w, h, alignment);
   const SketchStyle kept = current_;
   SaveStyle();
-  current_.lineColor = 0;
-  current_.fillColor = kSectionFill;
-  current_.fillStyle = 0;
-  ApplyStyle2D(wnd);
+  SetStyle(wnd, 0, current_.lineKind, kSectionFill, 0);
   out.FilledRectangle(c.x, c.y, c.x + w, c.y + h);
   const int n = std::min(rows, kMaxSketchRepeats);
   if (n > 0) {
-    current_.lineColor = current_.fillColor = 0;
-    current_.fillStyle = 0;
-    ApplyStyle2D(wnd);
+    SetStyle(wnd, 0, current_.lineKind, 0, 0);
     for (int j = 0; j < n; ++j) {
       const double y = c.y + (j + 0.5) * h / n;
       out.Circle(c.x + 0.1 * w, y, 0.05 * w);
@@ -218,9 +204,7 @@ void SketchPainter::DrawDotGroup(CPlotvane2D* wnd, XY centre, int kind, double s
   SaveStyle();
   const std::vector<DotOffset>& pattern = DotPattern(kind);
   if (!pattern.empty()) {
-    current_.lineColor = current_.fillColor = 0;
-    current_.fillStyle = 0;
-    ApplyStyle2D(wnd);
+    SetStyle(wnd, 0, current_.lineKind, 0, 0);
   }
   for (const DotOffset& o : pattern) out.Circle(centre.x + o.x * size, centre.y + o.y * size, size);
   RestoreKeptStyle2D(wnd, kept);
@@ -231,10 +215,7 @@ void SketchPainter::DrawPinSymbol(CPlotvane2D* wnd, XY centre, double size) {
   SketchSend out(*this, wnd);
   const SketchStyle kept = current_;
   SaveStyle();
-  current_.lineColor = 0;
-  current_.lineKind = 0;
-  current_.fillStyle = 0;
-  ApplyStyle2D(wnd);
+  SetStyle(wnd, 0, 0, current_.fillColor, 0);
   out.Circle(centre.x, centre.y, 0.2 * size);
   out.ArrowHead({centre.x, centre.y - 0.12 * size}, 90.0, 0.75 * size, 0.75 * size);
   RestoreKeptStyle2D(wnd, kept);

@@ -47,6 +47,18 @@ void SketchAddSolid3D(CPlotvane3D* wnd, int32_t handle1, int32_t handle2, XYZ p1
 // handle2 -1: handle1 twice.
 void SketchAddSolidCopy3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, int32_t handle1, int32_t handle2);
 
+// ---- 3D grids, lattices, face and brick cells -----------------------------------------------------------------
+// n + 1 lines from P1-P2 to P4-P3 and n + 1 from P1-P4 to P2-P3; n = 0: the lines P1-P4 and P1-P2; n < 0: none.
+void SketchDrawGrid3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, XYZ p3, XYZ p4, int n);
+// n + 1 lines along each axis over the box from P of the given size; n = 0: the three axis lines; n < 0: none.
+void SketchDrawLattice3D(CPlotvane3D* wnd, XYZ corner, XYZ size, int n);
+// The face symbol of seven filled circles at (x, y).
+void SketchDrawFace(CPlotvane2D* wnd, double x, double y, double size, bool clearFirst, bool fitAfterwards);
+// Cuts brick cells (lower-left, upper-right) at the opening (x3, y3)-(x4, y4): cells with both corners inside
+// are dropped, cells with a corner inside are shortened, and a cell with exactly one corner inside gives the
+// cut-off part beside the opening as an extra cell at the end.
+void CutBrickCells(XYPairVector* cells, XY p3, XY p4);
+
 // ---- 3D load symbols (LoadSymbols.cpp) ----------------------------------------------------------------------
 void SketchDrawLineLoad3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, double maximum, double length, double v1, double v2,
                           XYZ direction, const CString& text1, const CString& text2, double percent);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "env/PointTypes.h"
@@ -25,6 +26,8 @@ class CPlotvane3D;
 class CTebPunkt;
 class CTebPolygon;
 class CTebVieleck;
+class CTebEbene;
+class CTebGerade;
 
 // A 2D outline registered in a 3D graph, with the handle the graph returned.
 struct SketchOutline {
@@ -185,8 +188,57 @@ class SketchPainter {
                         bool pFromBelow, bool mAtLeft);
 
   // ---- 3D element sketches (Sketch3DElements.cpp) -------------------------------------------------------
+  // Box on the footprint w x d turned by angle about (P2.x, P2.z), between the heights of P1 and P2; each
+  // non-zero value draws its dimension (width, height, depth) c away from the box.
+  void DrawBox3DDimensioned(CPlotvane3D* wnd, XYZ p1, XYZ p2, double angle, double width, double depth,
+                            double offset, double value1, const CString& text1, double value2,
+                            const CString& text2, double value3, const CString& text3);
+  // Sets the style's line colour to its dimension colour and line kind 0 (they stay) and draws the 3D
+  // dimension P1-P2. Points that are not finite as floats draw nothing.
+  void DrawDimensionLine3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, const CString& text);
+  // Diagram of the values at the points along the direction: values scaled to scale by the maximum (when it
+  // is above 0), at least 1.5 head sizes; head size percent of scale (20 when negative). All values 0:
+  // nothing. Entries whose point or value is not finite are left out.
+  void DrawLoadDiagram3D(CPlotvane3D* wnd, const std::vector<std::pair<XYZ, float>>& values, double maximum,
+                         double scale, XYZ direction, const CString& text, double headPercent);
+  // The plane's parallelogram (full) or the triangle origin, origin + u, origin + v.
+  void DrawPlane3D(CPlotvane3D* wnd, CTebEbene plane, bool asLines, bool full);
+  // Strips sloping between the x of P1 and P2, stacked from P1.y to P2.y; count below 2: 5.
+  void DrawSlopedStrips3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, int side, int count);
+  // Solids tapering from size 1 at P2 towards size 2, in at most six halving steps. A round taper with
+  // fewer than 3 circle points draws nothing.
+  void DrawTaperRound3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float diameter1, float diameter2, int points,
+                        int steps);
+  void DrawTaperRect3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float height, float width1, float width2, int steps);
+  void DrawPinSymbol3D(CPlotvane3D* wnd, XY centre, double z1, double z2, double size);
+  // A cylinder along the line (base to base + direction); a negative diameter draws the line.
+  void DrawRod3D(CPlotvane3D* wnd, CTebGerade line, double diameter);
+  // Arrow in the force colour at the point, against the non-zero components of the axis.
+  void DrawArrow3D(CPlotvane3D* wnd, XYZ point, XYZ axis, double length);
 
   // ---- Bolts, face symbol, 3D support symbol and brick wall (SketchSymbols3D.cpp) ---------------------
+  // Bolt with head, shank, washer(s) and nut between p1 (under the head) and p2 (under the nut), from the
+  // bolt size table (sizes 12 ... 36 or rows 0 ... 7; others draw nothing); diameter > 0 scales the row.
+  void DrawBolt(CPlotvane2D* wnd, int size, int set, XY p1, XY p2, double diameter);
+  void DrawBolt3D(CPlotvane3D* wnd, int size, int set, XYZ p1, XYZ p2, double diameter);
+  // Seven flat cylinders of the face symbol; finish repaints the graph (nothing is erased). The style keeps
+  // the last colour.
+  void DrawFace3D(CPlotvane3D* wnd, XYZ centre, double size, bool prepareView, bool finish);
+  // Kind 0 nothing; otherwise an arrow of the style's arrow length against the flagged axes, and for kind 1
+  // a plate across the first flagged axis of z, y, x.
+  void DrawSupport3D(CPlotvane3D* wnd, XYZ p, int kind, XYZ directionFlags);
+  void DrawRoundCylinder3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, double diameter);
+  // Masonry block [x1, x2] x [y1, y2] x [z1, z2]: a mortar body set back by the recess and running-bond bricks
+  // through the full thickness on the face (ax, ay, az) ~ (1, 1, 0), (1, 0, 1) or (0, 1, 1). In the x-y face
+  // the opening p3-p4 (none when p3 equals p4) cuts body and bricks. Corners may come in any order. Brick
+  // length, joint width and recess below 0: 2, 0.1 and 0.15 course heights. A course height of 0 or below
+  // draws the body alone. Draws with a painter of its own; this one is untouched.
+  void DrawBrickWallOpening3D(CPlotvane3D* wnd, XY p1, XY p2, double z1, double z2, XY p3, XY p4, int brickColour,
+                              int mortarColour, double courseHeight, double tolerance, double ax, double ay,
+                              double az, double brickLength, double jointWidth, double recess, int courseFlag);
+  void DrawBrickWall3D(CPlotvane3D* wnd, XY p1, XY p2, double z1, double z2, int brickColour, int mortarColour,
+                       double courseHeight, double tolerance, double ax, double ay, double az, double brickLength,
+                       double jointWidth, double recess, int courseFlag);
 
   // ---- Value scales, bar charts, rotated shapes, sections, walls, panels (SketchElements2D.cpp) --------
   // Their records are in SketchElements2D.h. Each works its numbers out before it draws and leaves out what

@@ -102,3 +102,8 @@ int32_t CPlotvane3D::AddOutline(int32_t n, const float* xy) {
 
 int32_t CPlotvane3D::Triangulate(int32_t n, const float* xyz) { return Model().Triangulate(n, xyz); }
 
+
+void CPlotvane3D::Redraw() {
+  Model().LogCall(0, "Redraw", {}, {});
+  Changed();
+}

@@ -30,4 +30,6 @@ class CPlotvane3D : public plotvane::GraphWnd<plotvane::Model3D> {
   void SetAxisTitles(BOOL on, LPCTSTR x, LPCTSTR y, LPCTSTR z);
   int32_t Triangulate(int32_t n, const float* xyz);
   void GetTriangles(float* out);
+  // Repaints the window; nothing drawn is erased (logged as "Redraw").
+  void Redraw();
 };

@@ -1,0 +1,135 @@
+// Showing a polygon field in the 3D graph (filled, as edges, or each polygon in a colour of a palette) and
+// splitting its polygons into triangles through the graph. A polygon the graph refuses is skipped; no error
+// of the graph leaves these operations.
+#include <cmath>
+#include <utility>
+
+#include "env/TextFunctions.h"
+#include "geometry/DebugDumper.h"
+#include "geometry/PointListHelpers.h"
+#include "platform/mfc/AfxMsgBox.h"
+#include "platform/mfc/CArray.h"
+#include "platform/plotvane/CPlotvane3D.h"
+#include "platform/plotvane/Plotvane.h"
+#include "platform/win/winuser.h"
+#include "sketch/PolyField.h"
+
+namespace {
+
+constexpr int kPalette[9] = {0x000080, 0x008000, 0x800000, 0x40C0C0, 0x0064B4,
+                             0xC0C0C0, 0x3CA0FC, 0xFFFF00, 0xFF3787};
+
+// The graph takes point counts as short; a longer polygon is refused as the graph refuses it.
+short ShortCount(size_t n) {
+  if (n > static_cast<size_t>(plotvane::kMaxCount))
+    throw plotvane::Error(plotvane::ErrorCode::CountOutOfRange, "more points than a 3D polygon takes");
+  return static_cast<short>(n);
+}
+
+void ReportPolygonError(int index, const XYZVector& polygon) {
+  CString text = "DEBUG-MESSAGE: CPolyField::Draw(..) ==> Fehler in der Methode DrawPolygonPtr bei Polygon Nr. ";
+  text += IntToText(static_cast<uint32_t>(index), 10);
+  text += "\nNachfolgend das Polygon!";
+  AfxMessageBox(text, MB_OK | MB_ICONERROR, 0);
+  DebugDumper dumper;
+  dumper.SetMessageBoxFlags();
+  dumper.DumpXYZVector(polygon);
+}
+
+}  // namespace
+
+void CPolyField::Draw(CPlotvane3D* target, bool asEdges, bool showErrors) {
+  CPlotvane3D* g = target ? target : graph;
+  if (!g || polygons.empty()) return;
+  try {
+    if (rgbcolor != kNoColour) g->SetStyle(rgbcolor, reflective, "", 0, 0.0f);
+  } catch (const plotvane::Error&) {
+    return;  // a graph that takes no style takes no polygon either
+  }
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    const XYZVector& polygon = polygons[i];
+    try {
+      if (asEdges) {
+        for (size_t k = 0; k + 1 < polygon.size(); ++k) {
+          const XYZ& a = polygon[k];
+          const XYZ& b = polygon[k + 1];
+          const float xyz[6] = {float(a.x), float(a.y), float(a.z), float(b.x), float(b.y), float(b.z)};
+          g->DrawPolyline(2, xyz);
+        }
+        continue;
+      }
+      if (polygon.empty()) continue;
+      const short n = ShortCount(polygon.size());
+      CArray<float, float> xyz;
+      XYZVectorToFloatArray(polygon, xyz);
+      g->DrawPolygon(n, xyz.GetData(), TRUE);
+    } catch (const plotvane::Error&) {
+      if (showErrors && !asEdges) ReportPolygonError(static_cast<int>(i), polygon);
+    }
+  }
+}
+
+void CPolyField::DrawColoured(CPlotvane3D* target) {
+  CPlotvane3D* g = target ? target : graph;
+  if (!g) return;
+  for (size_t i = 0; i < polygons.size(); ++i) {
+    try {
+      g->SetStyle(kPalette[i % 9], reflective, "", 0, 0.0f);
+      if (polygons[i].empty()) continue;
+      const short n = ShortCount(polygons[i].size());
+      CArray<float, float> xyz;
+      XYZVectorToFloatArray(polygons[i], xyz);
+      g->DrawPolygon(n, xyz.GetData(), TRUE);
+    } catch (const plotvane::Error&) {
+      // skipped like an unusable polygon
+    }
+  }
+}
+
+namespace {
+
+// Removes repeated neighbours cyclically (a last point repeating the first removes the first; a polygon of
+// one repeated point vanishes).
+void RemoveRepeatedNeighbours(XYZVector& polygon) {
+  size_t i = 0;
+  while (i < polygon.size()) {
+    const size_t n = polygon.size();
+    const size_t next = (i + 1) % n;
+    const XYZ& p = polygon[i];
+    const XYZ& q = polygon[next];
+    if (std::fabs(q.x - p.x) < p.tolerance && std::fabs(q.y - p.y) < p.tolerance &&
+        std::fabs(q.z - p.z) < p.tolerance) {
+      polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>(next));
+    } else {
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+int CPolyField::Triangulate() {
+  XYZVectorVector triangles;
+  for (XYZVector polygon : polygons) {
+    RemoveRepeatedNeighbours(polygon);
+    if (polygon.size() <= 2 || !graph) continue;
+    CArray<float, float> xyz;
+    const int c = XYZVectorToFloatArray(std::move(polygon), xyz);
+    CArray<float, float> floats;
+    try {
+      const int32_t v = graph->Triangulate(c, xyz.GetData());
+      if (v <= 0) continue;
+      floats.SetSize(v);
+      graph->GetTriangles(floats.GetData());
+    } catch (const plotvane::Error&) {
+      continue;  // a polygon the graph refuses gives no triangles
+    }
+    XYZVector points;
+    FloatArrayToXYZVector(floats, points);
+    for (size_t k = 0; k + 2 < points.size(); k += 3)
+      triangles.push_back(XYZVector{points[k], points[k + 1], points[k + 2], points[k]});
+  }
+  polygons = std::move(triangles);
+  triangulated = true;
+  return GetPolygonCount();
+}
