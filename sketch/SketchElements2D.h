@@ -5,6 +5,7 @@
 #include <array>
 
 #include "env/PointTypes.h"
+#include "geometry/PointLists.h"
 #include "platform/mfc/CString.h"
 #include "sketch/SketchRecords.h"
 
@@ -31,6 +32,8 @@ struct SketchWallGeometry {
   SketchWallMarks marks;
   SketchWallBands bands;
   double diagramHeight = 0.0;
+  // The drawing's extents before the text raises them: (Q2.x, 0) to (P5.x, R2.y + the diagram height).
+  XYPair extents;
 };
 
 // The wall of height a and thickness t on its toe, the soil behind it up to the terrain level L1 (slope beta,
@@ -38,3 +41,6 @@ struct SketchWallGeometry {
 // A terrain line that never reaches the far end of the soil (vertical) is taken as level there. A zero wall
 // height keeps the back face's direction.
 SketchWallGeometry SketchWallBackfillGeometry(double a, double L1, double L2, double b, double beta, double t);
+
+// A level in centimetres as the wall sketches show it: metres with two decimals and " m".
+CString SketchMetresText(double centimetres);

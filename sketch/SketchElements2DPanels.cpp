@@ -1,5 +1,5 @@
 // Plates and panels: the hatched rectangle with one solid edge, the bent plate of U or L shape holding a
-// profile outline, and the row of bolts under a plate.
+// profile outline, the row of bolts under a plate, and the panel pairs of two hooked pieces with a gap.
 #include <algorithm>
 #include <cmath>
 
@@ -105,4 +105,42 @@ void SketchPainter::DrawBoltRow(CPlotvane2D* wnd, int side, int plateColour, dou
                       y + sy * H);
   SetFillStyle(wnd, 0);
   RestoreKeptStyle2D(wnd, kept);
+}
+
+namespace {
+
+// The numbers both panel pieces take: band heights scaled to the height by the reference, hook widths to 5 %
+// of the width by the larger of l and m, arrow heads; what comes out not finite is 0.
+struct SpanPair {
+  double a1, b1, a2, b2, c1, c2, d1, d2, W;
+};
+
+double FiniteOr0(double v) { return std::isfinite(v) ? v : 0.0; }
+
+SpanPair ScaleSpanPair(double x1, double y1, double x2, double y2, double e, double f, double g, double h, double l,
+                       double m, double o, double r, bool t, bool u) {
+  const double W = AxisDistance(x1, x2), H = AxisDistance(y1, y2);
+  const double wide = std::max(l, m);
+  return {FiniteOr0(e / o * H),        FiniteOr0(AxisDistance(o, g) / o * H),
+          FiniteOr0(f / o * H),        FiniteOr0(AxisDistance(o, h) / o * H),
+          FiniteOr0(l / wide * W * 0.05), FiniteOr0(m / wide * W * 0.05),
+          t ? 0.75 * r : 0.0,          u ? 0.5 * r : -1.0 * r,
+          W};
+}
+
+}  // namespace
+
+void SketchPainter::DrawSpanPair(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double e, double f,
+                                 double g, double h, double l, double m, double o, double r, bool t, bool u) {
+  const SpanPair s = ScaleSpanPair(x1, y1, x2, y2, e, f, g, h, l, m, o, r, t, u);
+  DrawHookedPanel(wnd, x1, y1, x1 + 0.5 * s.W, y2, s.a1, s.b1, s.c1, s.d1, s.d2, true);
+  DrawHookedPanel(wnd, x1 + 0.75 * s.W, y1, x2, y2, s.a2, s.b2, s.c2, s.d1, s.d2, false);
+}
+
+void SketchPainter::DrawSpanPairOffset(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double e,
+                                       double f, double g, double h, double l, double m, double o, double r, bool t,
+                                       bool u, double v) {
+  const SpanPair s = ScaleSpanPair(x1, y1, x2, y2, e, f, g, h, l, m, o, r, t, u);
+  DrawHookedPanelOffset(wnd, x1, y1, x1 + 0.5 * s.W, y2, s.a1, s.b1, s.c1, s.d1, s.d2, 0.0);
+  DrawHookedPanelOffset(wnd, x1 + 0.75 * s.W, y1, x2, y2, s.a2, s.b2, s.c2, s.d1, s.d2, v);
 }

@@ -25,9 +25,9 @@ constexpr int kWallFill = 0x808080;
 constexpr int kBlockUpperFill = 0xD4D4D4;
 constexpr int kBlockLowerFill = 0xC0C0C0;
 
-CString Metres(double centimetres) { return FormatDouble(centimetres / 100, 2) + " m"; }
-
 }  // namespace
+
+CString SketchMetresText(double centimetres) { return FormatDouble(centimetres / 100, 2) + " m"; }
 
 SketchWallGeometry SketchWallBackfillGeometry(double a, double L1, double L2, double b, double beta, double t) {
   if (!(std::fabs(b) < kHalfPi)) b = 0.0;
@@ -67,6 +67,7 @@ SketchWallGeometry SketchWallBackfillGeometry(double a, double L1, double L2, do
   const double top = std::max({p[1].y, p[2].y, p[8].y});
   g.bands = {XY{p[8].x, top}, XY{p[9].x, top}, XY{p[8].x, top + 0.1 * a}, XY{p[9].x, top + 0.1 * a}};
   g.diagramHeight = 0.08 * a;
+  g.extents = {XY{q[2].x, 0.0}, XY{p[5].x, g.bands[2].y + g.diagramHeight}};
   return g;
 }
 
@@ -79,9 +80,9 @@ XYPair SketchPainter::DrawWallBackfill(CPlotvane2D* wnd, double a, double L1, do
   const SketchWallOutline& p = g.outline;
   const SketchWallMarks& q = g.marks;
   const SketchWallBands& r = g.bands;
-  if (!DrawablePoints(p) || !DrawablePoints(q) || !DrawablePoints(r)) return XYPair{};
-  const XY lo{q[2].x, 0.0}, hi{p[5].x, r[2].y + 0.08 * a};
-  if (!Drawable({lo.x, lo.y, hi.x, hi.y})) return XYPair{};
+  const XY lo = g.extents.p1, hi = g.extents.p2;
+  if (!DrawablePoints(p) || !DrawablePoints(q) || !DrawablePoints(r) || !Drawable({lo.x, lo.y, hi.x, hi.y}))
+    return XYPair{};
   SketchSend out(*this, wnd);
 
   double height = 0.0;
@@ -102,8 +103,8 @@ XYPair SketchPainter::DrawWallBackfill(CPlotvane2D* wnd, double a, double L1, do
   out.Polygon({p[0], p[1], p[2], p[3], p[4], p[5]});
 
   if (dimensions) {
-    out.DimensionAuto(q[0], q[1], Metres(L2), l2Colour);
-    out.DimensionAuto(q[2], q[3], Metres(L1), l1Colour);
+    out.DimensionAuto(q[0], q[1], SketchMetresText(L2), l2Colour);
+    out.DimensionAuto(q[2], q[3], SketchMetresText(L1), l1Colour);
     out.AngleArc(q[6], q[7], -beta, FormatDouble(beta * 57.29577951308232, 2) + " °", angleColour);
   }
   if (surcharges) {

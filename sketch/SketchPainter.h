@@ -286,6 +286,20 @@ class SketchPainter {
   // Side code 1: the plate below y.
   void DrawBoltRow(CPlotvane2D* wnd, int side, int plateColour, double x, double y, std::vector<double> offsets,
                    double H, double tp, double d, double leftOverhang, double rightOverhang);
+  // Two hooked panel pieces over the halves 0-0.5 and 0.75-1 of the width: band heights e, g (left) and f, h
+  // (right) scaled to the height by the reference o, hook widths l and m scaled to 5 % of the width by the
+  // larger; arrow heads of size r when t (outer bands) and u (middle band). Values that come out not finite
+  // (o or l and m of 0) are 0.
+  void DrawSpanPair(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double e, double f, double g,
+                    double h, double l, double m, double o, double r, bool t, bool u);
+  // The same with the offset pieces, the right one with the inset v.
+  void DrawSpanPairOffset(CPlotvane2D* wnd, double x1, double y1, double x2, double y2, double e, double f,
+                          double g, double h, double l, double m, double o, double r, bool t, bool u, double v);
+  // The wall section as prisms in the 3D graph, the 2D graph only fitting the text height; the extents as the
+  // 2D sketch returns them, (0, 0)-(0, 0) without a 3D graph.
+  XYPair DrawWallBackfill3D(CPlotvane3D* wnd3, CPlotvane2D* wnd2, double a, double L1, double L2, double b,
+                            double beta, double surcharge1, double surcharge2, double t, bool dimensions,
+                            bool surcharges, double textPercent);
 
   // ---- Hooked panels, moment diagram, value charts, envelopes (SketchCharts2D.cpp) --------------------
   // One rectangular piece of a panel: red edges, green centre and border lines, hooked bars at the corners

@@ -59,6 +59,11 @@ TEST_F(HostileInputTest, NoSketchLetsTheGraphThrow) {
   Run("wall", [&] {
     p.DrawWallBackfill(g, D(), D(), D(), D(), D(), D(), D(), D(), I(), I(), 0, I(), I(), I(), true, true, D());
   });
+  Run("wall in 3D", [&] {
+    g3.Clear();
+    g3.Model().EnableCallLog(false);
+    p.DrawWallBackfill3D(&g3, g, D(), D(), D(), D(), D(), D(), D(), D(), true, true, D());
+  });
   Run("sloped block", [&] { p.DrawSlopedBlock(g, P(), P(), D(), D(), D(), D(), S(), S()); });
   Run("frame box", [&] { p.DrawFrameBox(g, P(), P(), I()); });
   Run("bent plate", [&] { p.DrawObliqueBox(g, I(), I(), D(), D(), D(), D(), D(), D(), D(), {P(), P(), P()}); });

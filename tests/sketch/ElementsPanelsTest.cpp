@@ -123,3 +123,48 @@ TEST_F(PanelsTest, ObliqueBoxOutlines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel pairs draw exactly what two hooked pieces with the scaled numbers draw.
+TEST_F(PanelsTest, SpanPairsScaleToTheSpanAndDrawTwoPieces) {
+  struct Case {
+    const char* rule;
+    double l, m, o;
+    bool t, u;
+    // Left and right piece: band heights a, b, hook width c; arrow heads d1, d2.
+    double a1, b1, c1, a2, b2, c2, d1, d2;
+  };
+  // Box (0, 0)-(20, 10), e = 1, f = 2, g = 3, h = 4, r = 2.
+  const Case cases[] = {
+      {"bands by the reference, hooks by the larger width", 2, 1, 5, true, false, 2, 4, 1, 4, 2, 0.5, 1.5, -2},
+      {"l = m: both hooks 0.05 W", 3, 3, 5, false, true, 2, 4, 1, 4, 2, 1, 0, 1},
+      {"o = 0: band heights 0 instead of infinite", 2, 1, 0, true, true, 0, 0, 1, 0, 0, 0.5, 1.5, 1},
+      {"l = m = 0: hook widths 0 instead of no number", 0, 0, 5, true, true, 2, 4, 0, 4, 2, 0, 1.5, 1},
+  };
+  for (const bool offset : {false, true}) {
+    for (const Case& c : cases) {
+      CPlotvane2D expected;
+      expected.Model().EnableCallLog(true);
+      SketchPainter reference;
+      if (offset) {
+        reference.DrawHookedPanelOffset(&expected, 0, 0, 10, 10, c.a1, c.b1, c.c1, c.d1, c.d2, 0.0);
+        reference.DrawHookedPanelOffset(&expected, 15, 0, 20, 10, c.a2, c.b2, c.c2, c.d1, c.d2, 0.7);
+      } else {
+        reference.DrawHookedPanel(&expected, 0, 0, 10, 10, c.a1, c.b1, c.c1, c.d1, c.d2, true);
+        reference.DrawHookedPanel(&expected, 15, 0, 20, 10, c.a2, c.b2, c.c2, c.d1, c.d2, false);
+      }
+      SketchPainter p;
+      Mark();
+      if (offset)
+        p.DrawSpanPairOffset(&g2, 0, 0, 20, 10, 1, 2, 3, 4, c.l, c.m, c.o, 2, c.t, c.u, 0.7);
+      else
+        p.DrawSpanPair(&g2, 0, 0, 20, 10, 1, 2, 3, 4, c.l, c.m, c.o, 2, c.t, c.u);
+      EXPECT_EQ(sketchtest::CallTexts(expected.Model().Calls()), Calls2D()) << c.rule << (offset ? ", offset" : "");
+    }
+  }
+  // Without a graph the pieces draw nothing.
+  painter.DrawSpanPair(nullptr, 0, 0, 20, 10, 1, 2, 3, 4, 1, 1, 0, 2, true, true);
+}
+
+}  // namespace

@@ -92,4 +92,25 @@ TEST_F(ElementsPicturesTest, SlopedBlockAndPanels) {
          {"the frame box's solid edge", 23.8, 14, 24.2, 22, 0x000000, 20}});
 }
 
+TEST_F(ElementsPicturesTest, WallIn3D) {
+  constexpr int kSize = 480;
+  g3.SetClientSize(kSize, kSize);
+  painter.DrawWallBackfill3D(&g3, &g2, 600, 500, 700, 0.1, 0.3, 10, 15, 60, true, true, 1);
+  const std::string dir = SKETCH_ARTIFACT_DIR;
+  ASSERT_TRUE(plotvane::SavePng(g3.Model(), kSize, kSize, dir + "/wall_backfill_3d.png"));
+  ASSERT_TRUE(plotvane::SaveSvg(g3.Model(), kSize, kSize, dir + "/wall_backfill_3d.svg"));
+  sketchtest::ExpectPngAndSvg(dir + "/wall_backfill_3d.png", dir + "/wall_backfill_3d.svg", {"5.00 m", "7.00 m"});
+  sketchtest::ExpectWellFormedSvg(dir + "/wall_backfill_3d.svg");
+  const sketchtest::Image image{kSize, kSize, plotvane::RenderImage(g3.Model(), kSize, kSize)};
+  using sketchtest::Rgb;
+  // Shaded faces: the soil brown (red over green over blue), the wall grey, the upper region blue.
+  EXPECT_GE(image.Count([](Rgb p) { return p.r > p.g + 20 && p.g > p.b + 20; }), 2000) << "soil";
+  EXPECT_GE(image.Count([](Rgb p) {
+              return std::abs(p.r - p.g) < 8 && std::abs(p.g - p.b) < 8 && p.r > 60 && p.r < 200;
+            }),
+            1000)
+      << "wall";
+  EXPECT_GE(image.Count([](Rgb p) { return p.b > p.r + 40 && p.b > p.g + 40; }), 1000) << "upper region";
+}
+
 }  // namespace

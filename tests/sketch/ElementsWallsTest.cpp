@@ -26,6 +26,7 @@ TEST_F(WallsTest, WallGeometryOfTheExample) {
                "marks Q0..Q7");
   ExpectPoints({{-1.6, p8}, {0, p8}, {-1.6, p8 + 0.2}, {0, p8 + 0.2}}, Vec(g.bands), "bands R0..R3");
   EXPECT_DOUBLE_EQ(0.16, g.diagramHeight);
+  ExpectPoints({{-2, 0}, {0.9, p8 + 0.2 + 0.16}}, {g.extents.p1, g.extents.p2}, "extents (Q2.x, 0)-(P5.x, R2.y + 0.08a)");
 }
 
 TEST_F(WallsTest, WallGeometryEdgeCases) {
@@ -139,6 +140,56 @@ TEST_F(WallsTest, SlopedBlock) {
     EXPECT_FALSE(sketchtest::ErrorOf([&] { painter.DrawSlopedBlock(&g2, {0, 0}, {20, 10}, c.f, c.c, c.H, c.h, "a", "b"); }))
         << c.rule;
     EXPECT_EQ(c.drawn, !NumbersOf("DrawPolygon").empty()) << c.rule;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WallsTest, WallIn3D) {
+  Mark();
+  const XYPair extents =
+      painter.DrawWallBackfill3D(&g3, &g2, 2, 5, 7, 0, 0.3, 1.5, 3, 0.5, true, true, 3);
+  SketchPainter twoD;
+  CPlotvane2D other;
+  other.SetClientSize(200, 100);
+  const XYPair extents2D = twoD.DrawWallBackfill(&other, 2, 5, 7, 0, 0.3, 1.5, 3, 0.5, 0, 0, 0, 0, 0, 0, true,
+                                                 true, 3);
+  EXPECT_DOUBLE_EQ(extents2D.p1.x, extents.p1.x);
+  EXPECT_DOUBLE_EQ(extents2D.p2.x, extents.p2.x);
+  EXPECT_NEAR(extents2D.p2.y, extents.p2.y, 1e-9) << "the same raised extents as in 2D";
+
+  std::vector<std::string> texts, styles;
+  size_t outlines = 0;
+  for (const plotvane::Call& c : g3.Model().Calls()) {
+    if (c.name == "DrawDimension3D" || c.name == "DrawDiagram3D") texts.push_back(c.texts[0]);
+    if (c.name == "SetStyle") styles.push_back(std::to_string(int64_t(c.numbers[0])));
+    outlines += c.name == "AddOutline";
+  }
+  EXPECT_EQ((std::vector<std::string>{"0.07 m", "0.05 m", "1.50 kN/m²", "3.00 kN/m²"}), texts);
+  EXPECT_EQ(3u, outlines) << "soil above the terrain, upper region, wall";
+  for (int colour : {0xFFFFFF, 0x011E5584, 0xC04040, 0x808080})
+    EXPECT_NE(styles.end(), std::find(styles.begin(), styles.end(), std::to_string(colour))) << colour;
+
+  const XYPair none = painter.DrawWallBackfill3D(nullptr, &g2, 2, 5, 7, 0, 0.3, 1, 1, 0.5, true, true, 3);
+  EXPECT_EQ(0.0, none.p1.x + none.p1.y + none.p2.x + none.p2.y);
+  struct Case {
+    const char* rule;
+    double a, beta, s1;
+  };
+  const Case cases[] = {
+      {"wall of zero height", 0, 0.3, 1},
+      {"vertical terrain", 2, M_PI / 2, 1},
+      {"beyond the 3D graph's floats", 1e100, 0.3, 1},
+      {"a surcharge beyond floats", 2, 0.3, 1e100},
+  };
+  for (const Case& c : cases) {
+    CPlotvane3D g;
+    SketchPainter p;
+    EXPECT_FALSE(sketchtest::ErrorOf([&] {
+      p.DrawWallBackfill3D(&g, nullptr, c.a, 5, 7, 0, c.beta, c.s1, 2, 0.5, true, true, 3);
+    })) << c.rule;
   }
 }
 
