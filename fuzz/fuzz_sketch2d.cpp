@@ -1,9 +1,9 @@
 // Arbitrary bytes as a run of the painter's 2D sketches on one 2D graph: the charts (hooked panels, moment
 // diagram, value bars, pressure trapezoid, silhouettes, envelope) and the element sketches (value scale, bar
-// chart, rotated shapes, sections, walls, panels), with numbers of every kind (NaN, infinities, huge, tiny,
-// negative and zero sizes), any counts and codes and lists of any length the input affords. A sketch must not
-// throw: the graph throws for a number that is not finite, so any escaping error is a finding. It must not hang
-// (libFuzzer's timeout) and must leave the style's text height finite.
+// chart, rotated shapes, sections, walls, panels, panel pairs), with numbers of every kind (NaN, infinities,
+// huge, tiny, negative and zero sizes), any counts and codes and lists of any length the input affords. A sketch
+// must not throw: the graph throws for a number that is not finite, so any escaping error is a finding. It must
+// not hang (libFuzzer's timeout) and must leave the style's text height finite.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -302,6 +302,21 @@ void Elements(SketchPainter& p, CPlotvane2D* g, Bytes& in, int op) {
       p.DrawBoltRow(g, side, colour, x, y, offsets, v[0], v[1], v[2], v[3], v[4]);
       break;
     }
+    case 17:
+    case 18: {
+      double v[11];
+      for (double& d : v) d = in.Number();
+      const bool outer = in.Bool(), middle = in.Bool();
+      if (op == 17) {
+        p.DrawSpanPair(g, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], in.Number(), outer,
+                       middle);
+      } else {
+        const double r = in.Number();
+        p.DrawSpanPairOffset(g, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], r, outer, middle,
+                             in.Number());
+      }
+      break;
+    }
   }
 }
 
@@ -324,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       switch (op % 3) {
         case 0: Charts(painter, &graph, in, (op / 3) % 7); break;
-        case 1: Elements(painter, &graph, in, (op / 3) % 17); break;
+        case 1: Elements(painter, &graph, in, (op / 3) % 19); break;
         default: Style(painter, &graph, in); break;
       }
     } catch (const plotvane::Error& e) {
