@@ -4,7 +4,8 @@
 //
 // The position is kept within the span, so the extreme stays between the supports and the two halves of the
 // parabola share 100 steps. Each half is a parabola with its vertex at the extreme (a level tangent there), so
-// a negative moment draws the exact mirror image and no point lies beyond the extreme. A span that is 0 or not finite, a box of zero width or a position that is not
+// a negative moment draws the exact mirror image and no point lies beyond the extreme. A span that is 0 or not
+// finite, a box of zero width, a scale (box width / span) that is not finite or 0 and a position that is not
 // finite cannot place the extreme: then the frame (grid, base line, supports, labels, end arrows) and the
 // maximum text, centred, are drawn, without outline, mark or dimension.
 #include <algorithm>
@@ -45,10 +46,11 @@ void SketchDrawMomentDiagram(CPlotvane2D* wnd, XY p1, XY p2, double span, double
   const double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y, h = size;
   const double width = x2 - x1;
 
+  const double scale = width / span;
   const bool placed = span != 0.0 && std::isfinite(span) && width != 0.0 && std::isfinite(width) &&
-                      std::isfinite(xM);
+                      std::isfinite(xM) && std::isfinite(scale) && scale != 0.0;
   // Without a placed extreme only the sign of the scale matters: that of any positive span.
-  const double t = placed ? width / span : width;
+  const double t = placed ? scale : width;
   const bool above = maxM * t > 0;
   const double yb = above ? y2 : y1;
   const double yp = above ? y1 : y2;

@@ -78,9 +78,7 @@ void SketchPainter::DrawValueBars(CPlotvane2D* wnd, XY p1, XY p2, double textHei
   };
 
   SaveStyle();
-  current_.lineColor = 0;
-  current_.lineKind = 0;
-  ApplyStyle2D(wnd);
+  SetPen(wnd, 0, 0);
   send.Line(x1, y2 - l1 * H, p2.x, y2 - l1 * H);
   send.Line(x1, y2 - l2 * H, p2.x, y2 - l2 * H);
 
@@ -128,11 +126,7 @@ void SketchPainter::DrawPressureTrapezoid(CPlotvane2D* wnd, XY p1, XY p2, double
   SetChartText(*this, wnd, textHeight);
   const XYVector quad{XY{x1, y2}, XY{x2, y2}, XY{x2 - s2, y2 - d2}, XY{x1 + s1, y2 - d1}};
   SaveStyle();
-  current_.lineColor = 0;
-  current_.lineKind = 0;
-  current_.fillColor = kTrapezoidGrey;
-  current_.fillStyle = 0;
-  ApplyStyle2D(wnd);
+  SetStyle(wnd, 0, 0, kTrapezoidGrey, 0);
   send.Polygon(quad);
   const double q = current_.textHeight / 2;
   if (d1 > 0.0011 * u) send.Text(90.0, x1 + s1 + q, y2 - d1 - send.TextWidth(current_.textHeight, t1) - q, t1);

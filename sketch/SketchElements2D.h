@@ -1,5 +1,5 @@
-// Records of the 2D element sketches of the painter (SketchElements2D*.cpp): the markers of the value scale,
-// the bars of the bar chart, and the points of the wall-with-backfill section.
+// Records of the 2D element sketches of the painter (SketchElements2D*.cpp): the bars of the bar chart and the
+// points of the wall-with-backfill section. The markers of the value scale are SketchScaleMark (SketchRecords.h).
 #pragma once
 
 #include <array>
@@ -7,12 +7,7 @@
 #include "env/PointTypes.h"
 #include "geometry/PointLists.h"
 #include "platform/mfc/CString.h"
-
-struct SketchScaleMark {
-  int colour = 0;  // 0x00BBGGRR
-  CString name;
-  double value = 0.0;
-};
+#include "sketch/SketchRecords.h"
 
 struct SketchBar {
   int colour = 0;

@@ -154,6 +154,7 @@ TEST_F(MomentDiagramTest, UnscaledSpansDrawTheFrameAndTheMaximum) {
       {"NaN span", {10, 5}, kNaN, 2},
       {"a box of zero width", {0, 5}, 5, 2},
       {"a NaN position", {10, 5}, 5, kNaN},
+      {"a span so small that the scale overflows", {10, 5}, 1e-308, 2},
   };
   for (const Case& c : cases) {
     ExpectDrawsSafely(c.rule, [&] {
