@@ -29,20 +29,6 @@ using sketch::Share;
 // Fill of the painter-drawn load areas.
 constexpr int kLoadAreaFill = 0xFFDAB5;
 
-bool Finite(std::initializer_list<double> values) {
-  for (double v : values) {
-    if (!std::isfinite(v)) return false;
-  }
-  return true;
-}
-
-bool FinitePoints(std::span<const XY> points) {
-  for (const XY& p : points) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-  }
-  return true;
-}
-
 // Share of the variable part of a painter-drawn ordinate: |value| / maximum, the full ordinate for a maximum of
 // zero or below.
 double OrdinateShare(double value, double maximum) {

@@ -7,16 +7,11 @@
 #include <initializer_list>
 
 #include "env/PointTypes.h"
+#include "sketch/SketchChecks.h"
 
 namespace sketch {
 
-// Finite also once narrowed to the floats the graphs take.
-inline bool FiniteAsFloat(std::initializer_list<double> values) {
-  for (double v : values) {
-    if (!std::isfinite(static_cast<float>(v))) return false;
-  }
-  return true;
-}
+using ::FiniteAsFloat;
 
 // A point as the float triple of the 3D graph (the nearest floats).
 struct Float3 {
