@@ -21,7 +21,16 @@ RECT DefaultRect(HWND h) {
   return c;
 }
 
-RECT FormatRect(HWND h, const RichEditData* d) { return d->rectSet ? d->formatRect : DefaultRect(h); }
+// A set rectangle keeps its distances from the client area's edges, so it follows the window's size.
+RECT FormatRect(HWND h, const RichEditData* d) {
+  if (!d->rectSet) return DefaultRect(h);
+  const RECT c = ClientRectOf(*W(h));
+  RECT r{c.left + d->formatInset.left, c.top + d->formatInset.top, c.right - d->formatInset.right,
+         c.bottom - d->formatInset.bottom};
+  r.right = std::max(r.left, r.right);
+  r.bottom = std::max(r.top, r.bottom);
+  return r;
+}
 
 // The layout brought up to the window's settings and the text.
 RichLayout& Layout(HWND h, RichEditData* d) {
@@ -132,9 +141,9 @@ LRESULT OnGetZoom(RichEditData* d, WPARAM wp, LPARAM lp) {
 
 LRESULT OnSetRect(HWND h, RichEditData* d, LPARAM lp) {
   if (const RECT* r = reinterpret_cast<const RECT*>(lp)) {
-    d->formatRect = *r;
-    d->formatRect.right = std::max(d->formatRect.left, d->formatRect.right);
-    d->formatRect.bottom = std::max(d->formatRect.top, d->formatRect.bottom);
+    const RECT c = ClientRectOf(*W(h));
+    d->formatInset = RECT{r->left - c.left, r->top - c.top, c.right - std::max(r->left, r->right),
+                          c.bottom - std::max(r->top, r->bottom)};
     d->rectSet = true;
   } else {
     d->rectSet = false;
@@ -312,6 +321,7 @@ LRESULT OnMouseWheel(HWND h, RichEditData* d, WPARAM wp) {
 }
 
 LRESULT OnSize(HWND h, RichEditData* d) {
+  ScrollTo(h, d, d->scrollX, d->scrollY);  // the vertical offset kept within the text at the new size
   UpdateScrollBars(h, d);
   InvalidateRect(h, nullptr, TRUE);
   return 0;

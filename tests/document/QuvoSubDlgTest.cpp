@@ -306,7 +306,10 @@ TEST_F(QuvoSubDlgTest, PageWidthZoomsByTheFormattingRectangleAndFollowsTheWindow
   EXPECT_EQ(100, Ctrl().GetZoomPercent());
   Ctrl().SetZoom(50);
   m_editor.MoveWindow(0, 0, 900, 560);  // WM_SIZE applies the page width again
-  EXPECT_EQ(100, Ctrl().GetZoomPercent());
+  CRect wider;
+  Ctrl().GetRect(&wider);  // the rectangle kept its distances from the edges
+  EXPECT_GT(wider.Width(), 650);
+  EXPECT_EQ(wider.Width() * 100 / 650, Ctrl().GetZoomPercent());
 
   // A rectangle too narrow for any zoom the control can show keeps the zoom.
   Ctrl().SetZoom(120);

@@ -36,7 +36,7 @@ struct RichEditData : ControlData {
   bool layoutStale = true;  // the whole text changed: lay out anew at the next use
   int zoomNum = 0, zoomDen = 0;  // 0/0: no zoom
   bool rectSet = false;
-  RECT formatRect{};        // client coordinates, when set
+  RECT formatInset{};       // when set: the formatting rectangle's distances from the client area's edges
   LONG lineWidth = -1;      // twips; -1 wraps at the formatting rectangle, 0 too
   bool hideSelection = false;
   bool focused = false;

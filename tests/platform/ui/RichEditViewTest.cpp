@@ -76,6 +76,18 @@ TEST_F(RichEditControlTest, TheFormattingRectangleAndTheLineWidthShapeTheLines) 
   EXPECT_EQ(got.top, 5);
   EXPECT_EQ(PosOf(h, 0).x, 20);
   EXPECT_EQ(PosOf(h, 0).y, 5);
+  // The rectangle keeps its distances from the edges when the window is resized (a rectangle set while the
+  // window was small must not keep the lines short, nor scroll a caret near the left edge out of view).
+  RECT client{};
+  GetClientRect(h, &client);
+  const LONG rightGap = client.right - got.right;
+  MoveWindow(h, 0, 0, 700, 300, TRUE);
+  GetClientRect(h, &client);
+  SendMessage(h, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&got));
+  EXPECT_EQ(got.left, 20);
+  EXPECT_EQ(got.top, 5);
+  EXPECT_EQ(client.right - got.right, rightGap);
+  MoveWindow(h, 0, 0, 400, 200, TRUE);
   // Wrapping at the window, then at 1 inch and at 6.3 inches of the target device.
   const LRESULT atWindow = SendMessage(h, EM_GETLINECOUNT, 0, 0);
   SendMessage(h, EM_SETTARGETDEVICE, 0, 1440);
