@@ -178,8 +178,9 @@ BOOL TranslateMessage(const MSG* m) {
 }
 
 LRESULT DispatchMessage(const MSG* m) {
-  if (!m || !m->hwnd) return 0;
+  if (!m) return 0;
   State& s = S();
+  // A timer with a callback runs it, also one of the thread (no window).
   if (m->message == WM_TIMER && m->lParam) {
     TIMERPROC proc = reinterpret_cast<TIMERPROC>(m->lParam);
     ++s.dispatchDepth;
@@ -188,6 +189,7 @@ LRESULT DispatchMessage(const MSG* m) {
     CollectGarbage();
     return 0;
   }
+  if (!m->hwnd) return 0;
   MSG saved = s.current;
   s.current = *m;
   LRESULT r = SendMessage(m->hwnd, m->message, m->wParam, m->lParam);

@@ -169,6 +169,23 @@ TEST_F(WindowTest, TimersFireInOrderWhenTheClockAdvances) {
   ui::AdvanceClock(1000);
 }
 
+int g_threadTimerCalls = 0;
+void CALLBACK CountThreadTimer(HWND hwnd, UINT msg, UINT_PTR, DWORD) {
+  if (!hwnd && msg == WM_TIMER) ++g_threadTimerCalls;
+}
+
+TEST_F(WindowTest, ThreadTimersRunTheirCallback) {
+  winplat::SetClockForTests(1700000000000LL);
+  g_threadTimerCalls = 0;
+  const UINT_PTR id = SetTimer(nullptr, 0, 100, CountThreadTimer);
+  ASSERT_NE(id, 0u);
+  ui::AdvanceClock(350);
+  EXPECT_EQ(3, g_threadTimerCalls);
+  KillTimer(nullptr, id);
+  ui::AdvanceClock(500);
+  EXPECT_EQ(3, g_threadTimerCalls);
+}
+
 TEST_F(WindowTest, InvalidationProducesOnePaintWhenPumped) {
   HWND h = Make(nullptr, WS_POPUP | WS_VISIBLE);
   ui::PumpMessages();
