@@ -2,6 +2,8 @@
 // it with them when the user moves or sizes them), painted from the layer's rendering of the window, dropped
 // when it is destroyed. Layer calls only mark windows as changed; the loop applies the changes.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gtk/gtkdesk.h"
@@ -35,6 +37,33 @@ std::string Title(HWND h) {
   char buf[1024] = {};
   GetWindowText(h, buf, sizeof buf);
   return winplat::Cp1252ToUtf8(buf);
+}
+
+// The device-pixel rectangle in which two pictures of one window differ (empty when they are equal); the
+// whole picture when their sizes differ or there is no earlier one.
+cairo_rectangle_int_t ChangedArea(cairo_surface_t* before, cairo_surface_t* after) {
+  const int w = cairo_image_surface_get_width(after), h = cairo_image_surface_get_height(after);
+  if (!before || cairo_image_surface_get_width(before) != w || cairo_image_surface_get_height(before) != h ||
+      cairo_image_surface_get_stride(before) != cairo_image_surface_get_stride(after))
+    return {0, 0, w, h};
+  const int stride = cairo_image_surface_get_stride(after);
+  const unsigned char* a = cairo_image_surface_get_data(before);
+  const unsigned char* b = cairo_image_surface_get_data(after);
+  int top = h, bottom = 0, left = w, right = 0;
+  for (int y = 0; y < h; ++y) {
+    const auto* ra = reinterpret_cast<const uint32_t*>(a + static_cast<size_t>(y) * stride);
+    const auto* rb = reinterpret_cast<const uint32_t*>(b + static_cast<size_t>(y) * stride);
+    if (std::memcmp(ra, rb, static_cast<size_t>(w) * 4) == 0) continue;
+    top = std::min(top, y);
+    bottom = y + 1;
+    int x0 = 0, x1 = w;
+    while (x0 < x1 && ra[x0] == rb[x0]) ++x0;
+    while (x1 > x0 && ra[x1 - 1] == rb[x1 - 1]) --x1;
+    left = std::min(left, x0);
+    right = std::max(right, x1);
+  }
+  if (bottom <= top) return {0, 0, 0, 0};
+  return {left, top, right - left, bottom - top};
 }
 
 gboolean OnDraw(GtkWidget* area, cairo_t* cr, gpointer) {
@@ -186,10 +215,32 @@ bool GtkDesktop::PresentWindowOf(HWND h) {
   if (!n) return true;
   RECT wr, content = ContentRect(top, n->decorated);
   GetWindowRect(top, &wr);
+  const POINT offset{content.left - wr.left, content.top - wr.top};
+  // Only what changed is drawn again (and sent to the display); a picture that did not change still gets a
+  // paint of one pixel, so that a caller waiting for the next paint is answered.
+  const int scale = std::max(1, gtk_widget_get_scale_factor(n->area));
+  cairo_rectangle_int_t area{0, 0, 0, 0};
+  const bool whole = !n->picture || offset.x != n->pictureOffset.x || offset.y != n->pictureOffset.y;
+  if (!whole)
+    area = ChangedArea(static_cast<cairo_surface_t*>(n->picture.get()), static_cast<cairo_surface_t*>(r.surface.get()));
   n->picture = r.surface;
-  n->pictureOffset = POINT{content.left - wr.left, content.top - wr.top};
+  n->pictureOffset = offset;
   n->dirty = false;
-  gtk_widget_queue_draw(n->area);
+  if (whole) {
+    gtk_widget_queue_draw(n->area);
+  } else {
+    const int x0 = area.x / scale - offset.x, y0 = area.y / scale - offset.y;
+    const int x1 = (area.x + area.width + scale - 1) / scale - offset.x;
+    const int y1 = (area.y + area.height + scale - 1) / scale - offset.y;
+    gtk_widget_queue_draw_area(n->area, std::max(0, x0), std::max(0, y0), std::max(1, x1 - std::max(0, x0)),
+                               std::max(1, y1 - std::max(0, y0)));
+  }
+  // Drawn now rather than at the frame clock's next tick, which would add up to a frame to every key's answer.
+  if (GdkWindow* gw = gtk_widget_get_window(n->area)) {
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    gdk_window_process_updates(gw, TRUE);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
   return true;
 }
 
