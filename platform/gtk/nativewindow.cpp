@@ -185,6 +185,8 @@ void GtkDesktop::Sync() {
     if (!EqualRect(&want, &n->applied)) {
       n->applied = want;
       if (!n->shown) gtk_window_set_default_size(GTK_WINDOW(n->window), cw, ch);
+      // A window the user cannot size takes its content's request as its size.
+      if (!gtk_window_get_resizable(GTK_WINDOW(n->window))) gtk_widget_set_size_request(n->area, cw, ch);
       gtk_window_resize(GTK_WINDOW(n->window), cw, ch);
       gtk_window_move(GTK_WINDOW(n->window), want.left, want.top);
     }

@@ -371,6 +371,13 @@ TEST_F(Desktop, AMessageBoxShowsAndTheUserAnswers) {
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back().caption, "Frage");
   EXPECT_EQ(log.back().answer, IDNO);
+  // The box is as tall as its text and buttons (about 110 pixels), not a desktop default: 70 pixels below the
+  // centre it is centred on, the window behind it shows.
+  RECT fr;
+  GetWindowRect(frame_, &fr);
+  EXPECT_EQ(desktoptest::PixelOf(Artifact("desktop_msgbox.png"), (fr.left + fr.right) / 2,
+                                 (fr.top + fr.bottom) / 2 + 70, temp_.Host("pixel.txt")),
+            "#FFFFFF");
   // Escape answers Cancel.
   RunWhenModal({"xdotool", "search", "--sync", "--name", "^Frage$", "windowfocus", "--sync", "key", "Escape"});
   EXPECT_EQ(winplat::ShowMessageBox(frame_, "Noch einmal?", "Frage", MB_YESNOCANCEL), IDCANCEL);
