@@ -1,7 +1,7 @@
-// The GTK desktop on an X server (CTest starts this program under xvfb-run): a layer window and its dialogs as
-// native windows showing the layer's drawing, keys and the mouse from xdotool as the layer's messages, timers
-// inside the loop, the clipboard with xclip both ways, the file chooser, message boxes, modal dialogs and popup
-// menus answered with xdotool.
+// The GTK desktop on a virtual X server of its own (CTest starts this program on one): a layer window and its
+// dialogs as native windows showing the layer's drawing, keys and the mouse from xdotool as the layer's messages,
+// timers inside the loop, the clipboard with xclip both ways, the file chooser, message boxes, modal dialogs and
+// popup menus answered with xdotool.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -442,10 +442,15 @@ TEST_F(Desktop, TheFileChooserNamesTheFileToSave) {
   ofn.lpstrDefExt = "qxx";
   ofn.lpstrTitle = "Position speichern";
   ofn.Flags = OFN_OVERWRITEPROMPT;
+  // A German keyboard, so that the umlaut is a key of its own: xdotool types a character the key map lacks
+  // through a passing key-map change, which a busy program can miss.
+  ASSERT_EQ(RunWhileTurning({"setxkbmap", "de"}), 0);
   RunWhenModal({"xdotool", "search", "--sync", "--name", "^Position speichern$", "windowfocus", "--sync", "sleep", "0.5",
                 "key", "--delay", "50", "ctrl+a", "type", "--delay", "30", "Tr\xC3\xA4ger"});
   RunLater(3000, {"xdotool", "key", "Return"});
-  ASSERT_TRUE(GetSaveFileName(&ofn)) << CommDlgExtendedError();
+  const BOOL chosen = GetSaveFileName(&ofn);
+  ASSERT_EQ(RunWhileTurning({"setxkbmap", "us"}), 0);
+  ASSERT_TRUE(chosen) << CommDlgExtendedError();
   EXPECT_EQ(std::string(file), winplat::ToWindowsPath(temp_.Host("Tr\xC3\xA4ger.qxx")));
   EXPECT_EQ(ofn.nFilterIndex, 1u);
 }
