@@ -3,7 +3,10 @@
 //  - F5: the text streamed out of the control, calculated, streamed back in with the work after insertion,
 //    selection and zoom restored, the document stored (goal: under 50 ms);
 //  - opening the editor on the sheet as the host's SetData does it (SyncDocument(FALSE): stream-in, the
-//    owner's variables, the formula pass and the calculation; goal: under 100 ms).
+//    owner's variables, the formula pass and the calculation; goal: under 100 ms);
+//  - keeping the selection at its characters: the plain texts of a sheet before and after a calculation that
+//    changed every result's length aligned, and a selection mapped (1,000 and 10,000 formulas; goal: a small
+//    part of F5, growing with the text).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,6 +18,7 @@
 #include "bench/BenchDocument.h"
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoSubDlg.h"
+#include "document/TextAlignment.h"
 #include "formula/FormulaEngine.h"
 #include "formula/VarDef.h"
 #include "platform/win/winplat_registry.h"
@@ -109,7 +113,32 @@ void BM_EditorOpen(benchmark::State& state) {
   for (auto _ : state) editor.Open(sheet);
 }
 
+// The sheet's plain text with every result written as given.
+std::string PlainSheet(int formulas, const char* result) {
+  std::string text;
+  for (int i = 0; i < formulas; ++i) {
+    char section[200];
+    std::snprintf(section, sizeof section,
+                  "Deckenlast in Achse %d aus Eigengewicht und Ausbau:\rg%d = %d,5 * 0,24 + 1,2 = %s [kN/m]\r", i, i,
+                  i % 40 + 1, result);
+    text += section;
+  }
+  return text;
+}
+
+void BM_SelectionAfterF5(benchmark::State& state) {
+  const std::string before = PlainSheet(static_cast<int>(state.range(0)), "0.00");
+  const std::string after = PlainSheet(static_cast<int>(state.range(0)), "12.75");
+  const long start = static_cast<long>(before.size() / 2), end = start + 100;
+  for (auto _ : state) {
+    const CTextAlignment moved(before, after);
+    benchmark::DoNotOptimize(moved.Map(start) + moved.Map(end));
+  }
+  state.counters["chars"] = static_cast<double>(before.size());
+}
+
 BENCHMARK(BM_EditorF5)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionAfterF5)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorOpen)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -120,7 +120,7 @@ BOOL CQuvoSubDlg::OnInitDialog() {
     m_wndToolBar2.ShowWindow(SW_SHOW);
     m_wndToolBar2.SetBarStyle(CBRS_ALIGN_TOP | CBRS_TOOLTIPS);
   }
-  RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
+  LayoutBars();
 
   if (m_wndToolBar1.GetSafeHwnd() != nullptr) {
     for (int i = kFirstBarToggleFrom; i <= kFirstBarToggleTo; ++i) m_wndToolBar1.SetButtonStyle(i, TBBS_CHECKBOX);
@@ -182,8 +182,7 @@ void CQuvoSubDlg::FillCombos() {
 }
 
 // The document control fills the client area below the toolbars; button 1000 is a 20 x 20 square in the top
-// right corner, beside the toolbars (they keep the width of their creation). Page width follows the window's
-// width.
+// right corner. Page width follows the window's width.
 void CQuvoSubDlg::Layout() {
   if (m_ctrlDoc.GetSafeHwnd() == nullptr) return;
   if (m_resize.GetCount() == 0) {
@@ -194,10 +193,30 @@ void CQuvoSubDlg::Layout() {
   CRect client;
   GetClientRect(&client);
   m_resize.Resize(client);
+  LayoutBars();
   if (m_wndToolBar2.GetSafeHwnd() != nullptr && m_wndToolBar2.m_comboZoom.GetSafeHwnd() != nullptr) {
     CString text;
     m_wndToolBar2.m_comboZoom.GetWindowText(text);
     if (text == Translate(kPageWidth)) ApplyZoom();
+  }
+}
+
+// The toolbars take the client area's width; while button 1000 shows, a bar beside it ends where it begins.
+void CQuvoSubDlg::LayoutBars() {
+  RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, 0);
+  const HWND button = m_bRestricted ? nullptr : ::GetDlgItem(GetSafeHwnd(), IDC_QUVO_BUTTON1000);
+  if (!button) return;
+  CRect corner;
+  ::GetWindowRect(button, &corner);
+  ScreenToClient(&corner);
+  for (CToolBar* bar : {static_cast<CToolBar*>(&m_wndToolBar1), static_cast<CToolBar*>(&m_wndToolBar2)}) {
+    if (bar->GetSafeHwnd() == nullptr) continue;
+    CRect rect;
+    bar->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    if (rect.top >= corner.bottom || rect.bottom <= corner.top || rect.right <= corner.left) continue;
+    rect.right = std::max(rect.left, corner.left);
+    bar->MoveWindow(&rect);
   }
 }
 

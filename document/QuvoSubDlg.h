@@ -242,6 +242,7 @@ class CQuvoSubDlg : public CDialog {
   void CreateCombo(CComboBox& box, UINT id, int width, DWORD kindStyle);
   void FillCombos();
   void Layout();
+  void LayoutBars();
   // Button states; nothing while the toolbar has no window.
   static void PressButton(CToolBar& bar, UINT id, BOOL pressed);
   static BOOL IsButtonPressed(CToolBar& bar, UINT id);

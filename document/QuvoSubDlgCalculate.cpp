@@ -3,6 +3,7 @@
 
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoDlgFormula.h"
+#include "document/TextAlignment.h"
 #include "env/ProgressDlg.h"
 #include "env/Settings.h"
 #include "env/SettingsKeys.h"
@@ -27,6 +28,8 @@ void CQuvoSubDlg::Calculate() {
   if (!m_pSubData || !m_ctrlDoc.GetSafeHwnd()) return;
   long start = 0, end = 0;
   m_ctrlDoc.GetSel(start, end);
+  CString before;
+  m_ctrlDoc.GetTextRange(0, -1, before);
   {
     // Without its window the calculation runs all the same; the owner is then left enabled.
     CProgressDlg progress(IDS_CALC_DOCUMENT);
@@ -43,7 +46,11 @@ void CQuvoSubDlg::Calculate() {
     progress.DestroyWindow();
   }
   m_ctrlDoc.SetFocus();
-  m_ctrlDoc.SetSel(start, end);
+  // The selection stays at the same characters: results before it may have changed their length.
+  CString after;
+  m_ctrlDoc.GetTextRange(0, -1, after);
+  const CTextAlignment moved(before.str(), after.str());
+  m_ctrlDoc.SetSel(moved.Map(start), moved.Map(end));
   ApplyZoom();
   SyncDocument(TRUE);
   CollectLoadTakeovers(m_ctrlDoc.GetHiddenCommands());

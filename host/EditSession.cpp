@@ -5,17 +5,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "framework/InterfaceProtocol.h"
 #include "platform/gtk/desktop.h"
 #include "platform/mfc/AfxWin.h"
+#include "platform/ui/uidesktop.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winuser.h"
 
 namespace {
 
 const char kCaption[] = "tragon2005";
+
+// Takes a name that nothing holds yet by making an empty file there: 0, or the errno of the failure.
+int TakeNewFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  ::close(fd);
+  return 0;
+}
 
 }  // namespace
 
@@ -70,9 +80,13 @@ class EditSession::FrameWindow : public CWnd {
   HWND m_lastFocus = nullptr;
 };
 
-EditSession::EditSession(CProgDB& table) : m_table(table) { m_msgId = RegisterInterfaceObject(&m_msg, "MSG*"); }
+EditSession::EditSession(CProgDB& table) : m_table(table) {
+  m_msgId = RegisterInterfaceObject(&m_msg, "MSG*");
+  ui::SetDesktopLostHook([this](const std::string& why) { return Rescue(why); });
+}
 
 EditSession::~EditSession() {
+  ui::SetDesktopLostHook(nullptr);
   // The host owns the dialog the module made; it goes before the frame that holds it.
   if (m_dialogId) delete FindInterfaceObjectAs<CWnd>(m_dialogId, "CWnd*");
   if (m_clientId) UnregisterInterfaceObject(m_clientId);
@@ -111,13 +125,11 @@ bool EditSession::New(const std::string& file, std::string* why) {
     return false;
   }
   // The name is taken first, so that nothing that appears meanwhile is overwritten.
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *why = errno == EEXIST ? "exists already; --new does not overwrite a position"
-                           : std::string("cannot be made: ") + std::strerror(errno);
+  if (const int error = TakeNewFile(file)) {
+    *why = error == EEXIST ? "exists already; --new does not overwrite a position"
+                           : std::string("cannot be made: ") + std::strerror(error);
     return false;
   }
-  ::close(fd);
   m_position.entry = entry;
   m_position.host = std::filesystem::absolute(file);
   m_position.win = winplat::ToWindowsPath(m_position.host.string()).c_str();
@@ -254,4 +266,43 @@ int EditSession::Run() {
   while (Pump(true)) {
   }
   return 0;
+}
+
+int EditSession::Rescue(const std::string& why) {
+  m_ended = true;
+  std::string text = why + "; ";
+  if (!Dialog() || !m_position.doc || !IsModified()) {
+    text += "there were no unsaved changes";
+  } else {
+    std::filesystem::path copy;
+    std::string failure;
+    if (SaveCopy(copy, &failure))
+      text += "the unsaved changes are in " + copy.string() + "; " + m_name + " is unchanged";
+    else
+      text += "the unsaved changes are lost: " + failure;
+  }
+  std::fprintf(stderr, "%s: %s: %s\n", kCaption, m_position.host.string().c_str(), text.c_str());
+  return 1;
+}
+
+// The document as the last fingerprint took it from the dialog, saved under the first free name of
+// "<name> (gerettet)<extension>", "<name> (gerettet 2)<extension>", ... beside the position.
+bool EditSession::SaveCopy(std::filesystem::path& copy, std::string* why) {
+  const std::filesystem::path& file = m_position.host;
+  for (int n = 1; n <= 1000; ++n) {
+    const std::string mark = n == 1 ? " (gerettet)" : " (gerettet " + std::to_string(n) + ")";
+    copy = file.parent_path() / (file.stem().string() + mark + file.extension().string());
+    const int error = TakeNewFile(copy);
+    if (error == EEXIST) continue;
+    if (error) {
+      *why = copy.string() + " cannot be made: " + std::strerror(error);
+      return false;
+    }
+    if (QXDOM_SaveDocAs(m_position.doc, winplat::ToWindowsPath(copy.string()).c_str())) return true;
+    ::unlink(copy.c_str());
+    *why = copy.string() + " could not be written";
+    return false;
+  }
+  *why = "every name for a copy beside it is taken";
+  return false;
 }

@@ -4,6 +4,7 @@
 // position was changed. The session runs headless in tests and on the desktop in the host.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -49,12 +50,18 @@ class EditSession {
   bool Pump(bool mayBlock);
   // Runs on the desktop until the frame is closed; the exit status.
   int Run();
+  // The end when the desktop took the window away (the window destroyed from outside, the display lost): what
+  // the file lacks goes to a new file beside it, "<name> (gerettet).qxx" or "<name> (gerettet N).qxx" (no file
+  // is overwritten, the position keeps its bytes), and standard error says where or that nothing was unsaved.
+  // The exit status, 1. The session is over afterwards.
+  int Rescue(const std::string& why);
 
  private:
   class FrameWindow;
   bool Show(const std::string& file, std::string* why);
   void Layout();
   std::string Fingerprint();
+  bool SaveCopy(std::filesystem::path& copy, std::string* why);
 
   CProgDB& m_table;
   CCurrentDirGuard m_folder;  // the position's folder is current while it is edited

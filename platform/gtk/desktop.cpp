@@ -8,6 +8,10 @@
 #include "platform/gtk/gtkdesk.h"
 #include "platform/ui/uiplat.h"
 #include "platform/ui/winui.h"
+#include "platform/win/winplat_msgbox.h"
+
+// Last: its macros (None, KeyPress, Bool) would change names of the headers above.
+#include <X11/Xlib.h>
 
 namespace gtkdesk {
 
@@ -25,9 +29,17 @@ gboolean TimerDue(gpointer fired) {
   return G_SOURCE_REMOVE;
 }
 
+// Xlib ends the process when this returns, and the connection is of no use any more.
+int OnDisplayLost(Display*) { Lost("the connection to the display was lost"); }
+
 }  // namespace
 
 GtkDesktop& Desk() { return *g_desk; }
+
+void Lost(const std::string& why) {
+  winplat::SetMessageBoxPresenter(nullptr);
+  ui::DesktopLost(why);
+}
 
 // The layer's messages until none is left; a paint of a window the desktop shows renders that window instead
 // (with paints false, the pump stops at the first paint: input first, pictures once at the end).
@@ -120,6 +132,7 @@ bool StartDesktop(std::string* why) {
     if (why) *why = std::string("cannot open display ") + display;
     return false;
   }
+  XSetIOErrorHandler(gtkdesk::OnDisplayLost);
   gtkdesk::g_desk = new gtkdesk::GtkDesktop();
   SetDesktop(gtkdesk::g_desk);
   gtkdesk::InstallFileChooser();

@@ -74,6 +74,10 @@ class GtkDesktop : public ui::Desktop {
 
 GtkDesktop& Desk();
 
+// The desktop took the windows away (a window destroyed from outside, the display's connection lost): its
+// services are dropped and the layer ends the process (ui::DesktopLost).
+[[noreturn]] void Lost(const std::string& why);
+
 // Keys (keys.cpp): the virtual key of a key event (0 for none) and the WM_CHAR a key gives that the input
 // method does not (Return, Backspace, Tab, Escape, Ctrl+letter), -1 for none.
 UINT VirtualKeyOf(const GdkEventKey* e);

@@ -103,6 +103,13 @@ gboolean OnDelete(GtkWidget* window, GdkEvent*, gpointer) {
   return TRUE;
 }
 
+// The window system or another program destroyed the window (the layer drops its native windows itself, never
+// through this event): the desktop has taken it away.
+gboolean OnDestroyedFromOutside(GtkWidget* window, GdkEvent*, gpointer) {
+  if (Desk().FindByWidget(window)) Lost("a window was destroyed from outside");
+  return FALSE;
+}
+
 }  // namespace
 
 Native* GtkDesktop::Find(HWND h) {
@@ -139,6 +146,7 @@ void GtkDesktop::Create(HWND h) {
   g_signal_connect(n->area, "draw", G_CALLBACK(OnDraw), nullptr);
   g_signal_connect(n->window, "configure-event", G_CALLBACK(OnConfigure), nullptr);
   g_signal_connect(n->window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+  g_signal_connect(n->window, "destroy-event", G_CALLBACK(OnDestroyedFromOutside), nullptr);
   Connect(*n);
   natives_[h] = std::move(n);
 }

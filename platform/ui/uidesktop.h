@@ -34,6 +34,15 @@ class Desktop : public Backend {
 void SetDesktop(Desktop* desktop);
 Desktop* GetDesktop();
 
+// The desktop took the windows away from outside: a shown window destroyed by another program or the window
+// system, or the connection to the display lost. The backend calls DesktopLost, which removes the desktop
+// (the layer is headless from then on, every window still there), runs the hook once so that it can keep what
+// the windows hold, and ends the process with the hook's status; without a hook it writes the reason to
+// standard error and ends with status 1.
+using DesktopLostHook = std::function<int(const std::string& why)>;
+void SetDesktopLostHook(DesktopLostHook hook);
+[[noreturn]] void DesktopLost(const std::string& why);
+
 // Key messages a desktop posts carry this bit in lParam: their characters come from the desktop's input
 // method as WM_CHAR, so TranslateMessage makes none.
 constexpr LPARAM kDesktopKeyFlag = 0x10000000;

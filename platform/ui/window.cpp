@@ -2,7 +2,10 @@
 // visibility, enabling, focus, capture, keyboard state, cursors and the default window procedure.
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/ui/detail/state.h"
 #include "platform/win/codepage.h"
@@ -1325,6 +1328,26 @@ void SetDesktop(Desktop* desktop) {
   S().backend = desktop;
 }
 Desktop* GetDesktop() { return S().desktop; }
+
+namespace {
+DesktopLostHook g_desktopLost;
+}  // namespace
+
+void SetDesktopLostHook(DesktopLostHook hook) { g_desktopLost = std::move(hook); }
+
+void DesktopLost(const std::string& why) {
+  SetDesktop(nullptr);
+  // The hook runs once: a second loss while it runs ends the process without it.
+  const DesktopLostHook hook = std::exchange(g_desktopLost, nullptr);
+  int status = 1;
+  if (hook)
+    status = hook(why);
+  else
+    std::fprintf(stderr, "%s\n", why.c_str());
+  std::fflush(nullptr);
+  // Nothing of the desktop may run again, not even the exit handlers of its libraries.
+  std::_Exit(status);
+}
 int CursorResourceId(HCURSOR cursor) {
   uint32_t index, gen;
   return cursor && DecodeHandle(cursor, kCursorHandle, index, gen) ? static_cast<int>(index) : 0;

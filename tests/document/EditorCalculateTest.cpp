@@ -2,6 +2,7 @@
 // takeover protocol and the commands built on the calculation.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,44 @@ TEST_F(EditorCalculateTest, F5CalculatesThroughTheProgressDialogAndKeepsTheSelec
   EXPECT_TRUE(m_spy.ownerDisabledWhileCalculating);
   EXPECT_TRUE(m_host.IsWindowEnabled());
   EXPECT_EQ(::FindWindow(nullptr, "Berechne aktuelles Dokument"), nullptr);
+}
+
+TEST_F(EditorCalculateTest, F5KeepsTheSelectionAtItsCharactersWhenResultsChangeTheirLength) {
+  // The selection runs from behind `from` to behind `to` (first occurrences in the text before F5); typing X
+  // after F5 replaces it.
+  struct Case {
+    const char* rule;
+    std::vector<std::string> lines;
+    const char* from;
+    const char* to;
+    const char* typed;
+  } cases[] = {
+      {"the caret behind a result that grew, on its line", {"\\cf2 y = 4*25 = 0\\cf0  end"}, "= 0 e", "= 0 e",
+       "y = 4*25 = 100 eXnd"},
+      {"the caret right behind the result stays behind it", {"\\cf2 y = 4*25 = 0\\cf0  end"}, "= 0", "= 0",
+       "y = 4*25 = 100X end"},
+      {"the caret on a line below", {"\\cf2 y = 4*25 = 0\\cf0 ", "abcdef"}, "abc", "abc", "abcXdef"},
+      {"a result that shrank", {"\\cf2 z = 1+1 = 12345\\cf0 ", "abcdef"}, "abc", "abc", "abcXdef"},
+      {"a selection over a changed result", {"\\cf2 y = 4*25 = 0\\cf0  end", "abcdef"}, "y = 4", "= 0 e",
+       "y = 4Xnd"},
+      {"between two results close together",
+       {"\\cf2 a = 100 = 0\\cf0 ; \\cf2 b = 2000 = 0\\cf0 ; cd"}, "; b", "; b", "a = 100 = 100; bX = 2000 = 2000; cd"},
+      {"behind two results close together", {"\\cf2 a = 100 = 0\\cf0 ; \\cf2 b = 2000 = 0\\cf0 ; cd"}, "; c",
+       "; c", "b = 2000 = 2000; cXd"},
+      {"an error mark before the caret", {"\\cf2 u = v = 0\\cf0 ", "abcdef"}, "abc", "abc", "abcXdef"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Load(Sheet(c.lines));
+    CString text;
+    Ctrl().GetTextRange(0, -1, text);  // one character for each paragraph mark, as the selection counts
+    const int from = text.Find(c.from), to = text.Find(c.to);
+    ASSERT_TRUE(from >= 0 && to >= 0) << text.str();
+    Ctrl().SetSel(from + static_cast<long>(std::strlen(c.from)), to + static_cast<long>(std::strlen(c.to)));
+    m_editor.Calculate();
+    Ctrl().ReplaceSel("X");
+    EXPECT_NE(Text().find(c.typed), std::string::npos) << Text();
+  }
 }
 
 TEST_F(EditorCalculateTest, F5WithoutAProgressDialogCalculatesAndLeavesTheHostEnabled) {

@@ -582,6 +582,44 @@ TEST_F(QuvoSubDlgTest, RestrictedModeHidesButton1000AndDisablesCalculateAndOpen)
   restricted.DestroyWindow();
 }
 
+TEST_F(QuvoSubDlgTest, ToolbarsFillTheWidthAndLeaveButton1000InTheCorner) {
+  // In the editor's client coordinates.
+  auto rectOf = [](CWnd& editor, HWND child) {
+    CRect r;
+    ::GetWindowRect(child, &r);
+    editor.ScreenToClient(&r);
+    return r;
+  };
+  const HWND button = ::GetDlgItem(m_editor.GetSafeHwnd(), IDC_QUVO_BUTTON1000);
+  for (int width : {880, 700}) {
+    SCOPED_TRACE(width);
+    m_editor.MoveWindow(0, 0, width, 660);
+    CRect client;
+    m_editor.GetClientRect(&client);
+    const CRect first = rectOf(m_editor, m_editor.GetFirstToolBar().GetSafeHwnd());
+    const CRect second = rectOf(m_editor, m_editor.GetSecondToolBar().GetSafeHwnd());
+    const CRect corner = rectOf(m_editor, button);
+    EXPECT_EQ(second.left, 0);
+    EXPECT_EQ(second.right, client.right);
+    EXPECT_EQ(first.right, corner.left);
+    EXPECT_EQ(corner.right, client.right);
+    // The button is what shows and takes the mouse at its place; the first bar reaches up to it.
+    CPoint inButton = corner.CenterPoint(), beside(corner.left - 1, corner.CenterPoint().y);
+    m_editor.ClientToScreen(&inButton);
+    m_editor.ClientToScreen(&beside);
+    EXPECT_EQ(::WindowFromPoint(inButton), button);
+    EXPECT_EQ(::WindowFromPoint(beside), m_editor.GetFirstToolBar().GetSafeHwnd());
+  }
+  // Without the button the first bar takes the whole width too.
+  CQuvoSubDlg restricted;
+  ASSERT_TRUE(Open(restricted, TRUE));
+  restricted.MoveWindow(0, 0, 880, 660);
+  CRect client;
+  restricted.GetClientRect(&client);
+  EXPECT_EQ(rectOf(restricted, restricted.GetFirstToolBar().GetSafeHwnd()).right, client.right);
+  restricted.DestroyWindow();
+}
+
 TEST_F(QuvoSubDlgTest, Button1000SendsItsCommandToTheMainWindow) {
   const HWND button = ::GetDlgItem(m_editor.GetSafeHwnd(), IDC_QUVO_BUTTON1000);
   ui::ClickCenter(button);  // no application: nothing happens

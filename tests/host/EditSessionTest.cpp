@@ -199,6 +199,58 @@ TEST_F(EditSessionTest, AFailedSaveKeepsTheOldFileAndTheWindow) {
   EXPECT_TRUE(s.IsModified());
 }
 
+// The desktop took the window away: the unsaved changes go to a new file beside the position, named on standard
+// error; the position and earlier copies keep their bytes, and a copy that cannot be written leaves nothing.
+TEST_F(EditSessionTest, AWindowTakenAwayLeavesTheUnsavedChangesInACopy) {
+  const struct {
+    const char* rule;
+    bool changed;
+    bool earlierCopy;
+    bool copyFails;
+    const char* copy;  // the file written, "" for none
+    const char* said;
+  } cases[] = {
+      {"the changes go to a copy", true, false, false, "Beam (gerettet).qxx", "the unsaved changes are in "},
+      {"an earlier copy is not overwritten", true, true, false, "Beam (gerettet 2).qxx",
+       "the unsaved changes are in "},
+      {"without changes nothing is written", false, false, false, "", "there were no unsaved changes"},
+      {"a copy that cannot be written leaves no file", true, false, true, "", "the unsaved changes are lost: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    std::filesystem::remove_all(dir_.Host("proj"));
+    dir_.Write("proj/Beam.qxx", quvotest::ReadHostFile(SourceFile("examples/project/Beam.qxx")));
+    if (c.earlierCopy) dir_.Write("proj/Beam (gerettet).qxx", "earlier");
+    const std::string before = quvotest::ReadHostFile(beam_);
+    CProgDB table;
+    EditSession s(table);
+    std::string why;
+    ASSERT_TRUE(s.Open(beam_, &why)) << why;
+    if (c.changed) AddFormula(s, "r = 4*l = 0 [m]");
+    if (c.copyFails)
+      winplat::FailOpenForTests(winplat::ToWindowsPath(dir_.Host("proj/Beam (gerettet).qxx")).c_str(),
+                                ERROR_DISK_FULL, -1, 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(s.Rescue("a window was destroyed from outside"), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    winplat::ClearOpenFailuresForTests();
+    EXPECT_EQ(said.find("tragon2005: " + beam_ + ": a window was destroyed from outside; " + c.said), 0u) << said;
+    EXPECT_EQ(quvotest::ReadHostFile(beam_), before);
+    if (c.earlierCopy) {
+      EXPECT_EQ(dir_.Read("proj/Beam (gerettet).qxx"), "earlier");
+    }
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Host("proj")))
+      files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files.size(), 1u + c.earlierCopy + (*c.copy != 0)) << ::testing::PrintToString(files);
+    if (*c.copy) {
+      const std::string copy = dir_.Host(std::string("proj/") + c.copy);
+      EXPECT_NE(said.find(copy + "; Beam.qxx is unchanged"), std::string::npos) << said;
+      EXPECT_NE(StoredText(copy).find("r = 4*l = 20 [m]"), std::string::npos) << StoredText(copy);
+    }
+  }
+}
+
 // What is refused opens no window and changes no file.
 TEST_F(EditSessionTest, NewerFilesAndExistingNamesAreRefused) {
   {
