@@ -1,5 +1,6 @@
 #include "framework/OutputViewing.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "env/ExternalPrograms.h"
@@ -119,6 +120,34 @@ void ConvertRtfToDocx(LPCTSTR path, BOOL wait) {
     RunProcessAndWait(CommandLine("TevoDocx.exe", path), SW_SHOWNORMAL);
   else
     RunProcess(CommandLine("TevoDocx.exe", path), SW_SHOWNORMAL);
+}
+
+void ConvertRtfFiles(const CStringArray& paths, BOOL docx) {
+  // The converter writes into one folder: the files go by folder, in the order first met.
+  CStringArray folders, lines;
+  for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+    const CString& path = paths[i];
+    if (!CanRead(path)) {
+      ShowOpenError(path);
+      continue;
+    }
+    const CString folder = path.Left(std::max(path.ReverseFind('\\'), 0));
+    INT_PTR at = 0;
+    while (at < folders.GetSize() && folders[at].CompareNoCase(folder) != 0) ++at;
+    if (at == folders.GetSize()) {
+      folders.Add(folder);
+      lines.Add(CommandLine(docx ? "TevoDocx.exe" : "TevoPdf.exe", path));
+    } else {
+      lines[at] += " \"" + path + "\"";
+    }
+  }
+  for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+    try {
+      RunProcessAndWait(lines[i], SW_SHOWNORMAL);
+    } catch (...) {
+      ShowConversionFailure(folders[i]);
+    }
+  }
 }
 
 void PrintDocument(LPCTSTR path) {

@@ -165,3 +165,9 @@ int RunMessageLoop() {
 }
 
 }  // namespace ui
+
+const ui::DesktopEntryPoints* QuvoDesktopEntryPoints() {
+  static const ui::DesktopEntryPoints entries{&ui::StartDesktop, &ui::DesktopRunning, &ui::DesktopIterate,
+                                              &ui::DesktopPaintCount};
+  return &entries;
+}
