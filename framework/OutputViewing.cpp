@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "env/ExternalPrograms.h"
 #include "env/Folders.h"
@@ -124,7 +125,10 @@ void ConvertRtfToDocx(LPCTSTR path, BOOL wait) {
 
 void ConvertRtfFiles(const CStringArray& paths, BOOL docx) {
   // The converter writes into one folder: the files go by folder, in the order first met.
-  CStringArray folders, lines;
+  struct Run {
+    CString folder, commandLine, files;
+  };
+  std::vector<Run> runs;
   for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
     const CString& path = paths[i];
     if (!CanRead(path)) {
@@ -132,20 +136,19 @@ void ConvertRtfFiles(const CStringArray& paths, BOOL docx) {
       continue;
     }
     const CString folder = path.Left(std::max(path.ReverseFind('\\'), 0));
-    INT_PTR at = 0;
-    while (at < folders.GetSize() && folders[at].CompareNoCase(folder) != 0) ++at;
-    if (at == folders.GetSize()) {
-      folders.Add(folder);
-      lines.Add(CommandLine(docx ? "TevoDocx.exe" : "TevoPdf.exe", path));
+    auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.folder.CompareNoCase(folder) == 0; });
+    if (run == runs.end()) {
+      runs.push_back({folder, CommandLine(docx ? "TevoDocx.exe" : "TevoPdf.exe", path), path});
     } else {
-      lines[at] += " \"" + path + "\"";
+      run->commandLine += " \"" + path + "\"";
+      run->files += ", " + path;
     }
   }
-  for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+  for (const Run& run : runs) {
     try {
-      RunProcessAndWait(lines[i], SW_SHOWNORMAL);
+      RunProcessAndWait(run.commandLine, SW_SHOWNORMAL);
     } catch (...) {
-      ShowConversionFailure(folders[i]);
+      ShowConversionFailure(run.files);
     }
   }
 }

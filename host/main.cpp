@@ -396,7 +396,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < options.files.size(); ++i) {
       std::filesystem::path printable;
       outcomes[i] = CalculateFile(table, options, options.files[i], &printable);
-      if (!printable.empty() && (options.pdf || options.docx)) printables.push_back({options.files[i], printable, i});
+      if (!printable.empty()) printables.push_back({options.files[i], printable, i});
     }
     if (!printables.empty()) ConvertPrintables(options, printables, outcomes);
     for (const Outcome outcome : outcomes) {
