@@ -15,7 +15,7 @@
 #include <curl/curl.h>
 #pragma GCC visibility pop
 
-#include "platform/inet/detail/Transfer.h"
+#include "platform/inet/detail/CurlLibrary.h"
 
 namespace {
 
@@ -90,7 +90,11 @@ QUVO_CURL(CURLMcode, curl_multi_poll, (CURLM* multi, struct curl_waitfd* fds, un
 QUVO_CURL(struct curl_slist*, curl_slist_append, (struct curl_slist* list, const char* text), (list, text))
 QUVO_CURL(void, curl_slist_free_all, (struct curl_slist* list), (list))
 
-// The variadic two take one argument, read as libcurl reads it: by the type the option's number gives.
+// The variadic two take one argument, read as libcurl reads it: by the type the option's number gives. Their
+// last named parameter is an enumeration, as libcurl declares them (it reads its arguments the same way).
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wvarargs"
+#endif
 CURLcode(curl_easy_setopt)(CURL* curl, CURLoption option, ...) {
   static const auto real = reinterpret_cast<CURLcode (*)(CURL*, CURLoption, ...)>(CurlFunction("curl_easy_setopt"));
   va_list args;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/inet/AfxInet.h"
+#include "platform/inet/detail/CurlLibrary.h"
 
 namespace inet::detail {
 

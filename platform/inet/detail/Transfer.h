@@ -92,10 +92,6 @@ class Transfer {
   std::chrono::steady_clock::time_point m_lastActivity;
 };
 
-// Loads libcurl (once; platform/inet/CurlLibrary.cpp). False, with what is missing in *why, when it cannot be
-// loaded: no transfer can run then.
-bool LoadCurl(std::string* why);
-
 // Encodes a path for an address: every byte but letters, digits, "-._~/" as %XX; a path that begins with
 // "/" is taken from the server's root ("/%2F...") when absoluteFtp is set.
 std::string EncodePath(const std::string& path, bool absoluteFtp);
