@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "framework/ProgDB.h"
+#include "host/DesktopBackend.h"
 #include "host/EditSession.h"
 #include "host/NewPosition.h"
-#include "platform/gtk/desktop.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
@@ -74,7 +74,7 @@ Workspace& Work() {
 // Pumps until a paint of a native window completes after `count`; false after two seconds without one.
 bool PumpUntilPainted(EditSession& session, unsigned long count) {
   const auto limit = Clock::now() + std::chrono::seconds(2);
-  while (ui::DesktopPaintCount() <= count) {
+  while (DesktopBackendPaintCount() <= count) {
     if (Clock::now() > limit) return false;
     session.Pump(false);
   }
@@ -84,7 +84,7 @@ bool PumpUntilPainted(EditSession& session, unsigned long count) {
 // Opens the benchmark's position in the session and pumps until its window was painted; false (the
 // benchmark skipped with the reason) when either fails.
 bool OpenPainted(EditSession& session, benchmark::State& state) {
-  const unsigned long painted = ui::DesktopPaintCount();
+  const unsigned long painted = DesktopBackendPaintCount();
   std::string why;
   if (!session.Open(Work().position, &why)) {
     state.SkipWithError(why.c_str());
@@ -167,7 +167,7 @@ void BM_KeyToRepaintedLine(benchmark::State& state) {
   }
   bool backspace = false;
   for (auto _ : state) {
-    const unsigned long painted = ui::DesktopPaintCount();
+    const unsigned long painted = DesktopBackendPaintCount();
     const auto start = Clock::now();
     keyboard.Press(backspace);
     if (!PumpUntilPainted(session, painted)) {
@@ -184,7 +184,7 @@ BENCHMARK(BM_KeyToRepaintedLine)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
   std::string why;
-  if (!ui::StartDesktop(&why)) {
+  if (!StartDesktopBackend(&why)) {
     // No display: the benchmark starts itself again on a virtual X server, once.
     if (!std::getenv("QUVO_BENCH_DESKTOP_XVFB")) {
       setenv("QUVO_BENCH_DESKTOP_XVFB", "1", 1);

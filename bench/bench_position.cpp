@@ -1,14 +1,17 @@
-// Starting and calculating: the module's load sequence, the host program on the shipped example project
-// (process start included); a position read, calculated, written and saved through the module library's
-// calcFunc (with and without the printable output), and a project of positions through the host program in
-// one process. Runs in the build's installation (install/bin) with a settings file of its own.
+// Starting and calculating: the module's load sequence; the host program started, and on the shipped example
+// project (process start included, beside an empty program), and its PDF conversions; a position read,
+// calculated, written and saved through the module library's calcFunc (with and without the printable
+// output), and a project of positions through the host program in one process. Runs in the build's
+// installation (install/bin) with a settings file of its own.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -83,9 +86,9 @@ void BM_LoadSequence(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSequence)->Unit(benchmark::kMillisecond);
 
-// Runs the host program on copies of the files; false when it could not be started or failed.
-bool RunHost(std::vector<std::string> args) {
-  args.insert(args.begin(), QUVO_INSTALL_DIR "/bin/tragon2005");
+// Runs the program (its path first) with its output thrown away; the seconds it took from the start to its
+// end, negative when it could not be started or failed. *maxRssKb gets its peak resident memory.
+double TimedRun(std::vector<std::string> args, long* maxRssKb = nullptr) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -95,30 +98,107 @@ bool RunHost(std::vector<std::string> args) {
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   int status = 0;
+  struct rusage usage = {};
+  const auto start = std::chrono::steady_clock::now();
   const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  if (started) waitpid(pid, &status, 0);
+  if (started) wait4(pid, &status, 0, &usage);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   posix_spawn_file_actions_destroy(&actions);
-  return started && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (maxRssKb) *maxRssKb = usage.ru_maxrss;
+  return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
 }
 
-// The host program on the shipped example project (three positions, one taking over the loads of another),
-// with output: process and library start, load sequence, calculation. Each run gets fresh copies.
-void BM_HostExampleProject(benchmark::State& state) {
-  const std::string folder = BenchFolder() + "/example";
-  std::filesystem::create_directories(folder);
-  const char* names[] = {"Beam.qxx", "Column.qxx", "Slab.qxx"};
-  std::vector<std::string> args = {"--output"};
-  for (const char* name : names) args.push_back(folder + "/" + name);
-  const auto copy = [&] {
-    for (const char* name : names)
-      std::filesystem::copy_file(std::string(QUVO_SOURCE_DIR "/examples/project/") + name, folder + "/" + name,
+std::vector<std::string> HostCall(std::vector<std::string> args) {
+  args.insert(args.begin(), QUVO_INSTALL_DIR "/bin/tragon2005");
+  return args;
+}
+
+// Runs the host program on copies of the files; false when it could not be started or failed.
+bool RunHost(std::vector<std::string> args) { return TimedRun(HostCall(std::move(args))) >= 0; }
+
+// The host program with the arguments, and an empty program (/bin/true) started the same way right before it
+// in every iteration: the iteration's time is the host's; "x_empty" is the ratio of the host's mean time to
+// the empty program's, "maxrss_MB" the host's peak resident memory. `prepare` runs outside the timing.
+template <class Prepare>
+void HostBesideEmptyProgram(benchmark::State& state, const std::vector<std::string>& args, Prepare prepare) {
+  double host = 0, empty = 0;
+  long maxRss = 0;
+  for (auto _ : state) {
+    prepare();
+    const double emptySeconds = TimedRun({"/bin/true"});
+    const double hostSeconds = TimedRun(HostCall(args), &maxRss);
+    if (emptySeconds < 0 || hostSeconds < 0) {
+      state.SkipWithError("the host program failed");
+      return;
+    }
+    state.SetIterationTime(hostSeconds);
+    host += hostSeconds;
+    empty += emptySeconds;
+  }
+  state.counters["x_empty"] = host / empty;
+  state.counters["maxrss_MB"] = static_cast<double>(maxRss) / 1024;
+}
+
+// Starting the host program and leaving it at once: what every call pays before any work.
+void BM_HostHelp(benchmark::State& state) {
+  HostBesideEmptyProgram(state, {"--help"}, [] {});
+}
+BENCHMARK(BM_HostHelp)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// The shipped example project (three positions, one taking over the loads of another) in a private folder;
+// each call gets fresh copies.
+class ExampleProject {
+ public:
+  explicit ExampleProject(const std::string& folder) : folder_(folder) {
+    std::filesystem::create_directories(folder_);
+    Copy();
+  }
+  void Copy() const {
+    for (const char* name : kNames)
+      std::filesystem::copy_file(std::string(QUVO_SOURCE_DIR "/examples/project/") + name, folder_ + "/" + name,
                                  std::filesystem::copy_options::overwrite_existing);
-  };
-  copy();
+  }
+  std::vector<std::string> Files(size_t count = 3) const {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < count; ++i) files.push_back(folder_ + "/" + kNames[i]);
+    return files;
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"Beam.qxx", "Column.qxx", "Slab.qxx"};
+  std::string folder_;
+};
+
+// The host program on the example project with output: process and library start, load sequence,
+// calculation.
+void BM_HostExampleProject(benchmark::State& state) {
+  const ExampleProject project(BenchFolder() + "/example");
+  std::vector<std::string> args = {"--output"};
+  for (const std::string& file : project.Files()) args.push_back(file);
   RunHost(args);  // creates the settings keys, as the first run on a machine does
+  HostBesideEmptyProgram(state, args, [&] { project.Copy(); });
+}
+BENCHMARK(BM_HostExampleProject)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
+
+// --pdf on the first n positions of the example project: LibreOffice converts them all in one start, so three
+// take little longer than one. Skipped without LibreOffice.
+void BM_HostPdf(benchmark::State& state) {
+  bool office = false;
+  for (std::string path = std::getenv("PATH") ? std::getenv("PATH") : "", dir; !office && !path.empty();) {
+    dir = path.substr(0, path.find(':'));
+    path.erase(0, dir.size() + 1);
+    office = ::access((dir + "/soffice").c_str(), X_OK) == 0;
+  }
+  if (!office) {
+    state.SkipWithError("LibreOffice (soffice) is not installed");
+    return;
+  }
+  const ExampleProject project(BenchFolder() + "/pdf");
+  std::vector<std::string> args = {"--pdf"};
+  for (const std::string& file : project.Files(static_cast<size_t>(state.range(0)))) args.push_back(file);
   for (auto _ : state) {
     state.PauseTiming();
-    copy();
+    project.Copy();
     state.ResumeTiming();
     if (!RunHost(args)) {
       state.SkipWithError("the host program failed");
@@ -126,7 +206,7 @@ void BM_HostExampleProject(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_HostExampleProject)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_HostPdf)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 struct Installation {
   std::string root = BenchFolder();

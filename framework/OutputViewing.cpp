@@ -1,6 +1,8 @@
 #include "framework/OutputViewing.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "env/ExternalPrograms.h"
 #include "env/Folders.h"
@@ -119,6 +121,36 @@ void ConvertRtfToDocx(LPCTSTR path, BOOL wait) {
     RunProcessAndWait(CommandLine("TevoDocx.exe", path), SW_SHOWNORMAL);
   else
     RunProcess(CommandLine("TevoDocx.exe", path), SW_SHOWNORMAL);
+}
+
+void ConvertRtfFiles(const CStringArray& paths, BOOL docx) {
+  // The converter writes into one folder: the files go by folder, in the order first met.
+  struct Run {
+    CString folder, commandLine, files;
+  };
+  std::vector<Run> runs;
+  for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
+    const CString& path = paths[i];
+    if (!CanRead(path)) {
+      ShowOpenError(path);
+      continue;
+    }
+    const CString folder = path.Left(std::max(path.ReverseFind('\\'), 0));
+    auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.folder.CompareNoCase(folder) == 0; });
+    if (run == runs.end()) {
+      runs.push_back({folder, CommandLine(docx ? "TevoDocx.exe" : "TevoPdf.exe", path), path});
+    } else {
+      run->commandLine += " \"" + path + "\"";
+      run->files += ", " + path;
+    }
+  }
+  for (const Run& run : runs) {
+    try {
+      RunProcessAndWait(run.commandLine, SW_SHOWNORMAL);
+    } catch (...) {
+      ShowConversionFailure(run.files);
+    }
+  }
 }
 
 void PrintDocument(LPCTSTR path) {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "framework/InterfaceProtocol.h"
-#include "platform/gtk/desktop.h"
+#include "host/DesktopBackend.h"
 #include "platform/mfc/AfxWin.h"
 #include "platform/ui/uidesktop.h"
 #include "platform/win/pathmap.h"
@@ -243,9 +243,9 @@ BOOL EditSession::PreTranslate(MSG* msg) {
 }
 
 bool EditSession::Pump(bool mayBlock) {
-  if (ui::DesktopRunning()) {
+  if (DesktopBackendRunning()) {
     // The desktop's turn takes every message through the pre-translation chain the module's action runs.
-    if (!m_ended && !ui::DesktopIterate(mayBlock)) m_ended = true;
+    if (!m_ended && !DesktopBackendIterate(mayBlock)) m_ended = true;
     return IsOpen();
   }
   MSG msg;

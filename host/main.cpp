@@ -22,10 +22,10 @@
 #include "framework/PlausibilityUi.h"
 #include "framework/PositionReport.h"
 #include "framework/ProgDB.h"
+#include "host/DesktopBackend.h"
 #include "host/EditSession.h"
 #include "host/NewPosition.h"
 #include "host/PositionFile.h"
-#include "platform/gtk/desktop.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/win/codepage.h"
 #include "platform/win/errhandlingapi.h"
@@ -154,23 +154,54 @@ struct FileStamp {
   }
 };
 
-// Converts the printable document with one of the module's conversions; true when the converted file
-// (the RTF's name with `extension`) was written anew. It is listed by the name the user gave.
-template <class Convert>
-bool ConvertOutput(const std::string& file, const std::filesystem::path& hostRtf, const char* extension,
-                   const char* kind, Convert convert) {
-  std::filesystem::path converted = hostRtf;
-  converted.replace_extension(extension);
-  const FileStamp before = FileStamp::Of(converted);
-  convert(CString(winplat::ToWindowsPath(hostRtf.string()).c_str()));
-  const FileStamp after = FileStamp::Of(converted);
-  std::string shown = std::filesystem::path(file).replace_extension(extension).string();
-  if (!after.exists || after == before) {
-    Error(file, std::string("the ") + kind + " " + shown + " was not written");
-    return false;
+// A printable document to convert once every position of the run is calculated: LibreOffice starts once for
+// all of them.
+struct Printable {
+  std::string file;  // the position as the user gave it
+  std::filesystem::path hostRtf;
+  size_t position;  // its place in the run; a conversion that fails fails that position only
+};
+
+// The conversions asked for, of every printable document of the run. Position by position, the printable
+// document and the converted files written anew are listed by the names the user gave.
+void ConvertPrintables(const Options& options, const std::vector<Printable>& printables,
+                       std::vector<Outcome>& outcomes) {
+  struct Kind {
+    bool asked;
+    const char* extension;
+    const char* name;
+    BOOL docx;
+    std::vector<FileStamp> before;  // of each position's converted file
+  };
+  Kind kinds[] = {{options.pdf, ".pdf", "PDF", FALSE, {}}, {options.docx, ".docx", "DOCX", TRUE, {}}};
+  const auto converted = [](const Printable& p, const Kind& kind) {
+    return std::filesystem::path(p.hostRtf).replace_extension(kind.extension);
+  };
+  for (Kind& kind : kinds) {
+    if (!kind.asked) continue;
+    CStringArray rtfs;
+    for (const Printable& p : printables) {
+      kind.before.push_back(FileStamp::Of(converted(p, kind)));
+      rtfs.Add(winplat::ToWindowsPath(p.hostRtf.string()).c_str());
+    }
+    ConvertRtfFiles(rtfs, kind.docx);
   }
-  std::printf("%s\n", shown.c_str());
-  return true;
+  for (size_t i = 0; i < printables.size(); ++i) {
+    const Printable& p = printables[i];
+    std::printf("%s\n", std::filesystem::path(p.file).replace_extension(".rtf").c_str());
+    for (const Kind& kind : kinds) {
+      if (!kind.asked) continue;
+      const FileStamp after = FileStamp::Of(converted(p, kind));
+      const std::string shown = std::filesystem::path(p.file).replace_extension(kind.extension).string();
+      if (!after.exists || after == kind.before[i]) {
+        Error(p.file, std::string("the ") + kind.name + " " + shown + " was not written");
+        outcomes[p.position] = Outcome::kFailed;
+      } else {
+        std::printf("%s\n", shown.c_str());
+      }
+    }
+  }
+  std::fflush(stdout);
 }
 
 // The module libraries loaded so far, by library name; they stay loaded until the end.
@@ -187,8 +218,10 @@ HMODULE Module(const CString& name) {
   return module;
 }
 
-// Calculates one position file, saves it and writes what was asked for.
-Outcome CalculateFile(CProgDB& table, const Options& options, const std::string& file) {
+// Calculates one position file, saves it and writes what was asked for; *printable is set to the printable
+// document when it was written and is to be converted.
+Outcome CalculateFile(CProgDB& table, const Options& options, const std::string& file,
+                      std::filesystem::path* printable) {
   OpenedPosition position;
   std::string why;
   if (!OpenPositionFile(table, file, position, &why)) {
@@ -254,11 +287,11 @@ Outcome CalculateFile(CProgDB& table, const Options& options, const std::string&
     written = false;
   } else if (options.output) {
     if (std::filesystem::is_regular_file(hostRtf, ec)) {
-      std::printf("%s\n", shownRtf.c_str());
-      if (options.pdf)
-        written &= ConvertOutput(file, hostRtf, ".pdf", "PDF", [](LPCTSTR rtf) { ConvertRtfToPdf(rtf, FALSE); });
-      if (options.docx)
-        written &= ConvertOutput(file, hostRtf, ".docx", "DOCX", [](LPCTSTR rtf) { ConvertRtfToDocx(rtf, TRUE); });
+      // Converted, it is listed with its converted files once they are written.
+      if (options.pdf || options.docx)
+        *printable = hostRtf;
+      else
+        std::printf("%s\n", shownRtf.c_str());
     } else {
       Error(file, "the printable document " + shownRtf + " was not written");
       written = false;
@@ -272,7 +305,7 @@ Outcome CalculateFile(CProgDB& table, const Options& options, const std::string&
 // --edit, or --new without --from: one position in a window until the window is closed.
 int Edit(const Options& options) {
   std::string why;
-  if (!ui::StartDesktop(&why)) {
+  if (!StartDesktopBackend(&why)) {
     std::fprintf(stderr, "tragon2005: cannot open a window: %s\n", why.c_str());
     return 2;
   }
@@ -358,8 +391,15 @@ int main(int argc, char** argv) {
         failed = true;
       }
     }
-    for (const std::string& file : options.files) {
-      const Outcome outcome = CalculateFile(table, options, file);
+    std::vector<Outcome> outcomes(options.files.size());
+    std::vector<Printable> printables;
+    for (size_t i = 0; i < options.files.size(); ++i) {
+      std::filesystem::path printable;
+      outcomes[i] = CalculateFile(table, options, options.files[i], &printable);
+      if (!printable.empty()) printables.push_back({options.files[i], printable, i});
+    }
+    if (!printables.empty()) ConvertPrintables(options, printables, outcomes);
+    for (const Outcome outcome : outcomes) {
       failed |= outcome == Outcome::kFailed;
       problems |= outcome == Outcome::kProblems;
     }

@@ -178,3 +178,9 @@ int RunMessageLoop() {
 }
 
 }  // namespace ui
+
+const ui::DesktopEntryPoints* QuvoDesktopEntryPoints() {
+  static const ui::DesktopEntryPoints entries{&ui::StartDesktop, &ui::DesktopRunning, &ui::DesktopIterate,
+                                              &ui::DesktopPaintCount};
+  return &entries;
+}

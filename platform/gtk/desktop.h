@@ -19,4 +19,17 @@ bool DesktopIterate(bool mayBlock);
 // Paints of native windows completed so far (a picture shown on screen counts once).
 unsigned long DesktopPaintCount();
 
+// The entry points above for a program that loads this library when a window is asked for, instead of
+// linking it (the host: a calculation maps no GTK and no X11); it looks up kDesktopEntryPoints.
+struct DesktopEntryPoints {
+  bool (*startDesktop)(std::string* why);
+  bool (*desktopRunning)();
+  bool (*desktopIterate)(bool mayBlock);
+  unsigned long (*desktopPaintCount)();
+};
+constexpr const char kDesktopLibrary[] = "platform_gtk";  // libplatform_gtk.so
+constexpr const char kDesktopEntryPoints[] = "QuvoDesktopEntryPoints";
+
 }  // namespace ui
+
+extern "C" const ui::DesktopEntryPoints* QuvoDesktopEntryPoints();

@@ -4,12 +4,16 @@
 #include <mutex>
 
 #include "platform/inet/AfxInet.h"
+#include "platform/inet/detail/CurlLibrary.h"
 
 namespace inet::detail {
 
 namespace {
 
+// Every connection and transfer starts here: without libcurl it fails, naming the missing library.
 void GlobalInit() {
+  std::string why;
+  if (!LoadCurl(&why)) throw new CInternetException(ERROR_INTERNET_INTERNAL_ERROR, why.c_str());
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }

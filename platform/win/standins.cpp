@@ -98,17 +98,18 @@ std::string MakePrivateFolder(const char* prefix) {
   return ::mkdtemp(templ.data()) ? templ : std::string();
 }
 
-// LibreOffice converting the file into the given filter's format beside it. Each conversion has a profile
-// of its own: instances sharing one hand their work to each other or collide, and the user's home need not
-// be writable.
-void OfficeConversion(const std::string& office, const std::string& filter, const std::string& hostFile,
+// LibreOffice converting the files (of one folder) into the given filter's format beside them, all in one
+// start. Each conversion has a profile of its own: instances sharing one hand their work to each other or
+// collide, and the user's home need not be writable.
+void OfficeConversion(const std::string& office, const std::string& filter, const std::vector<std::string>& hostFiles,
                       StandIn& out) {
   out.argv = {office};
   out.extras.privateFolder = MakePrivateFolder("quvo-office.");
   if (!out.extras.privateFolder.empty()) out.argv.push_back("-env:UserInstallation=" + FileUrl(out.extras.privateFolder));
   for (const std::string& arg : {std::string("--headless"), std::string("--norestore"), std::string("--convert-to"), filter,
-                                 std::string("--outdir"), HostFolderOf(hostFile), hostFile})
+                                 std::string("--outdir"), HostFolderOf(hostFiles.front())})
     out.argv.push_back(arg);
+  out.argv.insert(out.argv.end(), hostFiles.begin(), hostFiles.end());
   out.extras.outputToErrors = true;
 }
 
@@ -130,22 +131,25 @@ bool winplat::detail::SiblingStandIn(const std::string& program, const std::vect
   const bool viewer = Is(base, "tevodoc"), pdf = Is(base, "TevoPdf"), docx = Is(base, "TevoDocx");
   if (!viewer && !pdf && !docx) return false;
   if (!IsInstallationProgram(program)) return false;
-  if (args.size() < 2 || args[1].empty()) return false;
-  const std::string file = HostFile(args[1]);
-  if (file.empty()) return false;
+  if (args.size() < 2) return false;
+  std::vector<std::string> files;
+  for (size_t i = 1; i < args.size() && (i == 1 || !viewer); ++i) {
+    files.push_back(args[i].empty() ? std::string() : HostFile(args[i]));
+    if (files.back().empty()) return false;
+  }
   out = StandIn();
   if (viewer) {
-    out.argv = {"xdg-open", file};
+    out.argv = {"xdg-open", files.front()};
     out.missingError = ERROR_OPENER_NOT_INSTALLED;
     return true;
   }
   out.missingError = ERROR_OFFICE_NOT_INSTALLED;
   std::string name, found;
   if (!FindFirstProgram(kOffice, name, found)) {
-    out.argv = {kOffice[0], file};  // fails as not installed
+    out.argv = {kOffice[0], files.front()};  // fails as not installed
     return true;
   }
-  OfficeConversion(name, pdf ? "pdf" : "docx:MS Word 2007 XML", file, out);
+  OfficeConversion(name, pdf ? "pdf" : "docx:MS Word 2007 XML", files, out);
   return true;
 }
 

@@ -1,10 +1,15 @@
 // The printable output converted to PDF and DOCX by the host program (--pdf, --docx) through LibreOffice,
-// read back with pdftotext and pandoc; and the same run where no LibreOffice can be found.
+// read back with pdftotext and pandoc; the same run where no LibreOffice can be found; and a run with a
+// stand-in LibreOffice that logs its starts and files and takes a picture of the host's memory map.
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/host/SourceFile.h"
@@ -26,6 +31,33 @@ class Conversion : public ::testing::Test {
     return status;
   }
   std::string Beam(const char* extension) const { return dir_.Host(std::string("proj/Beam") + extension); }
+
+  // A LibreOffice of shell built-ins alone, the only program on PATH: each start adds a line to log/starts
+  // and its files' names to log/files, and copies the memory map of the program that started it (the host,
+  // all its positions calculated) to log/maps. It converts every file but Column.rtf.
+  void InstallStandInOffice() {
+    dir_.MakeFolder("log");
+    const std::string log = dir_.Host("log");
+    dir_.Write("bin/soffice", "#!/bin/sh\n"
+                              "while IFS= read -r line; do printf '%s\\n' \"$line\"; done < /proc/$PPID/maps > '" + log + "/maps'\n"
+                              "echo start >> '" + log + "/starts'\n"
+                              "while [ $# -gt 0 ]; do\n"
+                              "  case \"$1\" in\n"
+                              "    --outdir) out=$2; shift;;\n"
+                              "    --convert-to) kind=${2%%:*}; shift;;\n"
+                              "    -*) ;;\n"
+                              "    *) f=${1##*/}; echo \"$f\" >> '" + log + "/files'\n"
+                              "       [ \"$f\" = Column.rtf ] || : > \"$out/${f%.rtf}.$kind\";;\n"
+                              "  esac\n"
+                              "  shift\n"
+                              "done\n");
+    chmod(dir_.Host("bin/soffice").c_str(), 0755);
+    setenv("PATH", dir_.Host("bin").c_str(), 1);
+  }
+  std::string Example(const std::string& name) {
+    dir_.Write("proj/" + name, quvotest::ReadHostFile(SourceFile("examples/project/" + name)));
+    return dir_.Host("proj/" + name);
+  }
 
   quvotest::TempDir dir_{"quvo-conversion"};
   std::string out_, err_;
@@ -73,6 +105,45 @@ TEST_F(Conversion, WithoutLibreOfficeTheRunFailsAndSaysWhatIsMissing) {
             std::string::npos)
       << err_;
   EXPECT_EQ(err_.find("C:\\"), std::string::npos) << err_;
+}
+
+// The printable documents of a run are converted by one start of LibreOffice for each kind, every position
+// keeping its own outcome: the one whose conversion writes nothing fails, the others are listed.
+TEST_F(Conversion, OneLibreOfficeConvertsTheRunAndAFailureStaysWithItsPosition) {
+  InstallStandInOffice();
+  const std::string beam = Example("Beam.qxx"), column = Example("Column.qxx"), slab = Example("Slab.qxx");
+  EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", "--docx", beam, column, slab}), 1) << err_;
+  EXPECT_EQ(dir_.Read("log/starts"), "start\nstart\n");
+  EXPECT_EQ(dir_.Read("log/files"), "Beam.rtf\nColumn.rtf\nSlab.rtf\nBeam.rtf\nColumn.rtf\nSlab.rtf\n");
+  const std::string proj = dir_.Host("proj/");
+  EXPECT_EQ(out_, proj + "Beam.rtf\n" + proj + "Beam.pdf\n" + proj + "Beam.docx\n" + proj + "Column.rtf\n" + proj +
+                      "Slab.rtf\n" + proj + "Slab.pdf\n" + proj + "Slab.docx\n");
+  for (const auto& [kind, extension] : {std::pair("PDF", "pdf"), std::pair("DOCX", "docx")})
+    EXPECT_NE(err_.find("tragon2005: " + column + ": the " + kind + " " + proj + "Column." + extension +
+                        " was not written"),
+              std::string::npos)
+        << err_;
+  EXPECT_EQ(err_.find(beam + ": the"), std::string::npos) << err_;
+
+  // Positions of two folders: a start for each folder, each file converted beside its position.
+  dir_.Write("other/Slab.qxx", quvotest::ReadHostFile(SourceFile("examples/project/Slab.qxx")));
+  std::filesystem::remove(dir_.Host("log/starts"));
+  EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", slab, dir_.Host("other/Slab.qxx")}), 0) << err_;
+  EXPECT_EQ(dir_.Read("log/starts"), "start\nstart\n");
+  EXPECT_TRUE(dir_.Exists("other/Slab.pdf"));
+}
+
+// A calculation loads neither the desktop (GTK, X11) nor libcurl: the host's memory map, taken once every
+// position was calculated and printed, holds none of their libraries.
+TEST_F(Conversion, ACalculationMapsNoDesktopOrTransferLibrary) {
+  InstallStandInOffice();
+  Run({QUVO_HOST_PROGRAM, "--pdf", Example("Beam.qxx"), Example("Column.qxx"), Example("Slab.qxx")});
+  const std::string maps = dir_.Read("log/maps");
+  ASSERT_NE(maps.find("/libDlgQuvo.so"), std::string::npos) << maps;
+  std::istringstream lines(maps);
+  for (std::string line; std::getline(lines, line);)
+    for (const char* library : {"/libgtk-3.", "/libgdk-3.", "/libX11.", "/libcurl.", "/libplatform_gtk."})
+      EXPECT_EQ(line.find(library), std::string::npos) << line;
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ struct StandIn {
 // above it), the Linux program standing in for it: the desktop's opener for the viewer, LibreOffice headless
 // with a private profile for the conversions (its chatter on standard output goes to standard error).
 // `args` is the split command line (code page 1252, Windows paths) with the program first; its first
-// argument is the file. False when the program is no sibling of this installation or the command names no
-// file: it is then missing like any other program.
+// argument is the file. The converters take more files of the first one's folder, all converted by one start
+// of LibreOffice, each result beside the first file. False when the program is no sibling of this
+// installation or the command names no file: it is then missing like any other program.
 bool SiblingStandIn(const std::string& program, const std::vector<std::string>& args, StandIn& out);
 
 // The first of the programs that resolves, in `found`; false when none does.

@@ -122,15 +122,19 @@ TEST(WinProcess, SiblingProgramsOfTheInstallationStandInThroughLinuxPrograms) {
   setenv("PATH", dir.Host("bin").c_str(), 1);
   setenv("TMPDIR", dir.Host("tmp").c_str(), 1);
 
+  const auto loggedArgs = [&] {
+    std::istringstream log(dir.Read("soffice.log"));
+    std::vector<std::string> args;
+    for (std::string line; std::getline(log, line);) args.push_back(line);
+    return args;
+  };
   // A bare name, the host program's folder and the installation root above it, in any letter case.
   for (const std::string& program : {std::string("TevoPdf.exe"), Quote(dir.Win("install\\bin\\TevoPdf.exe")),
                                      Quote(dir.Win("install\\TEVODOCX.EXE"))}) {
     SCOPED_TRACE(program);
     std::filesystem::remove(dir.Host("soffice.log"));
     ASSERT_EQ(RunAndWait(program + " " + file), 0u);
-    std::istringstream log(dir.Read("soffice.log"));
-    std::vector<std::string> args;
-    for (std::string line; std::getline(log, line);) args.push_back(line);
+    const std::vector<std::string> args = loggedArgs();
     ASSERT_EQ(args.size(), 9u) << dir.Read("soffice.log");
     EXPECT_EQ(args[0].rfind("-env:UserInstallation=file://" + dir.Host("tmp/quvo-office."), 0), 0u) << args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -140,6 +144,14 @@ TEST(WinProcess, SiblingProgramsOfTheInstallationStandInThroughLinuxPrograms) {
     // The private profile is gone once the program has ended.
     EXPECT_TRUE(std::filesystem::is_empty(dir.Host("tmp")));
   }
+  // The converters take more files of the folder: one start converts them all.
+  dir.Write("proj/P 2.rtf", "{\\rtf1 y}");
+  std::filesystem::remove(dir.Host("soffice.log"));
+  ASSERT_EQ(RunAndWait("TevoPdf.exe " + file + " " + Quote(dir.Win("proj/P 2.rtf"))), 0u);
+  const std::vector<std::string> args = loggedArgs();
+  ASSERT_EQ(args.size(), 10u) << dir.Read("soffice.log");
+  EXPECT_EQ(std::vector<std::string>(args.begin() + 6, args.end()),
+            (std::vector<std::string>{dir.Host("proj"), dir.Host("proj/P 1.rtf"), dir.Host("proj/P 2.rtf"), "profile"}));
 
   // Where the Linux program is missing, the error names it.
   dir.MakeFolder("nothing");
