@@ -9,8 +9,10 @@
 // plastic moduli. Torsion, shear centre and warping come from the thin-walled model of the walls' centre
 // lines, which meet on the centre lines of the walls they join (the centre-line dimensions of the section
 // tables: a channel's web runs from flange centre line to flange centre line, its flanges from the web's centre
-// line to the tips); walls that touch form one thin-walled part. Coordinates: y to the right, z up; counterclockwise is
-// from +y towards +z. Values are in the units of the coordinates (the shipped databases use cm).
+// line to the tips); walls that touch form one thin-walled part. Rolled I sections, channels and angles take
+// the section tables' closed forms of the torsion constant instead (see NIMBdefGqs). Coordinates: y to the
+// right, z up; counterclockwise is from +y towards +z. Values are in the units of the coordinates (the shipped
+// databases use cm).
 //
 // Handles are ints; -1 means none or failure. An unknown handle is refused (-1, zeroed output). Text
 // buffers are code page 1252 and NUL-terminated. Calls come from one thread.
