@@ -182,7 +182,7 @@ TEST(SectionValues, UpnWarpingConstantsMeetThePublishedTables) {
 // Torsion constants of every shipped channel and equal angle against the published tables (ArcelorMittal
 // Orange Book, section tables to EN 1993-1-1: UPN of EN 10365:2017, equal angles of EN 10056-1; It in cm^4).
 // UPN 380's printed 59.1 lies 4 % below the Saint-Venant value of its EN 10365 outline (about 61.7 by a
-// finite-difference solution) while the closed form is within 1 % of every other printed value: held to 3 %.
+// finite-difference solution; the closed form gives 60.6): held to 3 %.
 TEST(SectionValues, ShippedChannelsAndAnglesMeetThePublishedTorsionConstants) {
   struct Row {
     const char* name;
