@@ -643,6 +643,18 @@ bool Recognise(const std::vector<Wall>& walls, const std::vector<WallLine>& line
   return false;
 }
 
+// The closed forms of rolled shapes (every wall of group 0, equal flanges); other sections keep the
+// thin-walled sum. rmax: the largest radius of the part's walls.
+double RolledTorsion(const NIMBdefSqs& q, double rmax, double thinWalled) {
+  if (q.kind != 0) return thinWalled;
+  const bool equalFlanges = std::fabs(q.bo - q.bu) < 1e-5 && std::fabs(q.to - q.tu) < 1e-5;
+  if (q.Ptyp == 0 && equalFlanges) return NIMB_RolledITorsion(q.bo, q.to, q.ts, q.hs, rmax);
+  const double r = std::max(0.0, q.r);  // a radius below zero rounds nothing
+  if (q.Ptyp == 1 && equalFlanges) return NIMB_RolledUTorsion(q.h, q.bo, q.ts, q.to, q.slope, r);
+  if (q.Ptyp == 5) return NIMB_RolledLTorsion(q.h, q.bo, q.ts, q.to, r);
+  return thinWalled;
+}
+
 }  // namespace
 
 SectionResult ComputeSection(const std::vector<WallLine>& lines, bool thinWalled) {
@@ -777,11 +789,10 @@ SectionResult ComputeSection(const std::vector<WallLine>& lines, bool thinWalled
     t.nCells = static_cast<double>(std::max(0L, cells));
     const double closed = cells > 0 ? ClosedTorsion(thin, partEdges[p]) : 0;
     if (cells > 0) openComp[partComp[p]] = false;
-    if (res.hasShape && res.sqs.kind == 0 && res.sqs.Ptyp == 0 && std::fabs(res.sqs.bo - res.sqs.bu) < 1e-5 &&
-        std::fabs(res.sqs.to - res.sqs.tu) < 1e-5) {
+    if (res.hasShape) {
       double rmax = 0;
       for (const Wall* w : pw) rmax = std::max(rmax, MaxRadius(*w));
-      open = NIMB_RolledITorsion(res.sqs.bo, res.sqs.to, res.sqs.ts, res.sqs.hs, rmax);
+      open = RolledTorsion(res.sqs, rmax, open);
     }
     t.It = open + closed;
     itOpen += open;
@@ -853,4 +864,29 @@ double NIMB_RolledITorsion(double b, double t, double s, double hs, double r) {
   const double alpha = (0.145 + 0.1 * r / t) * s / t;
   const double d = ((t + r) * (t + r) + s * (r + s / 4)) / (2 * r + t);
   return 2 * flange + hs * s * s * s / 3 + 2 * alpha * d * d * d * d;
+}
+
+namespace {
+
+// α D⁴ of a web-flange junction of plates t1 and t2 thick with the root radius r (El Darwish and Johnston).
+double CornerJunction(double t1, double t2, double r) {
+  const double t = std::min(t1, t2), T = std::max(t1, t2);
+  const double q = t / T;
+  const double alpha = -0.0908 + 0.2621 * q + 0.1231 * r / T - 0.0752 * q * r / T - 0.0945 * q * q;
+  const double d = 2 * (3 * r + t + T - std::sqrt(2 * (2 * r + t) * (2 * r + T)));
+  return alpha * d * d * d * d;
+}
+
+// Each free end of a plate: the thin-plate sum b t³/3 counts it 0.105 t⁴ too high.
+double FreeEnd(double t) { return 0.105 * t * t * t * t; }
+
+}  // namespace
+
+double NIMB_RolledUTorsion(double h, double b, double tw, double tf, double slope, double r) {
+  const double t = slope > 0.065 ? tf + slope * tw / 2 : tf;
+  return 2 * (b - tw) * t * t * t / 3 + h * tw * tw * tw / 3 + 2 * CornerJunction(tw, t, r) - 2 * FreeEnd(t);
+}
+
+double NIMB_RolledLTorsion(double h, double b, double th, double tb, double r) {
+  return (b * tb * tb * tb + (h - tb) * th * th * th) / 3 + CornerJunction(th, tb, r) - FreeEnd(th) - FreeEnd(tb);
 }

@@ -9,8 +9,10 @@
 // plastic moduli. Torsion, shear centre and warping come from the thin-walled model of the walls' centre
 // lines, which meet on the centre lines of the walls they join (the centre-line dimensions of the section
 // tables: a channel's web runs from flange centre line to flange centre line, its flanges from the web's centre
-// line to the tips); walls that touch form one thin-walled part. Coordinates: y to the right, z up; counterclockwise is
-// from +y towards +z. Values are in the units of the coordinates (the shipped databases use cm).
+// line to the tips); walls that touch form one thin-walled part. Rolled I sections, channels and angles take
+// the section tables' closed forms of the torsion constant instead (see NIMBdefGqs). Coordinates: y to the
+// right, z up; counterclockwise is from +y towards +z. Values are in the units of the coordinates (the shipped
+// databases use cm).
 //
 // Handles are ints; -1 means none or failure. An unknown handle is refused (-1, zeroed output). Text
 // buffers are code page 1252 and NUL-terminated. Calls come from one thread.
@@ -49,7 +51,8 @@ struct NIMBdefWLine {
 static_assert(sizeof(NIMBdefWLine) == 88);
 
 // Section values of the whole section (136 bytes): A area; Ito the torsion constant of the open parts
-// (thin-walled sum; for rolled I sections with equal flanges the closed form with the root radii), Itg that
+// (thin-walled sum; for rolled I sections and channels with equal flanges and for rolled angles the closed
+// forms with the root radii, NIMB_RolledITorsion, NIMB_RolledUTorsion, NIMB_RolledLTorsion), Itg that
 // of the closed cells (Bredt); y0, z0 the centroid; Ayy = integral of (z - z0)^2 (second moment about y),
 // Ayz = integral of (y - y0)(z - z0), Azz = integral of (y - y0)^2; Ayw, Azw, Aww the integrals of y w, z w and
 // w^2 of the sectorial coordinate w about the shear centre (Aww is the warping constant); phi the angle of
@@ -122,6 +125,19 @@ static_assert(sizeof(NIMBdefSection) == 192);
 // thickness s, clear web height hs and root radius r: It = 2 F + hs s³/3 + 2 α D⁴ with F = b t³/3 (1 - 0.63 t/b),
 // α = (0.145 + 0.1 r/t) s/t and D = ((t + r)² + s (r + s/4)) / (2 r + t).
 double NIMB_RolledITorsion(double b, double t, double s, double hs, double r);
+// The Saint-Venant torsion constants of rolled channels and angles as the section tables give them: the plates'
+// b t³/3, 0.105 t⁴ less for each free flange tip and, for each web-flange junction with root radius r,
+// α D⁴ after El Darwish and Johnston (Torsion of structural shapes, J. Struct. Div. ASCE 91, 1965; the form
+// of SCI P057): α = -0.0908 + 0.2621 t/T + 0.1231 r/T - 0.0752 t r/T² - 0.0945 (t/T)² and
+// D = 2 (3 r + t + T - √(2 (2 r + t)(2 r + T))), t the thinner and T the thicker plate.
+// Channel: height h, flanges of width b (from the web's back) and thickness tf halfway between web and tip,
+// web tw; It = 2 (b - tw) T³/3 + h tw³/3 + 2 α D⁴ - 0.21 T⁴ with the parallel flange of the tables: T is
+// the thickness where EN 10365 gives it, at half the flange width for a flange slope above 6.5 % (the 8 %
+// channels), else halfway between web and tip (the 5 % channels and parallel flanges).
+double NIMB_RolledUTorsion(double h, double b, double tw, double tf, double slope, double r);
+// Angle: legs of length h and b and thickness th and tb (the leg along h is th thick); It = (b tb³ +
+// (h - tb) th³)/3 + α D⁴ - 0.105 (th⁴ + tb⁴).
+double NIMB_RolledLTorsion(double h, double b, double th, double tb, double r);
 
 // Profile databases ---------------------------------------------------------------------------------------
 // Paths inside a database: "\folder\sub\name"; the root folder is "" (or "\"); empty pieces are skipped and

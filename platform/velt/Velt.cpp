@@ -128,12 +128,18 @@ bool MakeOutline(int type, const Plates& p, std::vector<Corner>& corners, std::s
   }
 }
 
+// Rolled sections (with a root radius; I-sections and channels with equal flanges) take the closed forms of the
+// cross-section library, others the sum of their plates' b t³/3.
 double TorsionConstant(int type, const Plates& p) {
   const double s3 = p.s * p.s * p.s;
-  if (type == VELT_TYPE_ANGLE) return (p.bo * p.to * p.to * p.to + (p.h - p.to) * s3) / 3;
+  const bool rolled = p.r1 > 0;
+  if (type == VELT_TYPE_ANGLE) {
+    if (rolled) return NIMB_RolledLTorsion(p.h, p.bo, p.s, p.to, p.r1);
+    return (p.bo * p.to * p.to * p.to + (p.h - p.to) * s3) / 3;
+  }
   const double plates = (p.bo * p.to * p.to * p.to + p.bu * p.tu * p.tu * p.tu + p.hw * s3) / 3;
-  if (type != VELT_TYPE_I || CompareLengths(p.bo, p.bu) != 0 || CompareLengths(p.to, p.tu) != 0 || !(p.r1 > 0))
-    return plates;
+  if (!rolled || CompareLengths(p.bo, p.bu) != 0 || CompareLengths(p.to, p.tu) != 0) return plates;
+  if (type == VELT_TYPE_CHANNEL) return NIMB_RolledUTorsion(p.h, p.bo, p.s, p.to, p.slope, p.r1);
   return NIMB_RolledITorsion(p.bo, p.to, p.s, p.hw, p.r1);
 }
 

@@ -29,8 +29,10 @@
 // The section values come from the dimensions alone: the outline (straight sides and tangent arcs of the
 // radii) is integrated in closed form. The largest radius of the "blech" children is the root radius; for
 // channels and angles the smallest non-zero radius below it is the toe radius (none when all are equal).
-// It is Ito + Itg of the export when that sum is positive (the catalogue's value); otherwise rolled I-sections
-// with equal flanges use NIMB_RolledITorsion (platform/nimb), other sections the sum of b t³/3 of their plates.
+// It is Ito + Itg of the export when that sum is positive (the catalogue's value); otherwise rolled sections (a
+// root radius given) use the closed forms of platform/nimb, NIMB_RolledITorsion and NIMB_RolledUTorsion for
+// I-sections and channels with equal flanges, NIMB_RolledLTorsion for angles; other sections the sum of b t³/3
+// of their plates.
 //
 // Plastic values after EN 1993-1-1 with gamma_M0 = 1.0: Npl = A fy, Mpl = Wpl fy, Qpl = Av fy / sqrt(3).
 // fy from EN 1993-1-1 Table 3.1 by the grade and the largest plate thickness (t <= 40 mm, 40 < t <= 80 mm).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "NimbTestSupport.h"
@@ -111,12 +112,14 @@ TEST(SectionValues, OverlappingWallsCountOnce) {
 
 // Shear centre of a thin channel (constant thickness): e = 3 b^2 tf / (6 b tf + h tw) from the web's
 // centre line, away from the flanges; warping constant tf b^3 h^2 (3 b tf + 2 h tw) / (12 (6 b tf + h tw)).
+// Welded walls (group 1) keep the thin-walled torsion constant.
 TEST(SectionValues, ChannelShearCentreAndWarpingFollowThinWalledTheory) {
   const double h = 20, b = 8, t = 0.1;
   Section s;
   NIMB_PRO_AddWLine(*s, Wall(0, -h / 2, 0, h / 2, t));
   NIMB_PRO_AddWLine(*s, Wall(0, h / 2, b, h / 2, t));
   NIMB_PRO_AddWLine(*s, Wall(0, -h / 2, b, -h / 2, t));
+  for (int i = 0; i < 3; ++i) NIMB_PRO_SetWLineGroup(*s, i, 1);
   NIMBdefGqs g;
   ASSERT_EQ(NIMB_PRO_GetResultGqs(*s, &g), 0);
   EXPECT_NEAR(g.ym, -3 * b * b * t / (6 * b * t + h * t), 1e-9);
@@ -130,11 +133,12 @@ TEST(SectionValues, ChannelShearCentreAndWarpingFollowThinWalledTheory) {
 // outer faces of flanges set at its side has the web from flange centre line to flange centre line (h - tf) and
 // flanges from the web's centre line (b - tw/2), so Iw = tf b'^3 h'^2 (3 b' tf + 2 h' tw) / (12 (6 b' tf + h' tw))
 // about the shear centre e = 3 b'^2 tf / (6 b' tf + h' tw) from the web's centre line. Saint-Venant's torsion
-// constant keeps the walls' full lengths: h tw^3 / 3 + 2 (b - tw/2) tf^3 / 3.
+// constant of welded walls keeps the walls' full lengths: h tw^3 / 3 + 2 (b - tw/2) tf^3 / 3.
 TEST(SectionValues, ChannelWarpingUsesCentreLineDimensions) {
   const double h = 20, b = 8, tw = 0.6, tf = 1;
   Section s;
   ASSERT_EQ(nimb::AddChannel(*s, h, b, tw, tf, 0, 0, 0, b / 2), 0);
+  for (int i = 0; i < 3; ++i) NIMB_PRO_SetWLineGroup(*s, i, 1);
   NIMBdefGqs g;
   ASSERT_EQ(NIMB_PRO_GetResultGqs(*s, &g), 0);
   const double hc = h - tf, bc = b - tw / 2;
@@ -173,6 +177,61 @@ TEST(SectionValues, UpnWarpingConstantsMeetThePublishedTables) {
     EXPECT_NEAR(Values(*s).Iw / r.iw, 1.0, r.tolerance) << Values(*s).Iw;
   }
   NIMB_DB_Close(db);
+}
+
+// Torsion constants of every shipped channel and equal angle against the published tables (ArcelorMittal
+// Orange Book, section tables to EN 1993-1-1: UPN of EN 10365:2017, equal angles of EN 10056-1; It in cm^4).
+// UPN 380's printed 59.1 lies 4 % below the Saint-Venant value of its EN 10365 outline (about 61.7 by a
+// finite-difference solution; the closed form gives 60.6): held to 3 %.
+TEST(SectionValues, ShippedChannelsAndAnglesMeetThePublishedTorsionConstants) {
+  struct Row {
+    const char* name;
+    double it;
+    double tolerance = 0.02;
+  };
+  const Row rows[] = {
+      {"UPN 50", 1.12},   {"UPN 65", 1.61},   {"UPN 80", 2.16},         {"UPN 100", 2.81},  {"UPN 120", 4.15},
+      {"UPN 140", 5.68},  {"UPN 160", 7.39},  {"UPN 180", 9.55},        {"UPN 200", 11.9},  {"UPN 220", 16.0},
+      {"UPN 240", 19.7},  {"UPN 260", 25.5},  {"UPN 280", 31.0},        {"UPN 300", 37.4},  {"UPN 320", 66.7},
+      {"UPN 350", 61.2},  {"UPN 380", 59.1, 0.03},                      {"UPN 400", 81.6},
+      {"L 40x4", 0.188},  {"L 40x5", 0.352},  {"L 45x4.5", 0.304},      {"L 50x4", 0.240},  {"L 50x5", 0.450},
+      {"L 50x6", 0.755},  {"L 60x5", 0.550},  {"L 60x6", 0.922},        {"L 60x8", 2.09},   {"L 70x6", 1.09},
+      {"L 70x7", 1.69},   {"L 80x8", 2.88},   {"L 80x10", 5.45},        {"L 90x7", 2.24},   {"L 90x8", 3.28},
+      {"L 90x9", 4.59},   {"L 90x10", 6.20},  {"L 100x8", 3.68},        {"L 100x10", 6.97}, {"L 100x12", 11.8},
+      {"L 120x10", 8.41}, {"L 120x12", 14.2}, {"L 150x10", 10.8},       {"L 150x12", 18.2}, {"L 150x15", 34.6},
+      {"L 200x16", 56.1}, {"L 200x18", 78.9}, {"L 200x20", 107},        {"L 200x24", 182},
+  };
+  const int db = NIMB_DB_Open(NIMB_SHIPPED_DB, 0);
+  ASSERT_GE(db, 0);
+  std::set<std::string> checked;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const std::string path = std::string(r.name[0] == 'U' ? "\\UPN\\" : "\\L\\") + r.name;
+    Section s;
+    ASSERT_EQ(NIMB_DB_GetProject(db, path.c_str(), *s), 0);
+    EXPECT_NEAR(Values(*s).It / r.it, 1.0, r.tolerance) << Values(*s).It;
+    checked.insert(path);
+  }
+  // No shipped channel or angle is left without its published value.
+  for (const std::string folder : {"\\UPN", "\\L"}) {
+    char name[NIMB_MAX_PATH];
+    for (int kind = NIMB_DB_GetFirstFolderMember(db, folder.c_str(), name); kind >= 0;
+         kind = NIMB_DB_GetNextFolderMember(db, name))
+      EXPECT_TRUE(kind != 0 || checked.count(folder + "\\" + name)) << name;
+  }
+  NIMB_DB_Close(db);
+}
+
+// A radius below zero rounds nothing: the rolled angle's closed form takes the heel's as none.
+TEST(SectionValues, NegativeRootRadiusOfARolledAngleCountsAsNone) {
+  Section negative, none;
+  NIMBdefWLine foot = Wall(0, 0, 10, 0, 1, 1), leg = Wall(0, 0, 0, 10, 1, 2);
+  NIMB_PRO_AddWLine(*none, foot);
+  NIMB_PRO_AddWLine(*none, leg);
+  foot.r0 = foot.r1 = leg.r0 = leg.r1 = -2;
+  NIMB_PRO_AddWLine(*negative, foot);
+  NIMB_PRO_AddWLine(*negative, leg);
+  EXPECT_DOUBLE_EQ(Values(*negative).It, Values(*none).It);
 }
 
 // A square tube: Bredt's torsion constant 4 Am^2 / (perimeter / t); the thin walls' own share beside it.
@@ -306,6 +365,7 @@ TEST(SectionValues, PartsAndElementsOfTheThinWalledModel) {
 TEST(SectionValues, AnglePrincipalAxesAndThinWalledModel) {
   Section s;
   ASSERT_EQ(nimb::AddAngle(*s, 10, 10, 1, 0, 0), 0);
+  for (int i = 0; i < 2; ++i) NIMB_PRO_SetWLineGroup(*s, i, 1);  // welded: the thin-walled torsion constant
   const NIMBdefSection v = Values(*s);
   NIMBdefGqs g;
   NIMB_PRO_GetResultGqs(*s, &g);

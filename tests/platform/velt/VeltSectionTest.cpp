@@ -50,8 +50,8 @@ TEST(VeltSection, RolledProfilesMatchTheCatalogueWithinHalfAPercent) {
       {"HEB 200", Profile(VELT_TYPE_I, 17, 0.9, 20, 1.5, {1.8}), 78.08, 5696, 569.6, 642.5, 2003, 200.3, 305.8,
        59.28},
       {"UPN 200", Profile(VELT_TYPE_CHANNEL, 17.768, 0.85, 7.5, 1.116, {1.15, 0.6}), 32.2, 1910, 191, 228,
-       148, 27.0, 51.8, 0},
-      {"L 100x10", Profile(VELT_TYPE_ANGLE, 9, 1.0, 10, 1.0, {1.2, 0.6}), 19.2, 177, 24.6, 0, 177, 24.6, 0, 0},
+       148, 27.0, 51.8, 11.9},
+      {"L 100x10", Profile(VELT_TYPE_ANGLE, 9, 1.0, 10, 1.0, {1.2, 0.6}), 19.2, 177, 24.6, 0, 177, 24.6, 0, 6.97},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
