@@ -3,6 +3,7 @@
 // obliquely.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -295,16 +296,23 @@ struct Picture {
   }
 };
 
-TEST_F(BrickWall3D, PictureOfAWallWithAnOpening) {
-  constexpr int kW = 640, kH = 480;
-  const std::string dir = SKETCH_ARTIFACT_DIR;
-  g3.SetClientSize(kW, kH);
+// The wall (0, 0)-(4, 3) with the opening (1, 1)-(2, 2) seen from the view, kept as name.png and name.svg.
+Picture WallPicture(CPlotvane3D& g3, SketchPainter& painter, std::array<BOOL, 3> view, int w, int h,
+                    const std::string& name) {
+  g3.SetClientSize(w, h);
   SketchSetBackground3D(&g3, -1);
+  SketchSetView3D(&g3, view[0], view[1], view[2]);
+  painter.DrawBrickWallOpening3D(&g3, {0, 0}, {4, 3}, 0, 0.3, {1, 1}, {2, 2}, kBrick, kMortar, 0.2, 0.01, 1, 1, 0,
+                                 -1, -1, -1, 0);
+  const std::string dir = SKETCH_ARTIFACT_DIR;
+  EXPECT_TRUE(plotvane::SavePng(g3.Model(), w, h, dir + "/" + name + ".png"));
+  EXPECT_TRUE(plotvane::SaveSvg(g3.Model(), w, h, dir + "/" + name + ".svg"));
+  return Picture(g3, w, h);
+}
+
+TEST_F(BrickWall3D, PictureOfAWallWithAnOpening) {
   // Straight at the x-y face (y up): the opening at x 1 ... 2, y 1 ... 2, where its numbers put it.
-  SketchSetView3D(&g3, FALSE, FALSE, TRUE);
-  Wall(&g3, {0, 0}, {4, 3}, {1, 1}, {2, 2});
-  ASSERT_TRUE(plotvane::SavePng(g3.Model(), kW, kH, dir + "/brick_wall_front.png"));
-  const Picture p(g3, kW, kH);
+  const Picture p = WallPicture(g3, painter, {FALSE, FALSE, TRUE}, 640, 480, "brick_wall_front");
   EXPECT_GT(p.Count(1.1, 1.1, 1.9, 1.9, 0.3, White), 3000) << "the opening shows the background";
   EXPECT_EQ(p.Count(1.1, 1.1, 1.9, 1.9, 0.3, Reddish), 0) << "no brick in the opening";
   EXPECT_GT(p.Count(2.1, 0.1, 3.9, 2.9, 0.3, Reddish), 10000) << "bricks beside the opening";
@@ -315,15 +323,7 @@ TEST_F(BrickWall3D, PictureOfAWallWithAnOpening) {
 // Seen obliquely, the recessed joints lie behind the bricks' faces: every brick's front face shows whole, in
 // the brick's colour.
 TEST_F(BrickWall3D, PictureOfAWallSeenObliquely) {
-  constexpr int kW = 960, kH = 720;
-  const std::string dir = SKETCH_ARTIFACT_DIR;
-  g3.SetClientSize(kW, kH);
-  SketchSetBackground3D(&g3, -1);
-  SketchSetView3D(&g3, TRUE, TRUE, TRUE);
-  Wall(&g3, {0, 0}, {4, 3}, {1, 1}, {2, 2});
-  ASSERT_TRUE(plotvane::SavePng(g3.Model(), kW, kH, dir + "/brick_wall_oblique.png"));
-  ASSERT_TRUE(plotvane::SaveSvg(g3.Model(), kW, kH, dir + "/brick_wall_oblique.svg"));
-  const Picture p(g3, kW, kH);
+  const Picture p = WallPicture(g3, painter, {TRUE, TRUE, TRUE}, 960, 720, "brick_wall_oblique");
   XYPairVector cells = BrickPatternCells(0, 0, 4, 3, 0.2, 0.4, 0.02);
   CutBrickCells(&cells, {1, 1}, {2, 2});
   int probes = 0;
