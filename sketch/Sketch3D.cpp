@@ -127,7 +127,9 @@ void SketchPainter::DrawPrism3D(CPlotvane3D* wnd, XYVector outline, double z1, d
   if (!outline.empty() && outline.back().x == outline.front().x && outline.back().y == outline.front().y)
     outline.pop_back();
   if (outline.empty()) return;
-  for (XY& p : outline) p.x = 0.0 - p.x;  // mirrored, with no negative zero
+  // x negated (with no negative zero): the graph lays an outline swept downwards mirrored in x, so the prism
+  // stands on the outline as given.
+  for (XY& p : outline) p.x = 0.0 - p.x;
   int32_t handle = RegisterOutline3D(wnd, std::move(outline));
   if (!current_.solidFlag) handle = -handle;
   SketchAddSolid3D(wnd, handle, handle, MakeXYZ(0, 0, std::max(z1, z2)), MakeXYZ(0, 0, std::min(z1, z2)));
