@@ -2,7 +2,7 @@
 // (few monotone pieces) and a comb with a tooth every three vertices (a split or merge vertex for each tooth).
 // Rendering: 10,000 2D elements (lines, polygons, texts, or a mix of every kind) and 1,000 3D solids at
 // 1000 x 700 pixels, to pixels only, to a PNG file, and to the metafile or bitmap the controls save; one huge
-// text on a small picture.
+// text on a small picture; 3D scenes whose hiding order would take quadratic time.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -192,6 +192,36 @@ void BM_Render3DBitmap(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(plotvane::BitmapOf(model, kWidth, kHeight).data());
 }
 BENCHMARK(BM_Render3DBitmap)->Unit(benchmark::kMillisecond);
+
+// Scenes whose partition for hiding costs more than n log n: 0, the 32,767 sides of a cylinder drawn as
+// polygons of their own (every side's plane has all the others behind it); 1, 4,097 lines through 4,097
+// parallel faces.
+plotvane::Model3D HostileOf(int64_t kind) {
+  plotvane::Model3D m;
+  m.SetView(TRUE, TRUE, TRUE);
+  m.SetStyle(0x3060C0, TRUE, "Arial", 10, 0);
+  constexpr int kSides = 32767, kRows = 4097;
+  for (int i = 0; kind == 0 && i < kSides; ++i) {
+    const double a = 2 * std::numbers::pi * i / kSides, b = 2 * std::numbers::pi * (i + 1) / kSides;
+    const float x1 = float(std::cos(a)), y1 = float(std::sin(a)), x2 = float(std::cos(b)), y2 = float(std::sin(b));
+    const float side[] = {x1, y1, 0, x2, y2, 0, x2, y2, 4, x1, y1, 4};
+    m.DrawPolygon(4, side, TRUE);
+  }
+  for (int i = 0; kind == 1 && i < kRows; ++i) {
+    const float y = float(i) / kRows;
+    const float face[] = {0, y, 0, 1, y + 0.5f, 0, 1, y + 0.5f, 1, 0, y, 1};
+    m.DrawPolygon(4, face, TRUE);
+    const float line[] = {float(i) / kRows, 0, 0.5f, float(i) / kRows, 1.5f, 0.5f};
+    m.DrawPolyline(2, line);
+  }
+  return m;
+}
+
+void BM_Render3DHostile(benchmark::State& state) {
+  const auto model = HostileOf(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(plotvane::RenderImage(model, kWidth, kHeight).data());
+}
+BENCHMARK(BM_Render3DHostile)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -127,7 +127,9 @@ void SketchPainter::DrawPrism3D(CPlotvane3D* wnd, XYVector outline, double z1, d
   if (!outline.empty() && outline.back().x == outline.front().x && outline.back().y == outline.front().y)
     outline.pop_back();
   if (outline.empty()) return;
-  for (XY& p : outline) p.x = 0.0 - p.x;  // mirrored, with no negative zero
+  // x negated (with no negative zero): the graph lays an outline swept downwards mirrored in x, so the prism
+  // stands on the outline as given.
+  for (XY& p : outline) p.x = 0.0 - p.x;
   int32_t handle = RegisterOutline3D(wnd, std::move(outline));
   if (!current_.solidFlag) handle = -handle;
   SketchAddSolid3D(wnd, handle, handle, MakeXYZ(0, 0, std::max(z1, z2)), MakeXYZ(0, 0, std::min(z1, z2)));
@@ -146,17 +148,17 @@ void SketchPainter::DrawSquarePrism3D(CPlotvane3D* wnd, double x, double y, doub
 
 void SketchPainter::DrawCylinder3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float diameter, int points) {
   if (!wnd || diameter == 0.0f) return;
-  const int n = current_.solidFlag ? points : points / 2;
-  if (n < 3) return;
+  const int n = sketch::CirclePoints(points, current_.solidFlag != 0);
+  if (n == 0) return;
   const int32_t handle = AddCircleOutline(wnd, diameter, n, current_.solidFlag != 0);
   SketchAddSolid3D(wnd, handle, handle, p1, p2);
 }
 
 void SketchPainter::DrawFrustum3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float diameter1, float diameter2, int points) {
   if (!wnd) return;
-  const int n = current_.solidFlag ? points : points / 2;
-  if (n < 3) return;
   const bool solid = current_.solidFlag != 0;
+  const int n = sketch::CirclePoints(points, solid);
+  if (n == 0) return;
   const int32_t a = AddCircleOutline(wnd, diameter1, n, solid);
   const int32_t b = AddCircleOutline(wnd, diameter2, n, solid);
   SketchAddSolid3D(wnd, b, a, MakeXYZ(std::min(p1.x, p2.x), std::min(p1.y, p2.y), std::min(p1.z, p2.z)),

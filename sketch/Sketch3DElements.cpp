@@ -3,7 +3,8 @@
 //
 // Degenerate input draws what can be drawn: a grid or lattice of zero divisions draws its first lines without
 // a division by zero, a round taper without enough circle points draws nothing, and a sketch whose points are
-// not finite as floats draws nothing rather than let the graph refuse it.
+// not finite as floats draws nothing rather than let the graph refuse it. Divisions of grids and lattices and
+// the count of sloped strips are bounded by kMaxSketchRepeats, circle points by what the graph takes.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -144,7 +145,7 @@ void SketchPainter::DrawPlane3D(CPlotvane3D* wnd, CTebEbene plane, bool asLines,
 
 void SketchPainter::DrawSlopedStrips3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, int side, int count) {
   if (!wnd || !AllFinite({p1, p2})) return;
-  const int m = count < 2 ? 5 : count;
+  const int m = count < 2 ? 5 : std::min(count, kMaxSketchRepeats);
   const double o = std::fabs(p2.y - p1.y) / (m - 1);
   const double xa = side == 2 ? p1.x : p2.x;
   const double xb = side == 2 ? p2.x : p1.x;
@@ -195,8 +196,8 @@ void SketchPainter::DrawTaperRound3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float dia
                                      int steps) {
   if (!wnd) return;
   const bool solid = current_.solidFlag != 0;
-  const int k = solid ? points : points / 2;
-  if (k < 3) return;
+  const int k = sketch::CirclePoints(points, solid);
+  if (k == 0) return;
   DrawTaper(wnd, p1, p2, std::fabs(diameter1), std::fabs(diameter2), steps, solid,
             [k](double diameter) { return CircleXYVector(diameter / 2, k); });
 }
@@ -257,12 +258,14 @@ void SketchPainter::DrawArrow3D(CPlotvane3D* wnd, XYZ point, XYZ axis, double le
 
 void SketchDrawGrid3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, XYZ p3, XYZ p4, int n) {
   if (!wnd || n < 0 || !AllFinite({p1, p2, p3, p4})) return;
+  n = std::min(n, kMaxSketchRepeats);
   for (int k = 0; k <= n; ++k) SketchDrawLine3D(wnd, StepPoint(p1, p2, k, n), StepPoint(p4, p3, k, n));
   for (int k = 0; k <= n; ++k) SketchDrawLine3D(wnd, StepPoint(p1, p4, k, n), StepPoint(p2, p3, k, n));
 }
 
 void SketchDrawLattice3D(CPlotvane3D* wnd, XYZ corner, XYZ size, int n) {
   if (!wnd || n < 0 || !AllFinite({corner, size, Add(corner, size)})) return;
+  n = std::min(n, kMaxSketchRepeats);
   const XYZ dx = MakeXYZ(size.x, 0, 0), dy = MakeXYZ(0, size.y, 0), dz = MakeXYZ(0, 0, size.z);
   for (int k = 0; k <= n; ++k) {
     const XYZ a = StepPoint(corner, Add(corner, Add(dy, dz)), k, n);

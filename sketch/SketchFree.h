@@ -48,9 +48,11 @@ void SketchAddSolid3D(CPlotvane3D* wnd, int32_t handle1, int32_t handle2, XYZ p1
 void SketchAddSolidCopy3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, int32_t handle1, int32_t handle2);
 
 // ---- 3D grids, lattices, face and brick cells -----------------------------------------------------------------
-// n + 1 lines from P1-P2 to P4-P3 and n + 1 from P1-P4 to P2-P3; n = 0: the lines P1-P4 and P1-P2; n < 0: none.
+// n + 1 lines from P1-P2 to P4-P3 and n + 1 from P1-P4 to P2-P3; n = 0: the lines P1-P4 and P1-P2; n < 0: none;
+// n above 4,096 draws 4,096.
 void SketchDrawGrid3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, XYZ p3, XYZ p4, int n);
-// n + 1 lines along each axis over the box from P of the given size; n = 0: the three axis lines; n < 0: none.
+// n + 1 lines along each axis over the box from P of the given size; n = 0: the three axis lines; n < 0: none;
+// n above 4,096 draws 4,096.
 void SketchDrawLattice3D(CPlotvane3D* wnd, XYZ corner, XYZ size, int n);
 // The face symbol of seven filled circles at (x, y).
 void SketchDrawFace(CPlotvane2D* wnd, double x, double y, double size, bool clearFirst, bool fitAfterwards);

@@ -1,5 +1,6 @@
 // Number rules the sketches share: the check that numbers survive the narrowing to the graphs' floats, a point
-// as the float triple of the 3D graph, the head share of a length and the ordinate of a load value.
+// as the float triple of the 3D graph, the point count of a circle outline, the head share of a length and the
+// ordinate of a load value.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <initializer_list>
 
 #include "env/PointTypes.h"
+#include "platform/plotvane/Plotvane.h"
 #include "sketch/SketchChecks.h"
 
 namespace sketch {
@@ -20,6 +22,13 @@ struct Float3 {
 };
 
 inline bool FiniteAsFloat(const XYZ& p) { return FiniteAsFloat({p.x, p.y, p.z}); }
+
+// Points of a circle outline of the 3D solids: the count asked for, half of it when the solid flag is off, at
+// most what the graph takes (kMaxCount); 0 below three, which make no circle.
+inline int CirclePoints(int count, bool solid) {
+  const int n = std::min(solid ? count : count / 2, static_cast<int>(plotvane::kMaxCount));
+  return n < 3 ? 0 : n;
+}
 
 // Length share of percent per cent; a negative percent takes the default.
 inline double Share(double length, double percent, double defaultPercent) {

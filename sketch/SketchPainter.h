@@ -153,7 +153,8 @@ class SketchPainter {
   void DrawPrism3D(CPlotvane3D* wnd, XYVector outline, double z1, double z2);
   void DrawPrismXY3D(CPlotvane3D* wnd, XYVector outline, double z1, double z2);
   void DrawSquarePrism3D(CPlotvane3D* wnd, double x, double y, double z1, double z2, double side, bool draw);
-  // Fewer than 3 circle points (after halving for the solid flag off) or a zero diameter: nothing.
+  // Fewer than 3 circle points (after halving for the solid flag off) or a zero diameter: nothing; more than the
+  // graph takes (32,767) draw that many.
   void DrawCylinder3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float diameter, int points);
   void DrawFrustum3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float diameter1, float diameter2, int points);
   void DrawPyramid3D(CPlotvane3D* wnd, XYZ apex, double side);
@@ -203,10 +204,10 @@ class SketchPainter {
                          double scale, XYZ direction, const CString& text, double headPercent);
   // The plane's parallelogram (full) or the triangle origin, origin + u, origin + v.
   void DrawPlane3D(CPlotvane3D* wnd, CTebEbene plane, bool asLines, bool full);
-  // Strips sloping between the x of P1 and P2, stacked from P1.y to P2.y; count below 2: 5.
+  // Strips sloping between the x of P1 and P2, stacked from P1.y to P2.y; count below 2: 5, at most 4,096.
   void DrawSlopedStrips3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, int side, int count);
   // Solids tapering from size 1 at P2 towards size 2, in at most six halving steps. A round taper with
-  // fewer than 3 circle points draws nothing.
+  // fewer than 3 circle points draws nothing, one with more than 32,767 draws that many.
   void DrawTaperRound3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float diameter1, float diameter2, int points,
                         int steps);
   void DrawTaperRect3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, float height, float width1, float width2, int steps);

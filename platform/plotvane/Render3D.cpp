@@ -6,23 +6,13 @@
 #include <vector>
 
 #include "platform/plotvane/Model3D.h"
+#include "platform/plotvane/PaintOrder3D.h"
+#include "platform/plotvane/Vector3.h"
 
 namespace plotvane {
 
 namespace {
 
-using P3 = std::array<double, 3>;
-
-P3 Add(P3 a, P3 b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-P3 Sub(P3 a, P3 b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-P3 Mul(P3 a, double k) { return {a[0] * k, a[1] * k, a[2] * k}; }
-double Dot(P3 a, P3 b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-P3 Cross(P3 a, P3 b) { return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]}; }
-double Norm(P3 a) { return std::sqrt(Dot(a, a)); }
-P3 Unit(P3 a) {
-  const double n = Norm(a);
-  return n > 0 && std::isfinite(n) ? Mul(a, 1 / n) : P3{0, 0, 0};
-}
 P3 At(const std::vector<float>& f, size_t i) { return {f[3 * i], f[3 * i + 1], f[3 * i + 2]}; }
 
 constexpr COLORREF kAxisColours[3] = {0x0000FF, 0x008000, 0xFF0000};
@@ -35,16 +25,17 @@ COLORREF Shade(COLORREF c, double k) {
   return ch(0) | ch(8) | ch(16);
 }
 
-// What the scene is made of, in model space; painted far to near.
+// What the scene is made of, in model space.
 struct Item {
   enum class Kind { Face, Lines, Text } kind = Kind::Face;
   std::vector<P3> pts;
   COLORREF colour = 0;  // face fill, line or text colour
   COLORREF edge = 0;    // face outline
-  bool filled = true, outlined = true, shaded = false;
+  bool filled = true, shaded = false;
+  int group = -1;    // faces of one convex solid (see Shape3D)
+  bool cap = false;  // an end face of a swept solid
   std::string text;
   double textWorld = 0, textPixels = 0;  // text height: world units, or pixels when textWorld is 0
-  double depth = 0;
 };
 
 class SceneBuilder {
@@ -71,7 +62,8 @@ class SceneBuilder {
   }
 
  private:
-  void Face(std::vector<P3> pts, COLORREF colour, bool shaded, bool filled, bool hideSeams = false) {
+  void Face(std::vector<P3> pts, COLORREF colour, bool shaded, bool filled, bool hideSeams = false, int group = -1,
+            bool cap = false) {
     if (pts.size() < 3) {
       if (pts.size() == 2) Lines(std::move(pts), colour);
       return;
@@ -83,7 +75,8 @@ class SceneBuilder {
     it.edge = hideSeams ? colour : Shade(colour, 0.55);
     it.filled = filled;
     it.shaded = shaded;
-    it.outlined = true;
+    it.group = group;
+    it.cap = cap;
     items_.push_back(std::move(it));
   }
 
@@ -129,15 +122,36 @@ class SceneBuilder {
     Face({tip, Add(neck, Mul(side, head * 0.3)), Sub(neck, Mul(side, head * 0.3))}, colour, false, filled);
   }
 
-  // The frame of an outline across the axis a (see Render3D.h).
+  // The frame of an outline across the axis a (see Render3D.h): e1, e2 and a right-handed.
   static void Frame(P3 a, P3& e1, P3& e2) {
     P3 up = Unit(a);
-    if (up[2] < 0 || (up[2] == 0 && (up[1] < 0 || (up[1] == 0 && up[0] < 0)))) up = Mul(up, -1);
+    const bool down = up[2] < 0 || (up[2] == 0 && (up[1] < 0 || (up[1] == 0 && up[0] < 0)));
+    if (down) up = Mul(up, -1);
     if (Norm(up) == 0) up = {0, 0, 1};
     e1 = Sub(P3{1, 0, 0}, Mul(up, up[0]));
     if (Norm(e1) < 1e-6) e1 = Sub(P3{0, 1, 0}, Mul(up, up[1]));
     e1 = Unit(e1);
     e2 = Cross(up, e1);
+    if (down) e1 = Mul(e1, -1);
+  }
+
+  // Rings of one size, the first convex, their edges pairwise parallel: the solid between them is convex (to
+  // within the rounding of the points).
+  static bool ConvexLoft(const std::vector<P3>& a, const std::vector<P3>& b) {
+    if (a.size() != b.size()) return false;
+    double size = 0;
+    for (const std::vector<P3>* ring : {&a, &b})
+      for (const P3& p : *ring)
+        for (double c : p) size = std::max(size, std::fabs(c));
+    const double tolerance = 4 * size * kFloatRounding;
+    const size_t n = a.size();
+    const P3 normal = Unit(NewellNormal(a));
+    for (size_t i = 0; i < n; ++i) {
+      const P3 u = Sub(a[(i + 1) % n], a[i]), w = Sub(a[(i + 2) % n], a[(i + 1) % n]), v = Sub(b[(i + 1) % n], b[i]);
+      if (Dot(Cross(u, w), normal) < -tolerance * Norm(Add(u, w))) return false;
+      if (Norm(Cross(u, v)) > tolerance * (Norm(u) + Norm(v)) || Dot(u, v) < 0) return false;
+    }
+    return true;
   }
 
   void Solid(const Element3D& e) {
@@ -170,13 +184,22 @@ class SceneBuilder {
       for (size_t i = 0; i < n; ++i) Lines({pa(i), pb(i)}, colour);
       return;
     }
+    // A closed solid (both rings enclose area, running the same way about the axis) shows only the faces that
+    // face the viewer; a convex one is a group, whose faces never hide one another.
+    const P3 axis = Sub(p2, p1);
+    const double sa = Dot(NewellNormal(a), axis), sb = Dot(NewellNormal(b), axis);
+    const bool closed = a.size() >= 3 && b.size() >= 3 && sa * sb > 0;
+    const double outwards = sa > 0 ? 1 : -1;  // the side faces' own normals point out, or in
+    const int group = closed && ConvexLoft(a, b) ? groups_++ : -1;
+    auto shows = [&](P3 outward) { return !closed || Dot(outward, toward_) > 0; };
     const bool hideSeams = n > 8;
     for (size_t i = 0; i < n; ++i) {
       const size_t j = (i + 1) % n;
-      Face({pa(i), pa(j), pb(j), pb(i)}, colour, true, true, hideSeams);
+      std::vector<P3> side{pa(i), pa(j), pb(j), pb(i)};
+      if (shows(Mul(NewellNormal(side), outwards))) Face(std::move(side), colour, true, true, hideSeams, group);
     }
-    Face(a, colour, true, true);
-    Face(b, colour, true, true);
+    if (shows(Mul(axis, -1))) Face(std::move(a), colour, true, true, false, group, true);
+    if (shows(axis)) Face(std::move(b), colour, true, true, false, group, true);
   }
 
   void AddElement(const Element3D& e) {
@@ -279,6 +302,7 @@ class SceneBuilder {
   const Model3D& model_;
   P3 toward_;
   std::vector<Item> items_;
+  int groups_ = 0;
 };
 
 Projection3D Orientation(const Model3D& model) {
@@ -314,6 +338,34 @@ void Fit(Projection3D& pr, const std::vector<Item>& items, int w, int h) {
   pr.originY = h / 2.0 + (y1 + y2) / 2 * scale;
 }
 
+// A face, or a piece of a cut face: its cuts are stroked in its own colour (no seam shows between the pieces),
+// the rest of its outline in the edge's.
+void PaintFace(Canvas& canvas, const std::vector<PointD>& dev, const std::vector<bool>& outline, COLORREF colour,
+               const Stroke& edge) {
+  const Fill fill{colour, kFillSolid};
+  if (edge.colour == colour || std::all_of(outline.begin(), outline.end(), [](bool b) { return b; })) {
+    canvas.Polygon(dev, &edge, &fill);
+    return;
+  }
+  const Stroke own{colour, 1, kLineSolid};
+  canvas.Polygon(dev, &own, &fill);
+  const size_t n = dev.size();
+  size_t start = 0;
+  while (start < n && outline[(start + n - 1) % n]) ++start;  // a run of outline edges begins after a cut
+  std::vector<PointD> run;
+  for (size_t k = 0; k < n; ++k) {
+    const size_t i = (start + k) % n;
+    if (outline[i]) {
+      if (run.empty()) run.push_back(dev[i]);
+      run.push_back(dev[(i + 1) % n]);
+    } else if (!run.empty()) {
+      canvas.Polyline(run, edge);
+      run.clear();
+    }
+  }
+  if (!run.empty()) canvas.Polyline(run, edge);
+}
+
 }  // namespace
 
 PointD Projection3D::ToDevice(const double* p) const {
@@ -335,51 +387,56 @@ void Render(const Model3D& model, Canvas& canvas, int w, int h) {
   std::vector<Item> items = SceneBuilder(model, pr.toward).Build();
   Fit(pr, items, w, h);
   canvas.BeginPage(w, h, static_cast<COLORREF>(model.Background()) & 0xFFFFFF);
-  for (Item& it : items) {
-    double d = 0;
-    for (const P3& p : it.pts) d += pr.Depth(p.data());
-    it.depth = it.pts.empty() ? 0 : d / it.pts.size();
-  }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    const bool ta = a.kind == Item::Kind::Text, tb = b.kind == Item::Kind::Text;
-    if (ta != tb) return tb;  // texts last
-    return a.depth < b.depth;
-  });
   // Light from above left of the viewer, so that the faces of a box differ in shade.
   const P3 light = Unit(Add(Add(pr.toward, Mul(pr.up, 0.7)), Mul(pr.right, -0.4)));
+  auto faceColour = [&](const Item& it) {
+    if (!it.shaded) return it.colour;
+    P3 n = Unit(NewellNormal(it.pts));
+    if (Dot(n, pr.toward) < 0) n = Mul(n, -1);  // the side the viewer sees
+    return Shade(it.colour, 0.4 + 0.6 * std::max(0.0, Dot(n, light)));
+  };
   std::vector<PointD> dev;
-  for (const Item& it : items) {
+  auto project = [&](const std::vector<P3>& pts) {
     dev.clear();
-    for (const P3& p : it.pts) dev.push_back(pr.ToDevice(p.data()));
-    switch (it.kind) {
-      case Item::Kind::Face: {
-        COLORREF colour = it.colour;
-        if (it.shaded) {
-          P3 n{0, 0, 0};  // Newell's normal
-          for (size_t i = 0; i < it.pts.size(); ++i) {
-            const P3& a = it.pts[i];
-            const P3& b = it.pts[(i + 1) % it.pts.size()];
-            n = Add(n, P3{(a[1] - b[1]) * (a[2] + b[2]), (a[2] - b[2]) * (a[0] + b[0]), (a[0] - b[0]) * (a[1] + b[1])});
-          }
-          n = Unit(n);
-          if (Dot(n, pr.toward) < 0) n = Mul(n, -1);  // the side the viewer sees
-          colour = Shade(colour, 0.4 + 0.6 * std::max(0.0, Dot(n, light)));
-        }
-        const Fill fill{colour, kFillSolid};
-        const Stroke edge{it.edge == it.colour ? colour : it.edge, 1, kLineSolid};
-        const Stroke line{it.colour, 1, kLineSolid};
-        canvas.Polygon(dev, it.filled ? &edge : &line, it.filled ? &fill : nullptr);
-        break;
-      }
-      case Item::Kind::Lines:
-        canvas.Polyline(dev, Stroke{it.colour, 1, kLineSolid});
-        break;
-      case Item::Kind::Text: {
-        const double px = it.textWorld > 0 ? it.textWorld * pr.scale : it.textPixels;
-        canvas.Text(dev[0].x, dev[0].y, 0, px, it.text, it.colour, nullptr);
-        break;
-      }
+    for (const P3& p : pts) dev.push_back(pr.ToDevice(p.data()));
+  };
+
+  // Faces and lines in the order that hides what lies behind; a face without fill is its outline.
+  std::vector<Shape3D> shapes;
+  std::vector<const Item*> source;
+  std::vector<COLORREF> colours;
+  for (Item& it : items) {
+    if (it.kind == Item::Kind::Text) continue;
+    const bool filled = it.kind == Item::Kind::Face && it.filled;
+    colours.push_back(filled ? faceColour(it) : it.colour);
+    if (it.kind == Item::Kind::Face && !it.filled) it.pts.push_back(it.pts.front());
+    shapes.push_back(Shape3D{std::move(it.pts), filled, it.group, it.cap});
+    source.push_back(&it);
+  }
+  for (const Piece3D& piece : PaintOrder(shapes, pr.toward)) {
+    const Item& it = *source[piece.shape];
+    const COLORREF colour = colours[piece.shape];
+    const Stroke line{colour, 1, kLineSolid};
+    const Stroke edge{it.edge == it.colour ? colour : it.edge, 1, kLineSolid};
+    project(piece.pts);
+    if (it.kind != Item::Kind::Face || !it.filled) {
+      canvas.Polyline(dev, line);
+    } else if (!piece.face) {
+      canvas.Polyline(dev, edge);  // a face without area shows as its outline
+    } else {
+      PaintFace(canvas, dev, piece.outline, colour, edge);
     }
+  }
+
+  // Texts last, far to near.
+  std::vector<std::pair<double, const Item*>> texts;
+  for (const Item& it : items)
+    if (it.kind == Item::Kind::Text) texts.emplace_back(pr.Depth(it.pts[0].data()), &it);
+  std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [depth, it] : texts) {
+    project(it->pts);
+    const double px = it->textWorld > 0 ? it->textWorld * pr.scale : it->textPixels;
+    canvas.Text(dev[0].x, dev[0].y, 0, px, it->text, it->colour, nullptr);
   }
   canvas.EndPage();
 }

@@ -1,17 +1,19 @@
 // Drawing a 3D graph model on a canvas: a parallel projection along the model's view direction (z up on the
 // screen, y up when looking down the z axis), fitted into the client at one scale with a small margin. Faces
-// (polygons, the side faces and caps of solids, load and diagram areas) and lines are sorted far to near and
-// painted in that order (painter's algorithm); texts come last.
+// (polygons, the side faces and caps of solids, load and diagram areas) and lines are painted in the order
+// that lets nearer parts hide farther ones, cut where they overlap (PaintOrder3D.h); a closed solid shows only
+// the faces that face the viewer. Texts come last, far to near.
 // - Colours: each element in the style colour in force when it was drawn; with the style flag TRUE faces are
 //   shaded by how squarely they face a light above left of the viewer (flat shading), FALSE keeps the colour
 //   as given. Face outlines are drawn in a darker shade; the side faces of a swept solid with more than eight
 //   sides hide their seams.
 // - Polygons: filled TRUE fills and outlines, FALSE draws the outline only.
 // - Solids: outline |h1| at p1 swept to outline |h2| at p2 (a frustum when they differ; the points pair up by
-//   their index along the longer outline). The outlines' x, y lie in the plane across the axis: along the world
-//   x and y axes for an upright axis (either way along z), otherwise x along the world x (y for an axis along x)
-//   and y completing the frame with the axis turned upwards. A negative handle draws the solid as a wireframe
-//   (both outlines and the side edges).
+//   their index along the longer outline). The outlines' x, y lie in the plane across the axis, right-handed
+//   with the axis from p1 to p2: along the world x and y axes for an axis up the z axis; otherwise x along the
+//   world x (y for an axis along x) and y completing the frame with the axis turned upwards, x reversed when
+//   that turned the axis (so an outline swept down the z axis lies mirrored in x). A negative handle draws the
+//   solid as a wireframe (both outlines and the side edges).
 // - Point load (p, dir, gap, length): an arrow along dir whose tip stops gap short of p, length long; the text at
 //   its tail. Line load (p1, p2, dir, gap, o1, o2, k): a face beside the element from the gap out to the ordinates
 //   with at least k + 1 arrows (k below 1: two); the texts beyond the ordinates. Diagram (n points, dir, head,

@@ -1,7 +1,9 @@
 // The 3D brick wall: the mortar body around an opening, the cut of the brick cells, the three faces, the
-// corners in any order, degenerate course heights, and a picture of a wall with an opening.
+// corners in any order, degenerate course heights, and pictures of a wall with an opening, from the front and
+// obliquely.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -267,33 +269,83 @@ bool Reddish(Rgb p) { return p.r > p.g + 40 && p.r > p.b + 40; }
 bool Greyish(Rgb p) { return std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16 && p.r > 90 && p.r < 245; }
 bool White(Rgb p) { return p.r > 245 && p.g > 245 && p.b > 245; }
 
-TEST_F(BrickWall3D, PictureOfAWallWithAnOpening) {
-  constexpr int kW = 640, kH = 480;
-  const std::string dir = SKETCH_ARTIFACT_DIR;
-  g3.SetClientSize(kW, kH);
-  SketchSetBackground3D(&g3, -1);
-  // Straight at the x-y face (y up): the prisms stand mirrored in x, the opening at x -2 ... -1, y 1 ... 2.
-  SketchSetView3D(&g3, FALSE, FALSE, TRUE);
-  Wall(&g3, {0, 0}, {4, 3}, {1, 1}, {2, 2});
-  ASSERT_TRUE(plotvane::SavePng(g3.Model(), kW, kH, dir + "/brick_wall_front.png"));
-  const std::vector<uint32_t> pixels = plotvane::RenderImage(g3.Model(), kW, kH);
-  ASSERT_EQ(pixels.size(), size_t(kW) * kH);
-  const plotvane::Projection3D projection = plotvane::ProjectionOf(g3.Model(), kW, kH);
-  // Pixels of a world box (x1, y1)-(x2, y2) on the wall's face that pass the test.
-  auto count = [&](double x1, double y1, double x2, double y2, bool (*test)(Rgb)) {
-    const double a[3] = {x1, y1, 0.3}, b[3] = {x2, y2, 0.3};
+// Pixels of a picture of the 3D graph at points of the model.
+struct Picture {
+  int w, h;
+  std::vector<uint32_t> pixels;
+  plotvane::Projection3D projection;
+  Picture(const CPlotvane3D& g, int w_, int h_)
+      : w(w_), h(h_), pixels(plotvane::RenderImage(g.Model(), w_, h_)),
+        projection(plotvane::ProjectionOf(g.Model(), w_, h_)) {}
+  Rgb At(double x, double y, double z) const {
+    const double p[3] = {x, y, z};
+    const plotvane::PointD d = projection.ToDevice(p);
+    const int px = int(std::floor(d.x)), py = int(std::floor(d.y));
+    if (px < 0 || py < 0 || px >= w || py >= h) return {255, 255, 255};
+    return FromPixel(pixels[size_t(py) * w + px]);
+  }
+  // Pixels of a box (x1, y1)-(x2, y2) at height z that pass the test.
+  int Count(double x1, double y1, double x2, double y2, double z, bool (*test)(Rgb)) const {
+    const double a[3] = {x1, y1, z}, b[3] = {x2, y2, z};
     const plotvane::PointD pa = projection.ToDevice(a), pb = projection.ToDevice(b);
     int n = 0;
     for (int y = int(std::min(pa.y, pb.y)); y < int(std::max(pa.y, pb.y)); ++y)
       for (int x = int(std::min(pa.x, pb.x)); x < int(std::max(pa.x, pb.x)); ++x)
-        if (x >= 0 && y >= 0 && x < kW && y < kH) n += test(FromPixel(pixels[size_t(y) * kW + x]));
+        if (x >= 0 && y >= 0 && x < w && y < h) n += test(FromPixel(pixels[size_t(y) * w + x]));
     return n;
-  };
-  EXPECT_GT(count(-1.9, 1.1, -1.1, 1.9, White), 3000) << "the opening shows the background";
-  EXPECT_EQ(count(-1.9, 1.1, -1.1, 1.9, Reddish), 0) << "no brick in the opening";
-  EXPECT_GT(count(-3.9, 0.1, -2.1, 2.9, Reddish), 10000) << "bricks beside the opening";
-  EXPECT_GT(count(-3.9, 0.1, -0.1, 2.9, Greyish), 800) << "the mortar joints between the bricks";
-  EXPECT_GT(count(-0.9, 0.1, -0.1, 2.9, Reddish), 3000) << "bricks on the other side";
+  }
+};
+
+// The wall (0, 0)-(4, 3) with the opening (1, 1)-(2, 2) seen from the view, kept as name.png and name.svg.
+Picture WallPicture(CPlotvane3D& g3, SketchPainter& painter, std::array<BOOL, 3> view, int w, int h,
+                    const std::string& name) {
+  g3.SetClientSize(w, h);
+  SketchSetBackground3D(&g3, -1);
+  SketchSetView3D(&g3, view[0], view[1], view[2]);
+  painter.DrawBrickWallOpening3D(&g3, {0, 0}, {4, 3}, 0, 0.3, {1, 1}, {2, 2}, kBrick, kMortar, 0.2, 0.01, 1, 1, 0,
+                                 -1, -1, -1, 0);
+  const std::string dir = SKETCH_ARTIFACT_DIR;
+  EXPECT_TRUE(plotvane::SavePng(g3.Model(), w, h, dir + "/" + name + ".png"));
+  EXPECT_TRUE(plotvane::SaveSvg(g3.Model(), w, h, dir + "/" + name + ".svg"));
+  return Picture(g3, w, h);
+}
+
+TEST_F(BrickWall3D, PictureOfAWallWithAnOpening) {
+  // Straight at the x-y face (y up): the opening at x 1 ... 2, y 1 ... 2, where its numbers put it.
+  const Picture p = WallPicture(g3, painter, {FALSE, FALSE, TRUE}, 640, 480, "brick_wall_front");
+  EXPECT_GT(p.Count(1.1, 1.1, 1.9, 1.9, 0.3, White), 3000) << "the opening shows the background";
+  EXPECT_EQ(p.Count(1.1, 1.1, 1.9, 1.9, 0.3, Reddish), 0) << "no brick in the opening";
+  EXPECT_GT(p.Count(2.1, 0.1, 3.9, 2.9, 0.3, Reddish), 10000) << "bricks beside the opening";
+  EXPECT_GT(p.Count(0.1, 0.1, 3.9, 2.9, 0.3, Greyish), 800) << "the mortar joints between the bricks";
+  EXPECT_GT(p.Count(0.1, 0.1, 0.9, 2.9, 0.3, Reddish), 3000) << "bricks on the other side";
+}
+
+// Seen obliquely, the recessed joints lie behind the bricks' faces: every brick's front face shows whole, in
+// the brick's colour.
+TEST_F(BrickWall3D, PictureOfAWallSeenObliquely) {
+  const Picture p = WallPicture(g3, painter, {TRUE, TRUE, TRUE}, 960, 720, "brick_wall_oblique");
+  XYPairVector cells = BrickPatternCells(0, 0, 4, 3, 0.2, 0.4, 0.02);
+  CutBrickCells(&cells, {1, 1}, {2, 2});
+  int probes = 0;
+  for (const XYPair& c : cells) {
+    const double w = c.p2.x - c.p1.x, h = c.p2.y - c.p1.y;
+    if (w < 0.1 || h < 0.1) continue;  // slivers cut at the opening
+    for (double fx : {0.2, 0.5, 0.8})
+      for (double fy : {0.25, 0.5, 0.75}) {
+        const double x = c.p1.x + fx * w, y = c.p1.y + fy * h;
+        ++probes;
+        EXPECT_TRUE(Reddish(p.At(x, y, 0.3))) << "the brick's face at (" << x << ", " << y << ")";
+      }
+  }
+  EXPECT_GT(probes, 900);
+  // The mortar lies deeper behind the faces (0.03) than the joints are wide (0.02): from this side the bricks'
+  // sides hide it.
+  int mortar = 0;
+  for (uint32_t pixel : p.pixels) {
+    const Rgb c = FromPixel(pixel);
+    mortar += Greyish(c) && c.r == c.g && c.g == c.b;
+  }
+  EXPECT_EQ(mortar, 0);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Pictures of the 2D element sketches, one per family, kept as PNG and SVG artifacts for review and checked for
 // what they must show.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "platform/plotvane/Render3D.h"
+#include "sketch/SketchElements2D.h"
 #include "tests/sketch/ElementsTestSupport.h"
 #include "tests/sketch/PictureSupport.h"
 
@@ -102,15 +105,30 @@ TEST_F(ElementsPicturesTest, WallIn3D) {
   sketchtest::ExpectPngAndSvg(dir + "/wall_backfill_3d.png", dir + "/wall_backfill_3d.svg", {"5.00 m", "7.00 m"});
   sketchtest::ExpectWellFormedSvg(dir + "/wall_backfill_3d.svg");
   const sketchtest::Image image{kSize, kSize, plotvane::RenderImage(g3.Model(), kSize, kSize)};
+  const plotvane::Projection3D projection = plotvane::ProjectionOf(g3.Model(), kSize, kSize);
   using sketchtest::Rgb;
-  // Shaded faces: the soil brown (red over green over blue), the wall grey, the upper region blue.
-  EXPECT_GE(image.Count([](Rgb p) { return p.r > p.g + 20 && p.g > p.b + 20; }), 2000) << "soil";
-  EXPECT_GE(image.Count([](Rgb p) {
-              return std::abs(p.r - p.g) < 8 && std::abs(p.g - p.b) < 8 && p.r > 60 && p.r < 200;
-            }),
-            1000)
-      << "wall";
-  EXPECT_GE(image.Count([](Rgb p) { return p.b > p.r + 40 && p.b > p.g + 40; }), 1000) << "upper region";
+  // On the section's face (z = 0), where its numbers put them: the backfill (the upper region, blue) between the
+  // wall and the dimension lines at the soil's far end, the wall grey, nothing on the other side of the wall
+  // (the point is chosen so that the toe is not behind it).
+  const SketchWallOutline p = SketchWallBackfillGeometry(600, 500, 700, 0.1, 0.3, 60).outline;
+  struct Probe {
+    const char* what;
+    double x, y;
+    bool (*shows)(Rgb);
+  } probes[] = {
+      {"the backfill halfway to the soil's far end", p[6].x / 2, 250,
+       [](Rgb c) { return c.b > c.r + 40 && c.b > c.g + 40; }},
+      {"the wall between its faces", (p[0].x + p[1].x + p[2].x + p[3].x) / 4, 300,
+       [](Rgb c) { return std::abs(c.r - c.g) < 8 && std::abs(c.g - c.b) < 8 && c.r > 60 && c.r < 200; }},
+      {"nothing beyond the wall", p[4].x * 0.75, 680, [](Rgb c) { return c.r > 245 && c.g > 245 && c.b > 245; }},
+  };
+  for (const Probe& probe : probes) {
+    const double at[3] = {probe.x, probe.y, 0};
+    const plotvane::PointD d = projection.ToDevice(at);
+    ASSERT_TRUE(d.x >= 0 && d.y >= 0 && d.x < kSize && d.y < kSize) << probe.what;
+    const Rgb c = sketchtest::FromPixel(image.pixels[size_t(d.y) * kSize + size_t(d.x)]);
+    EXPECT_TRUE(probe.shows(c)) << probe.what << ": " << c.r << ", " << c.g << ", " << c.b;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Pictures of the load symbols and of a 3D prism with a point mark, kept as PNG and SVG artifacts for review
-// and checked for what they must show.
+// Pictures of the load symbols, of a 3D prism with a point mark and of a prism seen along its axis, kept as
+// artifacts for review and checked for what they must show.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "geometry/PointListHelpers.h"
 #include "platform/plotvane/Render2D.h"
+#include "platform/plotvane/Render3D.h"
 #include "platform/plotvane/RenderFiles.h"
 #include "sketch/SketchFree.h"
 #include "tests/sketch/PictureSupport.h"
@@ -95,12 +96,12 @@ TEST_F(PicturesTest, PrismWithPointMark) {
   constexpr int kFace = 0x30A0E0;  // orange
   painter.SetLineColor3D(&g3, kFace, true);
   painter.DrawPrism3D(&g3, {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, 0, 3);
-  painter.DrawPointMark3D(&g3, MakeXYZ(-1, 1, 3), 1.2, true, true, 0, "");
+  painter.DrawPointMark3D(&g3, MakeXYZ(1, 1, 3), 1.2, true, true, 0, "");  // the middle of the top face
 
   const std::string dir = SKETCH_ARTIFACT_DIR;
   ASSERT_TRUE(plotvane::SavePng(g3.Model(), kW, kH, dir + "/prism_point_mark.png"));
   ASSERT_TRUE(plotvane::SaveSvg(g3.Model(), kW, kH, dir + "/prism_point_mark.svg"));
-  ExpectPngAndSvg(dir + "/prism_point_mark.png", dir + "/prism_point_mark.svg", {"(-1.00,1.00,3.00)"});
+  ExpectPngAndSvg(dir + "/prism_point_mark.png", dir + "/prism_point_mark.svg", {"(1.00,1.00,3.00)"});
 
   Image image{kW, kH, plotvane::RenderImage(g3.Model(), kW, kH)};
   ASSERT_EQ(size_t(kW) * kH, image.pixels.size());
@@ -128,6 +129,40 @@ TEST_F(PicturesTest, PrismWithPointMark) {
       {"blue z line", [](Rgb p) { return p.b > p.r + 40 && std::abs(p.r - p.g) < 16; }},
   };
   for (const Axis& a : axes) EXPECT_GE(image.Count(a.test), 10) << a.what;
+}
+
+// A prism stands on its own outline: seen along z, the triangle (0, 0), (4, 0), (0, 2) covers itself, not its
+// mirror image.
+TEST_F(PicturesTest, PrismCoversItsOutline) {
+  constexpr int kW = 400, kH = 300;
+  g3.SetClientSize(kW, kH);
+  SketchSetBackground3D(&g3, -1);
+  SketchSetView3D(&g3, FALSE, FALSE, TRUE);
+  painter.SetLineColor3D(&g3, 0x30A0E0, true);
+  painter.DrawPrism3D(&g3, {{0, 0}, {4, 0}, {0, 2}}, 0, 1);
+  // The axes from -4 to 4 keep both places in the picture.
+  SketchDrawAxisCross3D(&g3, MakeXYZ(-4, 0, 0), MakeXYZ(8, 2, 0), false);
+  const std::string dir = SKETCH_ARTIFACT_DIR;
+  ASSERT_TRUE(plotvane::SavePng(g3.Model(), kW, kH, dir + "/prism_triangle.png"));
+  Image image{kW, kH, plotvane::RenderImage(g3.Model(), kW, kH)};
+  const plotvane::Projection3D projection = plotvane::ProjectionOf(g3.Model(), kW, kH);
+  struct Probe {
+    const char* what;
+    double x, y;
+    bool face;
+  } probes[] = {
+      {"inside, near the right angle", 0.5, 0.5, true}, {"inside, near the far corner", 3.2, 0.2, true},
+      {"inside, near the top corner", 0.2, 1.5, true},  {"the mirror image's place", -1.5, 0.5, false},
+      {"beyond the long edge", 3, 1.5, false},
+  };
+  for (const Probe& p : probes) {
+    const double at[3] = {p.x, p.y, 1};
+    const plotvane::PointD d = projection.ToDevice(at);
+    const Rgb c = sketchtest::FromPixel(image.pixels[size_t(d.y) * kW + size_t(d.x)]);
+    const bool orange = c.r > c.g + 20 && c.g > c.b + 40;
+    const bool white = c.r > 245 && c.g > 245 && c.b > 245;
+    EXPECT_TRUE(p.face ? orange : white) << p.what << ": " << c.r << ", " << c.g << ", " << c.b;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // diagrams, planes, strips, tapers, pins, rods, grids, lattices and arrows, with their degenerate inputs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -91,6 +92,51 @@ TEST_F(Sketch3DElements, GridsAndLattices) {
     c.draw(&g3);
     EXPECT_EQ(Calls3D(), c.expected);
     c.draw(nullptr);  // a null graph: nothing, no crash
+  }
+}
+
+// Hostile counts are bounded: repeated parts at 4,096 as in the 2D sketches, circles at the 32,767 points the
+// graph takes (more would take gigabytes and minutes).
+TEST_F(Sketch3DElements, CountsAreBounded) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  const XYZ o = MakeXYZ(0, 0, 0), top = MakeXYZ(0, 0, 8);
+  struct Case {
+    const char* rule;
+    std::function<void()> draw;
+    int lines, solids, circlePoints;
+  } cases[] = {
+      {"grid: 4,097 lines each way",
+       [&] { SketchDrawGrid3D(&g3, o, MakeXYZ(10, 0, 0), MakeXYZ(10, 10, 0), MakeXYZ(0, 10, 0), kMax); }, 2 * 4097, 0,
+       0},
+      {"lattice: 4,097 lines along each axis", [&] { SketchDrawLattice3D(&g3, o, MakeXYZ(1, 2, 3), kMax); }, 3 * 4097,
+       0, 0},
+      {"sloped strips: 4,096 and the closing edge",
+       [&] { painter.DrawSlopedStrips3D(&g3, o, MakeXYZ(2, 4, 1), 2, kMax); }, 0, 4097, 0},
+      {"cylinder", [&] { painter.DrawCylinder3D(&g3, o, top, 2, kMax); }, 0, 1, 32767},
+      {"cylinder with the solid flag off: half of the count is still too many",
+       [&] {
+         painter.SetSolidFlag3D(nullptr, 0);
+         painter.DrawCylinder3D(&g3, o, top, 2, kMax);
+         painter.SetSolidFlag3D(nullptr, 1);
+       },
+       0, 1, 32767},
+      {"frustum", [&] { painter.DrawFrustum3D(&g3, o, top, 2, 1, kMax); }, 0, 1, 32767},
+      {"round taper", [&] { painter.DrawTaperRound3D(&g3, o, top, 2, 1, kMax, 2); }, 0, 2, 32767},
+  };
+  g3.Model().EnableCallLog(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    g3.Clear();
+    c.draw();
+    EXPECT_EQ(Count(Element3D::Kind::Polyline), c.lines);
+    EXPECT_EQ(Count(Element3D::Kind::Solid), c.solids);
+    size_t most = 0;
+    for (const Element3D& e : Elements())
+      if (e.kind == Element3D::Kind::Solid)
+        for (int32_t h : {e.h1, e.h2}) most = std::max(most, g3.Model().Outline(h)->size() / 2);
+    if (c.circlePoints > 0) {
+      EXPECT_EQ(most, size_t(c.circlePoints));
+    }
   }
 }
 

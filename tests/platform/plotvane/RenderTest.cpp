@@ -3,6 +3,7 @@
 // order, solids and view. Pictures go to the artifacts folder for review.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -464,6 +465,112 @@ TEST(Render3DTest, NearFacesHideFarOnesWhateverTheOrder) {
     const Picture p = Draw3D(m, 200, 200);
     EXPECT_TRUE(Picture::Near(p.At(100, 100), kRed, 10));
     EXPECT_TRUE(Picture::Near(p.At(100, 30), kBlue, 10));  // the far face shows around the near one
+  }
+}
+
+// Where a model point shows in a picture of the model.
+COLORREF At3D(const Picture& p, const Model3D& m, double x, double y, double z) {
+  const double pt[] = {x, y, z};
+  const plotvane::PointD d = plotvane::ProjectionOf(m, p.w, p.h).ToDevice(pt);
+  return p.At(static_cast<int>(std::floor(d.x)), static_cast<int>(std::floor(d.y)));
+}
+
+// One channel well above the two others (COLORREF: red in the low byte).
+bool Dominant(COLORREF c, int shift) {
+  const int v = (c >> shift) & 0xFF, g = (c >> 8) & 0xFF, other = shift == 0 ? (c >> 16) & 0xFF : c & 0xFF;
+  return v > 80 && v > g + 50 && v > other + 50;
+}
+bool Reddish(COLORREF c) { return Dominant(c, 0); }
+bool Bluish(COLORREF c) { return Dominant(c, 16); }
+bool Blue(COLORREF c) { return Picture::Near(c, kBlue, 8); }
+
+void Box(Model3D& m, COLORREF colour, float x1, float y1, float x2, float y2, float z1, float z2) {
+  const float outline[] = {x1, y1, x2, y1, x2, y2, x1, y2};
+  m.SetStyle(static_cast<int32_t>(colour), TRUE, "", 0, 0);
+  const int32_t h = m.AddOutline(4, outline);
+  const float a[] = {0, 0, z1}, b[] = {0, 0, z2};
+  m.AddSolid(a, b, h, h, 0);
+}
+
+void Polygon(Model3D& m, COLORREF colour, std::vector<float> xyz) {
+  m.SetStyle(static_cast<int32_t>(colour), FALSE, "", 0, 0);
+  m.DrawPolygon(static_cast<short>(xyz.size() / 3), xyz.data(), TRUE);
+}
+
+void Line(Model3D& m, COLORREF colour, std::vector<float> xyz) {
+  m.SetStyle(static_cast<int32_t>(colour), FALSE, "", 0, 0);
+  m.DrawPolyline(static_cast<short>(xyz.size() / 3), xyz.data());
+}
+
+// Parts whose mean depth misleads: whatever is nearer at a point shows there, in either drawing order.
+TEST(Render3DTest, NearerPartsHideFartherOnes) {
+  struct Probe {
+    double x, y, z;
+    bool (*shows)(COLORREF);
+    const char* what;
+  };
+  struct Case {
+    const char* rule;
+    std::array<BOOL, 3> view;
+    std::function<void(Model3D&)> red, blue;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"a box standing near the far corner of a large floor is in front of the floor", {TRUE, TRUE, TRUE},
+       [](Model3D& m) { Box(m, kRed, 0.5f, 0.5f, 1.5f, 1.5f, 0, 1); },
+       [](Model3D& m) { Polygon(m, kBlue, {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0}); },
+       {{1, 1, 1, Reddish, "the box's top"}, {5, 5, 0, Bluish, "the floor"}}},
+      {"a line passing behind a face, nearer on average, is hidden by it", {FALSE, TRUE, FALSE},
+       [](Model3D& m) { Line(m, kRed, {0, -1, 0, 20, 5, 0}); },
+       [](Model3D& m) { Polygon(m, kBlue, {-1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1}); },
+       {{0.3, 0, 0, Bluish, "the face over the line"}, {0.6, 0, 0, Bluish, "the face over the line"},
+        {19, 4.7, 0, Reddish, "the line beside the face"}}},
+      {"faces that pierce each other: each shows where it is nearer", {FALSE, FALSE, TRUE},
+       [](Model3D& m) { Polygon(m, kRed, {-1, -1, -1.31f, 1, -1, 0.69f, 1, 1, 0.69f, -1, 1, -1.31f}); },
+       [](Model3D& m) { Polygon(m, kBlue, {-2, -2, 0, 2, -2, 0, 2, 2, 0, -2, 2, 0}); },
+       {{0.7, 0, 0.39, Reddish, "the tilted face above"},
+        {-0.5, 0, 0, Bluish, "the flat face above"},
+        {0.31, 1.5, 0, Blue, "the flat face where a cut through it shows no seam"}}},
+  };
+  for (const Case& c : cases) {
+    for (bool redFirst : {true, false}) {
+      SCOPED_TRACE(std::string(c.rule) + (redFirst ? ", red drawn first" : ", red drawn last"));
+      Model3D m;
+      m.SetView(c.view[0], c.view[1], c.view[2]);
+      (redFirst ? c.red : c.blue)(m);
+      (redFirst ? c.blue : c.red)(m);
+      const Picture p = Draw3D(m, 300, 300, redFirst ? "" : "hiding_" + std::to_string(&c - cases) + ".png");
+      for (const Probe& probe : c.probes) {
+        const COLORREF at = At3D(p, m, probe.x, probe.y, probe.z);
+        EXPECT_TRUE(probe.shows(at)) << probe.what << ": " << std::hex << at;
+      }
+    }
+  }
+}
+
+// The outline's x, y and the sweep from p1 to p2 are right-handed: swept up the z axis the outline lies as
+// given, swept down it mirrored in x.
+TEST(Render3DTest, OutlinesFollowTheSweep) {
+  const float triangle[] = {0, 0, 4, 0, 0, 2};
+  struct Case {
+    const char* rule;
+    float z1, z2;
+    double shownX;
+  } cases[] = {{"swept up", 0, 1, 1}, {"swept down", 1, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Model3D m;
+    m.SetView(FALSE, FALSE, TRUE);
+    m.SetStyle(static_cast<int32_t>(kRed), TRUE, "", 0, 0);
+    const int32_t h = m.AddOutline(3, triangle);
+    const float a[] = {0, 0, c.z1}, b[] = {0, 0, c.z2};
+    m.AddSolid(a, b, h, h, 0);
+    // Lines on both sides, so that both places are in the picture.
+    const float left[] = {-5, -1, 0, -5, 3, 0}, right[] = {5, -1, 0, 5, 3, 0};
+    m.DrawPolyline(2, left);
+    m.DrawPolyline(2, right);
+    const Picture p = Draw3D(m, 300, 200);
+    EXPECT_TRUE(Reddish(At3D(p, m, c.shownX, 0.5, 1)));
+    EXPECT_TRUE(Picture::Near(At3D(p, m, -c.shownX, 0.5, 1), kWhite, 0));
   }
 }
 
