@@ -132,7 +132,7 @@ struct PlainWriter : rtfengine::PlainTextVisitor {
   }
   void Blank(size_t) { out[used++] = ' '; }
   void Control(const rtfengine::ControlRun& run) {
-    if (!run.unicode || run.inBracket || run.endsWith == 0) return;
+    if (!run.unicode || run.inBracket) return;
     char byte = 0;
     std::string_view text = UnicodeText(run.unicode, byte);
     if (text.empty()) {
@@ -195,7 +195,7 @@ char32_t PlainText(std::string_view fragment, int offset, const int* switches, s
       // letter, or of the byte below 128, that it shows, and the writer reads it as outside Symbol runs.
       void Control(const rtfengine::ControlRun& run) {
         // A font word right before it ends where its backslash stands: the position behind that is the run's.
-        if (!run.unicode || run.inBracket || run.endsWith == 0 || !InSymbolRun(run.start + 1)) return;
+        if (!run.unicode || run.inBracket || !InSymbolRun(run.start + 1)) return;
         const unsigned char code = SymbolByte(run.unicode);
         char32_t shown = 0;
         if (*GetGreekLetterName(code))
@@ -205,7 +205,7 @@ char32_t PlainText(std::string_view fragment, int offset, const int* switches, s
         if (!shown || shown == run.unicode) return;
         size_t digits = run.start + 2;
         if (fragment[digits] == '-') ++digits;
-        while (digits < run.end && rtfengine::IsDigit(fragment[digits])) ++digits;
+        while (digits < fragment.size() && rtfengine::IsDigit(fragment[digits])) ++digits;
         Replace(run.start + 2, digits, std::to_string(static_cast<unsigned>(shown)));
       }
     } names(fragment, offset, switches, count, scratch.work);

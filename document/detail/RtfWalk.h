@@ -35,7 +35,8 @@ struct ControlRun {
                    // behind it), '\\' (a "\uN" character follows, or the run is one), 0 when the stop cuts
                    // the run
   bool inBracket;  // inside a bracketed part
-  char32_t unicode = 0;  // the character of a run written as "\uN" (a surrogate pair read as one), else 0
+  char32_t unicode = 0;  // the character of a run written as "\uN" (a surrogate pair read as one), else 0;
+                         // such a run is cut (endsWith 0) also where the text ends before its fallback does
 };
 
 // The hooks of WalkRtfText with what they do by default (nothing); a visitor derives from it and hides
@@ -116,10 +117,11 @@ inline bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >=
 
 // The "\uN" character at the backslash at i with its fallback of uc characters (see the rules above); a high
 // surrogate followed by a low one is read as one character. end is behind the run; unicode is 0 for a lone
-// surrogate and for a value of 0.
+// surrogate and for a value of 0; complete is false when the text ends before the fallback does.
 struct UnicodeChar {
   size_t end;
   char32_t unicode;
+  bool complete;
 };
 
 inline UnicodeChar ReadUnicodeUnit(std::string_view text, size_t i, int uc, long long& value) {
@@ -136,7 +138,8 @@ inline UnicodeChar ReadUnicodeUnit(std::string_view text, size_t i, int uc, long
   if (value < 0) value += 65536;
   if (value < 0 || value > 0xFFFF) value = 0;
   if (q < n && text[q] == ' ') ++q;
-  for (int left = uc; left > 0 && q < n;) {
+  int left = uc;
+  while (left > 0 && q < n) {
     const char c = text[q];
     if (c == '\r' || c == '\n') {
       ++q;
@@ -151,7 +154,7 @@ inline UnicodeChar ReadUnicodeUnit(std::string_view text, size_t i, int uc, long
       --left;
     }
   }
-  return UnicodeChar{q, 0};
+  return UnicodeChar{q, 0, left == 0 || q < n};
 }
 
 inline UnicodeChar ReadUnicodeChar(std::string_view text, size_t i, int uc) {
@@ -162,7 +165,8 @@ inline UnicodeChar ReadUnicodeChar(std::string_view text, size_t i, int uc) {
     if (!IsUnicodeWord(text, read.end)) return read;
     const UnicodeChar second = ReadUnicodeUnit(text, read.end, uc, low);
     if (low < 0xDC00 || low > 0xDFFF) return read;
-    return UnicodeChar{second.end, static_cast<char32_t>(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00))};
+    return UnicodeChar{second.end, static_cast<char32_t>(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00)),
+                       second.complete};
   }
   if (high >= 0xDC00 && high <= 0xDFFF) return read;
   read.unicode = static_cast<char32_t>(high);
@@ -208,7 +212,7 @@ bool WalkRtfText(std::string_view text, Visitor& visitor, size_t end = std::stri
       }
       if (IsUnicodeWord(text, i)) {
         const walk::UnicodeChar u = walk::ReadUnicodeChar(text, i, uc);
-        if (u.end > stop) {
+        if (u.end > stop || !u.complete) {
           visitor.Control(ControlRun{i, stop, 0, inBracket, u.unicode});
           if (inBracket) visitor.Bracket(open, stop);
           return true;
@@ -289,6 +293,16 @@ bool WalkPlainText(std::string_view text, Keep&& keep, size_t end = std::string_
     }
   } keeper(text, keep);
   return WalkRtfText(text, keeper, end);
+}
+
+// Whether the text ends in a "\uN" character whose fallback it cuts short: what is appended would be read as
+// the fallback, unless a brace comes first.
+inline bool EndsInUnicodeFallback(std::string_view text) {
+  struct Last : PlainTextVisitor {
+    bool open = false;
+    void Control(const ControlRun& run) { open = run.unicode != 0 && run.endsWith == 0; }
+  } last;
+  return WalkRtfText(text, last) && last.open;
 }
 
 // Control words as a search for them reads the text: every backslash that is not part of an escaped

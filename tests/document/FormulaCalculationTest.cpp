@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/document/EngineRoundTrip.h"
 #include "tests/document/EngineTestSupport.h"
 
 using enginetest::Body;
@@ -122,6 +123,11 @@ TEST_F(FormulaCalculation, CharactersWrittenAsUnicode) {
        {{"x", 2}}},
   };
   for (const Case& c : cases) Check(c);
+  // A letter whose fallback the formula's piece cuts off (no writer leaves it out): the mark appended behind
+  // it is not taken for the fallback.
+  const enginetest::DirectOnly asItIs;
+  Check({"a mark behind a letter without its fallback", Lines({R"(\cf1\u964? = 1)", R"(x = @Ok(2)*\u964)", R"(y = 3\cf0)"}),
+         Lines({R"(\cf1\u964? = 1)", R"(x = @Ok(2)*\u964{}[ok])", R"(y = 3\cf0)"}), {{"tau", 1}, {"x", 2}, {"y", 3}}});
 }
 
 TEST_F(FormulaCalculation, Sums) {
