@@ -81,8 +81,10 @@ void WriteMark(CFormula& formula, const CString& mark) {
   });
   CString written = MarkKeeping(formula, mark, static_cast<size_t>(at), static_cast<size_t>(removed));
   text.Delete(at, removed);
-  // Appended behind a control word that the text leaves open, the mark would be read as part of it.
-  if (removed == 0 && rtfengine::WalkPlainText(View(text), [](size_t, char) {})) written.Insert(0, ' ');
+  // Appended behind a control word that the text leaves open, the mark would be read as part of it, and
+  // behind a "\uN" character short of its fallback as the fallback: a blank ends the one, a brace the other.
+  if (removed == 0 && rtfengine::WalkPlainText(View(text), [](size_t, char) {}))
+    written.Insert(0, rtfengine::EndsInUnicodeFallback(View(text)) ? "{}" : " ");
   text.Insert(at, written);
   if (formula.resultPos < 0) return;
   const int resultLength = formula.resultLength > 0 ? formula.resultLength : 0;

@@ -12,6 +12,7 @@
 #include "document/detail/FormulaPass.h"
 #include "document/detail/RtfText.h"
 #include "formula/Double.h"
+#include "formula/FormulaWarnings.h"
 #include "platform/qxscript/qxscript.h"
 #include "platform/win/winplat_numbers.h"
 
@@ -91,6 +92,12 @@ int Evaluate(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTST
              const FormulaMarkSettings& settings, rtfengine::CSumSource& sums) {
   CFormula& formula = list[i];
   formula.error = COrvanParser::CParserWarning();
+  // A character the plain text cannot hold is the formula's error; its name is not what the text shows, so
+  // it defines no variable.
+  const bool readable = formula.unreadable == 0;
+  if (!readable && formula.kind >= CFormula::KIND_DEFINITION)
+    formula.error = COrvanParser::CParserWarning(kFormulaBadCharacter,
+                                                 formula_warning::BadUnicodeCharacter(formula.unreadable).c_str());
   rtfengine::ApplyDocumentFunctions(list, i, session, scope, sums);
   CString key = formula.name;
   if (prefix) key.Format("%s\\%s", prefix, formula.name.GetString());
@@ -99,7 +106,7 @@ int Evaluate(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTST
     case CFormula::KIND_DEFINITION: {
       CDouble value(0.0, &scope);
       value.SetText(formula.expression);
-      scope.SetVariable(key, formula.name, formula.unit, value.GetValue());
+      if (readable) scope.SetVariable(key, formula.name, formula.unit, value.GetValue());
       formula.result = Fixed(formula.digits, value.GetValue());
       break;
     }
@@ -109,7 +116,7 @@ int Evaluate(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTST
       value.SetText(formula.expression);
       const double v = value.GetValue();
       formula.result = Fixed(formula.digits, v);
-      if (formula.kind == CFormula::KIND_FULL) scope.SetVariable(key, formula.name, formula.unit, v);
+      if (formula.kind == CFormula::KIND_FULL && readable) scope.SetVariable(key, formula.name, formula.unit, v);
       break;
     }
     default:

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "document/RtfScan.h"
+#include "platform/richedit/richtext.h"
 
 namespace {
 
@@ -67,6 +68,11 @@ LPCTSTR GetGreekLetterName(unsigned char code) {
   return name ? name : "";
 }
 
+LPCTSTR GetGreekLetterNameOf(char32_t character) {
+  const char32_t code = richedit::UnicodeToSymbol(character);
+  return code != character && code <= 0xFF ? GetGreekLetterName(static_cast<unsigned char>(code)) : "";
+}
+
 void CFormula::ReadUnit() {
   const int open = rtfText.ReverseFind('[');
   const int close = rtfText.ReverseFind(']');
@@ -91,4 +97,5 @@ void CFormula::Clear() {
   error.code = 0;
   error.text.Empty();
   inSumRange = FALSE;
+  unreadable = 0;
 }

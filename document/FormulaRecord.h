@@ -53,6 +53,8 @@ class CFormula {
   int symbolFont = -1;                // position of the first font named Symbol, -1 when none
   COrvanParser::CParserWarning error; // code and German text of the formula's error
   BOOL inSumRange = FALSE;            // the piece starts inside a summation range
+  char32_t unreadable = 0;            // the piece's first character written as "\uN" outside bracketed
+                                      // parts that the plain text cannot hold (read as "_"), 0 when none
 };
 
 using CFormulaList = CArray<CFormula, const CFormula&>;
@@ -75,3 +77,8 @@ const BYTE* GetFormulaCharTable(FormulaCharClass charClass);
 // The Greek letter name of a character written in the Symbol font ("alpha" for "a"), "" for any other code
 // (InitFormulaTables must have run).
 LPCTSTR GetGreekLetterName(unsigned char code);
+
+// The Greek letter name of a Unicode character: the name of the Symbol font's letter that shows it ("tau"
+// for U+03C4, which the font shows as "t"), "" for a character that no letter of the font shows
+// (InitFormulaTables must have run).
+LPCTSTR GetGreekLetterNameOf(char32_t character);

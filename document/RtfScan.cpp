@@ -14,6 +14,8 @@
 
 #include "document/RtfTables.h"
 #include "document/detail/RtfText.h"
+#include "platform/richedit/richtext.h"
+#include "platform/win/codepage.h"
 #include "platform/win/winplat_numbers.h"
 
 using rtfengine::IsDigit;
@@ -94,18 +96,54 @@ void RemoveAll(std::string& text, std::string_view what) {
   text.swap(out);
 }
 
+// The text a character written as "\uN" reads as outside Symbol runs: its Greek letter name, else the
+// character itself where code page 1252 has it (controls aside); empty when the plain text cannot hold it.
+std::string_view UnicodeText(char32_t character, char& byte) {
+  const char* name = GetGreekLetterNameOf(character);
+  if (*name) return name;
+  if (character < 0x20 || (character >= 0x7F && character < 0xA0)) return {};
+  const int code = winplat::Cp1252ByteOf(character);
+  if (code < 0) return {};
+  byte = static_cast<char>(code);
+  return std::string_view(&byte, 1);
+}
+
+// The character that a Unicode character shows in the Symbol font: the font's private row U+F020..U+F0FF
+// stands for its bytes; 0 when it shows none.
+unsigned char SymbolByte(char32_t character) {
+  const char32_t code = character >= 0xF020 && character <= 0xF0FF ? character - 0xF000 : richedit::UnicodeToSymbol(character);
+  return code <= 0xFF ? static_cast<unsigned char>(code) : 0;
+}
+
 // Writes the plain text of PlainText, with every "\cell " read as "\cel" and two blanks, so that a cell
-// boundary leaves one blank.
+// boundary leaves one blank. A "\uN" character outside bracketed parts is written as UnicodeText reads it,
+// or as "_" when the plain text cannot hold it (the first such one is kept). `out` holds at least what is
+// written and the rest of the source.
 struct PlainWriter : rtfengine::PlainTextVisitor {
   static constexpr bool kCellBlank = true;
-  const char* data;
-  char* next;
-  PlainWriter(const char* d, char* n) : data(d), next(n) {}
+  std::string_view source;
+  std::string& out;
+  size_t used = 0;
+  char32_t unreadable = 0;
+  PlainWriter(std::string_view s, std::string& o) : source(s), out(o) {}
   void Text(size_t from, size_t to) {
-    std::memcpy(next, data + from, to - from);
-    next += to - from;
+    std::memcpy(out.data() + used, source.data() + from, to - from);
+    used += to - from;
   }
-  void Blank(size_t) { *next++ = ' '; }
+  void Blank(size_t) { out[used++] = ' '; }
+  void Control(const rtfengine::ControlRun& run) {
+    if (!run.unicode || run.inBracket) return;
+    char byte = 0;
+    std::string_view text = UnicodeText(run.unicode, byte);
+    if (text.empty()) {
+      if (!unreadable) unreadable = run.unicode;
+      text = "_";
+    }
+    const size_t need = used + text.size() + (source.size() - run.end);
+    if (need > out.size()) out.resize(need);
+    std::memcpy(out.data() + used, text.data(), text.size());
+    used += text.size();
+  }
 };
 
 // Buffers PlainText reuses from one call to the next.
@@ -113,9 +151,10 @@ struct PlainScratch {
   std::string work;
 };
 
-// RtfToPlainText on a fragment; switches[0..count) is the switch list (count 0: none).
-void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out,
-               PlainScratch& scratch) {
+// RtfToPlainText on a fragment; switches[0..count) is the switch list (count 0: none). Returns the first
+// "\uN" character outside bracketed parts that the plain text cannot hold, 0 when there is none.
+char32_t PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out,
+                   PlainScratch& scratch) {
   std::string_view source = fragment;
   // A letter is named when the switch before it starts a Symbol run; the final switch is never that one.
   // Letters behind the end of the last Symbol run are never named.
@@ -134,18 +173,40 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
       size_t copied = 0;  // the fragment's characters before this are in work
       Names(std::string_view f, int o, const int* s, size_t c, std::string& w)
           : fragment(f), offset(o), switches(s), count(c), work(w) {}
+      bool InSymbolRun(size_t i) {
+        const long long position = static_cast<long long>(offset) + static_cast<long long>(i);
+        while (k < count && Abs(switches[k]) < position) ++k;
+        return k > 0 && k < count && switches[k - 1] < 0;
+      }
+      // The text from `from` to `to` goes, `name` in its place.
+      void Replace(size_t from, size_t to, std::string_view name) {
+        work.append(fragment, copied, from - copied);
+        work += name;
+        copied = to;
+      }
       void Text(size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
-          const long long position = static_cast<long long>(offset) + static_cast<long long>(i);
-          while (k < count && Abs(switches[k]) < position) ++k;
-          if (k == 0 || k >= count || switches[k - 1] >= 0) continue;
+          if (!InSymbolRun(i)) continue;
           const char* name = GetGreekLetterName(static_cast<unsigned char>(fragment[i]));
-          if (!*name) continue;
-          // The text up to the letter as it is, then the name.
-          work.append(fragment, copied, i - copied);
-          work += name;
-          copied = i + 1;
+          if (*name) Replace(i, i + 1, name);
         }
+      }
+      // A "\uN" character stands for the character the font shows: its number becomes that of the Greek
+      // letter, or of the byte below 128, that it shows, and the writer reads it as outside Symbol runs.
+      void Control(const rtfengine::ControlRun& run) {
+        // A font word right before it ends where its backslash stands: the position behind that is the run's.
+        if (!run.unicode || run.inBracket || !InSymbolRun(run.start + 1)) return;
+        const unsigned char code = SymbolByte(run.unicode);
+        char32_t shown = 0;
+        if (*GetGreekLetterName(code))
+          shown = richedit::SymbolToUnicode(code);
+        else if (code >= 0x20 && code < 0x7F)
+          shown = code;
+        if (!shown || shown == run.unicode) return;
+        size_t digits = run.start + 2;
+        if (fragment[digits] == '-') ++digits;
+        while (digits < fragment.size() && rtfengine::IsDigit(fragment[digits])) ++digits;
+        Replace(run.start + 2, digits, std::to_string(static_cast<unsigned>(shown)));
       }
     } names(fragment, offset, switches, count, scratch.work);
     names.work.clear();
@@ -162,23 +223,25 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
 
   // The plain text as the walk reads it.
   out.resize(source.size());
-  PlainWriter writer(source.data(), out.data());
+  PlainWriter writer(source, out);
   rtfengine::WalkRtfText(source, writer);
-  out.resize(static_cast<size_t>(writer.next - out.data()));
+  out.resize(writer.used);
+  const char32_t unreadable = writer.unreadable;
   const bool anyStar = std::memchr(out.data(), '*', out.size()) != nullptr;
   // Only a "*" beside a "/" can be part of a marker.
-  if (!anyStar) return;
+  if (!anyStar) return unreadable;
   bool marker = false;
   for (size_t star = out.find('*'); star != std::string::npos && !marker; star = out.find('*', star + 1))
     marker = (star > 0 && out[star - 1] == '/') || (star + 1 < out.size() && out[star + 1] == '/');
-  if (!marker) return;
+  if (!marker) return unreadable;
   RemoveAll(out, "/*");
   RemoveAll(out, "*/");
+  return unreadable;
 }
 
-void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out) {
+char32_t PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out) {
   PlainScratch scratch;
-  PlainText(fragment, offset, switches, count, out, scratch);
+  return PlainText(fragment, offset, switches, count, out, scratch);
 }
 
 // The offsets of every "/*S+*/" and every "/*S-*/" (each found as a search from behind the previous one
@@ -562,8 +625,8 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
       size_t first = 0;
       size_t last = 0;
       const bool withSwitches = switchCursor.Range(pieceStart, pieceEnd, first, last);
-      PlainText(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
-                withSwitches ? last - first + 1 : 0, plain, scratch);
+      const char32_t unreadable = PlainText(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
+                                            withSwitches ? last - first + 1 : 0, plain, scratch);
       if (!plain.empty()) {
         const INT_PTR index = count++;
         if (index < reusable)
@@ -583,6 +646,7 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
         const std::string_view pieceUnit = PieceUnit(piece, unit, scratch);
         formula.unit.SetString(pieceUnit.data(), static_cast<int>(pieceUnit.size()));
         formula.inSumRange = InSumRange(plus, minus, pieceStart);
+        formula.unreadable = unreadable;
         formula.arialFont = arialFont;
         formula.symbolFont = symbolFont;
       }

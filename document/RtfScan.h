@@ -1,6 +1,6 @@
 // Reading a calculation document's RTF without an RTF parser: the colour table, the plain text of a
-// fragment (letters in the Symbol font become Greek letter names) and the scan that cuts the runs of the
-// formula colour into formula records.
+// fragment (letters in the Symbol font and Greek letters written as "\uN" become Greek letter names) and
+// the scan that cuts the runs of the formula colour into formula records.
 #pragma once
 
 #include "document/FormulaRecord.h"
@@ -18,7 +18,10 @@ int FindColorIndex(const CRtfChunkBuffer& buffer, COLORREF color);
 // The plain text of an RTF fragment that starts at `offset` of the document. With a non-empty list of the
 // document's Symbol-font switches (negative offset: a Symbol run starts there; positive: it ends) and a
 // fragment shorter than 10000 characters, letters inside a Symbol run become Greek letter names. Control
-// words and bracketed parts are dropped, a "\cell " leaves one blank, "/*" and "*/" are removed.
+// words and bracketed parts are dropped, a "\cell " leaves one blank, "/*" and "*/" are removed. A character
+// written as "\uN" with its fallback reads as the Greek letter name of the Symbol font's letter that shows
+// it (a Greek letter in any font, the font's own characters in a Symbol run), else as itself where code page
+// 1252 has it, else as "_" (see CFormula::unreadable).
 void RtfToPlainText(CString& text, const CString& fragment, int offset, const CArray<int, int>* switches);
 
 // The fragment with every character of a control word and of a bracketed part replaced by a blank.

@@ -30,6 +30,12 @@ std::string BadCharacter(unsigned char c) {
   return "Unerlaubtes Zeichen (ASCII " + std::to_string(static_cast<int>(c)) + ")";
 }
 
+std::string BadUnicodeCharacter(uint32_t codePoint) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+  return "Unerlaubtes Zeichen (" + std::string(code) + ")";
+}
+
 std::string NotImplemented(std::string_view name) { return Quoted(name, " nicht implementiert."); }
 
 std::string Undefined(std::string_view name) { return Quoted(name, " nicht definiert"); }

@@ -2,6 +2,7 @@
 // warning of a variable scope. None of these texts passes through the localisation library.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ std::string Overwritten(std::string_view name, double value);
 std::string BadNumber(std::string_view number);
 // "Unerlaubtes Zeichen ('<c>')" for a byte of 32 or more, else "Unerlaubtes Zeichen (ASCII <value>)".
 std::string BadCharacter(unsigned char c);
+// "Unerlaubtes Zeichen (U+<hexadecimal, at least four digits>)": a character that a formula's text cannot
+// hold in code page 1252.
+std::string BadUnicodeCharacter(uint32_t codePoint);
 // "'<name>' nicht implementiert."
 std::string NotImplemented(std::string_view name);
 // "'<name>' nicht definiert"

@@ -18,17 +18,25 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The plain-text rules of the engine, read by one walk (WalkRtfText) that tells a visitor what it finds:
 // a backslash not followed by a second one starts a control run, which reaches up to and including the
-// first blank or line feed; a "{" ends it too and is then read as an ordinary character. Outside control
-// runs "[" starts a bracketed part that reaches up to and including its "]". An escaped backslash ("\\")
-// outside bracketed parts is kept as one backslash; every other character outside both is kept.
+// first blank or line feed; a "{" ends it too and is then read as an ordinary character. A character
+// written as "\uN" is a control run of its own: the word, the blank that may end it and its fallback
+// (\ucN characters, 1 unless a "\ucN" earlier in the text says otherwise; an "\'hh" counts as one, line
+// ends are passed over, a brace or another control word ends it early); a control run before it ends at
+// its backslash. Outside control runs "[" starts a bracketed part that reaches up to and including its
+// "]". An escaped backslash ("\\") outside bracketed parts is kept as one backslash; every other character
+// outside both is kept.
 
 // A control run as the walk reads it.
 struct ControlRun {
   size_t start;    // its backslash
-  size_t end;      // behind it: behind the blank or line feed that ends it, at the "{" that ends it, or the stop
+  size_t end;      // behind it: behind the blank or line feed that ends it, at the "{" or "\uN" that ends it,
+                   // behind a "\uN" character's fallback, or the stop
   char endsWith;   // ' ' or '\n' (read with the run; ' ' too for the "l" of a "\cell "), '{' (read again
-                   // behind it), 0 when the stop cuts the run
+                   // behind it), '\\' (a "\uN" character follows, or the run is one), 0 when the stop cuts
+                   // the run
   bool inBracket;  // inside a bracketed part
+  char32_t unicode = 0;  // the character of a run written as "\uN" (a surrogate pair read as one), else 0;
+                         // such a run is cut (endsWith 0) also where the text ends before its fallback does
 };
 
 // The hooks of WalkRtfText with what they do by default (nothing); a visitor derives from it and hides
@@ -75,18 +83,112 @@ inline bool IsCellL(const char* data, size_t n, size_t i) {
 
 }  // namespace walk
 
+// Whether a character written as "\uN" (N with an optional minus sign) begins at the backslash at i.
+inline bool IsUnicodeWord(std::string_view text, size_t i) {
+  const size_t n = text.size();
+  if (i + 2 >= n || text[i + 1] != 'u') return false;
+  return IsDigit(text[i + 2]) || (text[i + 2] == '-' && i + 3 < n && IsDigit(text[i + 3]));
+}
+
 // Where the control run that goes on at `from` ends: the offset of the blank, line feed or "{" that ends
-// it (with kCell also the "l" of a "\cell ", see PlainTextVisitor::kCellBlank); `stop` when none does.
+// it, or of the unescaped backslash of a "\uN" inside it (with kCell also the "l" of a "\cell ", see
+// PlainTextVisitor::kCellBlank); `stop` when none does.
 template <bool kCell = false>
 inline size_t ControlRunEnd(std::string_view text, size_t from, size_t stop) {
   const char* const data = text.data();
+  size_t backslashes = 0;  // the backslashes right before j inside the run
   for (size_t j = from; j < stop; ++j) {
     const char c = data[j];
     if (c == ' ' || c == '\n' || c == '{') return j;
     if (kCell && c == 'l' && walk::IsCellL(data, text.size(), j)) return j;
+    if (c != '\\') {
+      backslashes = 0;
+      continue;
+    }
+    if (backslashes % 2 == 0 && IsUnicodeWord(text, j)) return j;
+    ++backslashes;
   }
   return stop;
 }
+
+namespace walk {
+
+inline bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// The "\uN" character at the backslash at i with its fallback of uc characters (see the rules above); a high
+// surrogate followed by a low one is read as one character. end is behind the run; unicode is 0 for a lone
+// surrogate and for a value of 0; complete is false when the text ends before the fallback does.
+struct UnicodeChar {
+  size_t end;
+  char32_t unicode;
+  bool complete;
+};
+
+inline UnicodeChar ReadUnicodeUnit(std::string_view text, size_t i, int uc, long long& value) {
+  const size_t n = text.size();
+  size_t q = i + 2;
+  const bool negative = text[q] == '-';
+  if (negative) ++q;
+  value = 0;
+  while (q < n && IsDigit(text[q])) {
+    if (value < 1000000) value = value * 10 + (text[q] - '0');
+    ++q;
+  }
+  if (negative) value = -value;
+  if (value < 0) value += 65536;
+  if (value < 0 || value > 0xFFFF) value = 0;
+  if (q < n && text[q] == ' ') ++q;
+  int left = uc;
+  while (left > 0 && q < n) {
+    const char c = text[q];
+    if (c == '\r' || c == '\n') {
+      ++q;
+    } else if (c == '{' || c == '}') {
+      break;
+    } else if (c == '\\') {
+      if (q + 3 >= n || text[q + 1] != '\'' || !IsHex(text[q + 2]) || !IsHex(text[q + 3])) break;
+      q += 4;
+      --left;
+    } else {
+      ++q;
+      --left;
+    }
+  }
+  return UnicodeChar{q, 0, left == 0 || q < n};
+}
+
+inline UnicodeChar ReadUnicodeChar(std::string_view text, size_t i, int uc) {
+  long long high = 0;
+  UnicodeChar read = ReadUnicodeUnit(text, i, uc, high);
+  if (high >= 0xD800 && high <= 0xDBFF) {
+    long long low = 0;
+    if (!IsUnicodeWord(text, read.end)) return read;
+    const UnicodeChar second = ReadUnicodeUnit(text, read.end, uc, low);
+    if (low < 0xDC00 || low > 0xDFFF) return read;
+    return UnicodeChar{second.end, static_cast<char32_t>(0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00)),
+                       second.complete};
+  }
+  if (high >= 0xDC00 && high <= 0xDFFF) return read;
+  read.unicode = static_cast<char32_t>(high);
+  return read;
+}
+
+// The fallback count a control run sets with "\ucN" (its last one, at most 16), `uc` when it holds none.
+inline int RunUnicodeSkip(std::string_view run, int uc) {
+  for (size_t k = run.find("\\uc"); k != std::string_view::npos; k = run.find("\\uc", k + 3)) {
+    size_t q = k + 3;
+    if (q >= run.size() || !IsDigit(run[q])) continue;
+    int value = 0;
+    while (q < run.size() && IsDigit(run[q])) {
+      if (value < 100) value = value * 10 + (run[q] - '0');
+      ++q;
+    }
+    uc = value < 16 ? value : 16;
+  }
+  return uc;
+}
+
+}  // namespace walk
 
 // Walks the text by the plain-text rules up to `end` (an escaped backslash may reach past it) and calls
 // the visitor's hooks in text order; the result tells whether the walk stopped inside a control run.
@@ -98,6 +200,7 @@ bool WalkRtfText(std::string_view text, Visitor& visitor, size_t end = std::stri
   const size_t stop = end < n ? end : n;
   bool inBracket = false;
   size_t open = 0;  // the "[" of the bracketed part
+  int uc = 1;       // the fallback count of "\uN" characters
   size_t i = 0;
   while (i < stop) {
     const char c = data[i];
@@ -107,14 +210,26 @@ bool WalkRtfText(std::string_view text, Visitor& visitor, size_t end = std::stri
         i += 2;
         continue;
       }
+      if (IsUnicodeWord(text, i)) {
+        const walk::UnicodeChar u = walk::ReadUnicodeChar(text, i, uc);
+        if (u.end > stop || !u.complete) {
+          visitor.Control(ControlRun{i, stop, 0, inBracket, u.unicode});
+          if (inBracket) visitor.Bracket(open, stop);
+          return true;
+        }
+        visitor.Control(ControlRun{i, u.end, '\\', inBracket, u.unicode});
+        i = u.end;
+        continue;
+      }
       size_t j = ControlRunEnd<kCell>(text, i + 1, stop);
       const char endsWith = j == stop ? 0 : data[j] == 'l' ? ' ' : data[j];
+      uc = walk::RunUnicodeSkip(text.substr(i, j - i), uc);
       if (endsWith == 0) {
         visitor.Control(ControlRun{i, stop, 0, inBracket});
         if (inBracket) visitor.Bracket(open, stop);
         return true;
       }
-      if (endsWith != '{') ++j;
+      if (endsWith != '{' && endsWith != '\\') ++j;
       visitor.Control(ControlRun{i, j, endsWith, inBracket});
       i = j;
       continue;
@@ -178,6 +293,16 @@ bool WalkPlainText(std::string_view text, Keep&& keep, size_t end = std::string_
     }
   } keeper(text, keep);
   return WalkRtfText(text, keeper, end);
+}
+
+// Whether the text ends in a "\uN" character whose fallback it cuts short: what is appended would be read as
+// the fallback, unless a brace comes first.
+inline bool EndsInUnicodeFallback(std::string_view text) {
+  struct Last : PlainTextVisitor {
+    bool open = false;
+    void Control(const ControlRun& run) { open = run.unicode != 0 && run.endsWith == 0; }
+  } last;
+  return WalkRtfText(text, last) && last.open;
 }
 
 // Control words as a search for them reads the text: every backslash that is not part of an escaped

@@ -2,10 +2,13 @@
 // PreTranslateMessage, translated and dispatched when the editor leaves it.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tests/document/EditorTestSupport.h"
+#include "tests/support/Programs.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -118,6 +121,62 @@ TEST_F(EditorRoadTest, TwoFormulasTypedMarkedAndCalculatedThenATypoMarkedAndMend
   EXPECT_EQ(Summary().errorMarks, 0);
   EXPECT_EQ(Text(), "l = 5,0 = 5 [m]\r\nM = 10*l^2/8 = 31 [kNm]");
   EXPECT_EQ(Ctrl().GetZoomPercent(), 120);
+}
+
+// Sheets of word processors with Greek letters as Unicode letters in a text font, opened and calculated with
+// F5: LibreOffice's (from the flat ODF file of the host's tests), pandoc's (from its markdown) and Word's
+// (written by hand). The letters are the names the Symbol font's letters give, in a formula's name and in
+// its expression; a character that no code page 1252 holds marks its formula.
+TEST_F(EditorRoadTest, GreekLettersOfWordProcessorSheetsCalculateWithF5) {
+  const std::string office = quvotest::FindProgram("soffice");
+  const std::string pandoc = quvotest::FindProgram("pandoc");
+  QUVO_NEED_PROGRAM(office, "soffice");
+  QUVO_NEED_PROGRAM(pandoc, "pandoc");
+  const std::string sheets = DOCUMENT_HOST_TESTS_DIR "/sheets/";
+  quvotest::TempDir dir("quvo-greek-sheets");
+  ASSERT_EQ(quvotest::RunProgram({office, "-env:UserInstallation=file://" + dir.Host("office-profile"), "--headless",
+                                  "--norestore", "--convert-to", "rtf", "--outdir", dir.Host(), sheets + "Sheet.fodt"},
+                                 dir.Host("out.txt"), dir.Host("out.txt")),
+            0)
+      << dir.Read("out.txt");
+  ASSERT_EQ(quvotest::RunProgram({pandoc, "-s", "-t", "rtf", "--template", sheets + "Sheet.pandoc.rtf",
+                                  sheets + "Sheet.md", "-o", dir.Host("Pandoc.rtf")},
+                                 dir.Host("out.txt"), dir.Host("out.txt")),
+            0)
+      << dir.Read("out.txt");
+  const std::map<std::string, double> sheetValues = {{"tau", 3}, {"V", 9}, {"sigma", 1.5}};
+  const struct {
+    const char* what;
+    std::string rtf;
+    std::map<std::string, double> values;  // variables the calculation defines
+    std::vector<std::string> results;      // in the calculated text
+    int formulas;
+    int errorMarks;
+  } cases[] = {
+      {"LibreOffice", quvotest::ReadHostFile(dir.Host("Sheet.rtf")), sheetValues,
+       {"\\u964? = b / 2 = 3.00 [kN/cm2]", "V = \\u964? * 3 = 9.00 [kN]"}, 8, 0},
+      {"pandoc", dir.Read("Pandoc.rtf"), sheetValues,
+       {"\\u964? = b / 2 = 3.00 [kN/cm2]", "V = \\u964? * 3 = 9.00 [kN]"}, 8, 0},
+      {"Word", quvotest::ReadHostFile(DOCUMENT_HOST_TESTS_DIR "/fixtures/GreekWord.rtf"),
+       {{"tau", 6}, {"Q", 12}, {"mu", 0.3}, {"R", 3.6}},
+       {"\\u964? = 4 * 1,5 = 6.00 [kN/cm2]", "Q = 2 * \\u964? = 12.00 [kN]", "R = \\u956? * Q = 3.60 [kN]",
+        "\\u8901? 2 = 0.00[(Unerlaubtes Zeichen (U+22C5))]"},
+       5, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(c.rtf);
+    Key(VK_F5);
+    const std::string rtf = Rtf();
+    for (const std::string& result : c.results) EXPECT_NE(rtf.find(result), std::string::npos) << result << "\n" << rtf;
+    for (const auto& [name, value] : c.values) {
+      const COrvanParser::ParserVariable* variable = m_owner.GetModuleScope().FindVariable(name.c_str());
+      ASSERT_NE(variable, nullptr) << name;
+      EXPECT_DOUBLE_EQ(variable->value, value) << name;
+    }
+    EXPECT_EQ(Summary().formulas, c.formulas);
+    EXPECT_EQ(Summary().errorMarks, c.errorMarks);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/document/EngineRoundTrip.h"
 #include "tests/document/EngineTestSupport.h"
 
 using enginetest::Body;
@@ -95,6 +96,38 @@ TEST_F(FormulaCalculation, UnitsAndGreekNames) {
   for (const Case& c : cases) Check(c);
   const enginetest::Pass pass = RunPass(Doc(R"(\cf1 x = 5 [kN/m\super 2\nosupersub ]\cf0)"), m_session.Handle());
   EXPECT_EQ(pass.units.at("x"), "kN/m2");
+}
+
+// Greek letters written as Unicode characters in a text font, as word processors write them ("\uN" and a
+// fallback), are the names the Symbol font's letters give; a character the plain text cannot hold marks its
+// formula, which defines nothing.
+TEST_F(FormulaCalculation, CharactersWrittenAsUnicode) {
+  const Case cases[] = {
+      {"a letter with the fallback LibreOffice writes names the variable", R"(\cf1\u964\'3f = 2 = 0.00\cf0)",
+       R"(\cf1\u964\'3f = 2 = 2.00\cf0)", {{"tau", 2}}},
+      {"the letter in the expression, written as the editor and pandoc write it",
+       Lines({R"(\cf1\u964? = 2)", R"(M = 3 * \u964? = 0.00\cf0)"}), Lines({R"(\cf1\u964? = 2)", R"(M = 3 * \u964? = 6.00\cf0)"}),
+       {{"M", 6}, {"tau", 2}}},
+      {"Word's fallback in the Greek code page and a capital letter", R"(\cf1\uc1\u931\'d3 = 1,5\cf0)",
+       R"(\cf1\uc1\u931\'d3 = 1.5\cf0)", {{"SIGMA", 1.5}}},
+      {"no fallback after \\uc0", R"(\cf1\uc0\u945  = 4 = #.#\cf0)", R"(\cf1\uc0\u945  = 4 = 4.0\cf0)", {{"alpha", 4}}},
+      {"the letter and the Symbol font's t are one variable", Lines({R"(\cf1\f1 t\f0  = 1)", R"(\u964? = 2 = 0\cf0)"}),
+       Lines({R"(\cf1\f1 t\f0  = 1)", R"(\ulwave\u964? = 2 = 2[(tau wird \'fcberschrieben mit 2.00)]\ulnone \cf0)"}),
+       {{"tau", 2}}},
+      {"a character no code page 1252 holds in the expression",
+       Lines({R"(\cf1 M = 3)", R"(x = 2\u8901?M = 0.00\cf0)"}),
+       Lines({R"(\cf1 M = 3)", R"(\ulwave x = 2\u8901?M = 2.00[(Unerlaubtes Zeichen (U+22C5))]\ulnone \cf0)"}), {{"M", 3}}},
+      {"... and in the name", R"(\cf1\u1078? = 2 = 0.00\cf0)",
+       R"(\cf1\ulwave\u1078? = 2 = 2.00[(Unerlaubtes Zeichen (U+0436))]\ulnone \cf0)", {}},
+      {"... in the unit it is no fault", R"(\cf1 x = 2 = 0.00 [\u8730?m]\cf0)", R"(\cf1 x = 2 = 2.00 [\u8730?m]\cf0)",
+       {{"x", 2}}},
+  };
+  for (const Case& c : cases) Check(c);
+  // A letter whose fallback the formula's piece cuts off (no writer leaves it out): the mark appended behind
+  // it is not taken for the fallback.
+  const enginetest::DirectOnly asItIs;
+  Check({"a mark behind a letter without its fallback", Lines({R"(\cf1\u964? = 1)", R"(x = @Ok(2)*\u964)", R"(y = 3\cf0)"}),
+         Lines({R"(\cf1\u964? = 1)", R"(x = @Ok(2)*\u964{}[ok])", R"(y = 3\cf0)"}), {{"tau", 1}, {"x", 2}, {"y", 3}}});
 }
 
 TEST_F(FormulaCalculation, Sums) {

@@ -60,6 +60,34 @@ TEST(RtfToPlainText, LettersOfSymbolRunsBecomeGreekNames) {
   EXPECT_EQ(Plain("\\f1 a" + std::string(9996, ' '), 100, switches).substr(0, 1), "a");
 }
 
+TEST(RtfToPlainText, CharactersWrittenAsUnicode) {
+  InitFormulaTables();
+  const struct {
+    const char* rule;
+    const char* rtf;
+    const char* plain;
+  } cases[] = {
+      {"a Greek letter is the Symbol font's name, the fallback goes", "\\u964\\'3f = 2", "tau = 2"},
+      {"the fallback as the editor and pandoc write it", "\\u964? = 2", "tau = 2"},
+      {"a control word right before it ends there", "\\cf1\\u964? = 2", "tau = 2"},
+      {"inside a word", "M\\u964?x", "Mtaux"},
+      {"the letters the font shows twice or not as Greek", "\\u952?\\u920?\\u977?\\u966?\\u981?\\u962?\\u982?",
+       "thetaTHETATHETAphiphisigmapi"},
+      {"a negative number, the fallback count of \\uc, a blank after the number", "\\uc2\\u-3980\\'3f\\'3fa \\uc0\\u945  b",
+       "_a alpha b"},
+      {"a character of code page 1252 is itself", "l\\u228\\'e4nge", "l\xe4nge"},
+      {"one the code page lacks is \"_\"", "a \\u8804? b", "a _ b"},
+      {"a surrogate pair is one character", "\\u-10179?\\u-8704?=", "_="},
+      {"a brace ends the fallback", "{\\u964}x", "{tau}x"},
+      {"inside a bracketed part it goes with the part", "x [\\u8804?] y", "x  y"},
+      {"an escaped backslash starts none", "\\\\u964 x", "\\u964 x"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Plain(c.rtf), c.plain) << c.rule;
+  // In a Symbol run the font's private row stands for its letters, and for its characters below 128.
+  EXPECT_EQ(Plain("\\f1\\u-3980\\'74\\u61483?\\f0  = 2", 100, {0, -103, 125}), "tau+ = 2");
+  EXPECT_EQ(Plain("\\f1\\u-3980\\'74\\f0  = 2", 100), "_ = 2");
+}
+
 TEST(BlankRtfControls, BlanksControlWordsAndBracketedParts) {
   CString masked;
   BlankRtfControls(masked, "x\\b1 y[kN]z\\\\w\\i{v");

@@ -62,12 +62,14 @@ class NewPosition : public ::testing::Test {
   std::string out_, err_;
 };
 
-// The results of Sheet.fodt and Sheet.md: the Greek letter in Symbol is the variable sigma; a formula in a
-// table cell; a check.
+// The results of Sheet.fodt and Sheet.md: the Greek letter in Symbol is the variable sigma, the Unicode
+// letter tau in the text font is the variable tau; a formula in a table cell; a check.
 const char* const kSheetResults[] = {"a = 2 = 2.00 [m]",      "b = a * 3 = 6.00 [m]",   "= b / 4 = 1.50 [kN/cm2]",
+                                     "= b / 2 = 3.00 [kN/cm2]", "* 3 = 9.00 [kN]",
                                      "* 2 = 3.00 [kN/m]",     "q = 1,5 = 1.50 [kN/m]", "n = @checkmax(q / g) = 0.50[<1.00]"};
 const char* const kSheetTexts[] = {"Tr\xc3\xa4ger \xc3\xbc" "ber zwei St\xc3\xbctzen", "L\xc3\xa4nge des \xc3\x9c" "berstands",
-                                   "Streckenlast (st\xc3\xa4ndig)", "Nachweis erf\xc3\xbcllt"};
+                                   "Streckenlast (st\xc3\xa4ndig)", "Nachweis erf\xc3\xbcllt",
+                                   "\xcf\x84 = b / 2 = 3.00 [kN/cm2]", "V = \xcf\x84 * 3 = 9.00 [kN]"};
 
 TEST_F(NewPosition, SheetsOfWordProcessorsCalculateAndPrint) {
   NEED_PROGRAM(office, "soffice", "libreoffice-writer-nogui");
@@ -81,9 +83,9 @@ TEST_F(NewPosition, SheetsOfWordProcessorsCalculateAndPrint) {
     std::vector<std::string> results;  // in the printable document, and in its PDF when `pdf`
     bool pdf;
   } cases[] = {
-      {"LibreOffice", LibreOfficeSheet(office), "6 formulas, " + clean,
+      {"LibreOffice", LibreOfficeSheet(office), "8 formulas, " + clean,
        std::vector<std::string>(std::begin(kSheetResults), std::end(kSheetResults)), true},
-      {"pandoc", PandocSheet(pandoc), "6 formulas, " + clean,
+      {"pandoc", PandocSheet(pandoc), "8 formulas, " + clean,
        std::vector<std::string>(std::begin(kSheetResults), std::end(kSheetResults)), true},
       // The example beam once saved by LibreOffice: all of its formulas, as the example's own sheet gives them.
       {"the example beam saved by LibreOffice", SourceFile("tests/host/fixtures/BeamLibreOffice.rtf"),
@@ -109,6 +111,29 @@ TEST_F(NewPosition, SheetsOfWordProcessorsCalculateAndPrint) {
     const std::string text = quvotest::ReadHostFile(base + ".txt");
     for (const std::string& result : c.results) EXPECT_NE(text.find(result), std::string::npos) << result << "\n" << text;
     for (const char* words : kSheetTexts) EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
+  }
+}
+
+// A sheet as Word writes it: Greek letters as Unicode letters in a text font with their fallback in the
+// Greek code page, and one in the Symbol font's private row. They calculate as the names the Symbol font's
+// letters give (its m and the Unicode mu are one variable); a multiplication dot, which no code page 1252
+// holds, marks its formula instead of leaving a result that was never calculated.
+TEST_F(NewPosition, GreekLettersOfAWordSheetCalculateAndWhatCannotBeReadIsMarked) {
+  const std::string position = Proj("Word.qxx");
+  const std::string counts = "5 formulas, 1 error mark, 0 checks not met, 0 imported values not refreshed, "
+                             "0 exports of undefined names";
+  for (const bool made : {false, true}) {
+    SCOPED_TRACE(made ? "calculated again" : "made from the sheet");
+    if (made)
+      EXPECT_EQ(Tragon({"--output", position}), 3) << err_;
+    else
+      EXPECT_EQ(Tragon({"--output", "--new", position, "--from", SourceFile("tests/host/fixtures/GreekWord.rtf")}), 3)
+          << err_;
+    EXPECT_NE(err_.find("tragon2005: " + position + ": " + counts + "\n"), std::string::npos) << err_;
+    const std::string printable = quvotest::ReadHostFile(Proj("Word.rtf"));
+    for (const char* result : {"\\u964? = 4 * 1,5 = 6.00 [kN/cm2]", "Q = 2 * \\u964? = 12.00 [kN]", " m\\f0  = 0.3",
+                               "R = \\u956? * Q = 3.60 [kN]", "n = \\u964? \\u8901? 2 = 0.00[(Unerlaubtes Zeichen (U+22C5))]"})
+      EXPECT_NE(printable.find(result), std::string::npos) << result << "\n" << printable;
   }
 }
 
