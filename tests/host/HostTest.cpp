@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -308,6 +309,22 @@ TEST_F(Host, EditingWithoutADisplayExitsWithOneLine) {
   }
   // The calculating mode needs no display.
   EXPECT_EQ(Tragon({beam}, 60).status, 0);
+}
+
+// Calculating changes no setting: a first run writes no settings file, and where none can be written (a
+// home folder that cannot be written) nothing is said about settings.
+TEST_F(Host, ARunThatChangesNoSettingLeavesTheSettingsAlone) {
+  const std::string beam = Example("Beam.qxx");
+  dir_.Write("home-is-a-file", "");
+  const std::string files[] = {dir_.Host("first/registry.reg"), dir_.Host("home-is-a-file/.config/quvo/registry.reg")};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    setenv("QUVO_REGISTRY_FILE", file.c_str(), 1);
+    const Outcome r = Tragon({beam}, 60);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("[Error]"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
 }
 
 }  // namespace
