@@ -17,8 +17,8 @@ class CRegSettings {
   // Opens the suite's keys, reads the settings over their defaults, reads the project-centre version and
   // writes the start-up log lines. It creates no key: a start that changes no setting writes nothing. A
   // layout without the left top splitter position is reset, and a stored vertical left splitter
-  // ("bLeftSplitterVertical") becomes 0. Names the stored-texts key of the RTF export
-  // library (kRtfxStoredTextsKey); the library keeps it for the rest of the process.
+  // ("bLeftSplitterVertical") becomes 0. Names the stored-texts key of the RTF export library
+  // (kRtfxStoredTextsKey); the library keeps it for the rest of the process.
   CRegSettings();
   // Writes the settings back when the save flag is set.
   virtual ~CRegSettings();

@@ -219,8 +219,8 @@ TEST_F(SettingsEnv, OnlyAChangeWritesTheSettingsFile) {
       {{"a changed setting", file, 0, [&] { return settings.SetInt("Quvo", "iZoom", ++zoom); }, true}});
   const auto boxes = winplat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text,
-            "Die Einstellungen können nicht in '" + file + "' gespeichert werden: There is not enough space on the disk.");
+  EXPECT_EQ(boxes[0].text, "Die Einstellungen können nicht in '" + file +
+                               "' gespeichert werden: There is not enough space on the disk.");
 }
 
 TEST_F(SettingsEnv, StoredValuesReplaceTheDefaults) {
@@ -340,9 +340,10 @@ TEST_F(SettingsEnv, AccessOperationsOnMissingOrBadValues) {
   EXPECT_FALSE(settings.SetString(("Neu\\" + tooLong).c_str(), "sWert", "x"));
   const auto boxes = winplat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Fehler beim Anlegen des Registry-Schlüssels 'iWert' in '" + std::string(kSettingsBaseKey) + "\\" + tooLong + "'");
+  const std::string base = kSettingsBaseKey;
+  EXPECT_EQ(boxes[0].text, "Fehler beim Anlegen des Registry-Schlüssels 'iWert' in '" + base + "\\" + tooLong + "'");
   EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
-  EXPECT_EQ(boxes[1].text, "Fehler beim Anlegen des Registry-Schlüssels 'sWert' in '" + std::string(kSettingsBaseKey) + "\\Neu\\" + tooLong + "'");
+  EXPECT_EQ(boxes[1].text, "Fehler beim Anlegen des Registry-Schlüssels 'sWert' in '" + base + "\\Neu\\" + tooLong + "'");
   std::string stored;
   EXPECT_FALSE(RegText(HKEY_CURRENT_USER, kSettingsBaseKey, "iWert", stored));
 }
