@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "document/HelpFiles.h"
 #include "env/ExternalPrograms.h"
 #include "env/Folders.h"
 #include "env/RegSettings.h"
@@ -123,9 +124,7 @@ void ConvertRtfToDocx(LPCTSTR path, BOOL wait) {
 
 void PrintDocument(LPCTSTR path) {
   if (!CanRead(path)) {
-    CString text;
-    text.Format("Datei '%s' nicht gefunden!", path);
-    AfxMessageBox(text, MB_OK);
+    ShowFileNotFound(path);
     return;
   }
   ShellExecute(nullptr, "print", path, nullptr, nullptr, SW_HIDE);
