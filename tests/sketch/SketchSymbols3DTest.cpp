@@ -270,7 +270,7 @@ TEST_F(SketchSymbols, Support3D) {
   const std::string style = "SetStyle(4210880,1,16,1,\"Arial\")";
   const SupportCase cases[] = {
       {"kind 0: nothing", 0, MakeXYZ(0, 0, 1), {}},
-      {"z flag, kind 1: a downward arrow and a plate 0.65 s to 0.75 s below",
+      {"z flag, kind 1: an arrow against z and a plate 0.65 s to 0.75 s back along z",
        1,
        MakeXYZ(0, 0, 1),
        {style, "DrawArrow(1,2,3,0,0,-1,0,0,0,-2,1)", "DrawPolygon(4,0.5,1.5,1.7,0.5,2.5,1.7,1.5,2.5,1.7,1.5,1.5,1.7,1)",
