@@ -320,9 +320,6 @@ Projection3D Orientation(const Model3D& model) {
   return pr;
 }
 
-// Below its baseline a text reaches down by this share of its height.
-constexpr double kTextDescent = 0.25;
-
 // A text drawn at a size in pixels, whatever the scale: its anchor along the screen's right and up (world units)
 // and its width and height in pixels.
 struct PixelText {
@@ -344,7 +341,7 @@ void Fit(Projection3D& pr, const std::vector<Item>& items, int w, int h) {
       extend(x, y);
       if (it.kind != Item::Kind::Text) continue;
       if (it.textWorld > 0) {
-        extend(x + TextWidth(it.textWorld, it.text), y + it.textWorld);
+        extend(x + TextWidth(it.textWorld, it.text), y + kTextAscent * it.textWorld);
         extend(x, y - kTextDescent * it.textWorld);
       } else {
         pixelTexts.push_back({x, y, TextWidth(it.textPixels, it.text), it.textPixels});
@@ -362,7 +359,7 @@ void Fit(Projection3D& pr, const std::vector<Item>& items, int w, int h) {
     std::array<double, 4> b{x1 * s, x2 * s, y1 * s, y2 * s};
     for (const PixelText& t : pixelTexts) {
       b[0] = std::min(b[0], t.x * s), b[1] = std::max(b[1], t.x * s + t.width);
-      b[2] = std::min(b[2], t.y * s - kTextDescent * t.height), b[3] = std::max(b[3], t.y * s + t.height);
+      b[2] = std::min(b[2], t.y * s - kTextDescent * t.height), b[3] = std::max(b[3], t.y * s + kTextAscent * t.height);
     }
     return b;
   };
