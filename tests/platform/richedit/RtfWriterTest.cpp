@@ -323,10 +323,10 @@ TEST(RtfWriter, ASheetRewrittenAsItIsReadIsTheDocumentWritten) {
       {"a table longer than a batch, without row marks",
        head + "vor\\par " + repeat("\\intbl z\\cell ", 9000) + "\\pard nach\\par}"},
       {"cells that no cell mark closes",
-       head + repeat("\\trowd\\cellx900\\pard\\intbl a\\cell\\row\\intbl offen\\par danach\\par ", 4000) + "}"},
+       head + repeat("\\trowd\\cellx900\\pard\\intbl a\\cell\\row\\intbl offen\\par\\pard danach\\par ", 4000) + "}"},
       {"nested rows",
        head + repeat("\\trowd\\cellx3000\\pard\\intbl a\\nestcell b{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}"
-                     "\\cell\\row\\pard p\\par ",
+                     "\\cell\\row\\pard p{\\*\\nesttableprops\\nestrow}\\intbl c\\cell\\row\\pard q\\par ",
                      4000) +
            "}"},
       {"a font table after the text",
