@@ -6,12 +6,7 @@
 // Goals: 3 s and 4 times the sheet's size in memory.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -23,9 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchHost.h"
 #include "host/NewPosition.h"
-
-extern char** environ;
 
 // The bytes allocated through operator new and not yet freed, and their peak since the last reset.
 namespace {
@@ -114,26 +108,6 @@ class Folder {
       std::filesystem::temp_directory_path() / ("quvo-bench-new-position-" + std::to_string(getpid()));
 };
 
-// The host program run to its end; its exit status (-1 when it could not be started) and peak memory in MB.
-int RunHost(std::vector<std::string> args, double* peakMb) {
-  args.insert(args.begin(), QUVO_INSTALL_DIR "/bin/tragon2005");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int status = 0;
-  rusage ru{};
-  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  if (started) wait4(pid, &status, 0, &ru);
-  posix_spawn_file_actions_destroy(&actions);
-  *peakMb = static_cast<double>(ru.ru_maxrss) / 1024.0;
-  return started && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // `tragon2005 --new P.qxx --from SHEET.rtf`: the sheet read, converted and saved as a new position, which is
 // then calculated and saved again, as a user runs it.
 void BM_NewPositionFromSheet(benchmark::State& state) {
@@ -146,7 +120,7 @@ void BM_NewPositionFromSheet(benchmark::State& state) {
     std::filesystem::remove(position);
     state.ResumeTiming();
     double run = 0;
-    if (RunHost({"--new", position, "--from", sheet}, &run) != 0) {
+    if (benchhost::RunHost({"--new", position, "--from", sheet}, &run) != 0) {
       state.SkipWithError("the host program failed");
       break;
     }

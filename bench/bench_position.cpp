@@ -3,11 +3,7 @@
 // calcFunc (with and without the printable output), and a project of positions through the host program in
 // one process. Runs in the build's installation (install/bin) with a settings file of its own.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchHost.h"
 #include "framework/DlgQuvoApp.h"
 #include "framework/InterfaceProtocol.h"
 #include "framework/QuvoData.h"
@@ -22,8 +19,6 @@
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
-
-extern char** environ;
 
 namespace {
 
@@ -84,22 +79,7 @@ void BM_LoadSequence(benchmark::State& state) {
 BENCHMARK(BM_LoadSequence)->Unit(benchmark::kMillisecond);
 
 // Runs the host program on copies of the files; false when it could not be started or failed.
-bool RunHost(std::vector<std::string> args) {
-  args.insert(args.begin(), QUVO_INSTALL_DIR "/bin/tragon2005");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int status = 0;
-  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  if (started) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return started && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+bool RunHost(const std::vector<std::string>& args) { return benchhost::RunHost(args) == 0; }
 
 // The host program on the shipped example project (three positions, one taking over the loads of another),
 // with output: process and library start, load sequence, calculation. Each run gets fresh copies.
