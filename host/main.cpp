@@ -56,7 +56,7 @@ const char kUsage[] =
     "                wrote (read and written as the editor does, so that its formula runs calculate), then\n"
     "                calculate it first of all positions; an existing file is never overwritten, a sheet\n"
     "                without any formula run is taken with a warning, and what the engine leaves out of the\n"
-    "                sheet (a picture or object over 64 MB) is named\n"
+    "                sheet (a picture or object over 64 MB, or unclosed) is named\n"
     "      --edit POSITION.qxx\n"
     "                open the position in a window for editing: F5 calculates, Ctrl+S saves, closing the window\n"
     "                asks to save changes (needs a display)\n"

@@ -1,7 +1,8 @@
 // `tragon2005 --new POSITION.qxx --from SHEET.rtf`: positions made from sheets that word processors wrote.
 // The sheets are made here by LibreOffice (from a flat ODF file) and pandoc (from markdown with the formula
 // runs as raw RTF and a template whose colour table holds the formula colour), then calculated and printed
-// through LibreOffice; and the calls that make no position.
+// through LibreOffice; the calls that make no position or name what the engine left out; and a name that
+// something takes while the sheet is read.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
