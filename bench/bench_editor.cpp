@@ -17,8 +17,8 @@
 
 #include "bench/BenchDocument.h"
 #include "document/FormulaEvaluation.h"
-#include "document/QuvoSubDlg.h"
-#include "document/TextAlignment.h"
+#include "document/editor/QuvoSubDlg.h"
+#include "document/editor/TextAlignment.h"
 #include "formula/FormulaEngine.h"
 #include "formula/VarDef.h"
 #include "platform/win/winplat_registry.h"

@@ -1,6 +1,6 @@
 #include "framework/DlgImportVal.h"
 
-#include "document/HelpFiles.h"
+#include "document/editor/HelpFiles.h"
 #include "env/TreePaths.h"
 #include "formula/VarDefEntries.h"
 #include "framework/BaseData.h"

@@ -1,6 +1,6 @@
 #include "framework/DlgSimpleImportVal.h"
 
-#include "document/HelpFiles.h"
+#include "document/editor/HelpFiles.h"
 #include "env/TreePaths.h"
 #include "formula/ImpValMerge.h"
 #include "framework/BaseData.h"

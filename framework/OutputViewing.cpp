@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "document/HelpFiles.h"
+#include "document/editor/HelpFiles.h"
 #include "env/ExternalPrograms.h"
 #include "env/Folders.h"
 #include "env/RegSettings.h"

@@ -3,7 +3,7 @@
 // moves positions in and out through "SetData" and "GetData".
 #pragma once
 
-#include "document/QuvoSubDlg.h"
+#include "document/editor/QuvoSubDlg.h"
 #include "env/ResizeCtrl.h"
 #include "framework/MainDlgBase.h"
 #include "framework/QuvoData.h"

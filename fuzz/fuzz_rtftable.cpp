@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "document/OleRichEditCtrl.h"
+#include "document/editor/OleRichEditCtrl.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

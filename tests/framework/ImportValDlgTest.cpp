@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FrameworkTestEnv.h"
-#include "document/QuvoSubDlg.h"
+#include "document/editor/QuvoSubDlg.h"
 #include "env/RegSettings.h"
 #include "formula/DlgImpValWarning.h"
 #include "formula/ExportsTree.h"

@@ -22,7 +22,7 @@
 #include "platform/win/winplat_msgbox.h"
 #include "resources/PlausibilityIds.h"
 // The dialog picture check of the document tests.
-#include "tests/document/DialogPictures.h"
+#include "tests/document/editor/DialogPictures.h"
 
 namespace {
 

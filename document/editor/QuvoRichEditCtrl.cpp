@@ -1,0 +1,99 @@
+// The document control: the work after every stream-in and the marking commands.
+#include "document/editor/QuvoRichEditCtrl.h"
+
+#include "document/FormulaRewrite.h"
+#include "platform/mfc/AfxMsgBox.h"
+#include "platform/vanq/vanq.h"
+
+IMPLEMENT_DYNAMIC(CQuvoRichEditCtrl, COleRichEditCtrl)
+
+namespace {
+
+constexpr unsigned char kDiameterSign = 198;  // in the font "Symbol"
+
+CString Translate(LPCTSTR text) { return VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "RichEditCtrl", text); }
+
+}  // namespace
+
+CQuvoRichEditCtrl::CQuvoRichEditCtrl() : m_formulaColor(RGB(7, 13, 255)) { InitFormulaTables(); }
+
+void CQuvoRichEditCtrl::OnTextInserted() {
+  while (FindText("$SYMBOL_D$", FALSE, FALSE, 1, TRUE)) {
+    SetFontName("Symbol");
+    CString sign;
+    sign.Format("%c", kDiameterSign);
+    ReplaceSel(sign);
+  }
+  while (FindText("$FC2$", FALSE, FALSE, 1, TRUE)) {
+    long p = 0, pEnd = 0;
+    GetSel(p, pEnd);
+    ReplaceSel("");
+    if (!FindText("$FC0$", FALSE, FALSE, 1, TRUE)) continue;  // the marker alone goes
+    long q = 0, qEnd = 0;
+    GetSel(q, qEnd);
+    ReplaceSel("");
+    SetSel(p, q);
+    SetTextColor(m_formulaColor);
+    SetFocus();
+    SetSel(q, q);
+  }
+  while (FindText("$R$", FALSE, FALSE, 1, TRUE)) {
+    ReplaceSel("");
+    SetAlignment(PFA_RIGHT);
+  }
+  CString text;
+  GetWindowText(text);
+  CollectHiddenCommands(text);
+}
+
+void CQuvoRichEditCtrl::CollectHiddenCommands(const CString& text) { ::CollectHiddenCommands(text, m_hiddenCommands); }
+
+void CQuvoRichEditCtrl::AddHiddenCommand(LPCTSTR name, const CStringArray& arguments) {
+  CString entry(name);
+  for (INT_PTR i = 0; i < arguments.GetSize(); ++i) {
+    entry += '|';
+    entry += arguments[i];
+  }
+  m_hiddenCommands.Add(entry);
+}
+
+void CQuvoRichEditCtrl::MarkSelection(LPCTSTR before, LPCTSTR after, LPCTSTR emptyMessage) {
+  long s = 0, e = 0;
+  if (!GetSel(s, e)) {
+    AfxMessageBox(Translate(emptyMessage), MB_OK);
+    return;
+  }
+  SetSel(e, e);
+  ReplaceSel(after);
+  SetSel(s, s);
+  ReplaceSel(before);
+  SetSel(s, e + static_cast<long>(CString(before).GetLength() + CString(after).GetLength()));
+}
+
+void CQuvoRichEditCtrl::HideSelectionInOutput() {
+  MarkSelection("/*", "*/", "Bitte markieren Sie zunächst den zu verbergenden Text");
+}
+
+void CQuvoRichEditCtrl::MarkSumRange() {
+  MarkSelection("/*S+*/", "/*S-*/", "Bitte markieren Sie zunächst den Bereich, der aufsummiert werden soll");
+}
+
+void CQuvoRichEditCtrl::SetFormulaMark(BOOL on) {
+  if (on)
+    SetTextColor(m_formulaColor);
+  else
+    SetAutoTextColor();
+  SetFocus();
+}
+
+void CQuvoRichEditCtrl::SelectAfterEquals() {
+  long caret = 0, end = 0;
+  GetSel(caret, end);
+  CString text;
+  GetTextRange(static_cast<int>(caret), -1, text);
+  const int equals = text.Find('=');
+  if (equals < 0) return;
+  int lineEnd = equals;
+  while (lineEnd < text.GetLength() && text[lineEnd] != '\r' && text[lineEnd] != '\n') ++lineEnd;
+  SetSel(caret + equals, caret + lineEnd);
+}

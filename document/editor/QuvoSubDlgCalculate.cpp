@@ -1,0 +1,163 @@
+// The editor's interactive calculation, the load takeover and the commands built on the calculation.
+#include "document/editor/QuvoSubDlg.h"
+
+#include "document/FormulaEvaluation.h"
+#include "document/editor/QuvoDlgFormula.h"
+#include "document/editor/TextAlignment.h"
+#include "env/ProgressDlg.h"
+#include "env/Settings.h"
+#include "env/SettingsKeys.h"
+#include "env/TextFunctions.h"
+#include "formula/ImpValMerge.h"
+#include "formula/VarDef.h"
+#include "platform/mfc/AfxMsgBox.h"
+#include "platform/rtfx/rtfx.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+// Text of a source (a path, a variable name, a unit) as RTF text.
+CString RtfText(const CString& text) { return CString(std::string_view(rtfx::EscapePlainText(text.str()))); }
+
+// Column widths of the load-takeover protocol in twips.
+constexpr int kProtocolWidths[] = {4422, 2268, 397, 1134, 850};
+
+}  // namespace
+
+void CQuvoSubDlg::Calculate() {
+  if (!m_pSubData || !m_ctrlDoc.GetSafeHwnd()) return;
+  long start = 0, end = 0;
+  m_ctrlDoc.GetSel(start, end);
+  CString before;
+  m_ctrlDoc.GetTextRange(0, -1, before);
+  {
+    // Without its window the calculation runs all the same; the owner is then left enabled.
+    CProgressDlg progress(IDS_CALC_DOCUMENT);
+    progress.Create(this);
+    progress.SetStep(1);
+    progress.SetRange(0, 4);
+    progress.StepIt();
+    m_ctrlDoc.StreamOutRtf(m_pSubData->m_rtfText, FALSE);
+    progress.StepIt();
+    CalculateSubDocument(m_pSubData->m_rtfText, m_ctrlDoc.GetFormulaColor(), *m_pSubData);
+    progress.StepIt();
+    m_ctrlDoc.StreamInRtf(m_pSubData->m_rtfText, FALSE);
+    progress.StepIt();
+    progress.DestroyWindow();
+  }
+  m_ctrlDoc.SetFocus();
+  // The selection stays at the same characters: results before it may have changed their length.
+  CString after;
+  m_ctrlDoc.GetTextRange(0, -1, after);
+  const CTextAlignment moved(before.str(), after.str());
+  m_ctrlDoc.SetSel(moved.Map(start), moved.Map(end));
+  ApplyZoom();
+  SyncDocument(TRUE);
+  CollectLoadTakeovers(m_ctrlDoc.GetHiddenCommands());
+  m_ctrlDoc.Invalidate();
+  m_ctrlDoc.UpdateWindow();
+}
+
+void CQuvoSubDlg::CollectLoadTakeovers(const CStringArray& hiddenCommands) {
+  IQuvoSubDataOwner* owner = m_pSubData ? m_pSubData->m_pOwner : nullptr;
+  if (!owner) return;
+  for (INT_PTR i = 0; i < hiddenCommands.GetSize(); ++i) {
+    CStringArray parts;
+    SplitText(hiddenCommands[i], '|', parts);
+    if (parts.GetSize() != 3) continue;
+    for (INT_PTR p = 0; p < parts.GetSize(); ++p) parts[p].Trim();
+    if (parts[0].CompareNoCase("LT") != 0) continue;
+    CImportData::ImpVal value;
+    value.varPath = parts[1];
+    value.varName = parts[2];
+    value.Refresh();  // a source that cannot be read leaves value 0 and the message
+    MergeImpValIntoVarDef(owner->GetVarDef(), value);
+  }
+}
+
+void CQuvoSubDlg::InsertTakeoverProtocol() {
+  CArray<CImportData::ImpVal, const CImportData::ImpVal&> values;
+  if (m_pSubData && m_pSubData->m_pOwner) m_pSubData->m_pOwner->GetVarDef().GetImpVals(values);
+  if (values.IsEmpty()) {
+    AfxMessageBox(Translate("Es sind keine Lastübernahmen in der aktuellen Position vorhanden!"), MB_OK);
+    return;
+  }
+  const BOOL hide = ReadSettingInt(kQuvoSettingsSubKey, "ltHide", 0) != 0;
+  const BOOL withCommand = ReadSettingInt(kQuvoSettingsSubKey, "ltCmd", 0) != 0;
+  if (hide) m_ctrlDoc.ReplaceSel("/*");
+
+  CStringArray cells;
+  for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+    const CImportData::ImpVal& value = values[i];
+    CString path = value.varPath;
+    path.Replace("\\", " - ");
+    CString first = RtfText(path);
+    // A quote or a bar would end the command's argument early: such a value gets no command.
+    if (withCommand && value.varPath.FindOneOf("\"|") < 0 && value.varName.FindOneOf("\"|") < 0) {
+      const CString command = RtfText("$C_LT(\"" + value.varPath + "\",\"" + value.varName + "\")");
+      first += hide ? command : "\\v " + command + "\\v0 ";
+    }
+    cells.Add(first);
+    CString name;
+    name.Format("\\cf%ld %s", 2L, static_cast<LPCTSTR>(RtfText(value.varName)));
+    cells.Add(name);
+    cells.Add("==");
+    cells.Add("\\qr #.##");
+    CString unit;
+    unit.Format("\\qr [%s]\\cf0 ", static_cast<LPCTSTR>(RtfText(value.unit)));
+    cells.Add(unit);
+  }
+  CArray<int, int> widths;
+  for (int width : kProtocolWidths) widths.Add(width);
+  m_ctrlDoc.InsertRtfTable(static_cast<int>(values.GetSize()), 5, widths, cells);
+  if (hide) m_ctrlDoc.ReplaceSel("*/");
+}
+
+void CQuvoSubDlg::OnWriteAndCalculate() {
+  SyncDocument(TRUE);
+  if (m_pSubData && m_pSubData->m_pOwner) {
+    IQuvoSubDataOwner* owner = m_pSubData->m_pOwner;
+    if (HQXDOC doc = owner->GetPositionDoc()) owner->WriteDoc(doc);
+  }
+  EditInputValues(TRUE, m_pSubData);
+  SyncDocument(FALSE);
+  Calculate();
+}
+
+void CQuvoSubDlg::OnCalculateAndOpenOutput() {
+  if (m_bRestricted) return;  // the command's button is disabled then
+  SyncDocument(TRUE);
+  if (m_pSubData && m_pSubData->m_pOwner) m_pSubData->m_pOwner->OpenOutput();
+}
+
+void CQuvoSubDlg::OnValueTransfer() {
+  IQuvoSubDataOwner* owner = m_pSubData ? m_pSubData->m_pOwner : nullptr;
+  if (!owner || !owner->RunValueImportDialog(this)) return;
+  owner->UpdateVariables();
+  Calculate();
+}
+
+void CQuvoSubDlg::OnFormulaOverview() {
+  if (!m_pSubData || !m_ctrlDoc.GetSafeHwnd()) return;
+  // The pass runs in a scratch scope under the module scope and on a copy of the text: neither the
+  // module's variables nor the document change.
+  COrvanParser* moduleScope = nullptr;
+  if (m_pSubData->m_pOwner) {
+    moduleScope = &m_pSubData->m_pOwner->GetModuleScope();
+    moduleScope->RemoveAll();
+    m_pSubData->RefreshImports(TRUE);
+  }
+  CFormulaList formulas;
+  {
+    CRtfChunkBuffer text;
+    m_ctrlDoc.StreamOutRtf(text, FALSE);
+    RunFormulaPass(text, m_ctrlDoc.GetFormulaColor(), formulas, m_pSubData->m_hSession, moduleScope, nullptr, nullptr);
+  }
+  // The scan also records coloured pieces that are no formula (a closing brace inside the colour run).
+  for (INT_PTR i = formulas.GetSize() - 1; i >= 0; --i)
+    if (formulas[i].kind == CFormula::KIND_NONE) formulas.RemoveAt(i);
+  CQuvoDlgFormula dialog(this);
+  dialog.SetLists(&formulas, &m_pSubData->m_exportValues, &m_pSubData->m_inputValues);
+  dialog.DoModal();
+  m_ctrlDoc.SetFocus();
+}

@@ -1,0 +1,338 @@
+// The editor's calculation: F5 through the progress dialog, the load takeovers of hidden commands, the
+// takeover protocol and the commands built on the calculation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "document/editor/OleRichEditCtrl.h"
+#include "document/editor/QuvoDlgFormula.h"
+#include "resources/ResourceIds.h"
+#include "tests/document/editor/EditorTestSupport.h"
+
+namespace {
+
+using editortest::EditorTest;
+using editortest::Sheet;
+
+// A plain text as RTF text (backslashes and braces escaped).
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\' || c == '{' || c == '}') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+std::vector<std::string> Commands(const CQuvoRichEditCtrl& ctrl) {
+  std::vector<std::string> out;
+  for (INT_PTR i = 0; i < ctrl.GetHiddenCommands().GetSize(); ++i) out.push_back(ctrl.GetHiddenCommands()[i].str());
+  return out;
+}
+
+class EditorCalculateTest : public EditorTest {
+ protected:
+  void SetUp() override {
+    EditorTest::SetUp();
+    MakeSource("Pos 1.qxx", {{"Auflager", "A_y", 12.5, "kN"}});
+  }
+
+  void AddVariable() { m_owner.varDef.Add(CVarDef::CreateEntry(CVarDef::TYPE_VARIABLE)); }
+};
+
+TEST_F(EditorCalculateTest, F5CalculatesThroughTheProgressDialogAndKeepsTheSelection) {
+  Load(Sheet({"Vorwerte", "\\cf2 a = 2*3 = 0.00\\cf0 ", "$FC2$x = 1$FC0$ ende"}));
+  Ctrl().SetSel(2, 5);
+  m_editor.Calculate();
+  EXPECT_EQ(Text(), "Vorwerte\r\na = 2*3 = 6.00\r\nx = 1 ende");
+  EXPECT_EQ(Selection(), "2-5");
+  // The markers' run has the formula colour: the next calculation evaluates it.
+  const std::string rtf = Rtf();
+  EXPECT_NE(rtf.find("x = 1"), std::string::npos);
+  EXPECT_EQ(rtf.find("$FC"), std::string::npos);
+  EXPECT_NE(m_owner.scope.FindVariable("x"), nullptr);
+  // The document part holds the calculated text.
+  ASSERT_EQ(m_part.m_rtfText.GetBlockCount(), 1);
+  EXPECT_NE(std::string(m_part.m_rtfText.GetBlock(0)).find("6.00"), std::string::npos);
+  // The progress dialog ran to its end with the host disabled, and is gone with the host enabled again.
+  ASSERT_FALSE(m_spy.percentages.empty());
+  EXPECT_EQ(m_spy.percentages.back(), "100%");
+  EXPECT_TRUE(m_spy.ownerDisabledWhileCalculating);
+  EXPECT_TRUE(m_host.IsWindowEnabled());
+  EXPECT_EQ(::FindWindow(nullptr, "Berechne aktuelles Dokument"), nullptr);
+}
+
+TEST_F(EditorCalculateTest, F5KeepsTheSelectionAtItsCharactersWhenResultsChangeTheirLength) {
+  // The selection runs from behind `from` to behind `to` (first occurrences in the text before F5); typing X
+  // after F5 replaces it.
+  struct Case {
+    const char* rule;
+    std::vector<std::string> lines;
+    const char* from;
+    const char* to;
+    const char* typed;
+  } cases[] = {
+      {"the caret behind a result that grew, on its line", {"\\cf2 y = 4*25 = 0\\cf0  end"}, "= 0 e", "= 0 e",
+       "y = 4*25 = 100 eXnd"},
+      {"the caret right behind the result stays behind it", {"\\cf2 y = 4*25 = 0\\cf0  end"}, "= 0", "= 0",
+       "y = 4*25 = 100X end"},
+      {"the caret on a line below", {"\\cf2 y = 4*25 = 0\\cf0 ", "abcdef"}, "abc", "abc", "abcXdef"},
+      {"a result that shrank", {"\\cf2 z = 1+1 = 12345\\cf0 ", "abcdef"}, "abc", "abc", "abcXdef"},
+      {"a selection over a changed result", {"\\cf2 y = 4*25 = 0\\cf0  end", "abcdef"}, "y = 4", "= 0 e",
+       "y = 4Xnd"},
+      {"between two results close together",
+       {"\\cf2 a = 100 = 0\\cf0 ; \\cf2 b = 2000 = 0\\cf0 ; cd"}, "; b", "; b", "a = 100 = 100; bX = 2000 = 2000; cd"},
+      {"behind two results close together", {"\\cf2 a = 100 = 0\\cf0 ; \\cf2 b = 2000 = 0\\cf0 ; cd"}, "; c",
+       "; c", "b = 2000 = 2000; cXd"},
+      {"an error mark before the caret", {"\\cf2 u = v = 0\\cf0 ", "abcdef"}, "abc", "abc", "abcXdef"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Load(Sheet(c.lines));
+    CString text;
+    Ctrl().GetTextRange(0, -1, text);  // one character for each paragraph mark, as the selection counts
+    const int from = text.Find(c.from), to = text.Find(c.to);
+    ASSERT_TRUE(from >= 0 && to >= 0) << text.str();
+    Ctrl().SetSel(from + static_cast<long>(std::strlen(c.from)), to + static_cast<long>(std::strlen(c.to)));
+    m_editor.Calculate();
+    Ctrl().ReplaceSel("X");
+    EXPECT_NE(Text().find(c.typed), std::string::npos) << Text();
+  }
+}
+
+TEST_F(EditorCalculateTest, F5WithoutAProgressDialogCalculatesAndLeavesTheHostEnabled) {
+  // Without the bar's window class the progress dialog cannot be created.
+  WNDCLASS bar{};
+  ASSERT_TRUE(::GetClassInfo(nullptr, PROGRESS_CLASS, &bar));
+  const std::string barName = bar.lpszClassName;
+  ASSERT_TRUE(::UnregisterClass(PROGRESS_CLASS, nullptr));
+  Load(Sheet({"\\cf2 a = 2*3 = 0.00\\cf0 "}));
+  m_editor.Calculate();
+  bar.lpszClassName = barName.c_str();
+  ASSERT_NE(::RegisterClass(&bar), 0);
+  EXPECT_EQ(Text(), "a = 2*3 = 6.00");
+  EXPECT_TRUE(m_spy.percentages.empty());
+  EXPECT_FALSE(m_spy.ownerDisabledWhileCalculating);
+  EXPECT_TRUE(m_host.IsWindowEnabled());
+}
+
+TEST_F(EditorCalculateTest, HiddenLoadTakeoverCommandsBecomeImportedValuesOnlyFromTheProjectFolder) {
+  // A valid position outside the project folder, one named like a folder, and a folder holding a position.
+  MakeSource((std::filesystem::path(m_dir.Host()) / "outside.qxx").string(), {{"A", "A", 99.0, "kN"}});
+  std::filesystem::create_directory(m_project / "Ordner.qxx");
+  std::filesystem::create_directory(m_project / "sub");
+  MakeSource((m_project / "sub" / "Pos 3.qxx").string(), {{"A", "A", 98.0, "kN"}});
+  const std::string absolute = m_dir.Host() + "/outside";
+  const std::string drive = m_dir.Win("outside");
+  struct Case {
+    const char* rule;
+    std::string command;  // the hidden text
+    std::vector<std::string> commands;
+    std::vector<std::string> imports;
+  } cases[] = {
+      {"LT of path and name", "$C_LT(\"Pos 1\\Auflager\",\"A_y\")", {"LT|Pos 1\\Auflager|A_y"},
+       {"Pos 1\\Auflager|A_y|12.5|kN"}},
+      {"lower-case lt with two arguments", "$C_lt(\"Pos 1\\Auflager\", \"A_y\")", {"lt|Pos 1\\Auflager|A_y"},
+       {"Pos 1\\Auflager|A_y|12.5|kN"}},
+      {"blanks around the arguments are trimmed", "$C_LT(\" Pos 1\\Auflager \",\" A_y\")",
+       {"LT| Pos 1\\Auflager | A_y"}, {"Pos 1\\Auflager|A_y|12.5|kN"}},
+      {"LT with one argument", "$C_LT(\"Pos 1\\Auflager\")", {"LT|Pos 1\\Auflager"}, {}},
+      {"LT with three arguments", "$C_LT(\"Pos 1\\Auflager\",\"A_y\",\"x\")", {"LT|Pos 1\\Auflager|A_y|x"}, {}},
+      {"another command", "$C_LX(\"Pos 1\\Auflager\",\"A_y\")", {"LX|Pos 1\\Auflager|A_y"}, {}},
+      {"a name of 32 characters is no command", "$C_LT" + std::string(30, 'T') + "(\"Pos 1\\Auflager\",\"A_y\")",
+       {}, {}},
+      {"a missing source is merged with value 0 and its message", "$C_LT(\"Fehlt\\A\",\"A\")", {"LT|Fehlt\\A|A"},
+       {"Fehlt\\A|A|0|!"}},
+      {"a parent folder is a missing file", "$C_LT(\"..\\outside\\A\",\"A\")", {"LT|..\\outside\\A|A"},
+       {"..\\outside\\A|A|0|!"}},
+      {"a slash path is a missing file", "$C_LT(\"../outside\\A\",\"A\")", {"LT|../outside\\A|A"},
+       {"../outside\\A|A|0|!"}},
+      {"an absolute path is a missing file", "$C_LT(\"" + absolute + "\\A\",\"A\")", {"LT|" + absolute + "\\A|A"},
+       {absolute + "\\A|A|0|!"}},
+      {"a drive path is a missing file", "$C_LT(\"" + drive + "\\A\",\"A\")", {"LT|" + drive + "\\A|A"},
+       {drive + "\\A|A|0|!"}},
+      {"a folder named like a position is a missing file", "$C_LT(\"Ordner\\A\",\"A\")", {"LT|Ordner\\A|A"},
+       {"Ordner\\A|A|0|!"}},
+      {"a folder as file part is a missing file", "$C_LT(\"sub\\Pos 3\\A\",\"A\")", {"LT|sub\\Pos 3\\A|A"},
+       {"sub\\Pos 3\\A|A|0|!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    m_owner.varDef.RemoveAll();
+    AddVariable();
+    Load(Sheet({"Text {\\v " + Escaped(c.command) + "}"}));
+    m_editor.Calculate();
+    EXPECT_EQ(Commands(Ctrl()), c.commands);
+    EXPECT_EQ(Imports(), c.imports);
+    if (c.imports.empty()) {
+      EXPECT_EQ(Kinds(), std::vector<std::string>{"V"});
+    } else {
+      const std::string path = c.imports[0].substr(0, c.imports[0].find('|'));
+      EXPECT_EQ(Kinds(), (std::vector<std::string>{"V", "H:Lastübernahmen", "I:" + path}));
+    }
+  }
+}
+
+TEST_F(EditorCalculateTest, ASecondF5OverwritesTheImportedValueThatTheNextOneCalculatesWith) {
+  AddVariable();
+  Load(Sheet({"{\\v $C_LT(\"Pos 1\\\\Auflager\",\"A_y\")}\\cf2 B = A_y*2 = 0.00\\cf0 "}));
+  m_editor.Calculate();
+  EXPECT_EQ(Imports(), std::vector<std::string>{"Pos 1\\Auflager|A_y|12.5|kN"});
+  MakeSource("Pos 1.qxx", {{"Auflager", "A_y", 20.0, "kN"}});
+  // The takeover follows the calculation: each F5 calculates with the value the one before took over.
+  const char* const results[] = {"B = A_y*2 = 25.00", "B = A_y*2 = 40.00"};
+  for (const char* result : results) {
+    m_editor.Calculate();
+    EXPECT_EQ(Kinds(), (std::vector<std::string>{"V", "H:Lastübernahmen", "I:Pos 1\\Auflager"}));
+    EXPECT_EQ(Imports(), std::vector<std::string>{"Pos 1\\Auflager|A_y|20|kN"});
+    EXPECT_NE(Text().find(result), std::string::npos) << Text();
+  }
+}
+
+TEST_F(EditorCalculateTest, TakeoverProtocolFollowsTheSettingsAndEscapesSourceTexts) {
+  CImportData::ImpVal plain;
+  plain.varPath = "Pos 1\\Auflager";
+  plain.varName = "A_y";
+  plain.unit = "kN";
+  CImportData::ImpVal hostile;  // texts that are RTF syntax, and a bar that would split the command
+  hostile.varPath = "Q{1}\\B|x";
+  hostile.varName = "N\\1";
+  hostile.unit = "k}N";
+  MergeImpValIntoVarDef(m_owner.varDef, plain);
+  MergeImpValIntoVarDef(m_owner.varDef, hostile);
+  struct Case {
+    const char* rule;
+    const char* ltHide;
+    const char* ltCmd;
+    bool hidden;      // "/*" ... "*/" around the table
+    bool command;     // the command of the plain value is in the text
+    bool visible;     // ... and shown (not hidden text)
+  } cases[] = {
+      {"defaults: neither marks nor commands", nullptr, nullptr, false, false, false},
+      {"ltHide hides the protocol from the output", "1", "0", true, false, false},
+      {"ltCmd adds the command as hidden text", "0", "1", false, true, false},
+      {"with both the command stays plain text inside the hidden part", "1", "1", true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    SetQuvoSetting("ltHide", c.ltHide);
+    SetQuvoSetting("ltCmd", c.ltCmd);
+    Ctrl().ResetToTemplate();
+    m_editor.InsertTakeoverProtocol();
+    const std::string text = Text();
+    EXPECT_EQ(text.rfind("/*", 0) == 0, c.hidden) << text;
+    EXPECT_EQ(text.find("*/") != std::string::npos, c.hidden) << text;
+    EXPECT_EQ(text.find("$C_") != std::string::npos, c.command) << text;
+    EXPECT_NE(text.find("Pos 1 - Auflager"), std::string::npos) << text;
+    // The source texts arrive as text: one row per value, five cells each.
+    EXPECT_NE(text.find("Q{1} - B|x"), std::string::npos) << text;
+    EXPECT_NE(text.find("N\\1"), std::string::npos) << text;
+    EXPECT_NE(text.find("[k}N]"), std::string::npos) << text;
+    COleRichEditCtrl::CRtfTableRowArray rows;
+    ASSERT_EQ(COleRichEditCtrl::ParseRtfTable(Rtf().c_str(), rows), 2);
+    EXPECT_EQ(rows[1].cellCount, 5);
+    if (c.command) {
+      ui::Rendering r = ui::RenderWindow(Ctrl().GetSafeHwnd());
+      EXPECT_EQ(r.FindText("$C_LT") != nullptr, c.visible);
+    }
+    // The next calculation takes the command over; the value without a command is left alone.
+    m_editor.Calculate();
+    EXPECT_EQ(Commands(Ctrl()), c.command ? std::vector<std::string>{"LT|Pos 1\\Auflager|A_y"}
+                                          : std::vector<std::string>{});
+    EXPECT_EQ(Imports(), (std::vector<std::string>{c.command ? "Pos 1\\Auflager|A_y|12.5|kN" : "Pos 1\\Auflager|A_y|0|kN",
+                                                   "Q{1}\\B|x|N\\1|0|k}N"}));
+  }
+  SetQuvoSetting("ltHide", nullptr);
+  SetQuvoSetting("ltCmd", nullptr);
+}
+
+TEST_F(EditorCalculateTest, TakeoverProtocolWithoutImportsSaysSoAndInsertsNothing) {
+  Load(Sheet({"Text"}));
+  m_editor.InsertTakeoverProtocol();
+  EXPECT_EQ(Text(), "Text");
+  ASSERT_EQ(Boxes().size(), 1u);
+}
+
+// The load takeover as the engineer does it: a value of another position through the value-transfer
+// dialog, the protocol inserted, F5.
+TEST_F(EditorCalculateTest, ValueTransferProtocolAndF5GiveOneImportedValueAndItsResult) {
+  SetQuvoSetting("ltCmd", "1");
+  CImportData::ImpVal chosen;
+  chosen.varPath = "Pos 1\\Auflager";
+  chosen.varName = "A_y";
+  chosen.Refresh();
+  m_owner.transfer = {chosen};
+  Load(Sheet({"Auflagerkraft:", ""}));
+  Command(ID_QUVO_TAKEOVER);
+  EXPECT_EQ(m_owner.trail, "DU");
+  EXPECT_EQ(Imports(), std::vector<std::string>{"Pos 1\\Auflager|A_y|12.5|kN"});
+  Ctrl().SetSel(15, 15);  // the empty paragraph behind the text
+  m_editor.InsertTakeoverProtocol();
+  m_editor.Calculate();
+  EXPECT_NE(Text().find("12.50"), std::string::npos) << Text();
+  EXPECT_EQ(Imports(), std::vector<std::string>{"Pos 1\\Auflager|A_y|12.5|kN"});
+  m_editor.Calculate();
+  EXPECT_EQ(Imports(), std::vector<std::string>{"Pos 1\\Auflager|A_y|12.5|kN"});
+  EXPECT_NE(Text().find("12.50"), std::string::npos) << Text();
+  Ctrl().SetSel(0, 0);
+  Picture("editor_takeover_protocol", {"Pos 1 - Auflager", "A_y", "12.50", "[kN]"});
+  // A cancelled dialog neither refreshes nor calculates.
+  m_owner.answer = FALSE;
+  m_owner.trail.clear();
+  m_spy.percentages.clear();
+  Command(ID_QUVO_TAKEOVER);
+  EXPECT_EQ(m_owner.trail, "D");
+  EXPECT_TRUE(m_spy.percentages.empty());
+  SetQuvoSetting("ltCmd", nullptr);
+}
+
+TEST_F(EditorCalculateTest, WriteAndOpenOutputCommandsGoThroughTheOwner) {
+  m_owner.positionDoc = m_doc;
+  Load(Sheet({"\\cf2 a = 2*3 = 0.00\\cf0 "}));
+  Command(ID_QUVO_WRITE_CALCULATE);
+  EXPECT_EQ(m_owner.trail, "W");
+  EXPECT_EQ(Text(), "a = 2*3 = 6.00");
+  m_owner.trail.clear();
+  Command(ID_QUVO_CALC_OPEN_OUTPUT);
+  EXPECT_EQ(m_owner.trail, "O");
+  m_owner.trail.clear();
+  m_editor.m_bRestricted = TRUE;
+  Command(ID_QUVO_CALC_OPEN_OUTPUT);
+  EXPECT_EQ(m_owner.trail, "");
+}
+
+TEST_F(EditorCalculateTest, FormulaOverviewEvaluatesWithoutChangingTheDocumentOrTheModuleVariables) {
+  CImportData::ImpVal imported;
+  imported.varPath = "Pos 1\\Auflager";
+  imported.varName = "A_y";
+  imported.value = 12.5;
+  MergeImpValIntoVarDef(m_owner.varDef, imported);
+  const std::string sheet = Sheet({"\\cf2 a = A_y*2 = 0.00\\cf0 "});
+  Load(sheet);
+  m_part.m_rtfText.AppendCopy(sheet.c_str(), static_cast<int>(sheet.size()) + 1);
+  m_owner.scope.SetVariable("stale", "", "", 1.0);
+  // The overview shows the formula with the result of the pass.
+  std::string row;
+  ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_FORMULA), {}}
+                          .Do([&row](HWND dialog) {
+                            ui::SavePng(ui::RenderWindow(dialog),
+                                        std::string(DOCUMENT_ARTIFACT_DIR) + "/editor_formula_overview.png");
+                            auto* overview = static_cast<CQuvoDlgFormula*>(CWnd::FromHandlePermanent(dialog));
+                            CFormulaGrid& grid = overview->GetGrid();
+                            EXPECT_EQ(grid.GetRowCount(), 2);  // the header and the one formula
+                            for (int col : {CFormulaGrid::COL_NAME, CFormulaGrid::COL_EXPRESSION, CFormulaGrid::COL_RESULT})
+                              row += grid.GetItemText(1, col).str() + "|";
+                          })
+                          .Close(IDCANCEL));
+  Command(ID_QUVO_OVERVIEW);
+  EXPECT_EQ(ui::PendingModalScripts(), 0);
+  EXPECT_EQ(row, "a|A_y*2|25|");
+  EXPECT_EQ(Text(), "a = A_y*2 = 0.00");
+  EXPECT_EQ(m_owner.scope.FindVariable("stale"), nullptr);
+  EXPECT_NE(m_owner.scope.FindVariable("A_y"), nullptr);
+  EXPECT_EQ(m_owner.scope.FindVariable("a"), nullptr);
+}
+
+}  // namespace

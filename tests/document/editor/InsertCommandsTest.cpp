@@ -1,0 +1,421 @@
+// The editor's insert commands on a real editor: the insert menu, new and changed tables through the table
+// dialog, database values as formula tables that the next calculation defines, the single-value import and
+// the building-block list; each command's refusals and cancels leave the text as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "databases/DatabasesStartup.h"
+#include "document/editor/QuvoGridDlg.h"
+#include "document/editor/QuvoMatDlg.h"
+#include "env/TreePaths.h"
+#include "platform/velt/velt.h"
+#include "resources/EditorIds.h"
+#include "resources/FindDialogIds.h"
+#include "tests/document/editor/EditorTestSupport.h"
+
+namespace editortest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A table row of the sheet: one "\cellx" per edge, one text per cell.
+std::string Row(const std::vector<int>& edges, const std::vector<std::string>& texts) {
+  std::string rtf = "\\trowd\\trgaph28";
+  for (int e : edges) rtf += "\\cellx" + std::to_string(e);
+  rtf += "\\pard\\intbl ";
+  for (const std::string& t : texts) rtf += t + "\\cell ";
+  return rtf + "\\row ";
+}
+
+// The cell edges of every row of an RTF text.
+std::vector<std::vector<int>> Edges(const std::string& rtf) {
+  COleRichEditCtrl::CRtfTableRowArray rows;
+  COleRichEditCtrl::ParseRtfTable(rtf.c_str(), rows);
+  std::vector<std::vector<int>> out;
+  for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
+    out.emplace_back();
+    for (INT_PTR k = 0; k < rows[r].cellEdges.GetSize(); ++k) out.back().push_back(rows[r].cellEdges[k]);
+  }
+  return out;
+}
+
+// The texts of the first cells of every row, as plain words.
+std::vector<std::string> FirstCells(const std::string& rtf) {
+  COleRichEditCtrl::CRtfTableRowArray rows;
+  COleRichEditCtrl::ParseRtfTable(rtf.c_str(), rows);
+  std::vector<std::string> out;
+  for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
+    std::string cell = rows[r].cellTexts.GetSize() > 0 ? rows[r].cellTexts[0].str() : "";
+    std::string word;
+    for (char c : cell)
+      if (std::isalnum(static_cast<unsigned char>(c))) word += c;
+    out.push_back(word);
+  }
+  return out;
+}
+
+// The control's character position of a place in its window text (a paragraph or cell mark, "\r\n" there,
+// is one position).
+long Pos(const std::string& text, size_t at) {
+  long pos = 0;
+  for (size_t i = 0; i < at && i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) ++pos;
+  return pos;
+}
+
+// The control answers a selection's stream-out with this RTF instead (a nested table, as a word processor
+// writes it; the control itself keeps no nested tables).
+std::string g_selectionRtf;
+WNDPROC g_ctrlProc = nullptr;
+LRESULT CALLBACK SelectionRtfProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == EM_STREAMOUT && (wParam & SFF_SELECTION) != 0) {
+    auto* es = reinterpret_cast<EDITSTREAM*>(lParam);
+    LONG written = 0;
+    es->pfnCallback(es->dwCookie, reinterpret_cast<LPBYTE>(g_selectionRtf.data()),
+                    static_cast<LONG>(g_selectionRtf.size()), &written);
+    return written;
+  }
+  return ::CallWindowProc(g_ctrlProc, hwnd, message, wParam, lParam);
+}
+
+class InsertCommandsTest : public EditorTest {
+ protected:
+  void TearDown() override {
+    DatabasesShutdown();
+    EditorTest::TearDown();
+  }
+
+  // The table dialog, run by the next modal step list: `inside` on the dialog, then OK or Cancel.
+  void ScriptTableDialog(const std::function<void(CQuvoGridDlg&)>& inside, bool ok = true) {
+    ui::ModalScript script;
+    script.expect = "Tabelle";
+    script.Do([inside](HWND h) {
+      auto* dlg = dynamic_cast<CQuvoGridDlg*>(CWnd::FromHandlePermanent(h));
+      ASSERT_NE(dlg, nullptr);
+      inside(*dlg);
+    });
+    script.Click(ok ? IDOK : IDCANCEL);
+    ui::PushModalScript(script);
+  }
+
+  // The shipped databases in the installation.
+  void InstallDatabases() {
+    fs::copy_file(DOCUMENT_SHIPPED_MATERIAL, m_dir.Host("material.dat"));
+    fs::copy_file(DOCUMENT_SHIPPED_PROFILES, m_dir.Host("profil.nbw"));
+    VELT_RegisterModule();
+    DatabasesStartup();
+  }
+
+  // The database dialog: the entry of `path` chosen and the values of `variables` ticked, then OK or Cancel.
+  void ScriptDatabaseDialog(const char* path, const std::vector<std::string>& variables, bool ok = true) {
+    ui::ModalScript script;
+    script.expect = "Datenbank Import";
+    script.Do([path, variables](HWND h) {
+      auto* dlg = dynamic_cast<CQuvoMatDlg*>(CWnd::FromHandlePermanent(h));
+      ASSERT_NE(dlg, nullptr);
+      HTREEITEM item = nullptr;
+      FindTreeItemByPath(item, nullptr, path, &dlg->GetTree(), FALSE);
+      ASSERT_NE(item, nullptr) << path;
+      dlg->GetTree().SelectItem(item);
+      // Exactly these ticks: the entry's ticks of an earlier import come back.
+      for (int row = 1; row <= dlg->GetItems().GetSize(); ++row)
+        dlg->GetGrid().SetCheck(row, CQuvoMatGrid::COL_ACTIVE, FALSE);
+      for (const std::string& v : variables) {
+        int row = -1;
+        for (int i = 0; i < dlg->GetItems().GetSize(); ++i)
+          if (dlg->GetItems()[i].variable == v.c_str()) row = i + 1;
+        ASSERT_GT(row, 0) << v;
+        dlg->GetGrid().SetCheck(row, CQuvoMatGrid::COL_ACTIVE, TRUE);
+      }
+    });
+    script.Click(ok ? IDOK : IDCANCEL);
+    ui::PushModalScript(script);
+  }
+
+  double Value(const char* name) {
+    const COrvanParser::ParserVariable* v = m_owner.scope.FindVariable(name);
+    return v ? v->value : -1.0;
+  }
+};
+
+// ---- The insert menu ----
+
+TEST_F(InsertCommandsTest, InsertMenuHasItsEntriesAndEachActs) {
+  Load(Sheet({"text"}));
+  Ctrl().SetSel(4, 4);
+  ui::PushMenuChoice(6);
+  Command(ID_QUVO_INSERT_MENU);
+  const std::vector<ui::MenuItemView> menu = ui::LastTrackedMenu();
+  std::vector<std::pair<std::string, UINT>> top;
+  for (const ui::MenuItemView& item : menu) top.emplace_back(item.text, item.id);
+  ASSERT_EQ(top.size(), 5u);
+  EXPECT_EQ(top[0], std::make_pair(std::string("Sonderzeichen"), 1u));
+  EXPECT_EQ(top[1], std::make_pair(std::string("Datenbank"), 3u));
+  EXPECT_EQ(top[2].first, "Dokument");
+  EXPECT_EQ(top[3], std::make_pair(std::string("Übernahmeprotokoll"), 5u));
+  EXPECT_EQ(top[4], std::make_pair(std::string("Seitenumbruch"), 6u));
+  std::vector<std::pair<std::string, UINT>> documents;
+  for (const ui::MenuItemView& item : menu[2].children) documents.emplace_back(item.text, item.id);
+  EXPECT_EQ(documents, (std::vector<std::pair<std::string, UINT>>{
+                           {"Aktuelles Projekt", 330u}, {"Anwendervorlage", 331u}, {"Bibliothek", 332u}}));
+  EXPECT_EQ(Text(), "text[Seitenumbruch]");
+
+  ui::PushMenuChoice(1);
+  Command(ID_QUVO_INSERT_MENU);
+  EXPECT_TRUE(m_editor.m_bSymbolDlgShowing);
+  EXPECT_TRUE(m_editor.m_dlgSymbol.IsWindowVisible());
+
+  // The protocol without imported values says so; the database dialog cancelled inserts nothing.
+  ui::PushMenuChoice(5);
+  Command(ID_QUVO_INSERT_MENU);
+  EXPECT_EQ(Boxes().size(), 1u);
+  ui::PushMenuChoice(0);
+  Command(ID_QUVO_INSERT_MENU);
+  EXPECT_EQ(Text(), "text[Seitenumbruch]");
+}
+
+TEST_F(InsertCommandsTest, DocumentFoldersOfTheInsertCommands) {
+  EXPECT_EQ(CQuvoSubDlg::DocumentFolder(0).str(), m_dir.Win("proj"));
+  EXPECT_EQ(CQuvoSubDlg::DocumentFolder(1).str(), m_dir.Win("Vorlagen\\Anwendervorlagen"));
+  EXPECT_EQ(CQuvoSubDlg::DocumentFolder(2).str(), m_dir.Win("Vorlagen\\QX-Quvo Bibliotheken"));
+}
+
+// ---- New and changed tables ----
+
+TEST_F(InsertCommandsTest, NewTableOfTheDefaultTemplateHasItsCellEdgesAndCalculatesAround) {
+  Load(Sheet({"\\cf2 a = 2*3 = 0.00\\cf0 ", ""}));
+  Ctrl().SetSel(16, 16);
+  int columns = 0, rows = 0;
+  ScriptTableDialog([&](CQuvoGridDlg& dlg) {
+    columns = dlg.m_nColumns;
+    rows = dlg.m_nRows;
+  });
+  Command(ID_QUVO_NEW_TABLE);
+  EXPECT_EQ(columns, 7);
+  EXPECT_EQ(rows, 2);
+  const std::vector<int> edges{2835, 3685, 3968, 6916, 7313, 8277, 9014};
+  EXPECT_EQ(Edges(Rtf()), (std::vector<std::vector<int>>{edges, edges}));
+  EXPECT_EQ(Ctrl().GetSafeHwnd(), ::GetFocus());
+  m_editor.Calculate();
+  EXPECT_EQ(Value("a"), 6.0);
+  EXPECT_EQ(Text().substr(0, 14), "a = 2*3 = 6.00");
+  EXPECT_EQ(Edges(Rtf()).size(), 2u);
+}
+
+TEST_F(InsertCommandsTest, NewTableTakesTheDialogsLayoutIntoTheTemplate) {
+  Load(Sheet({""}));
+  ScriptTableDialog([](CQuvoGridDlg& dlg) {
+    dlg.SetDlgItemInt(IDC_QUVO_GRID_ROWS, 3);
+    dlg.SetDlgItemInt(IDC_QUVO_GRID_COLUMNS, 2);
+    dlg.SendMessage(WM_COMMAND, IDC_QUVO_GRID_APPLY_COUNTS, 0);
+    EXPECT_TRUE(dlg.MoveBorder(0, 165));  // the first column 3000 twips
+  });
+  Command(ID_QUVO_NEW_TABLE);
+  const std::vector<int> edges{3000, 3685};
+  EXPECT_EQ(Edges(Rtf()), (std::vector<std::vector<int>>{edges, edges, edges}));
+  const CTableProp& table = m_part.m_tableProp;
+  EXPECT_EQ(table.m_nCol, 2);
+  EXPECT_EQ(table.m_nRow, 3);
+  ASSERT_EQ(table.m_colWidths.GetSize(), 2);
+  EXPECT_EQ(table.m_colWidths[0], 3000);
+  EXPECT_EQ(table.m_colWidths[1], 685);
+
+  // Cancel: neither text nor template change.
+  const std::string before = Rtf();
+  ScriptTableDialog([](CQuvoGridDlg& dlg) { dlg.ChangeCounts(5, 5); }, false);
+  Command(ID_QUVO_NEW_TABLE);
+  EXPECT_EQ(Rtf(), before);
+  EXPECT_EQ(m_part.m_tableProp.m_nCol, 2);
+}
+
+TEST_F(InsertCommandsTest, ChangedTableDropsTheDeletedRowAndKeepsTheTextAround) {
+  const std::vector<int> edges{1500, 3000};
+  Load(Sheet({"vorher", Row(edges, {"r1", "\\cf2 x = 2\\cf0"}) + Row(edges, {"r2", "y"}) + Row(edges, {"r3", "z"}) +
+                            "\\pard nachher"}));
+  const std::string text = Text();
+  Ctrl().SetSel(Pos(text, text.find("r1")), Pos(text, text.find("nachher")));
+  ScriptTableDialog([](CQuvoGridDlg& dlg) {
+    ASSERT_EQ(dlg.m_rows.GetSize(), 3);
+    dlg.m_rows[1].deleted = TRUE;
+  });
+  Command(ID_QUVO_CHANGE_TABLE);
+  EXPECT_EQ(FirstCells(Rtf()), (std::vector<std::string>{"r1", "r3"}));
+  const std::string after = Text();
+  EXPECT_EQ(after.substr(0, 8), "vorher\r\n");
+  EXPECT_EQ(after.substr(after.size() - 7), "nachher");
+  EXPECT_EQ(after.find("r2"), std::string::npos);
+  m_editor.Calculate();
+  EXPECT_EQ(Value("x"), 2.0);
+}
+
+TEST_F(InsertCommandsTest, RowsAddedToAChangedTableFollowItsLastRowInTheirOrder) {
+  const std::vector<int> edges{1500, 3000};
+  Load(Sheet({"vorher", Row(edges, {"r1", "x"}) + Row(edges, {"r2", "y"}) + "\\pard nachher"}));
+  const std::string text = Text();
+  Ctrl().SetSel(Pos(text, text.find("r1")), Pos(text, text.find("nachher")));
+  ScriptTableDialog([](CQuvoGridDlg& dlg) {
+    for (const char* name : {"n1", "n2", "weg"}) {
+      CQuvoGridDlg::CRow row = dlg.m_rows[1];
+      row.start = row.end = -1;
+      row.cellTexts[0] = CString(" ") + name;
+      row.deleted = CString(name) == "weg";
+      dlg.m_rows.Add(row);
+    }
+  });
+  Command(ID_QUVO_CHANGE_TABLE);
+  EXPECT_EQ(FirstCells(Rtf()), (std::vector<std::string>{"r1", "r2", "n1", "n2"}));
+  const std::string after = Text();
+  EXPECT_EQ(after.substr(after.size() - 7), "nachher");
+}
+
+TEST_F(InsertCommandsTest, ChangeRefusesASelectionWithoutTableAndANestedTable) {
+  const struct {
+    const char* rule;
+    const char* selectionRtf;  // null: the control's own
+    const char* message;
+  } cases[] = {
+      {"a selection of plain text", nullptr, "Bitte zunächst die zu ändernde Tabelle markieren."},
+      {"a nested table", "{\\rtf1\\trowd\\cellx1500\\pard\\intbl a\\nestcell\\nestrow\\cell\\row}",
+       "Verschachtelte Tabellen bitte in MS-WORD bearbeiten."},
+  };
+  Load(Sheet({"nur Text"}));
+  const std::string before = Rtf();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    if (c.selectionRtf) {
+      g_selectionRtf = c.selectionRtf;
+      g_ctrlProc = reinterpret_cast<WNDPROC>(
+          ::SetWindowLongPtr(Ctrl().GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SelectionRtfProc)));
+    }
+    Ctrl().SetSel(0, -1);
+    Command(ID_QUVO_CHANGE_TABLE);
+    if (c.selectionRtf)
+      ::SetWindowLongPtr(Ctrl().GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_ctrlProc));
+    const std::vector<winplat::MessageBoxRecord> boxes = winplat::GetMessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.message);
+    EXPECT_NE(boxes[0].type & MB_ICONINFORMATION, 0u);
+    winplat::ClearMessageBoxLog();
+    EXPECT_EQ(Rtf(), before);
+  }
+}
+
+// ---- Database values ----
+
+TEST_F(InsertCommandsTest, ProfileValuesBecomeFormulasWhoseResultsAreTheProfilesValues) {
+  InstallDatabases();
+  Load(Sheet({"Querschnitt:", ""}));
+  Ctrl().SetSel(13, 13);
+  ScriptDatabaseDialog("Profile\\IPE\\IPE 200", {"h", "A"});
+  Command(ID_QUVO_DATABASE_TABLE);
+  const std::string rtf = Rtf();
+  const std::vector<int> edges{4535, 6236, 6633, 7767, 9071};
+  EXPECT_EQ(Edges(rtf), (std::vector<std::vector<int>>{edges, edges, edges}));
+  COleRichEditCtrl::CRtfTableRowArray rows;
+  ASSERT_EQ(COleRichEditCtrl::ParseRtfTable(rtf.c_str(), rows), 3);
+  EXPECT_NE(rows[0].cellTexts[0].Find("\\b"), -1) << rows[0].cellTexts[0].str();  // the bold title row
+  const std::string text = Text();
+  EXPECT_NE(text.find("Querschnittswerte für IPE - IPE 200"), std::string::npos) << text;
+
+  m_editor.Calculate();
+  EXPECT_NEAR(Value("h"), 200.0, 1e-9);
+  EXPECT_NEAR(Value("A"), 28.48, 0.01);
+  EXPECT_EQ(m_owner.scope.FindVariable("h")->unit.str(), "mm");
+
+  // One value: one row, the entry's and the value's names in its first cell.
+  Ctrl().SetSel(0, 0);
+  ScriptDatabaseDialog("Profile\\IPE\\IPE 200", {"s"});
+  Command(ID_QUVO_DATABASE_TABLE);
+  EXPECT_NE(Text().find("Querschnittswerte für IPE - IPE 200 - "), std::string::npos) << Text();
+  m_editor.Calculate();
+  EXPECT_NEAR(Value("s"), 5.6, 1e-9);
+}
+
+TEST_F(InsertCommandsTest, DatabaseImportWithoutTicksOrCancelledInsertsNothing) {
+  InstallDatabases();
+  Load(Sheet({"bleibt"}));
+  const std::string before = Rtf();
+  ScriptDatabaseDialog("Profile\\IPE\\IPE 200", {});
+  Command(ID_QUVO_DATABASE_TABLE);
+  EXPECT_EQ(Rtf(), before);
+  ScriptDatabaseDialog("Profile\\IPE\\IPE 200", {"h"}, false);
+  Command(ID_QUVO_DATABASE_TABLE);
+  EXPECT_EQ(Rtf(), before);
+}
+
+// ---- Single-value import ----
+
+TEST_F(InsertCommandsTest, SingleValueImportNamesTheValueAtTheCaret) {
+  MakeSource((m_project / "Pos 1.qxx").string(), {{"Auflager", "A_y", 12.5, "kN"}});
+  m_owner.single.varPath = "Pos 1\\Auflager";
+  m_owner.single.varName = "A_y";
+  m_owner.single.Refresh();
+  Load(Sheet({"F = "}));
+  Ctrl().SetSel(4, 4);
+  ui::PushMenuChoice(400);
+  RightButton(Ctrl().GetSafeHwnd());
+  EXPECT_EQ(m_owner.trail, "S");
+  EXPECT_EQ(Text(), "F = A_y");
+  EXPECT_EQ(Imports(), std::vector<std::string>{"Pos 1\\Auflager|A_y|12.5|kN"});
+
+  m_owner.answer = FALSE;
+  m_editor.ImportSingleValue();
+  EXPECT_EQ(Text(), "F = A_y");
+}
+
+// ---- The building-block list ----
+
+TEST_F(InsertCommandsTest, BuildingBlockListAndItsLookUp) {
+  HQXDOC doc = QXDOM_CreateDoc("");
+  HQXELEM root = QXDOM_GetRootElement(doc);
+  const struct {
+    const char* cat;
+    const char* title;
+    const char* text;
+  } items[] = {{"Lasten", "Schnee", "s = 0.85"}, {"Lasten", "Wind", "w = 0.5"}, {"Texte", "Gruß", "Mit Gruß"}};
+  HQXELEM cat = nullptr;
+  for (const auto& i : items) {
+    if (!cat || QXDOM_GetString(cat, "sCat") != i.cat) {
+      cat = QXDOM_AddChildElement(root, "cat");
+      QXDOM_SetString(cat, "sCat", i.cat);
+    }
+    HQXELEM item = QXDOM_AddChildElement(cat, "item");
+    QXDOM_SetString(item, "title", i.title);
+    QXDOM_SetString(item, "text", i.text);
+  }
+  ASSERT_TRUE(QXDOM_SaveDocAs(doc, m_dir.Win("Vorlagen\\autoText.dat").c_str()));
+  QXDOM_CloseDoc(doc);
+
+  CStringArray list;
+  m_editor.ReadAutoText(list);
+  std::vector<std::string> texts;
+  for (INT_PTR i = 0; i < list.GetSize(); ++i) texts.push_back(list[i].str());
+  EXPECT_EQ(texts, (std::vector<std::string>{"Einfügen \\AutoText\\Lasten\\Schnee", "Einfügen \\AutoText\\Lasten\\Wind",
+                                             "Einfügen \\AutoText\\Texte\\Gruß"}));
+  const struct {
+    const char* rule;
+    const char* path;
+    const char* text;
+  } cases[] = {
+      {"a menu path of the list", "Einfügen \\AutoText\\Lasten\\Wind", "w = 0.5"},
+      {"only the last two parts count", "x\\Texte\\Gruß", "Mit Gruß"},
+      {"an unknown category", "Einfügen \\AutoText\\Nichts\\Wind", ""},
+      {"an unknown name", "Einfügen \\AutoText\\Lasten\\Regen", ""},
+      {"no backslash", "Wind", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(m_editor.GetAutoText(c.path).str(), c.text) << c.rule;
+}
+
+TEST_F(InsertCommandsTest, BuildingBlockListMissingGivesNothing) {
+  CStringArray list;
+  m_editor.ReadAutoText(list);
+  EXPECT_EQ(list.GetSize(), 0);
+  EXPECT_EQ(m_editor.GetAutoText("Einfügen \\AutoText\\Lasten\\Wind").str(), "");
+}
+
+}  // namespace
+}  // namespace editortest
