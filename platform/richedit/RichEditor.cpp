@@ -23,16 +23,16 @@ bool IsEmptyPiece(const RichDocument& piece) {
 
 }  // namespace
 
-RichEditor::RichEditor() : index_(std::make_unique<Index>()) {
-  doc_.Clear(default_, kAlignLeft);
-  index_->Build(doc_.paragraphs);
-  insertion_ = default_;
+RichEditor::RichEditor() : m_index(std::make_unique<Index>()) {
+  m_doc.Clear(m_default, kAlignLeft);
+  m_index->Build(m_doc.paragraphs);
+  m_insertion = m_default;
 }
 
 RichEditor::RichEditor(RichDocument doc) : RichEditor() {
   doc.Normalize();
-  doc_ = std::move(doc);
-  index_->Build(doc_.paragraphs);
+  m_doc = std::move(doc);
+  m_index->Build(m_doc.paragraphs);
   TakeInsertionFormat();
 }
 
@@ -42,47 +42,47 @@ RichEditor::~RichEditor() = default;
 
 void RichEditor::SetDocument(RichDocument doc) {
   doc.Normalize();
-  const size_t removed = doc_.paragraphs.size();
-  doc_ = std::move(doc);
+  const size_t removed = m_doc.paragraphs.size();
+  m_doc = std::move(doc);
   ClearUndo();
-  sel_ = RichSelection();
-  Changed(0, removed, doc_.paragraphs.size());
-  modified_ = false;
+  m_sel = RichSelection();
+  Changed(0, removed, m_doc.paragraphs.size());
+  m_modified = false;
   TakeInsertionFormat();
 }
 
-size_t RichEditor::Length() const { return index_->Length(); }
+size_t RichEditor::Length() const { return m_index->Length(); }
 
-void RichEditor::SetChangeListener(std::function<void(const RichChange&)> listener) { listener_ = std::move(listener); }
+void RichEditor::SetChangeListener(std::function<void(const RichChange&)> listener) { m_listener = std::move(listener); }
 
 void RichEditor::Changed(size_t first, size_t removed, size_t inserted) {
-  if (index_->Size() + inserted != doc_.paragraphs.size() + removed) {
-    index_->Build(doc_.paragraphs);  // the whole text
+  if (m_index->Size() + inserted != m_doc.paragraphs.size() + removed) {
+    m_index->Build(m_doc.paragraphs);  // the whole text
   } else if (removed == inserted) {
-    for (size_t i = first; i < first + inserted; ++i) index_->Set(i, doc_.paragraphs[i].Length());
+    for (size_t i = first; i < first + inserted; ++i) m_index->Set(i, m_doc.paragraphs[i].Length());
   } else {
-    index_->Splice(doc_.paragraphs, first, removed, inserted);
+    m_index->Splice(m_doc.paragraphs, first, removed, inserted);
   }
-  lastChange_ = {first, removed, inserted};
-  modified_ = true;
-  if (listener_) listener_(lastChange_);
+  m_lastChange = {first, removed, inserted};
+  m_modified = true;
+  if (m_listener) m_listener(m_lastChange);
 }
 
 // ---- Positions ----
 
 void RichEditor::Locate(size_t pos, size_t& para, size_t& offset) const {
   pos = std::min(pos, Length());
-  para = index_->Find(pos);
-  offset = pos - index_->Start(para);
+  para = m_index->Find(pos);
+  offset = pos - m_index->Start(para);
 }
 
-size_t RichEditor::ParagraphOf(size_t pos) const { return index_->Find(std::min(pos, Length())); }
+size_t RichEditor::ParagraphOf(size_t pos) const { return m_index->Find(std::min(pos, Length())); }
 
-size_t RichEditor::ParagraphStart(size_t para) const { return index_->Start(std::min(para, ParagraphCount() - 1)); }
+size_t RichEditor::ParagraphStart(size_t para) const { return m_index->Start(std::min(para, ParagraphCount() - 1)); }
 
 size_t RichEditor::ParagraphEnd(size_t para) const {
   para = std::min(para, ParagraphCount() - 1);
-  return index_->Start(para) + doc_.paragraphs[para].Length();
+  return m_index->Start(para) + m_doc.paragraphs[para].Length();
 }
 
 char32_t RichEditor::CharAt(size_t pos) const {
@@ -119,10 +119,10 @@ RichDocument RichEditor::Piece(size_t start, size_t end) const {
   Locate(start, sp, so);
   Locate(end, ep, eo);
   RichDocument d;
-  d.paragraphs.assign(doc_.paragraphs.begin() + static_cast<std::ptrdiff_t>(sp),
-                      doc_.paragraphs.begin() + static_cast<std::ptrdiff_t>(ep) + 1);
+  d.paragraphs.assign(m_doc.paragraphs.begin() + static_cast<std::ptrdiff_t>(sp),
+                      m_doc.paragraphs.begin() + static_cast<std::ptrdiff_t>(ep) + 1);
   const RichDocument nothing;
-  d.Replace(index_->Start(ep) - index_->Start(sp) + eo, d.Length(), nothing);
+  d.Replace(m_index->Start(ep) - m_index->Start(sp) + eo, d.Length(), nothing);
   d.Replace(0, so, nothing);
   return d;
 }
@@ -133,7 +133,7 @@ void RichEditor::TouchedParagraphs(size_t start, size_t end, size_t& first, size
   first = ParagraphOf(start);
   last = ParagraphOf(end);
   // A range ending at a paragraph's start does not touch that paragraph.
-  if (last > first && index_->Start(last) == end) --last;
+  if (last > first && m_index->Start(last) == end) --last;
 }
 
 // ---- Selection and formats of new text ----
@@ -141,47 +141,47 @@ void RichEditor::TouchedParagraphs(size_t start, size_t end, size_t& first, size
 RichCharFormat RichEditor::FormatAt(size_t pos) const {
   size_t para, offset;
   Locate(pos, para, offset);
-  const RichParagraph& p = doc_.paragraphs[para];
+  const RichParagraph& p = m_doc.paragraphs[para];
   size_t at = 0;
   for (const RichRun& r : p.runs) {
     at += r.text.size();
     if (offset > 0 && at >= offset) return r.format;
   }
-  return p.runs.empty() ? default_ : p.runs.front().format;
+  return p.runs.empty() ? m_default : p.runs.front().format;
 }
 
 RichCharFormat RichEditor::FormatFor(size_t start, size_t end) const {
-  if (start == end && sel_.Empty() && start == sel_.active) return insertion_;
+  if (start == end && m_sel.Empty() && start == m_sel.active) return m_insertion;
   // A range's text gets the format of its first character.
   if (start < end) {
     size_t para, offset;
     Locate(start, para, offset);
-    if (offset < doc_.paragraphs[para].Length()) return FormatAt(start + 1);
+    if (offset < m_doc.paragraphs[para].Length()) return FormatAt(start + 1);
   }
   return FormatAt(start);
 }
 
 void RichEditor::TakeInsertionFormat() {
-  insertion_ = sel_.Empty() ? FormatAt(sel_.active) : FormatFor(sel_.Min(), sel_.Max());
+  m_insertion = m_sel.Empty() ? FormatAt(m_sel.active) : FormatFor(m_sel.Min(), m_sel.Max());
 }
 
 void RichEditor::SetSelection(size_t anchor, size_t active) {
   const size_t len = Length();
-  sel_.anchor = std::min(anchor, len);
-  sel_.active = std::min(active, len);
-  group_ = kNoGroup;
+  m_sel.anchor = std::min(anchor, len);
+  m_sel.active = std::min(active, len);
+  m_group = kNoGroup;
   TakeInsertionFormat();
 }
 
-void RichEditor::MoveActive(size_t pos, bool extend) { SetSelection(extend ? sel_.anchor : pos, pos); }
+void RichEditor::MoveActive(size_t pos, bool extend) { SetSelection(extend ? m_sel.anchor : pos, pos); }
 
 void RichEditor::SetDefaultFormat(const RichCharFormat& format, uint32_t mask) {
-  ApplyCharFormat(default_, format, mask);
+  ApplyCharFormat(m_default, format, mask);
   if (Length() == 0) {
-    RichParagraph& p = doc_.paragraphs[0];
-    if (p.runs.empty()) p.runs.push_back(RichRun{default_, {}, {}});
+    RichParagraph& p = m_doc.paragraphs[0];
+    if (p.runs.empty()) p.runs.push_back(RichRun{m_default, {}, {}});
     ApplyCharFormat(p.runs[0].format, format, mask);
-    ApplyCharFormat(insertion_, format, mask);
+    ApplyCharFormat(m_insertion, format, mask);
   }
 }
 
@@ -190,7 +190,7 @@ void RichEditor::SetDefaultFormat(const RichCharFormat& format, uint32_t mask) {
 RichDocument RichEditor::TextPiece(const std::u32string& text, const RichCharFormat& format, size_t para) const {
   RichDocument d;
   RichParagraph layout;
-  static_cast<RichParaFormat&>(layout) = doc_.paragraphs[std::min(para, ParagraphCount() - 1)];
+  static_cast<RichParaFormat&>(layout) = m_doc.paragraphs[std::min(para, ParagraphCount() - 1)];
   layout.inTable = layout.cellEnd = layout.rowEnd = false;
   layout.row = RichRowFormat();
   d.paragraphs.assign(1, layout);
@@ -209,13 +209,13 @@ RichDocument RichEditor::TextPiece(const std::u32string& text, const RichCharFor
 }
 
 bool RichEditor::KeepsMark(size_t p, size_t start, size_t end) const {
-  const std::vector<RichParagraph>& ps = doc_.paragraphs;
+  const std::vector<RichParagraph>& ps = m_doc.paragraphs;
   const size_t n = ps.size();
   if (IsCellMark(ps, p)) {
     size_t first = p, last = p;
     while (first > 0 && ps[first - 1].inTable && !ps[first - 1].rowEnd) --first;
     while (!ps[last].rowEnd && last + 1 < n && ps[last + 1].inTable) ++last;
-    return !(index_->Start(first) >= start && ParagraphEnd(last) < end);
+    return !(m_index->Start(first) >= start && ParagraphEnd(last) < end);
   }
   if (!ps[p].inTable && p + 1 < n && ps[p + 1].inTable) {
     size_t last = p + 1;
@@ -229,9 +229,9 @@ std::unique_ptr<RichEditor::Step> RichEditor::Snapshot(size_t first, size_t coun
   auto step = std::make_unique<Step>();
   step->first = first;
   step->count = count;
-  step->paras.assign(doc_.paragraphs.begin() + static_cast<std::ptrdiff_t>(first),
-                     doc_.paragraphs.begin() + static_cast<std::ptrdiff_t>(first + count));
-  step->before = sel_;
+  step->paras.assign(m_doc.paragraphs.begin() + static_cast<std::ptrdiff_t>(first),
+                     m_doc.paragraphs.begin() + static_cast<std::ptrdiff_t>(first + count));
+  step->before = m_sel;
   return step;
 }
 
@@ -250,7 +250,7 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
   size_t fromPara = sp, fromOffset = so;
   for (size_t p = sp; p < ep; ++p) {
     if (!KeepsMark(p, start, end)) continue;
-    const size_t markOffset = doc_.paragraphs[p].Length();
+    const size_t markOffset = m_doc.paragraphs[p].Length();
     if (fromPara != p || fromOffset != markOffset) cuts.push_back({fromPara, fromOffset, p, markOffset});
     fromPara = p + 1;
     fromOffset = 0;
@@ -261,21 +261,21 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
 
   // An edit of the last step's group at the caret it left, inside the paragraphs it covers, extends it.
   Step* extended = nullptr;
-  if (undo && group != kNoGroup && group == group_ && !undo_.empty() && undo_.back()->group == group &&
-      sel_.Empty() && sel_.active == undo_.back()->after.active && sp >= undo_.back()->first &&
-      ep < undo_.back()->first + undo_.back()->count)
-    extended = undo_.back().get();
+  if (undo && group != kNoGroup && group == m_group && !m_undo.empty() && m_undo.back()->group == group &&
+      m_sel.Empty() && m_sel.active == m_undo.back()->after.active && sp >= m_undo.back()->first &&
+      ep < m_undo.back()->first + m_undo.back()->count)
+    extended = m_undo.back().get();
   std::unique_ptr<Step> step = undo && !extended ? Snapshot(sp, ep - sp + 1) : nullptr;
   if (step) step->group = group;
-  const size_t oldSize = doc_.paragraphs.size();
+  const size_t oldSize = m_doc.paragraphs.size();
 
   const RichDocument nothing;
   size_t endPara = sp, endOffset = so;
-  for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) doc_.ReplaceIn(it->sp, it->so, it->ep, it->eo, nothing, endPara, endOffset);
+  for (auto it = cuts.rbegin(); it != cuts.rend(); ++it) m_doc.ReplaceIn(it->sp, it->so, it->ep, it->eo, nothing, endPara, endOffset);
   endPara = sp;
   endOffset = so;
   if (insert) {
-    const RichParagraph& at = doc_.paragraphs[sp];
+    const RichParagraph& at = m_doc.paragraphs[sp];
     const std::vector<RichParagraph>& pp = piece->paragraphs;
     const bool inCell = at.inTable && pp.size() > 1;
     const bool tableStart = !at.inTable && (pp.front().inTable || pp.back().inTable);
@@ -300,34 +300,34 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
       }
     }
     const RichDocument& used = inCell || tableStart ? adapted : *piece;
-    doc_.ReplaceIn(sp, so, sp, so, used, endPara, endOffset);
+    m_doc.ReplaceIn(sp, so, sp, so, used, endPara, endOffset);
     // An empty document takes the layout of the piece's last paragraph.
     if (len == 0 && !used.paragraphs.back().inTable)
-      static_cast<RichParaFormat&>(doc_.paragraphs[endPara]) = used.paragraphs.back();
+      static_cast<RichParaFormat&>(m_doc.paragraphs[endPara]) = used.paragraphs.back();
   }
   // The document's last paragraph is never in a table.
-  if (doc_.paragraphs.back().inTable) {
-    const RichParagraph& last = doc_.paragraphs.back();
+  if (m_doc.paragraphs.back().inTable) {
+    const RichParagraph& last = m_doc.paragraphs.back();
     RichParagraph after;
-    after.runs.push_back(RichRun{last.runs.empty() ? default_ : last.runs.back().format, {}, {}});
-    doc_.paragraphs.push_back(std::move(after));
+    after.runs.push_back(RichRun{last.runs.empty() ? m_default : last.runs.back().format, {}, {}});
+    m_doc.paragraphs.push_back(std::move(after));
   }
-  const size_t count = ep - sp + 1 + doc_.paragraphs.size() - oldSize;
+  const size_t count = ep - sp + 1 + m_doc.paragraphs.size() - oldSize;
   Changed(sp, ep - sp + 1, count);
-  const size_t pos = index_->Start(endPara) + endOffset;
-  sel_.anchor = sel_.active = pos;
+  const size_t pos = m_index->Start(endPara) + endOffset;
+  m_sel.anchor = m_sel.active = pos;
   if (caret) *caret = pos;
   if (extended) {
-    extended->count += doc_.paragraphs.size() - oldSize;
-    extended->after = sel_;
+    extended->count += m_doc.paragraphs.size() - oldSize;
+    extended->after = m_sel;
   } else if (step) {
     step->count = count;
-    step->after = sel_;
+    step->after = m_sel;
     Record(std::move(step));
   } else if (!undo) {
     ClearUndo();
   }
-  group_ = group;
+  m_group = group;
   return true;
 }
 
@@ -345,21 +345,21 @@ size_t RichEditor::ReplaceText(size_t start, size_t end, const std::u32string& t
 }
 
 size_t RichEditor::ReplaceSelection(const RichDocument& piece, bool undo) {
-  return Replace(sel_.Min(), sel_.Max(), piece, undo);
+  return Replace(m_sel.Min(), m_sel.Max(), piece, undo);
 }
 
 size_t RichEditor::ReplaceSelectionText(const std::u32string& text, bool undo) {
-  return ReplaceText(sel_.Min(), sel_.Max(), text, undo);
+  return ReplaceText(m_sel.Min(), m_sel.Max(), text, undo);
 }
 
 void RichEditor::Type(char32_t c) {
-  const RichCharFormat format = FormatFor(sel_.Min(), sel_.Max());
-  const RichDocument piece = TextPiece(std::u32string(1, c), format, ParagraphOf(sel_.Min()));
-  if (Edit(sel_.Min(), sel_.Max(), &piece, true, kTyping, nullptr)) insertion_ = format;
+  const RichCharFormat format = FormatFor(m_sel.Min(), m_sel.Max());
+  const RichDocument piece = TextPiece(std::u32string(1, c), format, ParagraphOf(m_sel.Min()));
+  if (Edit(m_sel.Min(), m_sel.Max(), &piece, true, kTyping, nullptr)) m_insertion = format;
 }
 
 bool RichEditor::DeleteBackward(bool word) {
-  size_t start = sel_.Min(), end = sel_.Max();
+  size_t start = m_sel.Min(), end = m_sel.Max();
   const bool caret = start == end;
   if (caret) {
     if (start == 0) return false;
@@ -371,7 +371,7 @@ bool RichEditor::DeleteBackward(bool word) {
 }
 
 bool RichEditor::DeleteForward(bool word) {
-  size_t start = sel_.Min(), end = sel_.Max();
+  size_t start = m_sel.Min(), end = m_sel.Max();
   const bool caret = start == end;
   if (caret) {
     if (end >= Length()) return false;
@@ -385,14 +385,14 @@ bool RichEditor::DeleteForward(bool word) {
 // ---- Undo and redo ----
 
 void RichEditor::Record(std::unique_ptr<Step> step) {
-  redo_.clear();
-  if (undoLimit_ == 0) return;
-  undo_.push_back(std::move(step));
-  if (undo_.size() > undoLimit_) undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(undo_.size() - undoLimit_));
+  m_redo.clear();
+  if (m_undoLimit == 0) return;
+  m_undo.push_back(std::move(step));
+  if (m_undo.size() > m_undoLimit) m_undo.erase(m_undo.begin(), m_undo.begin() + static_cast<std::ptrdiff_t>(m_undo.size() - m_undoLimit));
 }
 
 void RichEditor::Swap(Step& step) {
-  auto& ps = doc_.paragraphs;
+  auto& ps = m_doc.paragraphs;
   const auto from = ps.begin() + static_cast<std::ptrdiff_t>(step.first);
   std::vector<RichParagraph> current(std::make_move_iterator(from),
                                      std::make_move_iterator(from + static_cast<std::ptrdiff_t>(step.count)));
@@ -411,38 +411,38 @@ void RichEditor::Swap(Step& step) {
   Changed(step.first, removed, restored);
 }
 
-bool RichEditor::CanUndo() const { return !undo_.empty(); }
-bool RichEditor::CanRedo() const { return !redo_.empty(); }
+bool RichEditor::CanUndo() const { return !m_undo.empty(); }
+bool RichEditor::CanRedo() const { return !m_redo.empty(); }
 
 bool RichEditor::Undo() {
-  if (undo_.empty()) return false;
-  std::unique_ptr<Step> step = std::move(undo_.back());
-  undo_.pop_back();
+  if (m_undo.empty()) return false;
+  std::unique_ptr<Step> step = std::move(m_undo.back());
+  m_undo.pop_back();
   Swap(*step);
   SetSelection(step->before.anchor, step->before.active);
-  redo_.push_back(std::move(step));
+  m_redo.push_back(std::move(step));
   return true;
 }
 
 bool RichEditor::Redo() {
-  if (redo_.empty()) return false;
-  std::unique_ptr<Step> step = std::move(redo_.back());
-  redo_.pop_back();
+  if (m_redo.empty()) return false;
+  std::unique_ptr<Step> step = std::move(m_redo.back());
+  m_redo.pop_back();
   Swap(*step);
   SetSelection(step->after.anchor, step->after.active);
-  undo_.push_back(std::move(step));
+  m_undo.push_back(std::move(step));
   return true;
 }
 
 void RichEditor::ClearUndo() {
-  undo_.clear();
-  redo_.clear();
-  group_ = kNoGroup;
+  m_undo.clear();
+  m_redo.clear();
+  m_group = kNoGroup;
 }
 
 void RichEditor::SetUndoLimit(size_t steps) {
-  undoLimit_ = steps;
-  if (undo_.size() > steps) undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(undo_.size() - steps));
+  m_undoLimit = steps;
+  if (m_undo.size() > steps) m_undo.erase(m_undo.begin(), m_undo.begin() + static_cast<std::ptrdiff_t>(m_undo.size() - steps));
 }
 
 }  // namespace richedit

@@ -5,7 +5,7 @@
 //
 // Text model
 // - Positions count characters; every paragraph but the document's last ends with a mark that counts one
-//   position (see richtext.h). In a table the mark of a cell's last paragraph is the cell mark; the row's last
+//   position (see RichText.h). In a table the mark of a cell's last paragraph is the cell mark; the row's last
 //   cell mark also ends the row. Paragraphs inside a cell end with plain paragraph marks.
 // - A paragraph's format lives in its mark: joining two paragraphs (deleting the mark between them) leaves
 //   the format of the second, and text inserted without a mark of its own takes the layout of the paragraph
@@ -47,7 +47,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/richedit/richtext.h"
+#include "platform/richedit/RichText.h"
 
 namespace richedit {
 
@@ -128,17 +128,17 @@ class RichEditor {
   RichEditor& operator=(const RichEditor&) = delete;
 
   // ---- The document ----
-  const RichDocument& Document() const { return doc_; }
+  const RichDocument& Document() const { return m_doc; }
   // Replaces the whole text (stream-in, WM_SETTEXT): the undo history is cleared, the selection goes to 0
   // and the change reports every paragraph.
   void SetDocument(RichDocument doc);
   size_t Length() const;          // characters and marks
-  size_t ParagraphCount() const { return doc_.paragraphs.size(); }
-  bool Modified() const { return modified_; }  // set by every edit, undo and redo; cleared by SetDocument
-  void SetModified(bool modified) { modified_ = modified; }
+  size_t ParagraphCount() const { return m_doc.paragraphs.size(); }
+  bool Modified() const { return m_modified; }  // set by every edit, undo and redo; cleared by SetDocument
+  void SetModified(bool modified) { m_modified = modified; }
 
   // The last change and a listener called after every edit, undo and redo (nullptr: none).
-  const RichChange& LastChange() const { return lastChange_; }
+  const RichChange& LastChange() const { return m_lastChange; }
   void SetChangeListener(std::function<void(const RichChange&)> listener);
 
   // ---- Positions (all clamped to [0, Length()]) ----
@@ -162,7 +162,7 @@ class RichEditor {
   RichDocument Piece(size_t start, size_t end) const;
 
   // ---- Selection ----
-  const RichSelection& Selection() const { return sel_; }
+  const RichSelection& Selection() const { return m_sel; }
   // Sets anchor and active end (kRichEnd: the text's end); ends a typing undo group; an empty selection
   // takes its insertion format from the text.
   void SetSelection(size_t anchor, size_t active);
@@ -170,8 +170,8 @@ class RichEditor {
   void MoveActive(size_t pos, bool extend);
 
   // ---- Formats of new text ----
-  const RichCharFormat& InsertionFormat() const { return insertion_; }
-  const RichCharFormat& DefaultFormat() const { return default_; }
+  const RichCharFormat& InsertionFormat() const { return m_insertion; }
+  const RichCharFormat& DefaultFormat() const { return m_default; }
   // Changes the masked attributes of the default format; in an empty document also of its mark and of the
   // insertion format.
   void SetDefaultFormat(const RichCharFormat& format, uint32_t mask);
@@ -195,7 +195,7 @@ class RichEditor {
   bool DeleteBackward(bool word = false);
   bool DeleteForward(bool word = false);
   // Ends the current typing (or deleting) group: the next typed character starts a new undo step.
-  void BreakTypingGroup() { group_ = kNoGroup; }
+  void BreakTypingGroup() { m_group = kNoGroup; }
 
   // ---- Character format ----
   // Sets the masked attributes on a range's characters (marks of empty paragraphs in the range too).
@@ -225,7 +225,7 @@ class RichEditor {
   bool Redo();
   void ClearUndo();
   void SetUndoLimit(size_t steps);  // 0 turns undo off; the oldest steps go first
-  size_t UndoLimit() const { return undoLimit_; }
+  size_t UndoLimit() const { return m_undoLimit; }
 
   // ---- Find ----
   // The first (backward: the last) hit of `what` inside [start, end); marks match '\r'. None for an empty
@@ -256,17 +256,17 @@ class RichEditor {
   void Walk(size_t start, size_t end, F&& f) const;
   void TakeInsertionFormat();
 
-  RichDocument doc_;
-  std::unique_ptr<Index> index_;  // prefix sums of paragraph lengths
-  RichSelection sel_;
-  RichCharFormat insertion_;
-  RichCharFormat default_;
-  std::vector<std::unique_ptr<Step>> undo_, redo_;
-  size_t undoLimit_ = 100;
-  Group group_ = kNoGroup;  // the group the last step forms, which the next edit of its kind may extend
-  bool modified_ = false;
-  RichChange lastChange_;
-  std::function<void(const RichChange&)> listener_;
+  RichDocument m_doc;
+  std::unique_ptr<Index> m_index;  // prefix sums of paragraph lengths
+  RichSelection m_sel;
+  RichCharFormat m_insertion;
+  RichCharFormat m_default;
+  std::vector<std::unique_ptr<Step>> m_undo, m_redo;
+  size_t m_undoLimit = 100;
+  Group m_group = kNoGroup;  // the group the last step forms, which the next edit of its kind may extend
+  bool m_modified = false;
+  RichChange m_lastChange;
+  std::function<void(const RichChange&)> m_listener;
 };
 
 }  // namespace richedit

@@ -41,7 +41,7 @@ bool RichEditor::IsWordChar(char32_t c) {
 size_t RichEditor::WordStart(size_t pos) const {
   size_t para, offset;
   Locate(pos, para, offset);
-  const size_t start = index_->Start(para);
+  const size_t start = m_index->Start(para);
   const std::u32string t = Chars(start, start + offset);
   while (offset > 0 && IsWordChar(t[offset - 1])) --offset;
   return start + offset;
@@ -50,8 +50,8 @@ size_t RichEditor::WordStart(size_t pos) const {
 size_t RichEditor::WordEnd(size_t pos) const {
   size_t para, offset;
   Locate(pos, para, offset);
-  const size_t start = index_->Start(para);
-  const std::u32string t = Chars(start, start + doc_.paragraphs[para].Length());
+  const size_t start = m_index->Start(para);
+  const std::u32string t = Chars(start, start + m_doc.paragraphs[para].Length());
   while (offset < t.size() && IsWordChar(t[offset])) ++offset;
   return start + offset;
 }
@@ -61,8 +61,8 @@ size_t RichEditor::NextWord(size_t pos) const {
   if (pos >= len) return len;
   size_t para, offset;
   Locate(pos, para, offset);
-  const size_t start = index_->Start(para);
-  const std::u32string t = Chars(start, start + doc_.paragraphs[para].Length());
+  const size_t start = m_index->Start(para);
+  const std::u32string t = Chars(start, start + m_doc.paragraphs[para].Length());
   const size_t n = t.size();
   if (offset == n) return pos + 1;  // the mark
   if (IsWordChar(t[offset])) {
@@ -80,7 +80,7 @@ size_t RichEditor::PreviousWord(size_t pos) const {
   size_t para, offset;
   Locate(pos, para, offset);
   if (offset == 0) return pos - 1;  // the previous paragraph's mark
-  const size_t start = index_->Start(para);
+  const size_t start = m_index->Start(para);
   const std::u32string t = Chars(start, start + offset);
   while (offset > 0 && IsBlank(t[offset - 1])) --offset;
   if (offset > 0 && IsWordChar(t[offset - 1])) {

@@ -119,12 +119,12 @@ void RichEditor::SetCharFormat(size_t start, size_t end, const RichCharFormat& f
     changed = changed || target != before;
   };
   for (size_t p = sp; p <= ep; ++p) {
-    RichParagraph& par = doc_.paragraphs[p];
+    RichParagraph& par = m_doc.paragraphs[p];
     const size_t n = par.Length();
     if (n == 0) {
       // An empty paragraph's mark, when the range holds it.
       if (p < ep) {
-        if (par.runs.empty()) par.runs.push_back(RichRun{default_, {}, {}});
+        if (par.runs.empty()) par.runs.push_back(RichRun{m_default, {}, {}});
         apply(par.runs.front().format);
       }
       continue;
@@ -143,21 +143,21 @@ void RichEditor::SetCharFormat(size_t start, size_t end, const RichCharFormat& f
   if (!changed) return;
   Changed(sp, ep - sp + 1, ep - sp + 1);
   if (step) {
-    step->after = sel_;
+    step->after = m_sel;
     Record(std::move(step));
   } else {
     ClearUndo();
   }
-  group_ = kNoGroup;
+  m_group = kNoGroup;
   TakeInsertionFormat();
 }
 
 void RichEditor::SetSelectionCharFormat(const RichCharFormat& format, uint32_t mask, bool word) {
-  if (!sel_.Empty()) {
-    SetCharFormat(sel_.Min(), sel_.Max(), format, mask);
+  if (!m_sel.Empty()) {
+    SetCharFormat(m_sel.Min(), m_sel.Max(), format, mask);
     return;
   }
-  const size_t pos = sel_.active;
+  const size_t pos = m_sel.active;
   if (word && pos > 0 && pos < Length()) {
     const std::u32string around = Chars(pos - 1, pos + 1);
     if (around.size() == 2 && IsWordChar(around[0]) && IsWordChar(around[1])) {
@@ -165,7 +165,7 @@ void RichEditor::SetSelectionCharFormat(const RichCharFormat& format, uint32_t m
       return;
     }
   }
-  ApplyCharFormat(insertion_, format, mask);
+  ApplyCharFormat(m_insertion, format, mask);
 }
 
 uint32_t RichEditor::GetCharFormat(size_t start, size_t end, RichCharFormat* format) const {
@@ -178,7 +178,7 @@ uint32_t RichEditor::GetCharFormat(size_t start, size_t end, RichCharFormat* for
     Locate(start, sp, so);
     Locate(end, ep, eo);
     for (size_t p = sp; p <= ep; ++p) {
-      const RichParagraph& par = doc_.paragraphs[p];
+      const RichParagraph& par = m_doc.paragraphs[p];
       const size_t a = p == sp ? so : 0, b = p == ep ? eo : par.Length();
       size_t at = 0;
       for (const RichRun& r : par.runs) {
@@ -200,7 +200,7 @@ uint32_t RichEditor::GetCharFormat(size_t start, size_t end, RichCharFormat* for
 }
 
 uint32_t RichEditor::GetSelectionCharFormat(RichCharFormat* format) const {
-  return GetCharFormat(sel_.Min(), sel_.Max(), format);
+  return GetCharFormat(m_sel.Min(), m_sel.Max(), format);
 }
 
 // ---- Paragraph format ----
@@ -211,29 +211,29 @@ void RichEditor::SetParaFormat(size_t start, size_t end, const RichParaFormat& f
   TouchedParagraphs(start, end, first, last);
   bool changed = false;
   for (size_t p = first; p <= last && !changed; ++p) {
-    RichParaFormat probe = doc_.paragraphs[p];
+    RichParaFormat probe = m_doc.paragraphs[p];
     ApplyParaFormat(probe, format, mask);
-    changed = (SameParaAttributes(probe, doc_.paragraphs[p]) & kParaAll) != kParaAll;
+    changed = (SameParaAttributes(probe, m_doc.paragraphs[p]) & kParaAll) != kParaAll;
   }
   if (!changed) return;
   std::unique_ptr<Step> step = undo ? Snapshot(first, last - first + 1) : nullptr;
-  for (size_t p = first; p <= last; ++p) ApplyParaFormat(doc_.paragraphs[p], format, mask);
+  for (size_t p = first; p <= last; ++p) ApplyParaFormat(m_doc.paragraphs[p], format, mask);
   Changed(first, last - first + 1, last - first + 1);
   if (step) {
-    step->after = sel_;
+    step->after = m_sel;
     Record(std::move(step));
   } else {
     ClearUndo();
   }
-  group_ = kNoGroup;
+  m_group = kNoGroup;
 }
 
 uint32_t RichEditor::GetParaFormat(size_t start, size_t end, RichParaFormat* format) const {
   size_t first, last;
   TouchedParagraphs(start, end, first, last);
-  *format = doc_.paragraphs[first];
+  *format = m_doc.paragraphs[first];
   uint32_t mask = kParaAll;
-  for (size_t p = first + 1; p <= last && mask; ++p) mask &= SameParaAttributes(*format, doc_.paragraphs[p]);
+  for (size_t p = first + 1; p <= last && mask; ++p) mask &= SameParaAttributes(*format, m_doc.paragraphs[p]);
   return mask;
 }
 

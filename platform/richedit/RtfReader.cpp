@@ -7,12 +7,13 @@
 #include <cstring>
 #include <map>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include <strings.h>
 
 #include "platform/richedit/detail/Cp1252.h"
 #include "platform/richedit/detail/FontTable.h"
+#include "platform/richedit/RtfTokenizer.h"
 
 namespace richedit {
 
@@ -51,14 +52,13 @@ struct Color {
 constexpr size_t kMaxTabs = 64;
 constexpr size_t kBatchParagraphs = 4096;  // the least a batch of ReadRtfInBatches holds
 
-// Destinations whose content is not text of the document.
-const char* const kSkipped[] = {"info", "header", "footer", "headerl", "headerr", "headerf", "footerl",
-                                "footerr", "footerf", "footnote", "rsidtbl",
-                                "revtbl", "fldinst", "xe", "tc", "txe", "themedata", "colorschememapping",
-                                "latentstyles", "datastore", "generator", "author", "title", "subject",
-                                "comment", "doccomm", "keywords", "operator", "company", "panose", "bkmkstart",
-                                "bkmkend", "nonshppict", "xmlnstbl", "mmathPr", "filetbl", "pntext",
-                                "listtext", "nonesttables", "pgdsctbl", "userprops", "falt"};
+// Limits of what words set.
+constexpr int kMaxTwips = 31680;         // indents, spacing, tab stops and row measures: 22 inches
+constexpr int kMaxHalfPoints = 3276;     // font size and raised or lowered text
+constexpr int kMaxNumberStart = 32767;   // the first number of a list
+constexpr int kMaxColorValue = 255;      // a colour's red, green and blue
+constexpr int kMaxBorderWidth = 255;     // twips
+constexpr int kMaxUnicodeSkip = 16;      // \uc: the bytes standing in for a \u character
 
 // A word compared by its length first, then its letters inline.
 template <size_t N>
@@ -66,10 +66,151 @@ template <size_t N>
   return w.size() == N - 1 && std::memcmp(w.data(), literal, N - 1) == 0;
 }
 
-bool SkippedDestination(std::string_view w) {
-  static const std::unordered_set<std::string_view> words(std::begin(kSkipped), std::end(kSkipped));
-  return words.count(w) != 0;
-}
+// The words of the document's body, by kind; each kind has its handler.
+enum class WordKind : unsigned char { kCharacter, kParagraph, kTable, kDestination, kSymbol };
+
+enum WordOp : unsigned char {
+  // character
+  kColor, kFont, kSize, kBold, kItalic, kUnicode, kUnicodeSkip, kPlain, kBackground, kUnderline, kUnderlineNone,
+  kWavy, kScript, kNoScript, kHidden, kOffset, kDefaultFont,
+  // paragraph
+  kParagraphMark, kParagraphDefaults, kAlign, kLeftIndent, kRightIndent, kFirstIndent, kSpaceBefore, kSpaceAfter,
+  kLineSpacing, kLineMultiple, kTabStop, kStyle, kListNumber, kInTable,
+  // table
+  kCellMark, kRowMark, kRowDefaults, kRowLeft, kRowGap, kRowHeight, kRowAlign, kCellEdge, kCellSide, kCellShading,
+  kBorder, kNestedRow,
+  // destination
+  kFontTableGroup, kColorTableGroup, kStyleSheetGroup, kNumberingGroup, kListTableGroup, kListOverridesGroup,
+  kSkipped, kEmbedded, kBinary, kPictureChoice,
+  // symbol
+  kCharacterSymbol,
+};
+
+// After \* a group is skipped unless its word is read: always, or only where \* came in the body.
+enum class Starred : unsigned char { kSkip, kRead, kReadInBody };
+
+struct Keyword {
+  std::string_view name;
+  WordKind kind;
+  WordOp op;
+  int value = 0;  // the alignment, script, side or character the word stands for
+  Starred starred = Starred::kSkip;
+};
+
+using K = WordKind;
+constexpr Keyword kKeywords[] = {
+    {"cf", K::kCharacter, kColor},
+    {"f", K::kCharacter, kFont},
+    {"fs", K::kCharacter, kSize},
+    {"b", K::kCharacter, kBold},
+    {"i", K::kCharacter, kItalic},
+    {"u", K::kCharacter, kUnicode},
+    {"uc", K::kCharacter, kUnicodeSkip},
+    {"plain", K::kCharacter, kPlain},
+    {"cb", K::kCharacter, kBackground},
+    {"highlight", K::kCharacter, kBackground},
+    {"chcbpat", K::kCharacter, kBackground},
+    {"ul", K::kCharacter, kUnderline},
+    {"uld", K::kCharacter, kUnderline},
+    {"uldb", K::kCharacter, kUnderline},
+    {"ulth", K::kCharacter, kUnderline},
+    {"uldash", K::kCharacter, kUnderline},
+    {"ulw", K::kCharacter, kUnderline},
+    {"ulnone", K::kCharacter, kUnderlineNone},
+    {"ulwave", K::kCharacter, kWavy},
+    {"ulhwave", K::kCharacter, kWavy},
+    {"ululdbwave", K::kCharacter, kWavy},
+    {"super", K::kCharacter, kScript, 1},
+    {"sub", K::kCharacter, kScript, 2},
+    {"nosupersub", K::kCharacter, kNoScript},
+    {"v", K::kCharacter, kHidden},
+    {"up", K::kCharacter, kOffset, 1},
+    {"dn", K::kCharacter, kOffset, -1},
+    {"deff", K::kCharacter, kDefaultFont},
+
+    {"par", K::kParagraph, kParagraphMark},
+    {"pard", K::kParagraph, kParagraphDefaults},
+    {"ql", K::kParagraph, kAlign, kAlignLeft},
+    {"qc", K::kParagraph, kAlign, kAlignCenter},
+    {"qr", K::kParagraph, kAlign, kAlignRight},
+    {"qj", K::kParagraph, kAlign, kAlignJustify},
+    {"li", K::kParagraph, kLeftIndent},
+    {"ri", K::kParagraph, kRightIndent},
+    {"fi", K::kParagraph, kFirstIndent},
+    {"sb", K::kParagraph, kSpaceBefore},
+    {"sa", K::kParagraph, kSpaceAfter},
+    {"sl", K::kParagraph, kLineSpacing},
+    {"slmult", K::kParagraph, kLineMultiple},
+    {"tx", K::kParagraph, kTabStop},
+    {"s", K::kParagraph, kStyle},
+    {"ls", K::kParagraph, kListNumber},
+    {"intbl", K::kParagraph, kInTable},
+
+    {"cell", K::kTable, kCellMark},
+    {"row", K::kTable, kRowMark},
+    {"trowd", K::kTable, kRowDefaults},
+    {"trleft", K::kTable, kRowLeft},
+    {"trgaph", K::kTable, kRowGap},
+    {"trrh", K::kTable, kRowHeight},
+    {"trql", K::kTable, kRowAlign, kAlignLeft},
+    {"trqc", K::kTable, kRowAlign, kAlignCenter},
+    {"trqr", K::kTable, kRowAlign, kAlignRight},
+    {"cellx", K::kTable, kCellEdge},
+    {"clbrdrt", K::kTable, kCellSide, 0},
+    {"clbrdrl", K::kTable, kCellSide, 1},
+    {"clbrdrb", K::kTable, kCellSide, 2},
+    {"clbrdrr", K::kTable, kCellSide, 3},
+    {"clcbpat", K::kTable, kCellShading},
+    {"box", K::kTable, kBorder},
+    // \*\nesttableprops ends a nested row.
+    {"nesttableprops", K::kTable, kNestedRow, 0, Starred::kRead},
+
+    {"fonttbl", K::kDestination, kFontTableGroup},
+    {"colortbl", K::kDestination, kColorTableGroup},
+    {"stylesheet", K::kDestination, kStyleSheetGroup},
+    // \*\pn is the paragraph's numbering; list tables give the numbering of \ls.
+    {"pn", K::kDestination, kNumberingGroup, 0, Starred::kReadInBody},
+    {"listtable", K::kDestination, kListTableGroup, 0, Starred::kReadInBody},
+    {"listoverridetable", K::kDestination, kListOverridesGroup, 0, Starred::kReadInBody},
+    {"pict", K::kDestination, kEmbedded, 1},
+    {"object", K::kDestination, kEmbedded, 0},
+    {"bin", K::kDestination, kBinary},
+    // \*\shppict holds the picture that \nonshppict repeats for older readers.
+    {"shppict", K::kDestination, kPictureChoice, 0, Starred::kRead},
+    // Destinations whose content is not text of the document.
+    {"info", K::kDestination, kSkipped}, {"header", K::kDestination, kSkipped},
+    {"footer", K::kDestination, kSkipped}, {"headerl", K::kDestination, kSkipped},
+    {"headerr", K::kDestination, kSkipped}, {"headerf", K::kDestination, kSkipped},
+    {"footerl", K::kDestination, kSkipped}, {"footerr", K::kDestination, kSkipped},
+    {"footerf", K::kDestination, kSkipped}, {"footnote", K::kDestination, kSkipped},
+    {"rsidtbl", K::kDestination, kSkipped}, {"revtbl", K::kDestination, kSkipped},
+    {"fldinst", K::kDestination, kSkipped}, {"xe", K::kDestination, kSkipped},
+    {"tc", K::kDestination, kSkipped}, {"txe", K::kDestination, kSkipped},
+    {"themedata", K::kDestination, kSkipped}, {"colorschememapping", K::kDestination, kSkipped},
+    {"latentstyles", K::kDestination, kSkipped}, {"datastore", K::kDestination, kSkipped},
+    {"generator", K::kDestination, kSkipped}, {"author", K::kDestination, kSkipped},
+    {"title", K::kDestination, kSkipped}, {"subject", K::kDestination, kSkipped},
+    {"comment", K::kDestination, kSkipped}, {"doccomm", K::kDestination, kSkipped},
+    {"keywords", K::kDestination, kSkipped}, {"operator", K::kDestination, kSkipped},
+    {"company", K::kDestination, kSkipped}, {"panose", K::kDestination, kSkipped},
+    {"bkmkstart", K::kDestination, kSkipped}, {"bkmkend", K::kDestination, kSkipped},
+    {"nonshppict", K::kDestination, kSkipped}, {"xmlnstbl", K::kDestination, kSkipped},
+    {"mmathPr", K::kDestination, kSkipped}, {"filetbl", K::kDestination, kSkipped},
+    {"pntext", K::kDestination, kSkipped}, {"listtext", K::kDestination, kSkipped},
+    {"nonesttables", K::kDestination, kSkipped}, {"pgdsctbl", K::kDestination, kSkipped},
+    {"userprops", K::kDestination, kSkipped}, {"falt", K::kDestination, kSkipped},
+
+    {"tab", K::kSymbol, kCharacterSymbol, '\t'},
+    {"nestcell", K::kSymbol, kCharacterSymbol, '\t'},
+    {"line", K::kSymbol, kCharacterSymbol, 0x0B},
+    {"emdash", K::kSymbol, kCharacterSymbol, 0x2014},
+    {"endash", K::kSymbol, kCharacterSymbol, 0x2013},
+    {"bullet", K::kSymbol, kCharacterSymbol, 0x2022},
+    {"lquote", K::kSymbol, kCharacterSymbol, 0x2018},
+    {"rquote", K::kSymbol, kCharacterSymbol, 0x2019},
+    {"ldblquote", K::kSymbol, kCharacterSymbol, 0x201C},
+    {"rdblquote", K::kSymbol, kCharacterSymbol, 0x201D},
+};
 
 // A hash of a word's length and first letters (words differ early).
 struct WordHash {
@@ -80,11 +221,35 @@ struct WordHash {
   }
 };
 
+// The body's entry of a word; nullptr for a word of no meaning there.
+const Keyword* FindKeyword(std::string_view w) {
+  static const std::unordered_map<std::string_view, const Keyword*, WordHash> table = [] {
+    std::unordered_map<std::string_view, const Keyword*, WordHash> t;
+    for (const Keyword& k : kKeywords) t.emplace(k.name, &k);
+    return t;
+  }();
+  const auto it = table.find(w);
+  return it == table.end() ? nullptr : it->second;
+}
+
+// A word's number as the handlers take it.
+struct WordParam {
+  bool has = false;
+  long long value = 0;
+  int clamped = 0;  // to the range of int
+  bool on = true;   // a switch's state: on unless the number is 0
+};
+
 class RtfReader {
  public:
   RtfReader(const std::string& in, const RichCharFormat& base, int align, const RtfReadLimits& limits,
             std::vector<RtfDroppedItem>* dropped, const RtfBatchSink* sink = nullptr)
-      : m_in(in), m_base(base), m_limits(limits), m_droppedItems(dropped), m_sink(sink) {
+      : m_in(in),
+        m_tokens(in, 0, RtfTokenizer::kReader),
+        m_base(base),
+        m_limits(limits),
+        m_droppedItems(dropped),
+        m_sink(sink) {
     ReaderState s;
     s.fmt = base;
     s.para.align = align;
@@ -94,30 +259,23 @@ class RtfReader {
   }
 
   RichDocument Run(bool* finalBreak, RtfReadStatus* status) {
-    const size_t n = m_in.size();
     bool started = false;
-    while (m_pos < n) {
-      const char c = m_in[m_pos++];
-      if (c == '{') {
+    for (RtfToken t = m_tokens.Next(); t.type != RtfToken::kEnd; t = m_tokens.Next()) {
+      if (t.type == RtfToken::kOpen) {
         if (!started) {
           started = true;
           continue;  // the document's own group is the bottom state
         }
         ++m_formatVersion;
-        if (static_cast<int>(m_stack.size()) < m_limits.maxDepth) {
+        if (static_cast<int>(m_stack.size()) < m_limits.maxDepth)
           m_stack.push_back(m_stack.back());
-          m_groupStart = m_pos - 1;
-          m_groupFresh = true;
-        } else {
+        else
           ++m_overflow;
-          m_groupStart = m_pos - 1;
-          m_groupFresh = true;
-        }
+        m_groupStart = t.begin;
+        m_groupFresh = true;
         m_skipChars = 0;
-        continue;
-      }
-      m_groupFresh = m_groupFresh && (c == '\\' || c == '\r' || c == '\n');
-      if (c == '}') {
+      } else if (t.type == RtfToken::kClose) {
+        m_groupFresh = false;
         m_skipChars = 0;
         ++m_formatVersion;
         if (m_overflow > 0) {
@@ -127,14 +285,14 @@ class RtfReader {
         } else {
           break;  // the end of the document
         }
-      } else if (c == '\\') {
-        ControlWord();
-      } else if (c == '\r' || c == '\n') {
-        continue;
-      } else if (c != '\0' && m_skipChars == 0 && Cur().dest == kBody) {
-        Bytes();
+      } else if (t.type == RtfToken::kText) {
+        TextRun(t.begin, t.end);
+      } else if (t.type == RtfToken::kHex) {
+        Text(t.hex);
+      } else if (t.type == RtfToken::kSymbol) {
+        if (t.end > t.begin + 1) ControlSymbol(m_in[t.begin + 1]);
       } else {
-        Text(static_cast<unsigned char>(c));
+        ControlWord(t);
       }
     }
     if (finalBreak) *finalBreak = m_ended;
@@ -305,12 +463,22 @@ class RtfReader {
     if (std::u32string* text = RunText()) text->push_back(c);
   }
 
-  // Body text up to the next byte that means more than itself, at once.
-  void Bytes() {
-    const size_t begin = m_pos - 1;
-    size_t end = m_pos;
-    while (end < m_in.size() && !Special(m_in[end])) ++end;
-    m_pos = end;
+  // A run of text (a line end or NUL comes alone): line ends are no text; body text goes in at once.
+  void TextRun(size_t begin, size_t end) {
+    const char c = m_in[begin];
+    if (c == '\r' || c == '\n') return;
+    for (size_t i = begin; i < end;) {
+      m_groupFresh = false;
+      if (m_in[i] != '\0' && m_skipChars == 0 && Cur().dest == kBody) {
+        Bytes(i, end);
+        return;
+      }
+      Text(static_cast<unsigned char>(m_in[i++]));
+    }
+  }
+
+  // Body text [begin, end), at once.
+  void Bytes(size_t begin, size_t end) {
     std::u32string* text = RunText();
     if (!text) return;
     const bool symbol = Cur().fmt.charset == 2;
@@ -324,8 +492,6 @@ class RtfReader {
       text->append(chunk, k);
     }
   }
-
-  static bool Special(char c) { return c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n' || c == '\0'; }
 
   // The layout in force when a paragraph ends is the paragraph's.
   void TakeLayout(RichParagraph& p) {
@@ -387,7 +553,7 @@ class RtfReader {
   // writer ends every paragraph, the last one too).
   void ParagraphMark() {
     m_groupFresh = false;
-    if (!EndsText(m_pos)) {
+    if (!EndsText(m_tokens.Position())) {
       Paragraph(false);
       return;
     }
@@ -424,7 +590,7 @@ class RtfReader {
   // An embedded item: the group that \pict or \object opened, kept byte for byte.
   void EmbeddedItem(bool picture) {
     bool closed = false;
-    const size_t end = GroupEnd(m_groupStart, closed);
+    const size_t end = RtfGroupEnd(m_in, m_groupStart, &closed);
     const size_t size = end - m_groupStart;
     // An item whose group does not close before the input ends is not kept: its end is unknown.
     if (Cur().dest == kBody && closed && size <= m_limits.maxObject) {
@@ -437,7 +603,7 @@ class RtfReader {
       m_dropped = true;
       if (m_droppedItems) m_droppedItems->push_back(RtfDroppedItem{picture, m_groupStart, closed});
     }
-    m_pos = end;
+    m_tokens.Seek(end);
     ++m_formatVersion;
     if (m_overflow > 0)
       --m_overflow;
@@ -446,104 +612,42 @@ class RtfReader {
     m_groupFresh = false;
   }
 
-  // The position after the group that opens at `start` (the input's end when it does not close).
-  size_t GroupEnd(size_t start, bool& closed) const {
-    const size_t n = m_in.size();
-    long long depth = 0;
-    for (size_t i = start; i < n; ++i) {
-      const char c = m_in[i];
-      if (c == '\\') {
-        if (i + 1 < n && (m_in[i + 1] == '{' || m_in[i + 1] == '}' || m_in[i + 1] == '\\')) {
-          ++i;
-        } else if (m_in.compare(i + 1, 3, "bin") == 0) {
-          size_t j = i + 4;
-          unsigned long long len = 0;
-          while (j < n && m_in[j] >= '0' && m_in[j] <= '9') {
-            len = std::min<unsigned long long>(len * 10 + static_cast<unsigned>(m_in[j] - '0'), n);
-            ++j;
-          }
-          if (j < n && m_in[j] == ' ') ++j;
-          i = std::min<size_t>(n, j + static_cast<size_t>(len)) - 1;
-        }
-      } else if (c == '{') {
-        ++depth;
-      } else if (c == '}' && --depth == 0) {
-        closed = true;
-        return i + 1;
-      }
-    }
-    return n;
-  }
-
   static int Clamp(long long v, int lo, int hi) { return static_cast<int>(std::clamp<long long>(v, lo, hi)); }
 
-  static int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+  void ControlSymbol(char c) {
+    switch (c) {
+      case '\\':
+      case '{':
+      case '}': Text(static_cast<unsigned char>(c)); return;
+      case '*':
+        m_starFrom = Cur().dest;
+        m_star = true;
+        Cur().dest = kSkip;
+        return;
+      case '~': Symbol(0x00A0); return;
+      case '_': Symbol(0x2011); return;
+      case '\r':
+      case '\n':
+        if (Cur().dest == kBody) ParagraphMark();
+        return;
+      case '\t': Symbol('\t'); return;
+      default: return;  // "\-" and symbols of no meaning; "\'" without two hex digits inserts nothing
+    }
   }
 
-  void ControlWord() {
-    const size_t n = m_in.size();
-    if (m_pos >= n) return;
-    const char c = m_in[m_pos];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) {
-      ++m_pos;
-      switch (c) {
-        case '\\':
-        case '{':
-        case '}': Text(static_cast<unsigned char>(c)); return;
-        case '\'': {
-          if (m_pos + 1 < n && HexDigit(m_in[m_pos]) >= 0 && HexDigit(m_in[m_pos + 1]) >= 0) {
-            const int v = HexDigit(m_in[m_pos]) * 16 + HexDigit(m_in[m_pos + 1]);
-            m_pos += 2;
-            Text(static_cast<unsigned char>(v));
-          }
-          return;  // without two hex digits nothing is inserted and the reading goes on after the \'
-        }
-        case '*':
-          m_starFrom = Cur().dest;
-          m_star = true;
-          Cur().dest = kSkip;
-          return;
-        case '~': Symbol(0x00A0); return;
-        case '_': Symbol(0x2011); return;
-        case '-': return;
-        case '\r':
-        case '\n':
-          if (Cur().dest == kBody) ParagraphMark();
-          return;
-        case '\t': Symbol('\t'); return;
-        default: return;
-      }
-    }
-    const size_t wordStart = m_pos;
-    while (m_pos < n && ((m_in[m_pos] >= 'a' && m_in[m_pos] <= 'z') || (m_in[m_pos] >= 'A' && m_in[m_pos] <= 'Z'))) ++m_pos;
-    const std::string_view word(m_in.data() + wordStart, std::min<size_t>(m_pos - wordStart, 32));
-    bool hasParam = false, negative = false;
-    long long param = 0;
-    if (m_pos < n && m_in[m_pos] == '-' && m_pos + 1 < n && m_in[m_pos + 1] >= '0' && m_in[m_pos + 1] <= '9') {
-      negative = true;
-      ++m_pos;
-    }
-    while (m_pos < n && m_in[m_pos] >= '0' && m_in[m_pos] <= '9') {
-      hasParam = true;
-      if (param < 100000000000LL) param = param * 10 + (m_in[m_pos] - '0');
-      ++m_pos;
-    }
-    if (negative) param = -param;
-    if (m_pos < n && m_in[m_pos] == ' ') ++m_pos;
+  void ControlWord(const RtfToken& t) {
+    const Keyword* k = FindKeyword(t.word);
     const bool star = m_star;
     m_star = false;
-    // \*\shppict holds the picture that \nonshppict repeats for older readers; \*\nesttableprops ends a
-    // nested row.
-    // \*\pn is the paragraph's numbering; list tables give the numbering of \ls.
-    if (star && (Is(word, "shppict") || Is(word, "nesttableprops") ||
-                 (m_starFrom == kBody && (Is(word, "pn") || Is(word, "listtable") || Is(word, "listoverridetable")))))
+    if (star && k &&
+        (k->starred == Starred::kRead || (k->starred == Starred::kReadInBody && m_starFrom == kBody)))
       Cur().dest = m_starFrom;
-    const bool fresh = m_groupFresh;
-    Word(word, hasParam, param, fresh);
+    WordParam p;
+    p.has = t.hasParam;
+    p.value = t.param;
+    p.clamped = Clamp(t.param, INT_MIN, INT_MAX);
+    p.on = !t.hasParam || t.param != 0;
+    Word(t.word, k, p);
   }
 
   void Symbol(char32_t c) {
@@ -587,7 +691,7 @@ class RtfReader {
     } else if (Is(w, "brdrnone")) {
       *m_side = RichBorder();
     } else if (Is(w, "brdrw")) {
-      m_side->width = Clamp(p, 0, 255);
+      m_side->width = Clamp(p, 0, kMaxBorderWidth);
     } else {
       m_side->on = true;
     }
@@ -609,9 +713,9 @@ class RtfReader {
     } else if (Is(w, "pnucrm")) {
       m_pn.numbering = kNumberingUpperRoman;
     } else if (Is(w, "pnstart")) {
-      m_pn.numberingStart = Clamp(p, 0, 32767);
+      m_pn.numberingStart = Clamp(p, 0, kMaxNumberStart);
     } else if (Is(w, "pnindent")) {
-      m_pn.numberingTab = Clamp(p, 0, 31680);
+      m_pn.numberingTab = Clamp(p, 0, kMaxTwips);
     } else if (Is(w, "pntxta") || Is(w, "pntxtb")) {
       s.dest = kNumberText;
       m_pnTextAfter = Is(w, "pntxta");
@@ -633,278 +737,283 @@ class RtfReader {
       ++m_levelCount;
     } else if (s.dest == kListLevel && m_levelCount == 1) {
       if (Is(w, "levelnfc") || Is(w, "levelnfcn")) m_levelFormat = p;
-      if (Is(w, "levelstartat")) m_levelStart = Clamp(p, 0, 32767);
+      if (Is(w, "levelstartat")) m_levelStart = Clamp(p, 0, kMaxNumberStart);
       if (Is(w, "leveltext")) s.dest = kLevelText;
     } else if (Is(w, "listname")) {
       s.dest = kSkip;
     }
   }
 
-  void Word(std::string_view w, bool hasParam, long long param, bool fresh) {
+  void Word(std::string_view w, const Keyword* k, const WordParam& p) {
     ++m_formatVersion;
     ReaderState& s = Cur();
     if (m_skipChars > 0 && !Is(w, "par")) {
       --m_skipChars;
       return;
     }
-    const int p = Clamp(param, INT_MIN, INT_MAX);
-    const bool on = !hasParam || param != 0;
-    if (s.dest == kSkip) return;
-    if (s.dest == kFontTable) {
-      if (Is(w, "f")) {
-        CommitFont();
-        m_fontNumber = p;
-        m_fontCharset = 0;
-        m_fontPending = true;
-      } else if (Is(w, "fcharset")) {
-        m_fontCharset = p;
+    switch (s.dest) {
+      case kSkip:
+      case kNumberText:
+      case kLevelText: return;
+      case kFontTable: FontTableWord(w, p.clamped); return;
+      case kColorTable: ColorTableWord(w, p.value); return;
+      case kStyleSheet: StyleSheetWord(s, w, p.clamped); return;
+      case kNumbering: NumberingWord(s, w, p.clamped); return;
+      case kListTable:
+      case kList:
+      case kListLevel: ListWord(s, w, p.clamped); return;
+      case kListOverrides:
+      case kListOverride: OverrideWord(s, w, p.clamped); return;
+      case kBody: break;
+    }
+    if (!k) {
+      if (w.compare(0, 4, "brdr") == 0 || w.compare(0, 6, "trbrdr") == 0) BorderWord(w, p.clamped);
+      return;
+    }
+    switch (k->kind) {
+      case WordKind::kCharacter: CharacterWord(s, *k, p); return;
+      case WordKind::kParagraph: ParagraphWord(s, *k, p); return;
+      case WordKind::kTable: TableWord(s, w, *k, p); return;
+      case WordKind::kDestination: DestinationWord(s, *k, p); return;
+      case WordKind::kSymbol: Symbol(static_cast<char32_t>(k->value)); return;
+    }
+  }
+
+  void CharacterWord(ReaderState& s, const Keyword& k, const WordParam& p) {
+    switch (k.op) {
+      case kColor: {
+        COLORREF c;
+        s.fmt.autoColor = !ColorAt(p.has ? p.value : 0, c);
+        if (!s.fmt.autoColor) s.fmt.color = c;
+        break;
       }
-      return;
-    }
-    if (s.dest == kColorTable) {
-      if (Is(w, "red")) m_color.r = Clamp(param, 0, 255), m_color.set = true;
-      if (Is(w, "green")) m_color.g = Clamp(param, 0, 255), m_color.set = true;
-      if (Is(w, "blue")) m_color.b = Clamp(param, 0, 255), m_color.set = true;
-      return;
-    }
-    if (s.dest == kNumbering) {
-      NumberingWord(s, w, p);
-      return;
-    }
-    if (s.dest == kListTable || s.dest == kList || s.dest == kListLevel) {
-      ListWord(s, w, p);
-      return;
-    }
-    if (s.dest == kListOverrides || s.dest == kListOverride) {
-      if (Is(w, "listoverride")) {
-        s.dest = kListOverride;
-        m_overrideList = m_overrideNumber = 0;
-      } else if (Is(w, "listid") && s.dest == kListOverride) {
-        m_overrideList = p;
-      } else if (Is(w, "ls") && s.dest == kListOverride) {
-        m_overrideNumber = p;
+      case kFont:
+        m_fontChosen = true;
+        SetFont(p.clamped);
+        break;
+      case kSize: {
+        const long long v = p.has ? p.value : 24;
+        if (v >= 1) s.fmt.size = Clamp(v, 1, kMaxHalfPoints);
+        break;
       }
-      return;
-    }
-    if (s.dest == kNumberText || s.dest == kLevelText) return;
-    if (s.dest == kStyleSheet) {
-      if (Is(w, "s")) {
-        m_styleNumber = std::max(p, 0);
-      } else if (Is(w, "cs") || Is(w, "ds") || Is(w, "ts")) {
-        s.dest = kSkip;  // character, section and table styles
+      case kBold: s.fmt.bold = p.on; break;
+      case kItalic: s.fmt.italic = p.on; break;
+      case kUnicode: UnicodeCharacter(s, p.value); break;
+      case kUnicodeSkip: s.uc = Clamp(p.value, 0, kMaxUnicodeSkip); break;
+      case kPlain:
+        s.fmt = m_base;
+        s.fmt.size = 24;
+        SetFont(m_deff);
+        break;
+      case kBackground: {
+        COLORREF c;
+        s.fmt.autoBackground = !ColorAt(p.has ? p.value : 0, c);
+        if (!s.fmt.autoBackground) s.fmt.background = c;
+        break;
       }
-      return;
+      case kUnderline:
+        s.fmt.underline = p.on;
+        s.fmt.wavy = false;
+        break;
+      case kUnderlineNone: s.fmt.underline = s.fmt.wavy = false; break;
+      case kWavy:
+        s.fmt.wavy = p.on;
+        s.fmt.underline = false;
+        break;
+      case kScript: s.fmt.script = p.on ? k.value : 0; break;
+      case kNoScript: s.fmt.script = 0; break;
+      case kHidden: s.fmt.hidden = p.on; break;
+      case kOffset: s.fmt.offset = k.value * Clamp(p.has ? p.value : 6, 0, kMaxHalfPoints); break;
+      case kDefaultFont: m_deff = p.clamped; break;
+      default: break;
     }
-    if ((Is(w, "pict") || Is(w, "object")) && fresh) {
-      EmbeddedItem(Is(w, "pict"));
-      return;
+  }
+
+  // \uN: the character, or its half of a surrogate pair; the next bytes (\uc) stand in for it.
+  void UnicodeCharacter(ReaderState& s, long long v) {
+    if (v < 0) v += 65536;
+    // In a symbol-charset run the private-use row F0xx stands for the font's byte xx, and a character the
+    // font shows is its byte.
+    if (s.fmt.charset == 2) v = v >= 0xF020 && v <= 0xF0FF ? v - 0xF000 : static_cast<long long>(UnicodeToSymbol(static_cast<char32_t>(v)));
+    // A character beyond 16 bits comes as a pair of surrogates; a lone one is dropped.
+    if (v >= 0xD800 && v <= 0xDBFF) {
+      m_highSurrogate = static_cast<char32_t>(v);
+    } else if (v >= 0xDC00 && v <= 0xDFFF) {
+      if (m_highSurrogate) Append(0x10000 + ((m_highSurrogate - 0xD800) << 10) + static_cast<char32_t>(v - 0xDC00));
+    } else if (v > 0 && v <= 0xFFFF) {
+      Append(static_cast<char32_t>(v));
     }
-    if (m_unknown.count(w)) return;
-    if (Is(w, "par")) {
-      if (m_skipChars > 0) m_skipChars = 0;
-      ParagraphMark();
-    } else if (Is(w, "cf")) {
-      COLORREF c;
-      s.fmt.autoColor = !ColorAt(hasParam ? param : 0, c);
-      if (!s.fmt.autoColor) s.fmt.color = c;
-    } else if (Is(w, "f")) {
-      m_fontChosen = true;
-      SetFont(p);
-    } else if (Is(w, "fs")) {
-      const long long v = hasParam ? param : 24;
-      if (v >= 1) s.fmt.size = Clamp(v, 1, 3276);
-    } else if (Is(w, "b")) {
-      s.fmt.bold = on;
-    } else if (Is(w, "i")) {
-      s.fmt.italic = on;
-    } else if (Is(w, "u")) {
-      long long v = param;
-      if (v < 0) v += 65536;
-      // In a symbol-charset run the private-use row F0xx stands for the font's byte xx, and a character the
-      // font shows is its byte.
-      if (s.fmt.charset == 2) v = v >= 0xF020 && v <= 0xF0FF ? v - 0xF000 : static_cast<long long>(UnicodeToSymbol(static_cast<char32_t>(v)));
-      // A character beyond 16 bits comes as a pair of surrogates; a lone one is dropped.
-      if (v >= 0xD800 && v <= 0xDBFF) {
-        m_highSurrogate = static_cast<char32_t>(v);
-      } else if (v >= 0xDC00 && v <= 0xDFFF) {
-        if (m_highSurrogate) Append(0x10000 + ((m_highSurrogate - 0xD800) << 10) + static_cast<char32_t>(v - 0xDC00));
-      } else if (v > 0 && v <= 0xFFFF) {
-        Append(static_cast<char32_t>(v));
+    if (v < 0xD800 || v > 0xDBFF) m_highSurrogate = 0;
+    m_skipChars = s.uc;
+  }
+
+  void ParagraphWord(ReaderState& s, const Keyword& k, const WordParam& p) {
+    switch (k.op) {
+      case kParagraphMark:
+        if (m_skipChars > 0) m_skipChars = 0;
+        ParagraphMark();
+        break;
+      case kParagraphDefaults: s.para = RichParaFormat(); break;
+      case kAlign: s.para.align = k.value; break;
+      case kLeftIndent: s.para.leftIndent = Clamp(p.value, -kMaxTwips, kMaxTwips); break;
+      case kRightIndent: s.para.rightIndent = Clamp(p.value, -kMaxTwips, kMaxTwips); break;
+      case kFirstIndent: s.para.firstIndent = Clamp(p.value, -kMaxTwips, kMaxTwips); break;
+      case kSpaceBefore: s.para.spaceBefore = Clamp(p.value, 0, kMaxTwips); break;
+      case kSpaceAfter: s.para.spaceAfter = Clamp(p.value, 0, kMaxTwips); break;
+      case kLineSpacing:
+        s.para.lineSpacing = Clamp(p.value, -kMaxTwips, kMaxTwips);
+        if (s.para.lineSpacing == 1000) s.para.lineSpacing = 0;  // \sl1000 asks for the automatic spacing
+        break;
+      case kLineMultiple: s.para.lineMultiple = p.on; break;
+      case kTabStop:
+        if (s.para.tabs.size() < kMaxTabs) s.para.tabs.push_back(Clamp(p.value, 0, kMaxTwips));
+        break;
+      case kStyle: {
+        auto it = m_styleMap.find(p.clamped);
+        s.para.style = it == m_styleMap.end() ? 0 : it->second;
+        break;
       }
-      if (v < 0xD800 || v > 0xDBFF) m_highSurrogate = 0;
-      m_skipChars = s.uc;
-    } else if (Is(w, "pard")) {
-      s.para = RichParaFormat();
-    } else if (Is(w, "cell")) {
-      Paragraph(true);
-    } else if (Is(w, "tab")) {
-      Symbol('\t');
-    } else if (Is(w, "plain")) {
-      s.fmt = m_base;
-      s.fmt.size = 24;
-      SetFont(m_deff);
-    } else if (Is(w, "cb") || Is(w, "highlight") || Is(w, "chcbpat")) {
-      COLORREF c;
-      s.fmt.autoBackground = !ColorAt(hasParam ? param : 0, c);
-      if (!s.fmt.autoBackground) s.fmt.background = c;
-    } else if (Is(w, "ulnone")) {
-      s.fmt.underline = s.fmt.wavy = false;
-    } else if (Is(w, "ulwave") || Is(w, "ulhwave") || Is(w, "ululdbwave")) {
-      s.fmt.wavy = on;
-      s.fmt.underline = false;
-    } else if (Is(w, "super")) {
-      s.fmt.script = on ? 1 : 0;
-    } else if (Is(w, "nosupersub")) {
-      s.fmt.script = 0;
-    } else if (Is(w, "intbl")) {
-      s.para.inTable = true;
-    } else if (Is(w, "row")) {
-      Row();
-    } else if (Is(w, "line")) {
-      Symbol(0x0B);
-    } else if (Is(w, "fonttbl")) {
-      s.dest = kFontTable;
-      m_fontNumber = -1;
-      m_fontName.clear();
-    } else if (Is(w, "colortbl")) {
-      s.dest = kColorTable;
-      m_colors.clear();
-      m_color = Color();
-    } else if (Is(w, "pn")) {
-      s.dest = kNumbering;
-      m_pn = RichParaFormat();
-      m_pn.numbering = kNumberingArabic;
-      m_pnBefore.clear();
-      m_pnAfter.clear();
-    } else if (Is(w, "listtable")) {
-      s.dest = kListTable;
-    } else if (Is(w, "listoverridetable")) {
-      s.dest = kListOverrides;
-    } else if (Is(w, "ls")) {
-      auto it = m_overrides.find(p);
-      if (it != m_overrides.end()) {
-        s.para.numbering = it->second.numbering;
-        s.para.numberingStart = it->second.numberingStart;
-        s.para.numberingStyle = it->second.numberingStyle;
-      }
-    } else if (Is(w, "stylesheet")) {
-      s.dest = kStyleSheet;
-      m_styleNumber = 0;  // an entry without \s is style 0
-      m_styleName.clear();
-    } else if (Is(w, "bin")) {
-      // Binary data outside a picture has no meaning as text.
-      const long long left = static_cast<long long>(m_in.size() - m_pos);
-      m_pos += static_cast<size_t>(std::clamp<long long>(param, 0, left));
-    } else if (Is(w, "deff")) {
-      m_deff = p;
-    } else if (Is(w, "ul") || Is(w, "uld") || Is(w, "uldb") || Is(w, "ulth") || Is(w, "uldash") || Is(w, "ulw")) {
-      s.fmt.underline = on;
-      s.fmt.wavy = false;
-    } else if (Is(w, "v")) {
-      s.fmt.hidden = on;
-    } else if (Is(w, "sub")) {
-      s.fmt.script = on ? 2 : 0;
-    } else if (Is(w, "up")) {
-      s.fmt.offset = Clamp(hasParam ? param : 6, 0, 3276);
-    } else if (Is(w, "dn")) {
-      s.fmt.offset = -Clamp(hasParam ? param : 6, 0, 3276);
-    } else if (Is(w, "ql")) {
-      s.para.align = kAlignLeft;
-    } else if (Is(w, "qc")) {
-      s.para.align = kAlignCenter;
-    } else if (Is(w, "qr")) {
-      s.para.align = kAlignRight;
-    } else if (Is(w, "qj")) {
-      s.para.align = kAlignJustify;
-    } else if (Is(w, "li")) {
-      s.para.leftIndent = Clamp(param, -31680, 31680);
-    } else if (Is(w, "ri")) {
-      s.para.rightIndent = Clamp(param, -31680, 31680);
-    } else if (Is(w, "fi")) {
-      s.para.firstIndent = Clamp(param, -31680, 31680);
-    } else if (Is(w, "sb")) {
-      s.para.spaceBefore = Clamp(param, 0, 31680);
-    } else if (Is(w, "sa")) {
-      s.para.spaceAfter = Clamp(param, 0, 31680);
-    } else if (Is(w, "sl")) {
-      s.para.lineSpacing = Clamp(param, -31680, 31680);
-      if (s.para.lineSpacing == 1000) s.para.lineSpacing = 0;  // \sl1000 asks for the automatic spacing
-    } else if (Is(w, "slmult")) {
-      s.para.lineMultiple = on;
-    } else if (Is(w, "tx")) {
-      if (s.para.tabs.size() < kMaxTabs) s.para.tabs.push_back(Clamp(param, 0, 31680));
-    } else if (Is(w, "s")) {
-      auto it = m_styleMap.find(p);
-      s.para.style = it == m_styleMap.end() ? 0 : it->second;
-    } else if (Is(w, "trowd")) {
-      m_row = RichRowFormat();
-      m_cell = RichCellFormat();
-      m_side = nullptr;
-    } else if (Is(w, "trleft")) {
-      m_row.left = Clamp(param, -31680, 31680);
-    } else if (Is(w, "trgaph")) {
-      m_row.gap = Clamp(param, 0, 31680);
-    } else if (Is(w, "trrh")) {
-      m_row.height = Clamp(param, -31680, 31680);
-    } else if (Is(w, "trql")) {
-      m_row.align = kAlignLeft;
-    } else if (Is(w, "trqc")) {
-      m_row.align = kAlignCenter;
-    } else if (Is(w, "trqr")) {
-      m_row.align = kAlignRight;
-    } else if (Is(w, "cellx")) {
-      if (m_row.cellEdges.size() < kMaxRowCells) {
-        m_row.cellEdges.push_back(Clamp(param, -kMaxRowEdge, kMaxRowEdge));
-        // Cells without borders or shading take no entry unless a later one has them.
-        if (m_cell != RichCellFormat()) {
-          m_row.cells.resize(m_row.cellEdges.size() - 1);
-          m_row.cells.push_back(m_cell);
+      case kListNumber: {
+        auto it = m_overrides.find(p.clamped);
+        if (it != m_overrides.end()) {
+          s.para.numbering = it->second.numbering;
+          s.para.numberingStart = it->second.numberingStart;
+          s.para.numberingStyle = it->second.numberingStyle;
         }
+        break;
       }
-      m_cell = RichCellFormat();
-      m_side = nullptr;
-    } else if (Is(w, "clbrdrt") || Is(w, "clbrdrl") || Is(w, "clbrdrb") || Is(w, "clbrdrr")) {
-      m_side = Is(w, "clbrdrt") ? &m_cell.top : Is(w, "clbrdrl") ? &m_cell.left : Is(w, "clbrdrb") ? &m_cell.bottom : &m_cell.right;
-    } else if (Is(w, "clcbpat")) {
-      COLORREF c;
-      m_cell.shaded = ColorAt(param, c);
-      m_cell.shading = m_cell.shaded ? c : 0;
-    } else if (w.compare(0, 4, "brdr") == 0 || Is(w, "box") || w.compare(0, 6, "trbrdr") == 0) {
-      BorderWord(w, p);
-    } else if (Is(w, "nestcell")) {
-      Symbol('\t');
-    } else if (Is(w, "nesttableprops")) {
-      // The nested row's properties and mark: the row ends a paragraph of the outer cell.
-      Paragraph(false);
-      m_doc.paragraphs[m_doc.paragraphs.size() - 2].inTable = true;
-      s.dest = kSkip;
-    } else if (Is(w, "uc")) {
-      s.uc = Clamp(param, 0, 16);
-    } else if (Is(w, "emdash")) {
-      Symbol(0x2014);
-    } else if (Is(w, "endash")) {
-      Symbol(0x2013);
-    } else if (Is(w, "bullet")) {
-      Symbol(0x2022);
-    } else if (Is(w, "lquote")) {
-      Symbol(0x2018);
-    } else if (Is(w, "rquote")) {
-      Symbol(0x2019);
-    } else if (Is(w, "ldblquote")) {
-      Symbol(0x201C);
-    } else if (Is(w, "rdblquote")) {
-      Symbol(0x201D);
-    } else if (SkippedDestination(w)) {
-      s.dest = kSkip;
-    } else if (m_unknown.size() < 4096) {
-      m_unknown.insert(w);  // a word of no meaning here is found at once the next time
+      case kInTable: s.para.inTable = true; break;
+      default: break;
+    }
+  }
+
+  void TableWord(ReaderState& s, std::string_view w, const Keyword& k, const WordParam& p) {
+    switch (k.op) {
+      case kCellMark: Paragraph(true); break;
+      case kRowMark: Row(); break;
+      case kRowDefaults:
+        m_row = RichRowFormat();
+        m_cell = RichCellFormat();
+        m_side = nullptr;
+        break;
+      case kRowLeft: m_row.left = Clamp(p.value, -kMaxTwips, kMaxTwips); break;
+      case kRowGap: m_row.gap = Clamp(p.value, 0, kMaxTwips); break;
+      case kRowHeight: m_row.height = Clamp(p.value, -kMaxTwips, kMaxTwips); break;
+      case kRowAlign: m_row.align = k.value; break;
+      case kCellEdge:
+        if (m_row.cellEdges.size() < kMaxRowCells) {
+          m_row.cellEdges.push_back(Clamp(p.value, -kMaxRowEdge, kMaxRowEdge));
+          // Cells without borders or shading take no entry unless a later one has them.
+          if (m_cell != RichCellFormat()) {
+            m_row.cells.resize(m_row.cellEdges.size() - 1);
+            m_row.cells.push_back(m_cell);
+          }
+        }
+        m_cell = RichCellFormat();
+        m_side = nullptr;
+        break;
+      case kCellSide: {
+        RichBorder* const sides[] = {&m_cell.top, &m_cell.left, &m_cell.bottom, &m_cell.right};
+        m_side = sides[k.value];
+        break;
+      }
+      case kCellShading: {
+        COLORREF c;
+        m_cell.shaded = ColorAt(p.value, c);
+        m_cell.shading = m_cell.shaded ? c : 0;
+        break;
+      }
+      case kBorder: BorderWord(w, p.clamped); break;
+      case kNestedRow:
+        // The nested row's properties and mark: the row ends a paragraph of the outer cell.
+        Paragraph(false);
+        m_doc.paragraphs[m_doc.paragraphs.size() - 2].inTable = true;
+        s.dest = kSkip;
+        break;
+      default: break;
+    }
+  }
+
+  void DestinationWord(ReaderState& s, const Keyword& k, const WordParam& p) {
+    switch (k.op) {
+      case kFontTableGroup:
+        s.dest = kFontTable;
+        m_fontNumber = -1;
+        m_fontName.clear();
+        break;
+      case kColorTableGroup:
+        s.dest = kColorTable;
+        m_colors.clear();
+        m_color = Color();
+        break;
+      case kStyleSheetGroup:
+        s.dest = kStyleSheet;
+        m_styleNumber = 0;  // an entry without \s is style 0
+        m_styleName.clear();
+        break;
+      case kNumberingGroup:
+        s.dest = kNumbering;
+        m_pn = RichParaFormat();
+        m_pn.numbering = kNumberingArabic;
+        m_pnBefore.clear();
+        m_pnAfter.clear();
+        break;
+      case kListTableGroup: s.dest = kListTable; break;
+      case kListOverridesGroup: s.dest = kListOverrides; break;
+      case kSkipped: s.dest = kSkip; break;
+      case kEmbedded:
+        if (m_groupFresh) EmbeddedItem(k.value != 0);  // only a group's first word opens an item
+        break;
+      case kBinary: {
+        // Binary data outside a picture has no meaning as text.
+        const size_t at = m_tokens.Position();
+        m_tokens.Seek(at + static_cast<size_t>(std::clamp<long long>(p.value, 0, static_cast<long long>(m_in.size() - at))));
+        break;
+      }
+      default: break;
+    }
+  }
+
+  void FontTableWord(std::string_view w, int p) {
+    if (Is(w, "f")) {
+      CommitFont();
+      m_fontNumber = p;
+      m_fontCharset = 0;
+      m_fontPending = true;
+    } else if (Is(w, "fcharset")) {
+      m_fontCharset = p;
+    }
+  }
+
+  void ColorTableWord(std::string_view w, long long p) {
+    if (Is(w, "red")) m_color.r = Clamp(p, 0, kMaxColorValue), m_color.set = true;
+    if (Is(w, "green")) m_color.g = Clamp(p, 0, kMaxColorValue), m_color.set = true;
+    if (Is(w, "blue")) m_color.b = Clamp(p, 0, kMaxColorValue), m_color.set = true;
+  }
+
+  void StyleSheetWord(ReaderState& s, std::string_view w, int p) {
+    if (Is(w, "s")) {
+      m_styleNumber = std::max(p, 0);
+    } else if (Is(w, "cs") || Is(w, "ds") || Is(w, "ts")) {
+      s.dest = kSkip;  // character, section and table styles
+    }
+  }
+
+  void OverrideWord(ReaderState& s, std::string_view w, int p) {
+    if (Is(w, "listoverride")) {
+      s.dest = kListOverride;
+      m_overrideList = m_overrideNumber = 0;
+    } else if (Is(w, "listid") && s.dest == kListOverride) {
+      m_overrideList = p;
+    } else if (Is(w, "ls") && s.dest == kListOverride) {
+      m_overrideNumber = p;
     }
   }
 
   const std::string& m_in;
+  RtfTokenizer m_tokens;
   RichCharFormat m_base;
   RtfReadLimits m_limits;
-  size_t m_pos = 0;
   std::vector<ReaderState> m_stack;
   long long m_overflow = 0;
   size_t m_groupStart = 0;   // where the innermost group opened
@@ -913,7 +1022,6 @@ class RtfReader {
   Dest m_starFrom = kBody;
   int m_skipChars = 0;
   bool m_ended = false;
-  std::unordered_set<std::string_view, WordHash> m_unknown;  // body words that mean nothing, in the input
   unsigned long long m_formatVersion = 0;  // counts the words and groups that may change the format
   unsigned long long m_runVersion = 0;     // the count when the last run last took text       // a paragraph mark ended the document's text
   bool m_dropped = false;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/richedit/richtext.h"
+#include "platform/richedit/RichText.h"
 
 namespace richedit {
 

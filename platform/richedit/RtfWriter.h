@@ -39,7 +39,7 @@
 #include <string>
 
 #include "platform/richedit/RtfReader.h"
-#include "platform/richedit/richtext.h"
+#include "platform/richedit/RichText.h"
 
 namespace richedit {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/rtfx/detail/RtfLexer.h"
+#include "platform/rtfx/detail/RtfGroups.h"
 #include "platform/rtfx/detail/RtfText.h"
 
 namespace rtfx {
@@ -114,7 +114,7 @@ std::string FillPlaceholders(std::string_view rtf, const DocumentOptions& o, con
   std::string out;
   out.reserve(rtf.size() + 16);
   size_t copied = 0;
-  RtfLexer lexer(rtf);
+  RtfTokenizer lexer(rtf);
   for (RtfToken t = lexer.Next(); t.type != RtfToken::kEnd; t = lexer.Next()) {
     if (t.type != RtfToken::kText) continue;
     const std::string_view run = rtf.substr(t.begin, t.end - t.begin);
@@ -180,10 +180,10 @@ bool ParseTemplate(std::string_view rtf, TemplateDocument& out) {
   if (rtf.substr(0, 3) == "\xef\xbb\xbf") open = 3;  // a byte order mark
   if (open == std::string_view::npos || rtf[open] != '{' || GroupKeyword(rtf, open) != "rtf") return false;
   std::set<std::string> seenGroups;
-  RtfLexer lexer(rtf, open + 1);
+  RtfTokenizer lexer(rtf, open + 1);
   for (RtfToken t = lexer.Next(); t.type != RtfToken::kEnd && t.type != RtfToken::kClose; t = lexer.Next()) {
     if (t.type == RtfToken::kOpen) {
-      const size_t end = GroupEnd(rtf, t.begin);
+      const size_t end = RtfGroupEnd(rtf, t.begin);
       const std::string keyword(GroupKeyword(rtf, t.begin));
       const std::string group(rtf.substr(t.begin, end - t.begin));
       if (keyword == "fonttbl" && out.tables.fonts.empty()) {
@@ -195,7 +195,7 @@ bool ParseTemplate(std::string_view rtf, TemplateDocument& out) {
       } else if (kHeaderFooterWords.count(keyword) && seenGroups.insert(keyword).second) {
         out.headerFooter.push_back(SanitizeFragment(group));
       }
-      lexer = RtfLexer(rtf, end);
+      lexer = RtfTokenizer(rtf, end);
       continue;
     }
     if (t.type != RtfToken::kWord) continue;
@@ -215,12 +215,12 @@ bool ParseTemplate(std::string_view rtf, TemplateDocument& out) {
 
 std::string StyleFormatting(std::string_view entry) {
   std::string out;
-  RtfLexer lexer(entry);
+  RtfTokenizer lexer(entry);
   int depth = 0;
   for (RtfToken t = lexer.Next(); t.type != RtfToken::kEnd; t = lexer.Next()) {
     if (t.type == RtfToken::kOpen) {
       if (depth >= 1) {  // an inner group ("\*\keycode", ...)
-        lexer = RtfLexer(entry, GroupEnd(entry, t.begin));
+        lexer = RtfTokenizer(entry, RtfGroupEnd(entry, t.begin));
         continue;
       }
       ++depth;

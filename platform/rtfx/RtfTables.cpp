@@ -5,7 +5,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "platform/rtfx/detail/RtfLexer.h"
+#include "platform/rtfx/detail/RtfGroups.h"
 #include "platform/rtfx/detail/RtfText.h"
 
 namespace rtfx {
@@ -32,7 +32,7 @@ std::string Trim(std::string_view text) {
 // The number of the first font word of a font entry, or the kind and number of a style entry, at the
 // entry's own level.
 void ReadEntryNumber(TableKind kind, std::string_view entry, TableEntry& out, std::string& styleKind) {
-  RtfLexer lexer(entry);
+  RtfTokenizer lexer(entry);
   int depth = 0;
   styleKind = "s";
   for (RtfToken t = lexer.Next(); t.type != RtfToken::kEnd; t = lexer.Next()) {
@@ -59,7 +59,7 @@ void ReadEntryNumber(TableKind kind, std::string_view entry, TableEntry& out, st
 
 // Colour entries: the pieces of the table's text at its own level, each ended by ";".
 void ParseColors(std::string_view body, RtfTable& table) {
-  RtfLexer lexer(body);
+  RtfTokenizer lexer(body);
   size_t start = 0;
   long rgb[3] = {0, 0, 0};
   bool any = false;
@@ -72,7 +72,7 @@ void ParseColors(std::string_view body, RtfTable& table) {
     } else if (depth == 0 && t.type == RtfToken::kWord && t.hasParam) {
       const int component = t.word == "red" ? 0 : t.word == "green" ? 1 : t.word == "blue" ? 2 : -1;
       if (component >= 0) {
-        rgb[component] = std::clamp(t.param, 0L, 255L);
+        rgb[component] = std::clamp(t.param, 0LL, 255LL);
         any = true;
       }
     } else if (depth == 0 && t.type == RtfToken::kText) {
@@ -109,12 +109,12 @@ void ParseGroups(TableKind kind, std::string_view body, RtfTable& table) {
     table.Append(std::move(entry));
   };
   size_t looseStart = std::string_view::npos;  // start of an entry without braces
-  RtfLexer lexer(body);
+  RtfTokenizer lexer(body);
   for (RtfToken t = lexer.Next(); t.type != RtfToken::kEnd; t = lexer.Next()) {
     if (t.type == RtfToken::kOpen) {
-      const size_t end = GroupEnd(body, t.begin);
+      const size_t end = RtfGroupEnd(body, t.begin);
       if (looseStart == std::string_view::npos) addEntry(std::string(body.substr(t.begin, end - t.begin)));
-      lexer = RtfLexer(body, end);
+      lexer = RtfTokenizer(body, end);
       continue;
     }
     if (t.type == RtfToken::kClose) break;
@@ -124,7 +124,7 @@ void ParseGroups(TableKind kind, std::string_view body, RtfTable& table) {
       const size_t semi = t.begin + piece.find(';');
       addEntry("{" + Trim(body.substr(looseStart, semi + 1 - looseStart)) + "}");
       looseStart = std::string_view::npos;
-      lexer = RtfLexer(body, semi + 1);
+      lexer = RtfTokenizer(body, semi + 1);
     }
   }
 }
@@ -143,7 +143,7 @@ std::string LowerCp1252(std::string_view text) {
 
 std::string EntryName(std::string_view entry) {
   std::string name;
-  RtfLexer lexer(entry);
+  RtfTokenizer lexer(entry);
   int depth = 0;
   for (RtfToken t = lexer.Next(); t.type != RtfToken::kEnd; t = lexer.Next()) {
     if (t.type == RtfToken::kOpen) {
@@ -175,7 +175,7 @@ RtfTable RtfTable::Parse(TableKind kind, std::string_view group) {
   size_t at = group.find_first_not_of(" \t\r\n");
   if (at == std::string_view::npos) return table;
   if (group[at] == '{') ++at;
-  RtfLexer lexer(group, at);
+  RtfTokenizer lexer(group, at);
   RtfToken t = lexer.Next();
   if (t.type == RtfToken::kSymbol && group.substr(t.begin, t.end - t.begin) == "\\*") t = lexer.Next();
   if (t.type != RtfToken::kWord || t.word != Keyword(kind)) return table;
@@ -235,7 +235,7 @@ std::string RenumberControlWords(std::string_view rtf, const TableMaps& maps) {
   std::string out;
   out.reserve(rtf.size() + 16);
   size_t copied = 0;
-  RtfLexer lexer(rtf);
+  RtfTokenizer lexer(rtf);
   for (RtfToken t = lexer.Next(); t.type != RtfToken::kEnd; t = lexer.Next()) {
     if (t.type != RtfToken::kWord || !t.hasParam) continue;
     const NumberMap* map = kFontWords.count(t.word)    ? &maps.fonts

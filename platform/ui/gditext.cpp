@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/richedit/richtext.h"
+#include "platform/richedit/RichText.h"
 #include "platform/ui/detail/gdi.h"
 #include "platform/win/codepage.h"
 

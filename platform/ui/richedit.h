@@ -8,7 +8,7 @@
 
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfWriter.h"
-#include "platform/richedit/richtext.h"
+#include "platform/richedit/RichText.h"
 #include "platform/ui/wingdi.h"
 #include "platform/ui/winui.h"
 #include "platform/win/objbase.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/richedit/richtext.h"
+#include "platform/richedit/RichText.h"
 #include "platform/ui/uiplat.h"
 
 typedef struct _cairo_surface cairo_surface_t;

@@ -2,9 +2,11 @@
 // PNG, device-independent and device bitmaps, or the first bitmap record of a metafile. Every read checks the
 // data's bounds; images are limited in size.
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
+#include "platform/richedit/RtfTokenizer.h"
 #include "platform/ui/detail/gdi.h"
 #include "platform/ui/richlayout.h"
 
@@ -32,66 +34,41 @@ uint32_t U16(const uint8_t* p) { return p[0] | (p[1] << 8); }
 uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 int32_t S32(const uint8_t* p) { return static_cast<int32_t>(U32(p)); }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Walks the group's control words: the picture's own (at the depth of its \pict) and the object's.
 PictureGroup Scan(const std::string& s) {
   PictureGroup g;
   int depth = 0, pictDepth = -1;
   int pendingNibble = -1;
   const size_t n = s.size();
-  for (size_t i = 0; i < n;) {
-    const char c = s[i];
-    if (c == '{') {
+  richedit::RtfTokenizer tokens(s, 0, richedit::RtfTokenizer::kReader);
+  for (richedit::RtfToken t = tokens.Next(); t.type != richedit::RtfToken::kEnd; t = tokens.Next()) {
+    if (t.type == richedit::RtfToken::kOpen) {
       ++depth;
-      ++i;
       continue;
     }
-    if (c == '}') {
+    if (t.type == richedit::RtfToken::kClose) {
       if (depth == pictDepth) break;
       --depth;
-      ++i;
       continue;
     }
-    if (c != '\\') {
-      if (depth == pictDepth) {
-        const int v = HexValue(c);
-        if (v >= 0) {
-          if (pendingNibble < 0) {
-            pendingNibble = v;
-          } else {
-            g.data.push_back(static_cast<char>(pendingNibble * 16 + v));
-            pendingNibble = -1;
-          }
+    if (t.type == richedit::RtfToken::kText) {
+      if (depth != pictDepth) continue;
+      for (size_t i = t.begin; i < t.end; ++i) {
+        const int v = richedit::RtfTokenizer::HexValue(s[i]);
+        if (v < 0) continue;
+        if (pendingNibble < 0) {
+          pendingNibble = v;
+        } else {
+          g.data.push_back(static_cast<char>(pendingNibble * 16 + v));
+          pendingNibble = -1;
         }
       }
-      ++i;
       continue;
     }
-    ++i;
-    std::string word;
-    while (i < n && word.size() < 32 && ((s[i] >= 'a' && s[i] <= 'z') || (s[i] >= 'A' && s[i] <= 'Z'))) word += s[i++];
-    if (word.empty()) {
-      i += (i < n && s[i] == '\'') ? 3 : 1;  // \'hh or a control symbol
-      continue;
-    }
-    bool negative = false, hasValue = false;
-    long long value = 0;
-    if (i < n && s[i] == '-') {
-      negative = true;
-      ++i;
-    }
-    for (int digits = 0; i < n && s[i] >= '0' && s[i] <= '9'; ++i, ++digits) {
-      hasValue = true;
-      if (value < 1000000000) value = value * 10 + (s[i] - '0');
-    }
-    if (i < n && s[i] == ' ') ++i;
-    const int v = static_cast<int>(negative ? -value : value);
+    if (t.type != richedit::RtfToken::kWord) continue;  // \'hh and control symbols
+    const std::string_view word = t.word;
+    const bool hasValue = t.hasParam;
+    const int v = static_cast<int>(std::clamp<long long>(t.param, INT_MIN, INT_MAX));
     if (word == "pict" && pictDepth < 0) {
       pictDepth = depth;
       g.picture = true;
@@ -104,9 +81,9 @@ PictureGroup Scan(const std::string& s) {
     if (word == "objscaley") g.objscaley = v;
     if (depth != pictDepth) continue;
     if (word == "bin" && hasValue) {
-      const size_t take = std::min<size_t>(static_cast<size_t>(std::max(0, v)), n - i);
-      g.data.append(s, i, take);
-      i += take;
+      const size_t take = std::min<size_t>(static_cast<size_t>(std::max(0, v)), n - t.end);
+      g.data.append(s, t.end, take);
+      tokens.Seek(t.end + take);
     } else if (word == "picw") g.picw = v;
     else if (word == "pich") g.pich = v;
     else if (word == "picwgoal") g.goalw = v;

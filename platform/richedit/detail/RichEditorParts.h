@@ -23,70 +23,70 @@ uint32_t SameParaAttributes(const RichParaFormat& a, const RichParaFormat& b);
 class RichEditor::Index {
  public:
   void Build(const std::vector<RichParagraph>& paras) {
-    span_.resize(paras.size());
-    for (size_t i = 0; i < paras.size(); ++i) span_[i] = paras[i].Length() + 1;
+    m_span.resize(paras.size());
+    for (size_t i = 0; i < paras.size(); ++i) m_span[i] = paras[i].Length() + 1;
     Sum();
   }
   // The paragraphs [first, first + removed) became [first, first + inserted): the spans around them move
   // along without looking at their paragraphs.
   void Splice(const std::vector<RichParagraph>& paras, size_t first, size_t removed, size_t inserted) {
-    const auto at = span_.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto at = m_span.begin() + static_cast<std::ptrdiff_t>(first);
     if (inserted > removed)
-      span_.insert(at, inserted - removed, 0);
+      m_span.insert(at, inserted - removed, 0);
     else
-      span_.erase(at, at + static_cast<std::ptrdiff_t>(removed - inserted));
-    for (size_t i = first; i < first + inserted; ++i) span_[i] = paras[i].Length() + 1;
+      m_span.erase(at, at + static_cast<std::ptrdiff_t>(removed - inserted));
+    for (size_t i = first; i < first + inserted; ++i) m_span[i] = paras[i].Length() + 1;
     Sum();
   }
-  size_t Size() const { return span_.size(); }
+  size_t Size() const { return m_span.size(); }
   // Characters and marks: every span but the last paragraph's has its mark.
-  size_t Length() const { return total_ - 1; }
+  size_t Length() const { return m_total - 1; }
   void Set(size_t i, size_t length) {
     const size_t span = length + 1;
-    const size_t diff = span - span_[i];  // modular: a shorter span adds the complement
+    const size_t diff = span - m_span[i];  // modular: a shorter span adds the complement
     if (diff == 0) return;
-    span_[i] = span;
-    total_ += diff;
-    for (size_t k = i + 1; k < tree_.size(); k += k & (~k + 1)) tree_[k] += diff;
+    m_span[i] = span;
+    m_total += diff;
+    for (size_t k = i + 1; k < m_tree.size(); k += k & (~k + 1)) m_tree[k] += diff;
   }
   // The position of paragraph i's first character.
   size_t Start(size_t i) const {
     size_t s = 0;
-    for (size_t k = i; k > 0; k -= k & (~k + 1)) s += tree_[k];
+    for (size_t k = i; k > 0; k -= k & (~k + 1)) s += m_tree[k];
     return s;
   }
   // The last paragraph whose start is at or before pos.
   size_t Find(size_t pos) const {
     size_t k = 0;
-    for (size_t step = top_; step > 0; step >>= 1) {
-      if (k + step < tree_.size() && tree_[k + step] <= pos) {
+    for (size_t step = m_top; step > 0; step >>= 1) {
+      if (k + step < m_tree.size() && m_tree[k + step] <= pos) {
         k += step;
-        pos -= tree_[k];
+        pos -= m_tree[k];
       }
     }
-    return k < span_.size() ? k : span_.size() - 1;
+    return k < m_span.size() ? k : m_span.size() - 1;
   }
 
  private:
   // The tree from the spans, in linear time.
   void Sum() {
-    const size_t n = span_.size();
-    tree_.assign(n + 1, 0);
-    total_ = 0;
+    const size_t n = m_span.size();
+    m_tree.assign(n + 1, 0);
+    m_total = 0;
     for (size_t i = 0; i < n; ++i) {
-      total_ += span_[i];
-      tree_[i + 1] += span_[i];
+      m_total += m_span[i];
+      m_tree[i + 1] += m_span[i];
       const size_t up = (i + 1) + ((i + 1) & (~(i + 1) + 1));
-      if (up <= n) tree_[up] += tree_[i + 1];
+      if (up <= n) m_tree[up] += m_tree[i + 1];
     }
-    top_ = 1;
-    while (top_ * 2 <= n) top_ *= 2;
+    m_top = 1;
+    while (m_top * 2 <= n) m_top *= 2;
   }
 
-  std::vector<size_t> span_;
-  std::vector<size_t> tree_;
-  size_t total_ = 0;
-  size_t top_ = 1;
+  std::vector<size_t> m_span;
+  std::vector<size_t> m_tree;
+  size_t m_total = 0;
+  size_t m_top = 1;
 };
 
 // One undo step: `paras` are what the paragraphs [first, first + count) of the document were before the step
@@ -106,8 +106,8 @@ void RichEditor::Walk(size_t start, size_t end, F&& f) const {
   size_t para, offset;
   Locate(start, para, offset);
   size_t pos = start;
-  for (size_t p = para; p < doc_.paragraphs.size() && pos < end; ++p) {
-    const RichParagraph& par = doc_.paragraphs[p];
+  for (size_t p = para; p < m_doc.paragraphs.size() && pos < end; ++p) {
+    const RichParagraph& par = m_doc.paragraphs[p];
     size_t at = 0;  // offset of the run in the paragraph
     for (const RichRun& r : par.runs) {
       const size_t n = r.text.size();
@@ -116,7 +116,7 @@ void RichEditor::Walk(size_t start, size_t end, F&& f) const {
       }
       at += n;
     }
-    if (pos < end && p + 1 < doc_.paragraphs.size()) {
+    if (pos < end && p + 1 < m_doc.paragraphs.size()) {
       f(U'\r', static_cast<const RichCharFormat*>(nullptr));
       ++pos;
     }

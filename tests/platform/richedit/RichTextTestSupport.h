@@ -5,7 +5,7 @@
 
 #include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfWriter.h"
-#include "platform/richedit/richtext.h"
+#include "platform/richedit/RichText.h"
 
 namespace richtexttest {
 

@@ -1,5 +1,5 @@
 // The rich-edit document model and its RTF reader.
-#include "platform/richedit/richtext.h"
+#include "platform/richedit/RichText.h"
 
 #include "platform/richedit/detail/Cp1252.h"
 

@@ -1,0 +1,80 @@
+// The RTF tokeniser: each row an RTF text and its tokens, as the readers of RTF take them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/richedit/RtfTokenizer.h"
+
+namespace {
+
+using richedit::RtfGroupEnd;
+using richedit::RtfToken;
+using richedit::RtfTokenizer;
+
+// The tokens as text: { } W:word[=param] S:symbol H:hex T:text, separated by blanks.
+std::string Tokens(std::string_view rtf, RtfTokenizer::Mode mode = RtfTokenizer::kWalker) {
+  std::string out;
+  RtfTokenizer tokens(rtf, 0, mode);
+  for (RtfToken t = tokens.Next(); t.type != RtfToken::kEnd; t = tokens.Next()) {
+    if (!out.empty()) out += ' ';
+    switch (t.type) {
+      case RtfToken::kOpen: out += '{'; break;
+      case RtfToken::kClose: out += '}'; break;
+      case RtfToken::kWord:
+        out += "W:" + std::string(t.word);
+        if (t.hasParam) out += '=' + std::to_string(t.param) + '@' + std::string(rtf.substr(t.paramBegin, t.paramEnd - t.paramBegin));
+        break;
+      case RtfToken::kSymbol: out += "S:" + std::string(rtf.substr(t.begin + 1, t.end - t.begin - 1)); break;
+      case RtfToken::kHex: out += "H:" + std::to_string(t.hex); break;
+      case RtfToken::kText: out += "T:" + std::string(rtf.substr(t.begin, t.end - t.begin)); break;
+      case RtfToken::kEnd: break;
+    }
+  }
+  return out;
+}
+
+struct TokenCase {
+  const char* rtf;
+  const char* walker;  // the tokens of a walker
+  const char* reader = nullptr;  // of a reader, where they differ
+};
+
+TEST(RtfTokenizer, Tokens) {
+  const TokenCase cases[] = {
+      {"{\\b1 x}", "{ W:b=1@1 T:x }"},                           // one blank ends the word and is its own
+      {"\\b  x", "W:b T: x"},                                    // a second blank is text
+      {"\\li-720\\ri0;", "W:li=-720@-720 W:ri=0@0 T:;"},         // a sign and digits are the number
+      {"\\li- x", "W:li T:- x"},                                 // a sign without digits is text
+      {"\\'e4\\'4G", "H:228 S:' T:4G"},                          // \' without two hex digits is a symbol
+      {"\\*\\pn\\{\\\\\\~", "S:* W:pn S:{ S:\\ S:~"},
+      {"a\r\nb\\", "T:a\r\nb S:", "T:a T:\r T:\n T:b S:"},       // a lone backslash at the end; for a
+                                                               // reader a line end is a token of its own
+      // A walker stops a word at 32 letters and its number at 10 digits; a reader reads them whole.
+      {"\\abcdefghijklmnopqrstuvwxyzabcdefghij5 x", "W:abcdefghijklmnopqrstuvwxyzabcdef T:ghij5 x",
+       "W:abcdefghijklmnopqrstuvwxyzabcdef=5@5 T:x"},
+      {"\\fs99999999999999 x", "W:fs=9999999999@9999999999 T:9999 x",
+       "W:fs=999999999999@99999999999999 T:x"},                    // a number read whole stops growing
+      // A walker takes binary data into its word; a reader passes over it itself.
+      {"\\bin3 {}\\x", "W:bin=3@3 T:x", "W:bin=3@3 { } W:x"},
+      {"\\bin9 ab", "W:bin=9@9", "W:bin=9@9 T:ab"},                // data cut at the end
+      {"\\bin-3 {", "W:bin=-3@-3 {"},
+  };
+  for (const TokenCase& c : cases) {
+    EXPECT_EQ(Tokens(c.rtf), c.walker) << c.rtf;
+    EXPECT_EQ(Tokens(c.rtf, RtfTokenizer::kReader), c.reader ? c.reader : c.walker) << c.rtf;
+  }
+}
+
+TEST(RtfTokenizer, GroupEnd) {
+  bool closed = false;
+  EXPECT_EQ(RtfGroupEnd("{a{b}\\}c}d", 0, &closed), 9u);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(RtfGroupEnd("x{\\bin2 }}}", 1, &closed), 11u);  // braces in binary data do not count
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(RtfGroupEnd("{\\bin00000000002 }}}", 0, &closed), 20u);
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(RtfGroupEnd("{a{b}", 0, &closed), 5u);
+  EXPECT_FALSE(closed);
+}
+
+}  // namespace
