@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "document/RtfScan.h"
-#include "platform/richedit/richtext.h"
+#include "platform/richedit/RichText.h"
 
 namespace {
 

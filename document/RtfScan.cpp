@@ -14,7 +14,7 @@
 
 #include "document/RtfTables.h"
 #include "document/detail/RtfText.h"
-#include "platform/richedit/richtext.h"
+#include "platform/richedit/RichText.h"
 #include "platform/win/codepage.h"
 #include "platform/win/winplat_numbers.h"
 
