@@ -13,20 +13,18 @@
 #include "platform/plotvane/Plotvane.h"
 #include "platform/win/winuser.h"
 #include "sketch/PolyField.h"
+#include "sketch/SketchNumbers.h"
 
 namespace {
 
 constexpr int kPalette[9] = {0x000080, 0x008000, 0x800000, 0x40C0C0, 0x0064B4,
                              0xC0C0C0, 0x3CA0FC, 0xFFFF00, 0xFF3787};
 
-// The polygon as floats for the graph. A polygon with a coordinate that is not finite as a float, or with more
-// points than the graph takes, is refused here as the graph would refuse it: nothing of it reaches the graph.
+using sketch::FloatPolygon;
+
+// The polygon as floats for the graph and its point count; FloatPolygon has checked that the graph takes it.
 short FloatsOf(const XYZVector& polygon, CArray<float, float>& xyz) {
-  if (polygon.size() > static_cast<size_t>(plotvane::kMaxCount))
-    throw plotvane::Error(plotvane::ErrorCode::CountOutOfRange, "more points than a 3D polygon takes");
   XYZVectorToFloatArray(polygon, xyz);
-  for (INT_PTR i = 0; i < xyz.GetSize(); ++i)
-    if (!std::isfinite(xyz[i])) throw plotvane::Error(plotvane::ErrorCode::NonFinite, "a coordinate is not finite");
   return static_cast<short>(polygon.size());
 }
 
@@ -55,13 +53,19 @@ void CPolyField::Draw(CPlotvane3D* target, bool asEdges, bool showErrors) {
     try {
       if (asEdges) {
         for (size_t k = 0; k + 1 < polygon.size(); ++k) {
+          const XYZVector edge{polygon[k], polygon[k + 1]};
+          if (!FloatPolygon(edge)) break;  // the polygon's later edges are left out too
           CArray<float, float> xyz;
-          FloatsOf(XYZVector{polygon[k], polygon[k + 1]}, xyz);
-          g->DrawPolyline(2, xyz.GetData());
+          const short n = FloatsOf(edge, xyz);
+          g->DrawPolyline(n, xyz.GetData());
         }
         continue;
       }
       if (polygon.empty()) continue;
+      if (!FloatPolygon(polygon)) {
+        if (showErrors) ReportPolygonError(static_cast<int>(i), polygon);
+        continue;
+      }
       CArray<float, float> xyz;
       const short n = FloatsOf(polygon, xyz);
       g->DrawPolygon(n, xyz.GetData(), TRUE);
@@ -77,12 +81,12 @@ void CPolyField::DrawColoured(CPlotvane3D* target) {
   for (size_t i = 0; i < polygons.size(); ++i) {
     try {
       g->SetStyle(kPalette[i % 9], reflective, "", 0, 0.0f);
-      if (polygons[i].empty()) continue;
+      if (polygons[i].empty() || !FloatPolygon(polygons[i])) continue;
       CArray<float, float> xyz;
       const short n = FloatsOf(polygons[i], xyz);
       g->DrawPolygon(n, xyz.GetData(), TRUE);
     } catch (const plotvane::Error&) {
-      // skipped like an unusable polygon
+      // a graph that takes no style takes no polygon either
     }
   }
 }
@@ -113,7 +117,7 @@ int CPolyField::Triangulate() {
   XYZVectorVector triangles;
   for (XYZVector polygon : polygons) {
     RemoveRepeatedNeighbours(polygon);
-    if (polygon.size() <= 2 || !graph) continue;
+    if (polygon.size() <= 2 || !graph || !FloatPolygon(polygon)) continue;
     CArray<float, float> xyz;
     CArray<float, float> floats;
     try {
@@ -123,7 +127,7 @@ int CPolyField::Triangulate() {
       floats.SetSize(v);
       graph->GetTriangles(floats.GetData());
     } catch (const plotvane::Error&) {
-      continue;  // a polygon the graph refuses gives no triangles
+      continue;  // a graph that is gone gives no triangles
     }
     XYZVector points;
     FloatArrayToXYZVector(floats, points);

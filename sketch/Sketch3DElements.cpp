@@ -150,7 +150,7 @@ void SketchPainter::DrawSlopedStrips3D(CPlotvane3D* wnd, XYZ p1, XYZ p2, int sid
   const double xa = side == 2 ? p1.x : p2.x;
   const double xb = side == 2 ? p2.x : p1.x;
   SaveStyle();
-  SetPen3D(wnd, 0, 0);
+  SetPen(wnd, 0, 0);
   for (int k = 0; k < m; ++k) {
     const double yk = p1.y + k * o;
     DrawPrism3D(wnd, XYVector{XY{xa, yk - o}, XY{xb, yk}}, p1.z, p2.z);
@@ -221,7 +221,7 @@ void SketchPainter::DrawPinSymbol3D(CPlotvane3D* wnd, XY centre, double z1, doub
   if (!FiniteAsFloat({centre.x - r, centre.x + r, centre.y - 0.87 * std::fabs(size), z1 - r, z1 + r, z2 - r, z2 + r}))
     return;
   SaveStyle();
-  SetLineColor3D(wnd, 0, false);
+  SetLineColor(wnd, 0, false);
   DrawCylinder3D(wnd, MakeXYZ(centre.x, centre.y, z1), MakeXYZ(centre.x, centre.y, z2), static_cast<float>(0.2 * size),
                  28);
   DrawPyramid3D(wnd, MakeXYZ(centre.x, centre.y - 0.12 * size, z1), 0.75 * size);

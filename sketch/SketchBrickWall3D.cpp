@@ -97,7 +97,7 @@ void SketchPainter::DrawBrickWallOpening3D(CPlotvane3D* wnd, XY p1, XY p2, doubl
   // The body's rectangle A (lower left), B, C, D (lower right).
   const XY a{x1 + g, y1 + g}, b{x1 + g, y2 - g}, c{x2 - g, y2 - g}, d{x2 - g, y1 + g};
   SketchPainter painter;
-  painter.SetPen3D(wnd, mortarColour, 0);
+  painter.SetPen(wnd, mortarColour, 0);
   // A recess that takes the body beyond the graph's floats leaves the body out.
   const bool bodyFits = FiniteAsFloat({a.x, a.y, c.x, c.y, z2 + gz, z1 - gz});
   auto body = [&](XYVector outline) {
@@ -130,7 +130,7 @@ void SketchPainter::DrawBrickWallOpening3D(CPlotvane3D* wnd, XY p1, XY p2, doubl
     }
     XYPairVector cells = BrickPatternCells(lo.x, lo.y, hi.x, hi.y, t, length, joint);
     if (opening) CutBrickCells(&cells, XY{x3, y3}, XY{x4, y4});
-    painter.SetPen3D(wnd, brickColour, 0);
+    painter.SetPen(wnd, brickColour, 0);
     for (const XYPair& cell : cells) {
       const double xa = cell.p1.x, ya = cell.p1.y, xb = cell.p2.x, yb = cell.p2.y;
       if (face == Face::XY) {

@@ -58,11 +58,11 @@ XYPair SketchPainter::DrawWallBackfill3D(CPlotvane3D* wnd3, CPlotvane2D* wnd2, d
   SketchSetView3D(wnd3, 0, 1, 1);
   SketchSetBackground3D(wnd3, kWhite);
 
-  SetLineColor3D(wnd3, kSoil3D, false);
+  SetLineColor(wnd3, kSoil3D, false);
   DrawPrismXY3D(wnd3, {p[10], p[7], p[8], p[9]}, 0.0, -a);
-  SetLineColor3D(wnd3, kUpperRegion, false);
+  SetLineColor(wnd3, kUpperRegion, false);
   DrawPrismXY3D(wnd3, {p[0], p[6], p[7], p[10]}, 0.0, -a);
-  SetLineColor3D(wnd3, kWallFill, false);
+  SetLineColor(wnd3, kWallFill, false);
   DrawPrismXY3D(wnd3, {p[0], p[1], p[2], p[3], p[4], p[5]}, 0.0, -a);
 
   if (dimensions) {

@@ -1,11 +1,12 @@
-// Number rules the sketches share: the check that numbers survive the narrowing to the graphs' floats, a point
-// as the float triple of the 3D graph, the point count of a circle outline, the head share of a length and the
-// ordinate of a load value.
+// Number rules the sketches share: the check that numbers survive the narrowing to the graphs' floats (also
+// for a whole 3D polygon), a point as the float triple of the 3D graph, the point count of a circle outline,
+// the head share of a length and the ordinate of a load value.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 
 #include "env/PointTypes.h"
 #include "platform/plotvane/Plotvane.h"
@@ -22,6 +23,12 @@ struct Float3 {
 };
 
 inline bool FiniteAsFloat(const XYZ& p) { return FiniteAsFloat({p.x, p.y, p.z}); }
+
+// A polygon the 3D graph takes: at most kMaxCount points, each finite as floats.
+inline bool FloatPolygon(std::span<const XYZ> points) {
+  if (points.size() > static_cast<size_t>(plotvane::kMaxCount)) return false;
+  return std::all_of(points.begin(), points.end(), [](const XYZ& p) { return FiniteAsFloat(p); });
+}
 
 // Points of a circle outline of the 3D solids: the count asked for, half of it when the solid flag is off, at
 // most what the graph takes (kMaxCount); 0 below three, which make no circle.

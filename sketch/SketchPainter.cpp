@@ -34,6 +34,14 @@ void SketchPainter::ApplyStyle3D(CPlotvane3D* wnd) {
                 current_.textHeight);
 }
 
+void SketchPainter::ApplyStyle(SketchGraph wnd) {
+  if (wnd.Graph3D()) {
+    ApplyStyle3D(wnd.Graph3D());
+  } else {
+    ApplyStyle2D(wnd.Graph2D());
+  }
+}
+
 void SketchPainter::SaveStyle() { saved_ = current_; }
 
 void SketchPainter::RestoreStyle2D(CPlotvane2D* wnd) {
@@ -46,120 +54,62 @@ void SketchPainter::RestoreStyle3D(CPlotvane3D* wnd) {
   ApplyStyle3D(wnd);
 }
 
-void SketchPainter::SetLineColor(CPlotvane2D* wnd, int colour, bool alsoFill) {
+void SketchPainter::SetLineColor(SketchGraph wnd, int colour, bool alsoFill) {
   current_.lineColor = colour;
   if (alsoFill) current_.fillColor = colour;
-  ApplyStyle2D(wnd);
+  ApplyStyle(wnd);
 }
 
-void SketchPainter::SetLineColor3D(CPlotvane3D* wnd, int colour, bool alsoFill) {
-  current_.lineColor = colour;
-  if (alsoFill) current_.fillColor = colour;
-  ApplyStyle3D(wnd);
-}
-
-void SketchPainter::SetPen(CPlotvane2D* wnd, int colour, int lineKind) {
+void SketchPainter::SetPen(SketchGraph wnd, int colour, int lineKind) {
   current_.lineColor = colour;
   current_.lineKind = lineKind;
-  ApplyStyle2D(wnd);
+  ApplyStyle(wnd);
 }
 
-void SketchPainter::SetPen3D(CPlotvane3D* wnd, int colour, int lineKind) {
-  current_.lineColor = colour;
+void SketchPainter::SetLineKind(SketchGraph wnd, int lineKind) {
   current_.lineKind = lineKind;
-  ApplyStyle3D(wnd);
+  ApplyStyle(wnd);
 }
 
-void SketchPainter::SetLineKind(CPlotvane2D* wnd, int lineKind) {
-  current_.lineKind = lineKind;
-  ApplyStyle2D(wnd);
-}
-
-void SketchPainter::SetLineKind3D(CPlotvane3D* wnd, int lineKind) {
-  current_.lineKind = lineKind;
-  ApplyStyle3D(wnd);
-}
-
-void SketchPainter::SetFillColor(CPlotvane2D* wnd, int colour) {
+void SketchPainter::SetFillColor(SketchGraph wnd, int colour) {
   current_.fillColor = colour;
-  ApplyStyle2D(wnd);
+  ApplyStyle(wnd);
 }
 
-void SketchPainter::SetFillColor3D(CPlotvane3D* wnd, int colour) {
-  current_.fillColor = colour;
-  ApplyStyle3D(wnd);
-}
-
-void SketchPainter::SetFillStyle(CPlotvane2D* wnd, int fillStyle) {
+void SketchPainter::SetFillStyle(SketchGraph wnd, int fillStyle) {
   current_.fillStyle = fillStyle;
-  ApplyStyle2D(wnd);
+  ApplyStyle(wnd);
 }
 
-void SketchPainter::SetFillStyle3D(CPlotvane3D* wnd, int fillStyle) {
-  current_.fillStyle = fillStyle;
-  ApplyStyle3D(wnd);
-}
-
-void SketchPainter::SetFill(CPlotvane2D* wnd, int fillColour, int fillStyle) {
+void SketchPainter::SetFill(SketchGraph wnd, int fillColour, int fillStyle) {
   current_.fillColor = fillColour;
   current_.fillStyle = fillStyle;
-  ApplyStyle2D(wnd);
+  ApplyStyle(wnd);
 }
 
-void SketchPainter::SetFill3D(CPlotvane3D* wnd, int fillColour, int fillStyle) {
-  current_.fillColor = fillColour;
-  current_.fillStyle = fillStyle;
-  ApplyStyle3D(wnd);
-}
-
-void SketchPainter::SetStyle(CPlotvane2D* wnd, int lineColour, int lineKind, int fillColour, int fillStyle) {
+void SketchPainter::SetStyle(SketchGraph wnd, int lineColour, int lineKind, int fillColour, int fillStyle) {
   current_.lineColor = lineColour;
   current_.lineKind = lineKind;
   current_.fillColor = fillColour;
   current_.fillStyle = fillStyle;
-  ApplyStyle2D(wnd);
+  ApplyStyle(wnd);
 }
 
-void SketchPainter::SetStyle3D(CPlotvane3D* wnd, int lineColour, int lineKind, int fillColour, int fillStyle) {
-  current_.lineColor = lineColour;
-  current_.lineKind = lineKind;
-  current_.fillColor = fillColour;
-  current_.fillStyle = fillStyle;
-  ApplyStyle3D(wnd);
-}
-
-void SketchPainter::SetFontName(CPlotvane2D* wnd, LPCTSTR fontName) {
+void SketchPainter::SetFontName(SketchGraph wnd, LPCTSTR fontName) {
   current_.fontName = fontName;
-  ApplyStyle2D(wnd);
+  ApplyStyle(wnd);
 }
 
-void SketchPainter::SetFontName3D(CPlotvane3D* wnd, LPCTSTR fontName) {
-  current_.fontName = fontName;
-  ApplyStyle3D(wnd);
-}
-
-void SketchPainter::SetFont(CPlotvane2D* wnd, LPCTSTR fontName, float textHeight) {
+void SketchPainter::SetFont(SketchGraph wnd, LPCTSTR fontName, float textHeight) {
   current_.fontName = fontName;
   current_.textHeight = textHeight;
-  ApplyStyle2D(wnd);
+  ApplyStyle(wnd);
 }
 
-void SketchPainter::SetFont3D(CPlotvane3D* wnd, LPCTSTR fontName, float textHeight) {
-  current_.fontName = fontName;
-  current_.textHeight = textHeight;
-  ApplyStyle3D(wnd);
-}
-
-void SketchPainter::SetTextSize(CPlotvane2D* wnd, float textHeight, short fontSize) {
+void SketchPainter::SetTextSize(SketchGraph wnd, float textHeight, short fontSize) {
   current_.textHeight = textHeight;
   current_.fontSize = fontSize;
-  ApplyStyle2D(wnd);
-}
-
-void SketchPainter::SetTextSize3D(CPlotvane3D* wnd, float textHeight, short fontSize) {
-  current_.textHeight = textHeight;
-  current_.fontSize = fontSize;
-  ApplyStyle3D(wnd);
+  ApplyStyle(wnd);
 }
 
 void SketchPainter::SetPenFlag(CPlotvane2D* wnd, int flag) {

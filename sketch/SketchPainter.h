@@ -11,6 +11,7 @@
 // Colours are 0x00BBGGRR ints. The load-symbol members are defined in LoadSymbols.cpp.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -35,6 +36,21 @@ struct SketchOutline {
   XYVector points;
 };
 
+// The graph a style setter applies the style to: a 2D or a 3D graph, or none.
+class SketchGraph {
+ public:
+  SketchGraph(std::nullptr_t) {}
+  SketchGraph(CPlotvane2D* wnd) : wnd2D_(wnd) {}
+  SketchGraph(CPlotvane3D* wnd) : wnd3D_(wnd) {}
+
+  CPlotvane2D* Graph2D() const { return wnd2D_; }
+  CPlotvane3D* Graph3D() const { return wnd3D_; }
+
+ private:
+  CPlotvane2D* wnd2D_ = nullptr;
+  CPlotvane3D* wnd3D_ = nullptr;
+};
+
 struct SketchValueLabel;
 struct SketchSilhouetteItem;
 
@@ -56,27 +72,17 @@ class SketchPainter {
   void RestoreStyle2D(CPlotvane2D* wnd);
   void RestoreStyle3D(CPlotvane3D* wnd);
 
-  // Setters store into the current style, then apply the whole style to a non-null graph.
-  void SetLineColor(CPlotvane2D* wnd, int colour, bool alsoFill);
-  void SetLineColor3D(CPlotvane3D* wnd, int colour, bool alsoFill);
-  void SetPen(CPlotvane2D* wnd, int colour, int lineKind);
-  void SetPen3D(CPlotvane3D* wnd, int colour, int lineKind);
-  void SetLineKind(CPlotvane2D* wnd, int lineKind);
-  void SetLineKind3D(CPlotvane3D* wnd, int lineKind);
-  void SetFillColor(CPlotvane2D* wnd, int colour);
-  void SetFillColor3D(CPlotvane3D* wnd, int colour);
-  void SetFillStyle(CPlotvane2D* wnd, int fillStyle);
-  void SetFillStyle3D(CPlotvane3D* wnd, int fillStyle);
-  void SetFill(CPlotvane2D* wnd, int fillColour, int fillStyle);
-  void SetFill3D(CPlotvane3D* wnd, int fillColour, int fillStyle);
-  void SetStyle(CPlotvane2D* wnd, int lineColour, int lineKind, int fillColour, int fillStyle);
-  void SetStyle3D(CPlotvane3D* wnd, int lineColour, int lineKind, int fillColour, int fillStyle);
-  void SetFontName(CPlotvane2D* wnd, LPCTSTR fontName);
-  void SetFontName3D(CPlotvane3D* wnd, LPCTSTR fontName);
-  void SetFont(CPlotvane2D* wnd, LPCTSTR fontName, float textHeight);
-  void SetFont3D(CPlotvane3D* wnd, LPCTSTR fontName, float textHeight);
-  void SetTextSize(CPlotvane2D* wnd, float textHeight, short fontSize);
-  void SetTextSize3D(CPlotvane3D* wnd, float textHeight, short fontSize);
+  // Setters store into the current style, then apply the whole style to a non-null graph (2D or 3D).
+  void SetLineColor(SketchGraph wnd, int colour, bool alsoFill);
+  void SetPen(SketchGraph wnd, int colour, int lineKind);
+  void SetLineKind(SketchGraph wnd, int lineKind);
+  void SetFillColor(SketchGraph wnd, int colour);
+  void SetFillStyle(SketchGraph wnd, int fillStyle);
+  void SetFill(SketchGraph wnd, int fillColour, int fillStyle);
+  void SetStyle(SketchGraph wnd, int lineColour, int lineKind, int fillColour, int fillStyle);
+  void SetFontName(SketchGraph wnd, LPCTSTR fontName);
+  void SetFont(SketchGraph wnd, LPCTSTR fontName, float textHeight);
+  void SetTextSize(SketchGraph wnd, float textHeight, short fontSize);
   void SetPenFlag(CPlotvane2D* wnd, int flag);
   void SetStyleFlag3D(CPlotvane3D* wnd, BYTE flag);
   void SetSolidFlag3D(CPlotvane3D* wnd, BYTE flag);
@@ -334,6 +340,8 @@ class SketchPainter {
                            int fillColour);
 
  private:
+  void ApplyStyle(SketchGraph wnd);
+
   SketchStyle current_;
   SketchStyle saved_;
   std::vector<SketchOutline> outlines_;

@@ -128,10 +128,10 @@ void SketchPainter::DrawFace3D(CPlotvane3D* wnd, XYZ centre, double size, bool p
     return FiniteAsFloat({a.first.x, a.first.y, a.first.z, a.second.z, size});
   });
   if (finite) {
-    SetLineColor3D(wnd, 0, false);
+    SetLineColor(wnd, 0, false);
     for (size_t i = 0; i < axes.size(); ++i) {
       const FaceCircle& c = kFaceCircles[i];
-      if (current_.lineColor != c.colour) SetLineColor3D(wnd, c.colour, false);
+      if (current_.lineColor != c.colour) SetLineColor(wnd, c.colour, false);
       DrawCylinder3D(wnd, axes[i].first, axes[i].second, static_cast<float>(c.diameter * size), 28);
     }
   }

@@ -45,13 +45,13 @@ TEST_F(Painter, StyleDefaultsAndCopy) {
 TEST_F(Painter, FontNameIsHeldByValue) {
   char buffer[32];
   std::strcpy(buffer, "Times New Roman");
-  painter.SetFontName3D(&g3, buffer);
+  painter.SetFontName(&g3, buffer);
   std::strcpy(buffer, "garbage");
   Mark();
   painter.ApplyStyle3D(&g3);
   EXPECT_EQ(Calls3D(), Calls({"SetStyle(0,1,16,1,\"Times New Roman\")"}));
   SketchStyle copy = painter.Style();
-  painter.SetFontName3D(nullptr, "Arial");
+  painter.SetFontName(nullptr, "Arial");
   EXPECT_STREQ(copy.fontName, "Times New Roman");
 }
 
@@ -59,7 +59,7 @@ TEST_F(Painter, FontNameIsHeldByValue) {
 TEST_F(Painter, WideColourKeepsItsValue) {
   const int colour = static_cast<int>(0xFEFFFFFFu);
   painter.SetLineColor(&g2, colour, true);
-  painter.SetLineColor3D(&g3, colour, false);
+  painter.SetLineColor(&g3, colour, false);
   EXPECT_EQ(painter.Style().lineColor, colour);
   EXPECT_EQ(painter.Style().fillColor, colour);
   EXPECT_EQ(g2.Model().Calls().back().numbers.at(0), static_cast<double>(colour));
@@ -98,15 +98,15 @@ TEST_F(Painter, SettersStoreAndApply) {
        [](const SketchStyle& s) { return s.fontName == "Courier" && s.textHeight == 2.5f; }, "SetPen(0,0,3,1)"},
       {"text size", [](SketchPainter& p, CPlotvane2D* w, CPlotvane3D*) { p.SetTextSize(w, 0.5f, 12); },
        [](const SketchStyle& s) { return s.textHeight == 0.5f && s.fontSize == 12; }, "SetPen(0,0,3,1)"},
-      {"3D line colour", [](SketchPainter& p, CPlotvane2D*, CPlotvane3D* w) { p.SetLineColor3D(w, 255, true); },
+      {"3D line colour", [](SketchPainter& p, CPlotvane2D*, CPlotvane3D* w) { p.SetLineColor(w, 255, true); },
        [](const SketchStyle& s) { return s.lineColor == 255 && s.fillColor == 255; },
        "SetStyle(255,1,16,1,\"Arial\")"},
-      {"3D pen", [](SketchPainter& p, CPlotvane2D*, CPlotvane3D* w) { p.SetPen3D(w, 9, 2); },
+      {"3D pen", [](SketchPainter& p, CPlotvane2D*, CPlotvane3D* w) { p.SetPen(w, 9, 2); },
        [](const SketchStyle& s) { return s.lineColor == 9 && s.lineKind == 2; }, "SetStyle(9,1,16,1,\"Arial\")"},
-      {"3D font", [](SketchPainter& p, CPlotvane2D*, CPlotvane3D* w) { p.SetFont3D(w, "Courier", 2.5f); },
+      {"3D font", [](SketchPainter& p, CPlotvane2D*, CPlotvane3D* w) { p.SetFont(w, "Courier", 2.5f); },
        [](const SketchStyle& s) { return s.fontName == "Courier" && s.textHeight == 2.5f; },
        "SetStyle(0,1,16,2.5,\"Courier\")"},
-      {"3D text size", [](SketchPainter& p, CPlotvane2D*, CPlotvane3D* w) { p.SetTextSize3D(w, 0.5f, 12); },
+      {"3D text size", [](SketchPainter& p, CPlotvane2D*, CPlotvane3D* w) { p.SetTextSize(w, 0.5f, 12); },
        [](const SketchStyle& s) { return s.textHeight == 0.5f && s.fontSize == 12; },
        "SetStyle(0,1,12,0.5,\"Arial\")"},
       {"3D style flag", [](SketchPainter& p, CPlotvane2D*, CPlotvane3D* w) { p.SetStyleFlag3D(w, 0); },

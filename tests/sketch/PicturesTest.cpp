@@ -94,7 +94,7 @@ TEST_F(PicturesTest, PrismWithPointMark) {
   g3.SetClientSize(kW, kH);
   SketchSetBackground3D(&g3, -1);
   constexpr int kFace = 0x30A0E0;  // orange
-  painter.SetLineColor3D(&g3, kFace, true);
+  painter.SetLineColor(&g3, kFace, true);
   painter.DrawPrism3D(&g3, {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, 0, 3);
   painter.DrawPointMark3D(&g3, MakeXYZ(1, 1, 3), 1.2, true, true, 0, "");  // the middle of the front face
 
@@ -138,7 +138,7 @@ TEST_F(PicturesTest, PrismCoversItsOutline) {
   g3.SetClientSize(kW, kH);
   SketchSetBackground3D(&g3, -1);
   SketchSetView3D(&g3, FALSE, FALSE, TRUE);
-  painter.SetLineColor3D(&g3, 0x30A0E0, true);
+  painter.SetLineColor(&g3, 0x30A0E0, true);
   painter.DrawPrism3D(&g3, {{0, 0}, {4, 0}, {0, 2}}, 0, 1);
   // The axes from -4 to 4 keep both places in the picture.
   SketchDrawAxisCross3D(&g3, MakeXYZ(-4, 0, 0), MakeXYZ(8, 2, 0), false);

@@ -378,7 +378,7 @@ TEST_F(Sketch3DElements, TaperSectionsAndPoints) {
 // ---- Pin, rod, arrow --------------------------------------------------------------------------------------------
 
 TEST_F(Sketch3DElements, PinRodAndArrow) {
-  painter.SetLineColor3D(nullptr, 0x123456, false);
+  painter.SetLineColor(nullptr, 0x123456, false);
   Mark();
   painter.DrawPinSymbol3D(&g3, XY{1, 2}, 0, 5, 10);
   EXPECT_EQ(Named("AddSolid"), Calls({"AddSolid(1,2,0,1,2,5,1,1,0)"}));
@@ -501,10 +501,10 @@ TEST_F(Sketch3DElements, PictureOfTheElements) {
   g3.SetClientSize(kW, kH);
   SketchSetBackground3D(&g3, -1);
   SketchSetView3D(&g3, TRUE, TRUE, TRUE);
-  painter.SetLineColor3D(&g3, kBox, false);
+  painter.SetLineColor(&g3, kBox, false);
   painter.DrawBox3DDimensioned(&g3, MakeXYZ(0, 3, 0), MakeXYZ(0, 0, 0), 0.3, 4, 2, 0.5, 4, "4.00 m", 3, "3.00 m", 2,
                                "2.00 m");
-  painter.SetLineColor3D(&g3, 0x808080, false);
+  painter.SetLineColor(&g3, 0x808080, false);
   painter.DrawTaperRound3D(&g3, MakeXYZ(7, 0, 0), MakeXYZ(7, 4, 0), 2, 0.5, 24, 6);
   painter.DrawPinSymbol3D(&g3, XY{-6, 0}, 0, 3, 2);
   painter.Style().arrowLength = 2;

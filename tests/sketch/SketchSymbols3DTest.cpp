@@ -164,7 +164,7 @@ TEST_F(SketchSymbols, Bolt3DIsAPolygonField) {
       {"no clamped length: no axis, nothing", 20, 0, MakeXYZ(0, 0, 0), 0, 0, 0},
       {"a point that is not finite: nothing", 20, 0, MakeXYZ(0, kNaN, 50), 0, 0, 0},
   };
-  painter.SetLineColor3D(nullptr, 0x123456, false);
+  painter.SetLineColor(nullptr, 0x123456, false);
   for (const Bolt3DCase& c : cases) {
     SCOPED_TRACE(c.rule);
     CPlotvane3D g;

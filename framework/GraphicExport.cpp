@@ -1,5 +1,5 @@
 // Graphic export of the position data's graphs and the highlight of one 2D element.
-#include "sketch/basedata/GraphicExport.h"
+#include "framework/GraphicExport.h"
 
 #include "env/TextFunctions.h"
 #include "framework/BaseData.h"

@@ -307,8 +307,8 @@ TEST_F(ResultDiagram, PictureShowsBandsAndLabels) {
   EXPECT_GT(CountColour(pixels, kPositive), 2000);  // the field's bands
   EXPECT_GT(CountColour(pixels, kNegative), 200);   // the support's band
 
-  std::filesystem::create_directories(SKETCH_BASEDATA_ARTIFACT_DIR);
-  const std::string base = std::string(SKETCH_BASEDATA_ARTIFACT_DIR) + "/result_diagram";
+  std::filesystem::create_directories(FRAMEWORK_ARTIFACT_DIR);
+  const std::string base = std::string(FRAMEWORK_ARTIFACT_DIR) + "/result_diagram";
   EXPECT_TRUE(plotvane::SavePng(g2.Model(), w, h, base + ".png"));
   ASSERT_TRUE(plotvane::SaveSvg(g2.Model(), w, h, base + ".svg"));
   std::ifstream in(base + ".svg", std::ios::binary);

@@ -5,7 +5,7 @@
 #include "framework/BaseData.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/win/fileapi.h"
-#include "sketch/basedata/GraphicExport.h"
+#include "framework/GraphicExport.h"
 #include "tests/sketch/SketchTestSupport.h"
 #include "tests/support/TempDir.h"
 
