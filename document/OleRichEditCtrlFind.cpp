@@ -3,7 +3,7 @@
 
 #include "document/OleRichEditCtrl.h"
 #include "document/detail/ComRelease.h"
-#include "platform/ui/tom.h"
+#include "platform/ui/richedit/tom.h"
 #include "platform/vanq/vanq.h"
 #include "platform/win/codepage.h"
 

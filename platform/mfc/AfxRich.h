@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/mfc/AfxWin.h"
-#include "platform/ui/richedit.h"
-#include "platform/ui/richeditole.h"
+#include "platform/ui/richedit/richedit.h"
+#include "platform/ui/richedit/richeditole.h"
 
 class CRichEditCtrl : public CWnd {
   DECLARE_DYNAMIC(CRichEditCtrl)

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/ui/detail/gdi.h"
-#include "platform/ui/richlayout.h"
+#include "platform/ui/richedit/richlayout.h"
 
 namespace ui {
 using namespace ui::detail;
