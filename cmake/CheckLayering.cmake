@@ -1,7 +1,8 @@
 # The layering check: code includes only from its own library folder and the folders of the libraries it
-# depends on, and the detail/ headers of a library only from that library and its tests.
+# depends on, and the detail/ headers of a library only from that library, its parts and their tests.
 #   cmake -DSOURCE_DIR=<tree> -DRULES=<rules file> -P CheckLayering.cmake
-# The rules file sets QUVO_LAYER_FOLDERS (the library folders) and QUVO_LAYER_ALLOWED_<folder> for each.
+# The rules file sets QUVO_LAYER_FOLDERS (the library folders), QUVO_LAYER_ALLOWED_<folder> for each and
+# QUVO_LAYER_PARENT_<folder> for a part of a library (built into its parent's shared object).
 # tests/<folder> may include what <folder> may, <folder> itself, tests/support and the tests/ helpers of
 # those libraries; tests of a nested library folder are checked as its own. Fails listing every
 # include that breaks the rules.
@@ -78,7 +79,8 @@ foreach(folder ${QUVO_LAYER_FOLDERS})
         endif()
         if(NOT _owner IN_LIST _allowed)
           list(APPEND _violations "${file}: ${inc} (${_owner} is not below ${folder})")
-        elseif(inc MATCHES "/detail/" AND NOT _owner STREQUAL folder)
+        elseif(inc MATCHES "/detail/" AND NOT _owner STREQUAL folder AND
+               NOT _owner STREQUAL "${QUVO_LAYER_PARENT_${folder}}")
           list(APPEND _violations "${file}: ${inc} (internal header of ${_owner})")
         endif()
       endforeach()

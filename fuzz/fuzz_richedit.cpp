@@ -9,9 +9,9 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/ui/richedit.h"
-#include "platform/ui/richeditole.h"
-#include "platform/ui/tom.h"
+#include "platform/ui/richedit/richedit.h"
+#include "platform/ui/richedit/richeditole.h"
+#include "platform/ui/richedit/tom.h"
 #include "platform/ui/uiplat.h"
 
 namespace {

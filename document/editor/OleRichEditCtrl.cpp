@@ -11,7 +11,7 @@
 #include "env/Folders.h"
 #include "platform/mfc/AfxOle.h"
 #include "platform/mfc/CFile.h"
-#include "platform/ui/tom.h"
+#include "platform/ui/richedit/tom.h"
 #include "platform/win/codepage.h"
 
 IMPLEMENT_DYNAMIC(COleRichEditCtrl, CRichEditCtrl)

@@ -16,8 +16,7 @@ class NativeChooser : public ui::FileChooser {
  public:
   BOOL Run(LPOPENFILENAME ofn, bool save, DWORD* error) override {
     const std::string title = winplat::Cp1252ToUtf8(ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Speichern unter" : "Öffnen");
-    HWND top = ofn->hwndOwner;
-    while (top && (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+    HWND top = GetAncestor(ofn->hwndOwner, GA_ROOT);
     Native* owner = top ? Desk().Find(top) : nullptr;
     GtkFileChooserNative* dlg =
         gtk_file_chooser_native_new(title.c_str(), owner ? GTK_WINDOW(owner->window) : nullptr,

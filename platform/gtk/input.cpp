@@ -12,12 +12,7 @@ namespace gtkdesk {
 struct Input {
   static HWND KeyTarget(Native& n) {
     HWND f = GetFocus();
-    if (f) {
-      HWND top = f;
-      while (top && (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
-      if (top == n.hwnd) return f;
-    }
-    return n.hwnd;
+    return f && GetAncestor(f, GA_ROOT) == n.hwnd ? f : n.hwnd;
   }
 
   static bool Enabled(HWND h) {
@@ -100,10 +95,7 @@ struct Input {
     if (!n->decorated || !IsWindowEnabled(n->hwnd)) return FALSE;
     Desk().lastActive_ = n->hwnd;
     if (GetActiveWindow() != n->hwnd) SetActiveWindow(n->hwnd);
-    HWND f = GetFocus();
-    HWND top = f;
-    while (top && (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
-    if (IsWindow(n->hwnd) && top != n->hwnd) SetFocus(n->hwnd);
+    if (IsWindow(n->hwnd) && GetAncestor(GetFocus(), GA_ROOT) != n->hwnd) SetFocus(n->hwnd);
     return FALSE;
   }
 
@@ -239,8 +231,7 @@ void GtkDesktop::CaptureChanged(HWND capture) {
   // Motion keeps coming to the window that holds the capture, also outside it.
   GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
   if (!seat) return;
-  HWND top = capture;
-  while (top && (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+  HWND top = GetAncestor(capture, GA_ROOT);
   Native* n = top ? Find(top) : nullptr;
   GdkWindow* gw = n ? gtk_widget_get_window(n->area) : nullptr;
   if (gw && GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0)

@@ -98,8 +98,7 @@ int ShowBox(HWND owner, const std::string& text, const std::string& caption, UIN
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | (static_cast<int>(i) == defIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
     t.items.push_back({"Button", buttons[i].text, buttons[i].id, style, 0, x, buttonsY, 50, 14});
   }
-  HWND parent = owner ? owner : GetActiveWindow();
-  while (parent && (GetWindowLongPtr(parent, GWL_STYLE) & WS_CHILD)) parent = GetParent(parent);
+  HWND parent = GetAncestor(owner ? owner : GetActiveWindow(), GA_ROOT);
   const INT_PTR r = DialogBoxIndirectParam(nullptr, &t, parent, BoxProc, reinterpret_cast<LPARAM>(&run));
   return r > 0 ? static_cast<int>(r) : winplat::DefaultMessageBoxAnswer(type);
 }

@@ -139,8 +139,7 @@ void GtkDesktop::Create(HWND h) {
   const LONG_PTR style = GetWindowLongPtr(h, GWL_STYLE);
   gtk_window_set_resizable(GTK_WINDOW(n->window), (style & WS_THICKFRAME) != 0);
   if (!n->decorated) gtk_window_set_type_hint(GTK_WINDOW(n->window), GDK_WINDOW_TYPE_HINT_POPUP_MENU);
-  HWND owner = GetWindow(h, GW_OWNER);
-  while (owner && (GetWindowLongPtr(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
+  HWND owner = GetAncestor(GetWindow(h, GW_OWNER), GA_ROOT);
   if (Native* o = owner ? Find(owner) : nullptr) gtk_window_set_transient_for(GTK_WINDOW(n->window), GTK_WINDOW(o->window));
   if (ui::IsInModalLoop(h)) gtk_window_set_modal(GTK_WINDOW(n->window), TRUE);
   g_signal_connect(n->area, "draw", G_CALLBACK(OnDraw), nullptr);
@@ -213,8 +212,7 @@ void GtkDesktop::Sync() {
 }
 
 bool GtkDesktop::PresentWindowOf(HWND h) {
-  HWND top = h;
-  while (top && (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+  HWND top = GetAncestor(h, GA_ROOT);
   Native* n = top ? Find(top) : nullptr;
   if (!n || !n->shown) return false;
   ++rendering_;

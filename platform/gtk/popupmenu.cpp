@@ -69,8 +69,7 @@ UINT GtkDesktop::TrackMenu(HMENU menu, int x, int y, HWND owner) {
   g_signal_connect(popup, "deactivate", G_CALLBACK(+[](GtkMenuShell*, gpointer data) {
                      static_cast<Tracking*>(data)->open = false;
                    }), &t);
-  HWND top = owner;
-  while (top && (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD)) top = GetParent(top);
+  HWND top = GetAncestor(owner, GA_ROOT);
   Native* n = top ? Find(top) : nullptr;
   GdkWindow* at = n ? gtk_widget_get_window(n->area) : nullptr;
   if (!at) {

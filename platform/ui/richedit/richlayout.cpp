@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/ui/detail/richlayoutdata.h"
+#include "platform/ui/richedit/detail/richlayoutdata.h"
 #include "platform/win/codepage.h"
 
 namespace ui {
@@ -18,16 +18,7 @@ bool IsSymbolFont(const richedit::RichCharFormat& f) {
   return f.charset == 2 || winplat::ToUpperCp1252(f.face) == "SYMBOL";
 }
 
-// What a character is to the line breaker.
-enum CharKind : uint8_t { kGlyph, kSpace, kTab, kBreak, kObject, kNone };
-
-struct Char {
-  char32_t ch;
-  uint32_t run;
-  int font;
-  float advance;
-  CharKind kind;
-};
+using enum RichChar::Kind;
 
 std::string Roman(int n, bool upper) {
   static const std::pair<int, const char*> digits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
@@ -245,16 +236,45 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
   RichParaBox box;
   box.x = boxX;
   box.width = boxWidth;
+  const int markFont = MeasureChars(p);
+  box.length = chars.size();
 
-  // The characters with their fonts and advances, in a buffer kept between paragraphs (a large one is
-  // given back).
-  static thread_local std::vector<Char> buffer;
-  struct Release {
-    ~Release() {
-      if (buffer.capacity() > 65536) std::vector<Char>().swap(buffer);
-    }
-  } release;
-  std::vector<Char>& chars = buffer;
+  const float left = static_cast<float>(boxX + p.leftIndent * k);
+  const float right = std::max(left + 1, static_cast<float>(boxX + boxWidth - p.rightIndent * k));
+  float firstStart = std::clamp(static_cast<float>(left + p.firstIndent * k), static_cast<float>(boxX), right - 1);
+  firstStart = PlaceNumber(p, box, markFont, left, right, firstStart);
+
+  box.xs.assign(chars.size(), 0);
+  box.ws.assign(chars.size(), 0);
+  size_t s = 0;
+  bool first = true;
+  while (true) {
+    const float x0 = first ? firstStart : left;
+    bool hard = false;
+    RichLine& l = box.lines.emplace_back();
+    l.start = static_cast<uint32_t>(s);
+    l.end = static_cast<uint32_t>(BreakLine(p, boxX, s, x0, right, hard));
+    const float extra = AlignLine(p, box, l, x0, right, hard);
+    SetLineHeight(p, l, markFont);
+    SplitPieces(box, l, extra);
+    s = l.end;
+    first = false;
+    if (s >= chars.size() && !hard) break;
+  }
+  // Stacking the lines below the space before.
+  int y = static_cast<int>(std::lround(std::max(0, p.spaceBefore) * k));
+  for (RichLine& l : box.lines) {
+    l.top = y;
+    y += l.height;
+  }
+  box.height = y + static_cast<int>(std::lround(std::max(0, p.spaceAfter) * k));
+  // The characters stay for the next paragraph; a large buffer is given back.
+  if (chars.capacity() > 65536) std::vector<RichChar>().swap(chars);
+  return box;
+}
+
+int RichLayout::Impl::MeasureChars(const richedit::RichParagraph& p) {
+  const double k = PxPerTwip();
   chars.clear();
   int markFont = -1;
   for (uint32_t r = 0; r < p.runs.size(); ++r) {
@@ -262,7 +282,7 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
     const int font = FontOf(run.format);
     markFont = font;
     for (char32_t c : run.text) {
-      Char ch{c, r, font, 0, kGlyph};
+      RichChar ch{c, r, font, 0, kGlyph};
       if (run.format.hidden)
         ch.kind = kNone;
       else if (c == ' ')
@@ -287,13 +307,13 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
     f.face = defaultFace;
     markFont = FontOf(f);
   }
-  box.length = chars.size();
+  return markFont;
+}
 
-  // Numbering in the hanging indent.
-  const float left = static_cast<float>(boxX + p.leftIndent * k);
-  const float right = std::max(left + 1, static_cast<float>(boxX + boxWidth - p.rightIndent * k));
-  float firstStart = std::clamp(static_cast<float>(left + p.firstIndent * k), static_cast<float>(boxX), right - 1);
+float RichLayout::Impl::PlaceNumber(const richedit::RichParagraph& p, RichParaBox& box, int markFont, float left,
+                                    float right, float firstStart) {
   if (p.numbering != richedit::kNumberingNone) {
+    const double k = PxPerTwip();
     box.numberValue = NumberOf(p);
     box.number = NumberText(p, box.numberValue);
     box.numberFont = chars.empty() ? markFont : chars.front().font;
@@ -305,172 +325,166 @@ RichParaBox RichLayout::Impl::LayOutParagraph(size_t index, int boxX, int boxWid
   }
   listKind = p.numbering;
   listValue = box.numberValue;
+  return firstStart;
+}
 
-  // The x of the next tab stop after x.
-  auto tabStop = [&](float x) {
-    float best = -1;
-    for (int t : p.tabs) {
-      const float stop = static_cast<float>(boxX + t * k);
-      if (stop > x + 0.5f && (best < 0 || stop < best)) best = stop;
-    }
-    if (best >= 0) return best;
-    const double step = kDefaultTabTwips * k;
-    return static_cast<float>(boxX + (std::floor((x - boxX) / step + 1e-6) + 1) * step);
-  };
+float RichLayout::Impl::TabStop(const richedit::RichParagraph& p, int boxX, float x) const {
+  const double k = PxPerTwip();
+  float best = -1;
+  for (int t : p.tabs) {
+    const float stop = static_cast<float>(boxX + t * k);
+    if (stop > x + 0.5f && (best < 0 || stop < best)) best = stop;
+  }
+  if (best >= 0) return best;
+  const double step = kDefaultTabTwips * k;
+  return static_cast<float>(boxX + (std::floor((x - boxX) / step + 1e-6) + 1) * step);
+}
 
-  // Lines: greedy, breaking after spaces; a word longer than the line breaks by characters.
-  box.xs.assign(chars.size(), 0);
-  box.ws.assign(chars.size(), 0);
-  size_t s = 0;
-  bool first = true;
-  while (true) {
-    const float x0 = first ? firstStart : left;
-    float x = x0;
-    size_t brk = 0;  // after the last space or tab (0: none)
-    bool content = false, hard = false;
-    size_t j = s;
-    for (; j < chars.size(); ++j) {
-      Char& c = chars[j];
-      if (c.kind == kBreak) {
-        ++j;
-        hard = true;
-        break;
-      }
-      if (c.kind == kTab) c.advance = tabStop(x) - x;
-      if (c.kind == kSpace || c.kind == kTab) {
-        x += c.advance;
-        brk = j + 1;
-        continue;
-      }
-      if (c.advance > 0 && content && x + c.advance > right + 0.01f) {
-        if (brk > s) j = brk;
-        break;
-      }
+size_t RichLayout::Impl::BreakLine(const richedit::RichParagraph& p, int boxX, size_t start, float x0, float right,
+                                   bool& hard) {
+  float x = x0;
+  size_t brk = 0;  // after the last space or tab (0: none)
+  bool content = false;
+  size_t j = start;
+  for (; j < chars.size(); ++j) {
+    RichChar& c = chars[j];
+    if (c.kind == kBreak) {
+      ++j;
+      hard = true;
+      break;
+    }
+    if (c.kind == kTab) c.advance = TabStop(p, boxX, x) - x;
+    if (c.kind == kSpace || c.kind == kTab) {
       x += c.advance;
-      if (c.advance > 0) content = true;
+      brk = j + 1;
+      continue;
     }
-    RichLine line;
-    line.start = static_cast<uint32_t>(s);
-    line.end = static_cast<uint32_t>(j);
-    box.lines.push_back(line);
-    // Positions, alignment and justification of the line.
-    RichLine& l = box.lines.back();
-    x = x0;
-    size_t lastInk = s;  // after the last character that is no space
-    size_t lastTab = s;
-    for (size_t i = s; i < j; ++i) {
-      Char& c = chars[i];
-      if (c.kind == kTab) {
-        c.advance = tabStop(x) - x;
-        lastTab = i + 1;
-      }
-      box.xs[i] = x;
-      box.ws[i] = c.advance;
-      x += c.advance;
-      if (c.kind != kSpace && c.kind != kBreak && c.kind != kNone) lastInk = i + 1;
+    if (c.advance > 0 && content && x + c.advance > right + 0.01f) {
+      if (brk > start) j = brk;
+      break;
     }
-    l.right = x;
-    // Past the line's end: the paragraph's end, or before a wrapped line's trailing space or break.
-    l.caretEnd = static_cast<uint32_t>(j);
-    if (j >= chars.size() && !hard)
-      l.caretEnd = static_cast<uint32_t>(chars.size());
-    else if (j > s && (chars[j - 1].kind == kSpace || chars[j - 1].kind == kTab || chars[j - 1].kind == kBreak))
-      l.caretEnd = static_cast<uint32_t>(j - 1);
-    const float inkRight = lastInk > s ? box.xs[lastInk - 1] + box.ws[lastInk - 1] : x0;
-    const bool lastLine = j >= chars.size() && !hard;
-    float shift = 0;
-    if (p.align == richedit::kAlignCenter)
-      shift = std::max(0.0f, (right - inkRight) / 2);
-    else if (p.align == richedit::kAlignRight)
-      shift = std::max(0.0f, right - inkRight);
-    float extra = 0;
-    size_t spaces = 0;
-    if (p.align == richedit::kAlignJustify && !lastLine && !hard) {
-      for (size_t i = lastTab; i < lastInk; ++i) spaces += chars[i].kind == kSpace;
-      if (spaces) extra = std::max(0.0f, (right - inkRight) / static_cast<float>(spaces));
-    }
-    if (shift != 0 || extra != 0) {
-      float add = shift;
-      for (size_t i = s; i < j; ++i) {
-        box.xs[i] += add;
-        if (extra != 0 && i >= lastTab && i < lastInk && chars[i].kind == kSpace) {
-          box.ws[i] += extra;
-          add += extra;
-        }
-      }
-      l.right += add;
-    }
-    // Height: the tallest character above and below the baseline (the mark's font on an empty line).
-    int above = 0, below = 0;
-    bool any = false;
-    for (size_t i = s; i < j; ++i) {
-      const Char& c = chars[i];
-      if (c.kind == kNone) continue;
-      const RichFont& f = fonts[static_cast<size_t>(c.font)];
-      if (c.kind == kObject) {
-        above = std::max(above, static_cast<int>(std::lround(Picture(p.runs[c.run].object, false).heightTwips * k)));
-      } else {
-        above = std::max(above, f.metrics.ascent + f.raise);
-        below = std::max(below, f.metrics.descent - f.raise);
-      }
-      any = true;
-    }
-    if (!any) {
-      const RichFont& f = fonts[static_cast<size_t>(s < chars.size() ? chars[s].font : markFont)];
-      above = f.metrics.ascent;
-      below = f.metrics.descent;
-    }
-    const int natural = above + below;
-    int height = natural;
-    if (p.lineSpacing != 0) {
-      const int value = static_cast<int>(std::lround(std::abs(p.lineSpacing) * k));
-      if (p.lineMultiple && p.lineSpacing > 0)
-        height = std::max(1, static_cast<int>(std::lround(natural * p.lineSpacing / 240.0)));
-      else if (p.lineSpacing > 0)
-        height = std::max(natural, value);
-      else
-        height = std::max(1, value);
-    }
-    l.ascent = p.lineSpacing < 0 ? height - below : above + std::max(0, p.lineMultiple ? 0 : height - natural);
-    l.height = height;
-    // Pieces: runs of visible text split where the run changes, and every embedded item alone.
-    for (size_t i = s; i < j;) {
-      const Char& c = chars[i];
-      if (c.kind == kNone || c.kind == kBreak || c.kind == kTab) {
-        ++i;
-        continue;
-      }
-      RichPiece piece;
-      piece.start = static_cast<uint32_t>(i);
-      piece.run = c.run;
-      piece.font = c.font;
-      piece.x = box.xs[i];
-      if (c.kind == kObject) {
-        piece.kind = RichPiece::kObject;
-        ++i;
-      } else {
-        while (i < j && chars[i].run == c.run && (chars[i].kind == kGlyph || chars[i].kind == kSpace)) {
-          const bool widened = extra != 0 && chars[i].kind == kSpace;
-          ++i;
-          if (widened) break;  // justified spaces end a piece so each word sits where it was placed
-        }
-      }
-      piece.end = static_cast<uint32_t>(i);
-      piece.width = box.xs[i - 1] + box.ws[i - 1] - piece.x;
-      l.pieces.push_back(piece);
-    }
-    s = j;
-    first = false;
-    if (s >= chars.size() && !hard) break;
+    x += c.advance;
+    if (c.advance > 0) content = true;
   }
-  // Stacking the lines below the space before.
-  int y = static_cast<int>(std::lround(std::max(0, p.spaceBefore) * k));
-  for (RichLine& l : box.lines) {
-    l.top = y;
-    y += l.height;
+  return j;
+}
+
+float RichLayout::Impl::AlignLine(const richedit::RichParagraph& p, RichParaBox& box, RichLine& l, float x0,
+                                  float right, bool hard) {
+  const size_t s = l.start, j = l.end;
+  float x = x0;
+  size_t lastInk = s;  // after the last character that is no space
+  size_t lastTab = s;
+  for (size_t i = s; i < j; ++i) {
+    RichChar& c = chars[i];
+    if (c.kind == kTab) {
+      c.advance = TabStop(p, box.x, x) - x;
+      lastTab = i + 1;
+    }
+    box.xs[i] = x;
+    box.ws[i] = c.advance;
+    x += c.advance;
+    if (c.kind != kSpace && c.kind != kBreak && c.kind != kNone) lastInk = i + 1;
   }
-  box.height = y + static_cast<int>(std::lround(std::max(0, p.spaceAfter) * k));
-  return box;
+  l.right = x;
+  // Past the line's end: the paragraph's end, or before a wrapped line's trailing space or break.
+  l.caretEnd = static_cast<uint32_t>(j);
+  if (j >= chars.size() && !hard)
+    l.caretEnd = static_cast<uint32_t>(chars.size());
+  else if (j > s && (chars[j - 1].kind == kSpace || chars[j - 1].kind == kTab || chars[j - 1].kind == kBreak))
+    l.caretEnd = static_cast<uint32_t>(j - 1);
+  const float inkRight = lastInk > s ? box.xs[lastInk - 1] + box.ws[lastInk - 1] : x0;
+  const bool lastLine = j >= chars.size() && !hard;
+  float shift = 0;
+  if (p.align == richedit::kAlignCenter)
+    shift = std::max(0.0f, (right - inkRight) / 2);
+  else if (p.align == richedit::kAlignRight)
+    shift = std::max(0.0f, right - inkRight);
+  float extra = 0;
+  size_t spaces = 0;
+  if (p.align == richedit::kAlignJustify && !lastLine && !hard) {
+    for (size_t i = lastTab; i < lastInk; ++i) spaces += chars[i].kind == kSpace;
+    if (spaces) extra = std::max(0.0f, (right - inkRight) / static_cast<float>(spaces));
+  }
+  if (shift != 0 || extra != 0) {
+    float add = shift;
+    for (size_t i = s; i < j; ++i) {
+      box.xs[i] += add;
+      if (extra != 0 && i >= lastTab && i < lastInk && chars[i].kind == kSpace) {
+        box.ws[i] += extra;
+        add += extra;
+      }
+    }
+    l.right += add;
+  }
+  return extra;
+}
+
+void RichLayout::Impl::SetLineHeight(const richedit::RichParagraph& p, RichLine& l, int markFont) {
+  const double k = PxPerTwip();
+  // The tallest character above and below the baseline (the mark's font on an empty line).
+  int above = 0, below = 0;
+  bool any = false;
+  for (size_t i = l.start; i < l.end; ++i) {
+    const RichChar& c = chars[i];
+    if (c.kind == kNone) continue;
+    const RichFont& f = fonts[static_cast<size_t>(c.font)];
+    if (c.kind == kObject) {
+      above = std::max(above, static_cast<int>(std::lround(Picture(p.runs[c.run].object, false).heightTwips * k)));
+    } else {
+      above = std::max(above, f.metrics.ascent + f.raise);
+      below = std::max(below, f.metrics.descent - f.raise);
+    }
+    any = true;
+  }
+  if (!any) {
+    const RichFont& f = fonts[static_cast<size_t>(l.start < chars.size() ? chars[l.start].font : markFont)];
+    above = f.metrics.ascent;
+    below = f.metrics.descent;
+  }
+  const int natural = above + below;
+  int height = natural;
+  if (p.lineSpacing != 0) {
+    const int value = static_cast<int>(std::lround(std::abs(p.lineSpacing) * k));
+    if (p.lineMultiple && p.lineSpacing > 0)
+      height = std::max(1, static_cast<int>(std::lround(natural * p.lineSpacing / 240.0)));
+    else if (p.lineSpacing > 0)
+      height = std::max(natural, value);
+    else
+      height = std::max(1, value);
+  }
+  l.ascent = p.lineSpacing < 0 ? height - below : above + std::max(0, p.lineMultiple ? 0 : height - natural);
+  l.height = height;
+}
+
+void RichLayout::Impl::SplitPieces(const RichParaBox& box, RichLine& l, float extra) {
+  // Runs of visible text split where the run changes, and every embedded item alone.
+  const size_t j = l.end;
+  for (size_t i = l.start; i < j;) {
+    const RichChar& c = chars[i];
+    if (c.kind == kNone || c.kind == kBreak || c.kind == kTab) {
+      ++i;
+      continue;
+    }
+    RichPiece piece;
+    piece.start = static_cast<uint32_t>(i);
+    piece.run = c.run;
+    piece.font = c.font;
+    piece.x = box.xs[i];
+    if (c.kind == kObject) {
+      piece.kind = RichPiece::kObject;
+      ++i;
+    } else {
+      while (i < j && chars[i].run == c.run && (chars[i].kind == kGlyph || chars[i].kind == kSpace)) {
+        const bool widened = extra != 0 && chars[i].kind == kSpace;
+        ++i;
+        if (widened) break;  // justified spaces end a piece so each word sits where it was placed
+      }
+    }
+    piece.end = static_cast<uint32_t>(i);
+    piece.width = box.xs[i - 1] + box.ws[i - 1] - piece.x;
+    l.pieces.push_back(piece);
+  }
 }
 
 // ---- Blocks ----

@@ -4,9 +4,9 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/ui/richeditole.h"
-#include "platform/ui/tom.h"
-#include "tests/platform/ui/RichEditTestSupport.h"
+#include "platform/ui/richedit/richeditole.h"
+#include "platform/ui/richedit/tom.h"
+#include "tests/platform/ui/richedit/RichEditTestSupport.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "platform/richedit/RichEditor.h"
-#include "platform/ui/richlayout.h"
 #include "platform/ui/detail/state.h"
-#include "platform/ui/richedit.h"
-#include "platform/ui/richeditole.h"
-#include "platform/ui/tom.h"
+#include "platform/ui/richedit/richedit.h"
+#include "platform/ui/richedit/richeditole.h"
+#include "platform/ui/richedit/richlayout.h"
+#include "platform/ui/richedit/tom.h"
 
 namespace ui::detail {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/detail/richlayoutdata.h"
+#include "platform/ui/richedit/detail/richlayoutdata.h"
 
 namespace ui {
 using namespace ui::detail;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "platform/ui/detail/richedittom.h"
+#include "platform/ui/richedit/detail/richedittom.h"
 
 namespace ui::detail {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
-#include "platform/ui/richedit.h"
+#include "platform/ui/richedit/richedit.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/detail/controls.h"
-#include "platform/ui/detail/richeditctl.h"
+#include "platform/ui/richedit/detail/richeditctl.h"
 
 namespace ui::detail {
 

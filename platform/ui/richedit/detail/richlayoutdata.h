@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ui/detail/gdi.h"
-#include "platform/ui/richlayout.h"
+#include "platform/ui/richedit/richlayout.h"
 
 namespace ui::detail {
 
@@ -22,6 +22,16 @@ struct RichFont {
   int raise = 0;        // pixels the baseline is raised (sub- and superscript, \up, \dn)
   std::array<float, 256> advance{};  // < 0 not measured yet
   std::unordered_map<char32_t, float> more;
+};
+
+// A character of the paragraph being laid out: its run, font and advance, and what it is to the line breaker.
+struct RichChar {
+  enum Kind : uint8_t { kGlyph, kSpace, kTab, kBreak, kObject, kNone };
+  char32_t ch;
+  uint32_t run;
+  int font;
+  float advance;
+  Kind kind;
 };
 
 // A stretch of a line drawn in one go: text of one run, or an embedded item.
@@ -112,7 +122,24 @@ struct RichLayout::Impl {
 
   void Ensure();
   void FullLayout();
+  // A paragraph laid out in passes over its characters (kept between paragraphs): measuring, numbering, and
+  // per line breaking, aligning, its height and its pieces.
+  std::vector<detail::RichChar> chars;
   RichParaBox LayOutParagraph(size_t index, int x, int width);
+  int MeasureChars(const richedit::RichParagraph& p);  // the mark's font
+  // The number in the hanging indent; where the first line's text starts.
+  float PlaceNumber(const richedit::RichParagraph& p, RichParaBox& box, int markFont, float left, float right,
+                    float firstStart);
+  float TabStop(const richedit::RichParagraph& p, int boxX, float x) const;  // the next stop after x
+  // The end of the line from start: greedy, breaking after spaces; a word longer than the line breaks by
+  // characters. hard: it ends at a line break.
+  size_t BreakLine(const richedit::RichParagraph& p, int boxX, size_t start, float x0, float right, bool& hard);
+  // The characters' positions, the alignment and the justification of a line; the width added to each
+  // justified space.
+  float AlignLine(const richedit::RichParagraph& p, RichParaBox& box, detail::RichLine& l, float x0, float right,
+                  bool hard);
+  void SetLineHeight(const richedit::RichParagraph& p, detail::RichLine& l, int markFont);
+  void SplitPieces(const RichParaBox& box, detail::RichLine& l, float extra);
   // The list the paragraphs being laid out continue: the kind and number of the paragraph before.
   int listKind = 0, listValue = 0;
   void ContinueListAfter(size_t para);

@@ -2,7 +2,7 @@
 // on the document model and on the RTF the control streams out.
 #include <string>
 
-#include "tests/platform/ui/RichEditTestSupport.h"
+#include "tests/platform/ui/richedit/RichEditTestSupport.h"
 
 namespace {
 

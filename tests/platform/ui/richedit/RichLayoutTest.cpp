@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "UiTestSupport.h"
 #include "platform/richedit/RichEditor.h"
 #include "platform/richedit/RtfReader.h"
-#include "platform/ui/richlayout.h"
+#include "platform/ui/richedit/richlayout.h"
+#include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
 

@@ -1,0 +1,2 @@
+#include "platform/win/api.h"
+#include "platform/win/part/Part.h"
