@@ -1,4 +1,4 @@
-// tragon2005: the host program without windows. For every position file given it finds the owning program
+// The host library of tragon2005 (HostOptions.h): for every position file given it finds the owning program
 // in the program table, loads that program's module library, calculates the position (calcFunc, or the
 // interface action "SilentCalc"), saves it, has the printable RTF written beside it when asked (and
 // converted to PDF and DOCX), and reports on standard error what the calculated position shows. With --new
@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -24,6 +23,7 @@
 #include "framework/ProgDB.h"
 #include "host/DesktopBackend.h"
 #include "host/EditSession.h"
+#include "host/HostOptions.h"
 #include "host/NewPosition.h"
 #include "host/PositionFile.h"
 #include "platform/qxdom/qxdom.h"
@@ -36,63 +36,12 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: tragon2005 [--output] [--pdf] [--docx] [--silent] POSITION.qxx...\n"
-    "       tragon2005 [options] --new POSITION.qxx --from SHEET.rtf [POSITION.qxx...]\n"
-    "       tragon2005 --edit POSITION.qxx\n"
-    "       tragon2005 --new POSITION.qxx\n"
-    "Calculates each position file, saves it and reports on standard error what it shows:\n"
-    "  POSITION.qxx: N formulas, N error marks, N checks not met, N imported values not refreshed,\n"
-    "  N exports of undefined names\n"
-    "(an imported value is not refreshed when its source position or value is missing, or when the source was\n"
-    "never calculated; an export of an undefined name is dropped from the position's exports).\n"
-    "  -o, --output  also write the printable document (POSITION.rtf) beside each position\n"
-    "      --pdf     also convert the printable document to POSITION.pdf (implies --output)\n"
-    "      --docx    also convert the printable document to POSITION.docx (implies --output)\n"
-    "  -s, --silent  calculate as the suite's batch run does (interface action \"SilentCalc\"): the printable\n"
-    "                document is written when it is out of date, and only positions with problems are reported\n"
-    "      --new POSITION.qxx --from SHEET.rtf\n"
-    "                first make a new calculation sheet position from an RTF sheet that any word processor\n"
-    "                wrote (read and written as the editor does, so that its formula runs calculate), then\n"
-    "                calculate it first of all positions; an existing file is never overwritten, and a sheet\n"
-    "                without any formula run is taken with a warning\n"
-    "      --edit POSITION.qxx\n"
-    "                open the position in a window for editing: F5 calculates, Ctrl+S saves, closing the window\n"
-    "                asks to save changes (needs a display)\n"
-    "      --new POSITION.qxx (without --from)\n"
-    "                make a new empty calculation sheet position and open it for editing; an existing file is\n"
-    "                never overwritten\n"
-    "  -h, --help    show this text\n"
-    "The files written are listed on standard output. PDF and DOCX are made by LibreOffice.\n"
-    "Exit status: 0 when every position was calculated and saved and shows no problem; 3 when a position shows\n"
-    "error marks, checks not met, imported values not refreshed or exports of undefined names; 1 when a position\n"
-    "could not be made, calculated or saved, or its printable document (or PDF, DOCX) could not be written (1\n"
-    "wins over 3); 2 for a wrong call or when no window can be opened.\n";
-
 typedef int (*CalcFunc)(int doc, int outputFlag);
-
-struct Options {
-  bool output = false;
-  bool pdf = false;
-  bool docx = false;
-  bool silent = false;
-  std::string newPosition, newFrom;  // --new, --from
-  std::string edit;                  // --edit
-  std::vector<std::string> files;
-};
 
 enum class Outcome { kClean, kProblems, kFailed };
 
 void Error(const std::string& file, const std::string& text) {
   std::fprintf(stderr, "tragon2005: %s: %s\n", file.c_str(), text.c_str());
-}
-
-// Whether the file name ends in the extension, ignoring case.
-bool HasExtension(const std::string& file, const std::string& extension) {
-  if (file.size() <= extension.size()) return false;
-  for (size_t i = 0; i < extension.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(file[file.size() - extension.size() + i])) != extension[i]) return false;
-  return true;
 }
 
 // The system's text for an error code, without its line end; empty when it has none.
@@ -164,7 +113,7 @@ struct Printable {
 
 // The conversions asked for, of every printable document of the run. Position by position, the printable
 // document and the converted files written anew are listed by the names the user gave.
-void ConvertPrintables(const Options& options, const std::vector<Printable>& printables,
+void ConvertPrintables(const HostOptions& options, const std::vector<Printable>& printables,
                        std::vector<Outcome>& outcomes) {
   struct Kind {
     bool asked;
@@ -220,7 +169,7 @@ HMODULE Module(const CString& name) {
 
 // Calculates one position file, saves it and writes what was asked for; *printable is set to the printable
 // document when it was written and is to be converted.
-Outcome CalculateFile(CProgDB& table, const Options& options, const std::string& file,
+Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::string& file,
                       std::filesystem::path* printable) {
   OpenedPosition position;
   std::string why;
@@ -303,7 +252,7 @@ Outcome CalculateFile(CProgDB& table, const Options& options, const std::string&
 }
 
 // --edit, or --new without --from: one position in a window until the window is closed.
-int Edit(const Options& options) {
+int Edit(const HostOptions& options) {
   std::string why;
   if (!StartDesktopBackend(&why)) {
     std::fprintf(stderr, "tragon2005: cannot open a window: %s\n", why.c_str());
@@ -324,59 +273,10 @@ int Edit(const Options& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "-h" || arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "-o" || arg == "--output") {
-      options.output = true;
-    } else if (arg == "--pdf") {
-      options.output = options.pdf = true;
-    } else if (arg == "--docx") {
-      options.output = options.docx = true;
-    } else if (arg == "-s" || arg == "--silent") {
-      options.silent = true;
-    } else if (arg == "--new" || arg == "--from" || arg == "--edit") {
-      std::string& value = arg == "--new" ? options.newPosition : arg == "--from" ? options.newFrom : options.edit;
-      if (i + 1 >= argc || !value.empty() || argv[i + 1][0] == '\0') {
-        std::fprintf(stderr, "tragon2005: %s takes one file name, once\n%s", arg.c_str(), kUsage);
-        return 2;
-      }
-      value = argv[++i];
-    } else if (arg == "--") {
-      for (++i; i < argc; ++i) options.files.push_back(argv[i]);
-    } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "tragon2005: unknown option %s\n%s", arg.c_str(), kUsage);
-      return 2;
-    } else {
-      options.files.push_back(arg);
-    }
-  }
-  const bool interactive = !options.edit.empty() || (!options.newPosition.empty() && options.newFrom.empty());
-  if (interactive) {
-    if (!options.files.empty() || options.output || options.silent || !options.newFrom.empty() ||
-        (!options.edit.empty() && !options.newPosition.empty())) {
-      std::fprintf(stderr, "tragon2005: --edit and --new without --from take one position and no other option\n%s",
-                   kUsage);
-      return 2;
-    }
-  } else if (!options.newFrom.empty() && options.newPosition.empty()) {
-    std::fprintf(stderr, "tragon2005: --new and --from go together\n%s", kUsage);
-    return 2;
-  }
-  if (!options.newPosition.empty() && !HasExtension(options.newPosition, ".qxx")) {
-    std::fprintf(stderr, "tragon2005: %s: a new position's file name ends in .qxx\n", options.newPosition.c_str());
-    return 2;
-  }
-  if (options.files.empty() && options.newPosition.empty() && options.edit.empty()) {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  if (interactive) return Edit(options);
+extern "C" __attribute__((visibility("default"))) int TragonRun(const HostOptions* call) {
+  const HostOptions& options = *call;
+  if (options.Interactive()) return Edit(options);
+  std::vector<std::string> files = options.files;
   bool failed = false, problems = false;
   {
     CProgDB table;
@@ -386,17 +286,17 @@ int main(int argc, char** argv) {
         Error(options.newPosition, "this installation has no calculation sheet program; not made");
         failed = true;
       } else if (MakeNewPosition(options.newPosition, options.newFrom, program->progVersion)) {
-        options.files.insert(options.files.begin(), options.newPosition);
+        files.insert(files.begin(), options.newPosition);
       } else {
         failed = true;
       }
     }
-    std::vector<Outcome> outcomes(options.files.size());
+    std::vector<Outcome> outcomes(files.size());
     std::vector<Printable> printables;
-    for (size_t i = 0; i < options.files.size(); ++i) {
+    for (size_t i = 0; i < files.size(); ++i) {
       std::filesystem::path printable;
-      outcomes[i] = CalculateFile(table, options, options.files[i], &printable);
-      if (!printable.empty()) printables.push_back({options.files[i], printable, i});
+      outcomes[i] = CalculateFile(table, options, files[i], &printable);
+      if (!printable.empty()) printables.push_back({files[i], printable, i});
     }
     if (!printables.empty()) ConvertPrintables(options, printables, outcomes);
     for (const Outcome outcome : outcomes) {

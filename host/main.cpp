@@ -1,0 +1,116 @@
+// tragon2005: the host program. It reads its arguments first, answers --help and refuses a wrong call before
+// any library is loaded, then loads the host library (HostOptions.h) that calculates the positions given, or
+// opens one in a window for editing.
+#include <dlfcn.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "host/HostOptions.h"
+
+namespace {
+
+const char kUsage[] =
+    "Usage: tragon2005 [--output] [--pdf] [--docx] [--silent] POSITION.qxx...\n"
+    "       tragon2005 [options] --new POSITION.qxx --from SHEET.rtf [POSITION.qxx...]\n"
+    "       tragon2005 --edit POSITION.qxx\n"
+    "       tragon2005 --new POSITION.qxx\n"
+    "Calculates each position file, saves it and reports on standard error what it shows:\n"
+    "  POSITION.qxx: N formulas, N error marks, N checks not met, N imported values not refreshed,\n"
+    "  N exports of undefined names\n"
+    "(an imported value is not refreshed when its source position or value is missing, or when the source was\n"
+    "never calculated; an export of an undefined name is dropped from the position's exports).\n"
+    "  -o, --output  also write the printable document (POSITION.rtf) beside each position\n"
+    "      --pdf     also convert the printable document to POSITION.pdf (implies --output)\n"
+    "      --docx    also convert the printable document to POSITION.docx (implies --output)\n"
+    "  -s, --silent  calculate as the suite's batch run does (interface action \"SilentCalc\"): the printable\n"
+    "                document is written when it is out of date, and only positions with problems are reported\n"
+    "      --new POSITION.qxx --from SHEET.rtf\n"
+    "                first make a new calculation sheet position from an RTF sheet that any word processor\n"
+    "                wrote (read and written as the editor does, so that its formula runs calculate), then\n"
+    "                calculate it first of all positions; an existing file is never overwritten, and a sheet\n"
+    "                without any formula run is taken with a warning\n"
+    "      --edit POSITION.qxx\n"
+    "                open the position in a window for editing: F5 calculates, Ctrl+S saves, closing the window\n"
+    "                asks to save changes (needs a display)\n"
+    "      --new POSITION.qxx (without --from)\n"
+    "                make a new empty calculation sheet position and open it for editing; an existing file is\n"
+    "                never overwritten\n"
+    "  -h, --help    show this text\n"
+    "The files written are listed on standard output. PDF and DOCX are made by LibreOffice.\n"
+    "Exit status: 0 when every position was calculated and saved and shows no problem; 3 when a position shows\n"
+    "error marks, checks not met, imported values not refreshed or exports of undefined names; 1 when a position\n"
+    "could not be made, calculated or saved, or its printable document (or PDF, DOCX) could not be written (1\n"
+    "wins over 3); 2 for a wrong call or when no window can be opened.\n";
+
+// Whether the file name ends in the extension, ignoring case.
+bool HasExtension(const std::string& file, const std::string& extension) {
+  if (file.size() <= extension.size()) return false;
+  for (size_t i = 0; i < extension.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(file[file.size() - extension.size() + i])) != extension[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HostOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "-h" || arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "-o" || arg == "--output") {
+      options.output = true;
+    } else if (arg == "--pdf") {
+      options.output = options.pdf = true;
+    } else if (arg == "--docx") {
+      options.output = options.docx = true;
+    } else if (arg == "-s" || arg == "--silent") {
+      options.silent = true;
+    } else if (arg == "--new" || arg == "--from" || arg == "--edit") {
+      std::string& value = arg == "--new" ? options.newPosition : arg == "--from" ? options.newFrom : options.edit;
+      if (i + 1 >= argc || !value.empty() || argv[i + 1][0] == '\0') {
+        std::fprintf(stderr, "tragon2005: %s takes one file name, once\n%s", arg.c_str(), kUsage);
+        return 2;
+      }
+      value = argv[++i];
+    } else if (arg == "--") {
+      for (++i; i < argc; ++i) options.files.push_back(argv[i]);
+    } else if (!arg.empty() && arg[0] == '-') {
+      std::fprintf(stderr, "tragon2005: unknown option %s\n%s", arg.c_str(), kUsage);
+      return 2;
+    } else {
+      options.files.push_back(arg);
+    }
+  }
+  if (options.Interactive()) {
+    if (!options.files.empty() || options.output || options.silent || !options.newFrom.empty() ||
+        (!options.edit.empty() && !options.newPosition.empty())) {
+      std::fprintf(stderr, "tragon2005: --edit and --new without --from take one position and no other option\n%s",
+                   kUsage);
+      return 2;
+    }
+  } else if (!options.newFrom.empty() && options.newPosition.empty()) {
+    std::fprintf(stderr, "tragon2005: --new and --from go together\n%s", kUsage);
+    return 2;
+  }
+  if (!options.newPosition.empty() && !HasExtension(options.newPosition, ".qxx")) {
+    std::fprintf(stderr, "tragon2005: %s: a new position's file name ends in .qxx\n", options.newPosition.c_str());
+    return 2;
+  }
+  if (options.files.empty() && options.newPosition.empty() && options.edit.empty()) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  void* library = dlopen(kHostRunLibrary, RTLD_LAZY | RTLD_GLOBAL);
+  const auto run = library ? reinterpret_cast<HostRunFunc>(dlsym(library, kHostRunEntry)) : nullptr;
+  if (!run) {
+    const char* why = dlerror();
+    std::fprintf(stderr, "tragon2005: cannot load the host library %s: %s\n", kHostRunLibrary, why ? why : "no entry point");
+    return 1;
+  }
+  return run(&options);
+}
