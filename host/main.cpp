@@ -2,7 +2,9 @@
 // any library is loaded, then loads the host library (HostOptions.h) that calculates the positions given, or
 // opens one in a window for editing.
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -50,6 +52,16 @@ bool HasExtension(const std::string& file, const std::string& extension) {
   for (size_t i = 0; i < extension.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(file[file.size() - extension.size() + i])) != extension[i]) return false;
   return true;
+}
+
+// The host library in the installation's lib folder, beside the program's folder; found from the program's own
+// path, as a run path would not be through a loader that a sanitizer intercepts.
+std::string HostLibraryPath() {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  std::string root(exe, n > 0 ? static_cast<size_t>(n) : 0);
+  for (int up = 0; up < 2; ++up) root.resize(std::min(root.size(), root.rfind('/')));
+  return root.empty() ? kHostRunLibrary : root + "/lib/" + kHostRunLibrary;
 }
 
 }  // namespace
@@ -105,11 +117,12 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  void* library = dlopen(kHostRunLibrary, RTLD_LAZY | RTLD_GLOBAL);
+  const std::string host = HostLibraryPath();
+  void* library = dlopen(host.c_str(), RTLD_LAZY | RTLD_GLOBAL);
   const auto run = library ? reinterpret_cast<HostRunFunc>(dlsym(library, kHostRunEntry)) : nullptr;
   if (!run) {
     const char* why = dlerror();
-    std::fprintf(stderr, "tragon2005: cannot load the host library %s: %s\n", kHostRunLibrary, why ? why : "no entry point");
+    std::fprintf(stderr, "tragon2005: cannot load the host library %s: %s\n", host.c_str(), why ? why : "no entry point");
     return 1;
   }
   return run(&options);
