@@ -58,7 +58,7 @@ class Workspace {
     if (!f || std::fwrite(rtf.data(), 1, rtf.size(), f) != rtf.size() || std::fclose(f) != 0) std::abort();
     CProgDB table;
     const CProgDB::CProgEntry* program = table.FindEntry("Quvo", "");
-    if (!program || !MakeNewPosition(position, sheet, program->progVersion)) std::abort();
+    if (!program || MakeNewPosition(position, sheet, program->progVersion) == MadePosition::kNone) std::abort();
   }
   ~Workspace() { std::filesystem::remove_all(folder); }
 

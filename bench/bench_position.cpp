@@ -4,20 +4,15 @@
 // output), and a project of positions through the host program in one process. Runs in the build's
 // installation (install/bin) with a settings file of its own.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/BenchHost.h"
 #include "framework/DlgQuvoApp.h"
 #include "framework/InterfaceProtocol.h"
 #include "framework/QuvoData.h"
@@ -25,8 +20,6 @@
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
-
-extern char** environ;
 
 namespace {
 
@@ -87,25 +80,11 @@ void BM_LoadSequence(benchmark::State& state) {
 BENCHMARK(BM_LoadSequence)->Unit(benchmark::kMillisecond);
 
 // Runs the program (its path first) with its output thrown away; the seconds it took from the start to its
-// end, negative when it could not be started or failed. *maxRssKb gets its peak resident memory.
-double TimedRun(std::vector<std::string> args, long* maxRssKb = nullptr) {
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  int status = 0;
-  struct rusage usage = {};
-  const auto start = std::chrono::steady_clock::now();
-  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  if (started) wait4(pid, &status, 0, &usage);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  posix_spawn_file_actions_destroy(&actions);
-  if (maxRssKb) *maxRssKb = usage.ru_maxrss;
-  return started && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+// end, negative when it could not be started or failed. *peakMb gets its peak resident memory.
+double TimedRun(std::vector<std::string> args, double* peakMb = nullptr) {
+  int status = -1;
+  const double seconds = benchhost::Run(std::move(args), &status, peakMb);
+  return status == 0 ? seconds : -1;
 }
 
 std::vector<std::string> HostCall(std::vector<std::string> args) {
@@ -114,7 +93,7 @@ std::vector<std::string> HostCall(std::vector<std::string> args) {
 }
 
 // Runs the host program on copies of the files; false when it could not be started or failed.
-bool RunHost(std::vector<std::string> args) { return TimedRun(HostCall(std::move(args))) >= 0; }
+bool RunHost(std::vector<std::string> args) { return benchhost::RunHost(std::move(args)) == 0; }
 
 // The host program with the arguments, and an empty program (/bin/true) started the same way right before it
 // in every iteration: the iteration's time is the host's; "x_empty" is the ratio of the host's mean time to
@@ -122,11 +101,11 @@ bool RunHost(std::vector<std::string> args) { return TimedRun(HostCall(std::move
 template <class Prepare>
 void HostBesideEmptyProgram(benchmark::State& state, const std::vector<std::string>& args, Prepare prepare) {
   double host = 0, empty = 0;
-  long maxRss = 0;
+  double peakMb = 0;
   for (auto _ : state) {
     prepare();
     const double emptySeconds = TimedRun({"/bin/true"});
-    const double hostSeconds = TimedRun(HostCall(args), &maxRss);
+    const double hostSeconds = TimedRun(HostCall(args), &peakMb);
     if (emptySeconds < 0 || hostSeconds < 0) {
       state.SkipWithError("the host program failed");
       return;
@@ -136,7 +115,7 @@ void HostBesideEmptyProgram(benchmark::State& state, const std::vector<std::stri
     empty += emptySeconds;
   }
   state.counters["x_empty"] = host / empty;
-  state.counters["maxrss_MB"] = static_cast<double>(maxRss) / 1024;
+  state.counters["maxrss_MB"] = peakMb;
 }
 
 // Starting the host program and leaving it at once: what every call pays before any work.

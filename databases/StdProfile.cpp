@@ -67,7 +67,8 @@ int ReleaseProfileDb(int handle) {
 CString GetUserProfileFolder() {
   CString folder = GetInstallRoot();
   CRegistry registry;
-  if (registry.Connect(HKEY_CURRENT_USER) && registry.CreateKey("software\\Orvan\\Velthub")) {
+  // Opened, never created: reading a setting leaves the store as it is.
+  if (registry.Connect(HKEY_CURRENT_USER) && registry.Open("software\\Orvan\\Velthub")) {
     CString value;
     if (registry.GetStringValue("userProfil", value) && !value.IsEmpty()) folder = value;
   }

@@ -1,6 +1,7 @@
 #include "document/HelpFiles.h"
 
 #include "env/Folders.h"
+#include "platform/mfc/AfxMsgBox.h"
 #include "platform/mfc/CString.h"
 #include "platform/win/shellapi.h"
 #include "platform/win/winuser.h"
@@ -10,7 +11,8 @@ namespace {
 void OpenInFolder(const CString& folder, LPCTSTR name) {
   CString path;
   path.Format("%s\\%s", folder.GetString(), name ? name : "");
-  ShellExecute(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
+  if (reinterpret_cast<INT_PTR>(ShellExecute(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL)) == SE_ERR_FNF)
+    ShowFileNotFound(path);
 }
 
 }  // namespace
@@ -18,3 +20,9 @@ void OpenInFolder(const CString& folder, LPCTSTR name) {
 void OpenHelpFile(LPCTSTR fileName, LPCTSTR /*topic*/) { OpenInFolder(GetHostExeFolder(), fileName); }
 
 void OpenSuiteFolderFile(LPCTSTR relativePath) { OpenInFolder(GetInstallRoot(), relativePath); }
+
+void ShowFileNotFound(LPCTSTR path) {
+  CString text;
+  text.Format("Datei '%s' nicht gefunden!", path);
+  AfxMessageBox(text, MB_OK);
+}

@@ -1,5 +1,5 @@
-// Openers of the suite's help and data files through the desktop's "open" action. The result is not
-// looked at: a file that cannot be opened is not reported.
+// Openers of the suite's help and data files through the desktop's "open" action. A file that is not there
+// is reported with a message naming it; the shell's other answers are not looked at.
 #pragma once
 
 #include "platform/win/windef.h"
@@ -8,3 +8,5 @@
 void OpenHelpFile(LPCTSTR fileName, LPCTSTR topic);
 // Opens a file below the installation root.
 void OpenSuiteFolderFile(LPCTSTR relativePath);
+// The message that a file a command reads is not there, naming it.
+void ShowFileNotFound(LPCTSTR path);

@@ -80,7 +80,8 @@ class CQuvoSubDlg : public CDialog {
   // A position's document from folder 0 (the current directory), 1 (user templates) or 2 (library), pasted
   // at the caret from the clipboard the import dialog fills.
   void InsertDocument(int folder);
-  // The selection as the document of a new position made from the building-block template.
+  // The selection as the document of a new position made from the building-block template (a missing
+  // template is named in a message; one without a document part writes nothing).
   void SaveAsBuildingBlock();
   // The database dialog's active values as a table of formulas "variable = value [unit]".
   void InsertDatabaseValues();

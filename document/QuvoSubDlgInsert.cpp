@@ -3,6 +3,7 @@
 // building-block list.
 #include <algorithm>
 
+#include "document/HelpFiles.h"
 #include "document/QuvoDlgImportDoc.h"
 #include "document/QuvoGridDlg.h"
 #include "document/QuvoMatDlg.h"
@@ -111,8 +112,13 @@ void CQuvoSubDlg::SaveAsBuildingBlock() {
   const CString rtf = SelectionRtf(m_ctrlDoc);
   if (rtf.IsEmpty()) return;
 
-  HQXDOC block = QXDOM_OpenDoc(GetDataFolder() + kBlockTemplate);
-  if (block == nullptr) return;
+  const CString templatePath = GetDataFolder() + kBlockTemplate;
+  HQXDOC block = QXDOM_OpenDoc(templatePath);
+  if (block == nullptr) {
+    // Without its template the command writes nothing: the user learns which file is missing.
+    if (::GetFileAttributes(templatePath) == INVALID_FILE_ATTRIBUTES) ShowFileNotFound(templatePath);
+    return;
+  }
   HQXELEM input = QXDOM_FindFirstChild(QXDOM_GetRootElement(block), "input");
   HQXELEM part = input != nullptr ? QXDOM_FindFirstChild(input, "Quvo") : nullptr;
   if (part != nullptr) {

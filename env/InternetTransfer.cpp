@@ -7,6 +7,8 @@
 #include "env/ShortInfoDlg.h"
 #include "platform/inet/AfxInet.h"
 #include "platform/inet/DownloadTarget.h"
+#include "platform/mfc/AfxMsgBox.h"
+#include "platform/vanq/vanq.h"
 
 namespace {
 
@@ -16,6 +18,29 @@ constexpr DWORD kReloadFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_DONT_CACHE;
 DWORD g_timeoutForTests = 0;
 
 DWORD TransferType(BOOL ascii) { return ascii ? FTP_TRANSFER_TYPE_ASCII : FTP_TRANSFER_TYPE_BINARY; }
+
+CString Translate(LPCTSTR text) { return VANQ_Translate("Orvan Eingabe", "tragon_i_common", "InternetTransfer", text); }
+
+// A control character in what goes to the server (a line break in a password would add a command on the
+// FTP control connection) refuses the transfer before anything is done; the message names the field, never
+// its text.
+bool RefusedForControlCharacters(LPCTSTR address, LPCTSTR user, LPCTSTR password) {
+  const struct {
+    LPCTSTR text;
+    LPCTSTR message;
+  } fields[] = {
+      {address, "Die Adresse enthält ein Steuerzeichen: es wurde nichts übertragen."},
+      {user, "Der Benutzername enthält ein Steuerzeichen: es wurde nichts übertragen."},
+      {password, "Das Passwort enthält ein Steuerzeichen: es wurde nichts übertragen."},
+  };
+  for (const auto& field : fields) {
+    if (inet::HasControlCharacter(field.text)) {
+      AfxMessageBox(Translate(field.message), MB_OK | MB_ICONSTOP);
+      return true;
+    }
+  }
+  return false;
+}
 
 // Empty texts are passed on as absent.
 LPCTSTR OrNull(LPCTSTR text) { return text && *text ? text : nullptr; }
@@ -139,6 +164,7 @@ CString NormalizeLocalPath(LPCTSTR text) {
 }
 
 BOOL DownloadFile(LPCTSTR address, LPCTSTR localFile, LPCTSTR user, LPCTSTR password, BOOL ascii) {
+  if (RefusedForControlCharacters(address, user, password)) return FALSE;
   const CString local = NormalizeLocalPath(localFile);
   ParsedUrl url;
   if (!Parse(address, url)) return FALSE;
@@ -149,6 +175,7 @@ BOOL DownloadFile(LPCTSTR address, LPCTSTR localFile, LPCTSTR user, LPCTSTR pass
 }
 
 BOOL FtpDownloadFile(LPCTSTR address, LPCTSTR localFile, LPCTSTR user, LPCTSTR password, BOOL ascii) {
+  if (RefusedForControlCharacters(address, user, password)) return FALSE;
   ParsedUrl url;
   CString local;
   if (!PrepareFtpDownload(address, localFile, url, local)) return FALSE;
@@ -161,6 +188,7 @@ BOOL FtpDownloadFile(LPCTSTR address, LPCTSTR localFile, LPCTSTR user, LPCTSTR p
 }
 
 BOOL FtpDownloadFileByBlocks(LPCTSTR address, LPCTSTR localFile, LPCTSTR user, LPCTSTR password, BOOL ascii) {
+  if (RefusedForControlCharacters(address, user, password)) return FALSE;
   ParsedUrl url;
   CString local;
   if (!PrepareFtpDownload(address, localFile, url, local)) return FALSE;
@@ -173,6 +201,7 @@ BOOL FtpDownloadFileByBlocks(LPCTSTR address, LPCTSTR localFile, LPCTSTR user, L
 }
 
 BOOL HttpDownloadFile(LPCTSTR address, LPCTSTR localFile) {
+  if (RefusedForControlCharacters(address, nullptr, nullptr)) return FALSE;
   ParsedUrl url;
   if (!Parse(address, url) || (url.service != AFX_INET_SERVICE_HTTP && url.service != AFX_INET_SERVICE_HTTPS))
     return FALSE;
@@ -192,6 +221,7 @@ BOOL HttpDownloadFile(LPCTSTR address, LPCTSTR localFile) {
 }
 
 BOOL FtpUploadFile(LPCTSTR localFile, LPCTSTR address, LPCTSTR user, LPCTSTR password, BOOL ascii) {
+  if (RefusedForControlCharacters(address, user, password)) return FALSE;
   const CString local = NormalizeLocalPath(localFile);
   ParsedUrl url;
   if (!Parse(address, url) || url.service != AFX_INET_SERVICE_FTP) return FALSE;

@@ -1,7 +1,8 @@
 // Internet transfer: downloads from FTP and HTTP(S) addresses into local files, uploads of local files to
 // FTP addresses, and the normalisation of the address texts they take. User and password may be empty
 // (anonymous log-on); the ASCII flag selects the ASCII transfer type, else binary. Every transfer gives
-// FALSE on any failure and then leaves no partial local file.
+// FALSE on any failure and then leaves no partial local file. An address, user or password that holds a
+// control character is refused with a message naming which of them (never its text), before anything is done.
 #pragma once
 
 #include "platform/mfc/AfxWin.h"

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <memory>
+#include <string>
 
 #include "env/FileSystem.h"
 #include "env/Folders.h"
@@ -17,6 +18,7 @@
 #include "platform/rtfx/rtfx.h"
 #include "platform/vanq/vanq.h"
 #include "platform/win/windows.h"
+#include "platform/win/winplat_registry.h"
 
 namespace {
 
@@ -39,6 +41,18 @@ CString CustomerTextName(int line) {
 
 // Opens a key with full access, creating it when it does not open.
 BOOL OpenOrCreate(CRegistry& reg, LPCTSTR key) { return reg.Open(key) || reg.CreateKey(key); }
+
+// A change that the store could not write to its file: one message per file naming it and the reason, so
+// that a home that cannot be written is told once, not with every setting.
+void ReportStoreNotWritten() {
+  static std::string reported;
+  const std::string file = winplat::RegistryFilePath();
+  if (file == reported) return;
+  reported = file;
+  AfxMessageBox(FormatTranslated(Translate("Die Einstellungen können nicht in '%s' gespeichert werden: %s"),
+                                 {file.c_str(), winplat::RegistryWriteError().c_str()}),
+                MB_OK);
+}
 
 void ReadText(CRegistry& reg, LPCTSTR name, CString& member) {
   CString value;
@@ -119,10 +133,11 @@ CRegSettings::~CRegSettings() {
 
 void CRegSettings::Log(LPCTSTR text) const { AppendStartupLogLine(text); }
 
+// Reading creates no key: a start that changes no setting leaves the store's file alone.
 void CRegSettings::ReadStartProgramKey() {
   CRegistry reg;
   reg.Connect(HKEY_CURRENT_USER);
-  if (OpenOrCreate(reg, kStartProgramKey)) {
+  if (reg.Open(kStartProgramKey)) {
     ReadText(reg, "ProjectDir", m_strProjectDir);
     ReadText(reg, "LastProject2005", m_strLastProject);
     ReadText(reg, "Name", m_strUserName);
@@ -138,7 +153,7 @@ void CRegSettings::ReadBaseKey() {
   CRegistry reg;
   reg.Connect(HKEY_CURRENT_USER);
   bool splittersRead = false;
-  if (OpenOrCreate(reg, m_strBaseKey)) {
+  if (reg.Open(m_strBaseKey)) {
     CStringArray projects;
     if (reg.GetMultiStringValue("projectLRU", projects)) m_arrProjectLRU.Copy(projects);
     ReadDWord(reg, "dispFlags", m_nDispFlags);
@@ -158,7 +173,10 @@ void CRegSettings::ReadBaseKey() {
     m_nMainSplitterPos = kDefaultMainSplitter;
     m_nLeftSplitterPos = kDefaultLeftSplitter;
     m_nLeftTopSplitterPos = kDefaultLeftTopSplitter;
-    SetInt("", "bLeftSplitterVertical", 0);
+    // The layout goes back to horizontal; a missing value already reads as that.
+    int vertical = 0;
+    GetInt("", "bLeftSplitterVertical", vertical, 0);
+    if (vertical != 0) SetInt("", "bLeftSplitterVertical", 0);
   }
   ReadDWord(reg, "animFlag", m_nAnimFlag);
   ReadDWord(reg, "posListCol", m_nPosListCol);
@@ -218,6 +236,10 @@ BOOL CRegSettings::WriteText(LPCTSTR subKey, LPCTSTR valueName, LPCTSTR text, LP
   CRegistry reg;
   reg.Connect(HKEY_CURRENT_USER);
   if (!OpenOrCreate(reg, path)) {
+    if (reg.GetErrorCode() == ERROR_CANTWRITE) {
+      ReportStoreNotWritten();
+      return FALSE;
+    }
     // The message names the key as formed: base key, a backslash and the sub-key (also when empty).
     const CString shown = CString(BaseKey(otherBaseKey)) + "\\" + CString(subKey);
     AfxMessageBox(FormatTranslated(Translate("Fehler beim Anlegen des Registry-Schlüssels '%s' in '%s'"),
@@ -225,7 +247,9 @@ BOOL CRegSettings::WriteText(LPCTSTR subKey, LPCTSTR valueName, LPCTSTR text, LP
                   MB_OK);
     return FALSE;
   }
-  return reg.SetStringValue(valueName, text);
+  if (reg.SetStringValue(valueName, text)) return TRUE;
+  if (reg.GetErrorCode() == ERROR_CANTWRITE) ReportStoreNotWritten();
+  return FALSE;
 }
 
 BOOL CRegSettings::SetInt(LPCTSTR subKey, LPCTSTR valueName, long value) {

@@ -14,9 +14,11 @@ inline constexpr int kCustomerLineCount = 5;
 
 class CRegSettings {
  public:
-  // Opens (creating when missing) the suite's keys, reads the settings over their defaults, reads the
-  // project-centre version and writes the start-up log lines. Names the stored-texts key of the RTF export
-  // library (kRtfxStoredTextsKey); the library keeps it for the rest of the process.
+  // Opens the suite's keys, reads the settings over their defaults, reads the project-centre version and
+  // writes the start-up log lines. It creates no key: a start that changes no setting writes nothing. A
+  // layout without the left top splitter position is reset, and a stored vertical left splitter
+  // ("bLeftSplitterVertical") becomes 0. Names the stored-texts key of the RTF export library
+  // (kRtfxStoredTextsKey); the library keeps it for the rest of the process.
   CRegSettings();
   // Writes the settings back when the save flag is set.
   virtual ~CRegSettings();
@@ -35,7 +37,8 @@ class CRegSettings {
                  LPCTSTR otherBaseKey = nullptr) const;
 
   // Writes a setting, opening the key or creating it when it does not open. A key that can be
-  // neither opened nor created is reported with a message box; FALSE then.
+  // neither opened nor created is reported with a message box; FALSE then. A change that the store cannot
+  // write to its file is reported once per file, with the file and the reason; FALSE then.
   BOOL SetInt(LPCTSTR subKey, LPCTSTR valueName, long value);
   BOOL SetDouble(LPCTSTR subKey, LPCTSTR valueName, double value);
   BOOL SetString(LPCTSTR subKey, LPCTSTR valueName, LPCTSTR value, LPCTSTR otherBaseKey = nullptr);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "document/HelpFiles.h"
 #include "env/ExternalPrograms.h"
 #include "env/Folders.h"
 #include "env/RegSettings.h"
@@ -155,9 +156,7 @@ void ConvertRtfFiles(const CStringArray& paths, BOOL docx) {
 
 void PrintDocument(LPCTSTR path) {
   if (!CanRead(path)) {
-    CString text;
-    text.Format("Datei '%s' nicht gefunden!", path);
-    AfxMessageBox(text, MB_OK);
+    ShowFileNotFound(path);
     return;
   }
   ShellExecute(nullptr, "print", path, nullptr, nullptr, SW_HIDE);

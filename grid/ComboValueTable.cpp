@@ -120,7 +120,8 @@ ComboValueTable ComboValueTable::GetSubTable(int key) const {
 
 ComboValueTable* ComboValueTable::GetSubTablePointer(int key) const {
   const int p = SubTableSlot(key);
-  return p >= 0 && p < Size(subTablePointers) ? subTablePointers[static_cast<size_t>(p)] : nullptr;
+  if (p >= 0 && p < Size(subTablePointers)) return subTablePointers[static_cast<size_t>(p)];
+  return new ComboValueTable;
 }
 
 void ComboValueTable::SetSubTable(int key, const ComboValueTable& table) {

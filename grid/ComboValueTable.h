@@ -52,7 +52,8 @@ class ComboValueTable {
   // Sub-tables are found at the position of the key (position 0 for a key that is not in the table).
   // A copy of the owned sub-table; an empty table when there is none.
   ComboValueTable GetSubTable(int key) const;
-  // The stored pointer; null when none was stored. The table never owns it.
+  // The stored pointer (null for a slot left empty), which the table never owns; for a position beyond the
+  // stored pointers (or a negative one) a new empty table that the caller owns and deletes.
   ComboValueTable* GetSubTablePointer(int key) const;
   void SetSubTable(int key, const ComboValueTable& table);
   void SetSubTablePointer(int key, ComboValueTable* table);

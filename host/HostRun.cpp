@@ -285,8 +285,10 @@ extern "C" __attribute__((visibility("default"))) int TragonRun(const HostOption
       if (!program) {
         Error(options.newPosition, "this installation has no calculation sheet program; not made");
         failed = true;
-      } else if (MakeNewPosition(options.newPosition, options.newFrom, program->progVersion)) {
+      } else if (const MadePosition made = MakeNewPosition(options.newPosition, options.newFrom, program->progVersion);
+                 made != MadePosition::kNone) {
         files.insert(files.begin(), options.newPosition);
+        problems |= made == MadePosition::kMadeWithLosses;
       } else {
         failed = true;
       }

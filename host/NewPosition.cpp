@@ -6,42 +6,38 @@
 #include <cstdio>
 #include <cstring>
 
-#include <fstream>
-#include <sstream>
-
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoSubData.h"
 #include "framework/DlgQuvoApp.h"
 #include "framework/QuvoData.h"
 #include "platform/qxdom/qxdom.h"
-#include "platform/richedit/RtfReader.h"
 #include "platform/richedit/RtfWriter.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
+#include "platform/win/winplat_files.h"
 
 namespace {
+
+std::function<void()> g_beforePlacing;
 
 void Say(const std::string& file, const std::string& text) {
   std::fprintf(stderr, "tragon2005: %s: %s\n", file.c_str(), text.c_str());
 }
 
-}  // namespace
-
-std::string SheetAsTheEditorWritesIt(const std::string& rtf) {
-  if (!richedit::LooksLikeRtf(rtf)) return std::string();
-  richedit::RtfReadStatus status = richedit::RtfReadStatus::kOk;
-  const richedit::RichDocument doc = richedit::ReadRtf(rtf, richedit::RichCharFormat(), richedit::kAlignLeft, nullptr,
-                                                       richedit::RtfReadLimits(), &status);
-  if (status == richedit::RtfReadStatus::kTooLarge) return std::string();
-  return richedit::WriteRtf(doc);
+// What the engine left out, one line each (a sheet within the engine's size has at most a few).
+void SayDropped(const std::string& sheet, const std::vector<richedit::RtfDroppedItem>& dropped) {
+  const std::string limit = std::to_string(richedit::RtfReadLimits().maxObject >> 20) + " MB";
+  for (const richedit::RtfDroppedItem& item : dropped)
+    Say(sheet, std::string(item.picture ? "a picture" : "an object") + " at byte " + std::to_string(item.offset) +
+                   " is left out: " +
+                   (item.closed ? "it is larger than the " + limit + " the engine keeps of a picture or object"
+                                : "its group does not close before the sheet ends"));
 }
 
-bool MakeNewPosition(const std::string& position, const std::string& sheet, double version) {
-  struct stat st;
-  if (::lstat(position.c_str(), &st) == 0) {
-    Say(position, "exists already; --new does not overwrite a position");
-    return false;
-  }
+// The sheet's bytes, read once after its size is checked; false with the message said.
+bool ReadSheet(const std::string& sheet, std::string& bytes) {
   // Only a file is read: a named pipe would wait for a writer.
+  struct stat st;
   if (::stat(sheet.c_str(), &st) != 0) {
     Say(sheet, std::string("cannot be read: ") + std::strerror(errno));
     return false;
@@ -50,19 +46,45 @@ bool MakeNewPosition(const std::string& position, const std::string& sheet, doub
     Say(sheet, "cannot be read: not a file");
     return false;
   }
-  std::ifstream in(sheet, std::ios::binary);
-  std::stringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) {
-    Say(sheet, std::string("cannot be read: ") + std::strerror(errno ? errno : EIO));
-    return false;
+  if (winplat::ReadSizedHostFile(sheet, bytes, richedit::RtfReadLimits().maxBytes)) return true;
+  const DWORD error = GetLastError();
+  Say(sheet, error == ERROR_FILE_TOO_LARGE  ? "is too large for a calculation sheet"
+             : error == ERROR_INVALID_DATA ? "cannot be read: it reads longer than its size says"
+                                           : std::string("cannot be read: ") + std::strerror(errno ? errno : EIO));
+  return false;
+}
+
+}  // namespace
+
+void SetBeforePlacingHookForTests(std::function<void()> hook) { g_beforePlacing = std::move(hook); }
+
+std::string SheetAsTheEditorWritesIt(const std::string& rtf, std::vector<richedit::RtfDroppedItem>* dropped) {
+  if (!richedit::LooksLikeRtf(rtf)) return std::string();
+  return richedit::RewriteRtf(rtf, richedit::RichCharFormat(), richedit::kAlignLeft, richedit::RtfReadLimits(), nullptr,
+                              dropped);
+}
+
+MadePosition MakeNewPosition(const std::string& position, const std::string& sheet, double version) {
+  // The name is taken before the sheet is read; what the claim made and did not place goes again.
+  winplat::NewHostFile file;
+  if (!file.Claim(position)) {
+    Say(position, GetLastError() == ERROR_FILE_EXISTS ? "exists already; --new does not overwrite a position"
+                                                      : std::string("cannot be made: ") + std::strerror(errno));
+    return MadePosition::kNone;
   }
-  const std::string rtf = SheetAsTheEditorWritesIt(bytes.str());
-  if (rtf.empty()) {
-    Say(sheet, richedit::LooksLikeRtf(bytes.str()) ? "is too large for a calculation sheet"
-                                                     : "is no RTF document (it does not begin with {\\rtf)");
-    return false;
+  std::vector<richedit::RtfDroppedItem> dropped;
+  std::string rtf;
+  {
+    std::string bytes;
+    if (!ReadSheet(sheet, bytes)) return MadePosition::kNone;
+    rtf = SheetAsTheEditorWritesIt(bytes, &dropped);
+    if (rtf.empty()) {
+      Say(sheet, richedit::LooksLikeRtf(bytes) ? "is too large for a calculation sheet"
+                                               : "is no RTF document (it does not begin with {\\rtf)");
+      return MadePosition::kNone;
+    }
   }
+  SayDropped(sheet, dropped);
 
   ModuleLoad();
   bool saved = false;
@@ -73,15 +95,24 @@ bool MakeNewPosition(const std::string& position, const std::string& sheet, doub
     data.m_strProgName = "Quvo";
     data.m_dVersion = version;
     data.m_subData.m_rtfText.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()));
+    rtf = std::string();
     data.m_subData.m_bIsEmpty = FALSE;
     if (SummariseFormulas(data.m_subData.m_rtfText, kFormulaColor).formulas == 0)
       Say(sheet, "warning: holds no formula (no run of the formula colour RGB(7,13,255) reads as name = "
                  "expression): the new position calculates nothing");
     data.WriteDoc(doc);
-    saved = QXDOM_SaveDocAs(doc, winplat::ToWindowsPath(position).c_str());
+    // Saved beside the claimed name, then put in its place.
+    const std::string temporary = file.Temporary();
+    saved = !temporary.empty() && QXDOM_SaveDocAs(doc, winplat::ToWindowsPath(temporary).c_str());
     QXDOM_CloseDoc(doc);
   }
   ModuleUnload();
-  if (!saved) Say(position, "could not be written");
-  return saved;
+  if (saved && g_beforePlacing) g_beforePlacing();
+  if (!saved || !file.Place()) {
+    Say(position, saved && GetLastError() == ERROR_FILE_EXISTS
+                      ? "was taken by another file while the sheet was read; --new does not overwrite a position"
+                      : "could not be written");
+    return MadePosition::kNone;
+  }
+  return dropped.empty() ? MadePosition::kMade : MadePosition::kMadeWithLosses;
 }

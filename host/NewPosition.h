@@ -3,14 +3,30 @@
 // control reads and writes it, so that the formula engine finds its formula runs.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/richedit/RtfReader.h"
+
+enum class MadePosition {
+  kNone,            // nothing was made
+  kMade,
+  kMadeWithLosses,  // made, but the engine left something of the sheet out
+};
 
 // Makes the position file `position` (a host path where nothing exists yet) of the program version given
-// from the RTF sheet `sheet`. Prints its messages on standard error as "tragon2005: FILE: text" (a sheet
-// without any formula is made with a warning); false, with nothing written, when something exists at the
-// position's path, the sheet cannot be read or is no RTF, or the position cannot be saved.
-bool MakeNewPosition(const std::string& position, const std::string& sheet, double version);
+// from the RTF sheet `sheet`. The name is taken first, so that nothing that appears there meanwhile is
+// overwritten or written through. Prints its messages on standard error as "tragon2005: FILE: text" (a sheet
+// without any formula is made with a warning, what the engine leaves out is named); kNone, with nothing
+// written, when something exists at the position's path, the sheet cannot be read, is too large or is no RTF,
+// or the position cannot be saved.
+MadePosition MakeNewPosition(const std::string& position, const std::string& sheet, double version);
 
-// The sheet as the editor's control hands it back: read by the engine and written in the engine's profile.
-// Empty when the bytes are no RTF or too large for the engine.
-std::string SheetAsTheEditorWritesIt(const std::string& rtf);
+// The sheet as the editor's control hands it back: read by the engine and written in the engine's profile;
+// `dropped`, when given, lists the embedded items the engine left out. Empty when the bytes are no RTF or too
+// large for the engine.
+std::string SheetAsTheEditorWritesIt(const std::string& rtf, std::vector<richedit::RtfDroppedItem>* dropped = nullptr);
+
+// Tests: called when the new position is saved, just before it is put in place of the claimed name.
+void SetBeforePlacingHookForTests(std::function<void()> hook);

@@ -31,8 +31,9 @@ const char kUsage[] =
     "      --new POSITION.qxx --from SHEET.rtf\n"
     "                first make a new calculation sheet position from an RTF sheet that any word processor\n"
     "                wrote (read and written as the editor does, so that its formula runs calculate), then\n"
-    "                calculate it first of all positions; an existing file is never overwritten, and a sheet\n"
-    "                without any formula run is taken with a warning\n"
+    "                calculate it first of all positions; an existing file is never overwritten, a sheet\n"
+    "                without any formula run is taken with a warning, and what the engine leaves out of the\n"
+    "                sheet (a picture or object over 64 MB, or unclosed) is named\n"
     "      --edit POSITION.qxx\n"
     "                open the position in a window for editing: F5 calculates, Ctrl+S saves, closing the window\n"
     "                asks to save changes (needs a display)\n"
@@ -42,7 +43,8 @@ const char kUsage[] =
     "  -h, --help    show this text\n"
     "The files written are listed on standard output. PDF and DOCX are made by LibreOffice.\n"
     "Exit status: 0 when every position was calculated and saved and shows no problem; 3 when a position shows\n"
-    "error marks, checks not met, imported values not refreshed or exports of undefined names; 1 when a position\n"
+    "error marks, checks not met, imported values not refreshed or exports of undefined names, or lacks what\n"
+    "the engine left out of the sheet it was made from (--new --from); 1 when a position\n"
     "could not be made, calculated or saved, or its printable document (or PDF, DOCX) could not be written (1\n"
     "wins over 3); 2 for a wrong call or when no window can be opened.\n";
 

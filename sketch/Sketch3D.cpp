@@ -127,8 +127,8 @@ void SketchPainter::DrawPrism3D(CPlotvane3D* wnd, XYVector outline, double z1, d
   if (!outline.empty() && outline.back().x == outline.front().x && outline.back().y == outline.front().y)
     outline.pop_back();
   if (outline.empty()) return;
-  // x negated (with no negative zero): the graph lays an outline swept downwards mirrored in x, so the prism
-  // stands on the outline as given.
+  // x negated (with no negative zero): the graph lays an outline swept down the z axis mirrored in x, so the
+  // prism's section is the outline as given.
   for (XY& p : outline) p.x = 0.0 - p.x;
   int32_t handle = RegisterOutline3D(wnd, std::move(outline));
   if (!current_.solidFlag) handle = -handle;

@@ -57,6 +57,8 @@ typedef WORD INTERNET_PORT;
 #define ERROR_INTERNET_INVALID_URL 12005
 #define ERROR_INTERNET_UNRECOGNIZED_SCHEME 12006
 #define ERROR_INTERNET_NAME_NOT_RESOLVED 12007
+#define ERROR_INTERNET_INCORRECT_USER_NAME 12013
+#define ERROR_INTERNET_INCORRECT_PASSWORD 12014
 #define ERROR_INTERNET_LOGIN_FAILURE 12015
 #define ERROR_INTERNET_CANNOT_CONNECT 12029
 #define ERROR_INTERNET_CONNECTION_ABORTED 12030
@@ -85,6 +87,10 @@ BOOL AfxParseURL(LPCTSTR pstrURL, DWORD& dwServiceType, CString& strServer, CStr
 class CInternetSession;
 
 namespace inet {
+// Whether the text (null: none) holds a control character, below 0x20 or DEL. Such a text would add lines to
+// a protocol's command lines: user, password, server and names that hold one are refused.
+bool HasControlCharacter(const char* text);
+
 // Tests: the certificates of this PEM file (a host path) are trusted in place of the system's; empty: the
 // system's again.
 void SetCertificateAuthorityForTests(const char* pemFile);
@@ -192,7 +198,8 @@ class CInternetSession {
   BOOL SetOption(DWORD dwOption, DWORD dwValue);
   BOOL QueryOption(DWORD dwOption, DWORD& dwValue) const;
   // Connects and logs in (anonymous when user and password are NULL or empty). Throws CInternetException
-  // when the server cannot be reached or refuses the login.
+  // when the server cannot be reached or refuses the login, and before any connection when the server name
+  // is no plain name or user or password holds a control character.
   std::unique_ptr<CFtpConnection> GetFtpConnection(LPCTSTR pstrServer, LPCTSTR pstrUserName = nullptr,
                                                    LPCTSTR pstrPassword = nullptr,
                                                    INTERNET_PORT nPort = INTERNET_INVALID_PORT_NUMBER,

@@ -27,12 +27,6 @@ namespace {
   throw new CInternetException(transfer.ErrorCode(code), transfer.ErrorText(code).c_str());
 }
 
-bool HasControlCharacter(const char* text) {
-  for (const char* p = text; *p; ++p)
-    if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) return true;
-  return false;
-}
-
 // Encodes an HTTP object (path and query, escapes kept): only bytes that may not stand in an address.
 std::string EncodeHttpObject(const char* object) {
   static const char* hex = "0123456789ABCDEF";
@@ -65,6 +59,12 @@ inet::detail::Settings SettingsOf(const CInternetSession& session) {
 }
 
 }  // namespace
+
+bool inet::HasControlCharacter(const char* text) {
+  for (const char* p = text ? text : ""; *p; ++p)
+    if (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) return true;
+  return false;
+}
 
 // ---- Session ----
 
@@ -102,6 +102,11 @@ std::unique_ptr<CFtpConnection> CInternetSession::GetFtpConnection(LPCTSTR pstrS
                                                                    BOOL bPassive) {
   if (!pstrServer || !inet::detail::IsPlainServerName(pstrServer))
     throw new CInternetException(ERROR_INTERNET_INVALID_URL, "Invalid server name");
+  // User and password go to the server as command lines of their own: a line break would add commands.
+  if (inet::HasControlCharacter(pstrUserName))
+    throw new CInternetException(ERROR_INTERNET_INCORRECT_USER_NAME, "The user name holds a control character");
+  if (inet::HasControlCharacter(pstrPassword))
+    throw new CInternetException(ERROR_INTERNET_INCORRECT_PASSWORD, "The password holds a control character");
   std::unique_ptr<CFtpConnection> connection(
       new CFtpConnection(*this, pstrServer, nPort == INTERNET_INVALID_PORT_NUMBER ? INTERNET_DEFAULT_FTP_PORT : nPort,
                          pstrUserName, pstrPassword, bPassive));
@@ -214,7 +219,7 @@ BOOL CFtpConnection::PutFile(LPCTSTR pstrLocalFile, LPCTSTR pstrRemoteFile, DWOR
 
 BOOL CFtpConnection::CreateDirectory(LPCTSTR pstrDirName) {
   // The name goes into a command line of its own: a line break in it would add commands.
-  if (!m_control || !pstrDirName || !*pstrDirName || HasControlCharacter(pstrDirName)) {
+  if (!m_control || !pstrDirName || !*pstrDirName || inet::HasControlCharacter(pstrDirName)) {
     SetLastError(ERROR_INVALID_NAME);
     return FALSE;
   }

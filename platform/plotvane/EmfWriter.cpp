@@ -48,8 +48,6 @@ constexpr double kFar = 1e6;
 constexpr double kHatchSpacing = 6;
 
 constexpr double kPi = 3.14159265358979323846;
-// The text box about the baseline, in ems: the ascent above and the descent below.
-constexpr double kTextAscent = 0.905, kTextDescent = 0.212;
 
 uint32_t Word(int32_t v) { return static_cast<uint32_t>(v); }
 

@@ -6,8 +6,8 @@
 // (Clear forgets them). AddSolid names two outlines by handle; a negative handle is the same outline with the solid
 // flag off (drawn as a wireframe), kept with its sign in the element; an unknown handle is refused.
 // View: SetView(x, y, z) puts the eye along the direction whose components are 1 for each TRUE argument and 0
-// otherwise, looking at the scene's centre; all FALSE gives the isometric direction (1, 1, 1). The z axis points
-// up on the screen, except when the eye looks straight down the z axis (0, 0, 1): then y points up.
+// otherwise, looking at the scene's centre; all FALSE gives the isometric direction (1, 1, 1). The y axis points
+// up on the screen, except when the eye looks straight down the y axis (0, 1, 0): then -z points up, x to the right.
 // Refusals: a count below 0 or beyond kMaxCount, a null array with a count above 0, a non-finite coordinate and an
 // unknown outline handle throw plotvane::Error and change nothing. A null text counts as "".
 #pragma once

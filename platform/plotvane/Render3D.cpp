@@ -7,6 +7,7 @@
 
 #include "platform/plotvane/Model3D.h"
 #include "platform/plotvane/PaintOrder3D.h"
+#include "platform/plotvane/TextMetrics.h"
 #include "platform/plotvane/Vector3.h"
 
 namespace plotvane {
@@ -310,22 +311,41 @@ Projection3D Orientation(const Model3D& model) {
   const std::array<double, 3> t = model.ViewDirection();
   P3 toward = Unit(P3{t[0], t[1], t[2]});
   if (Norm(toward) == 0) toward = Unit(P3{1, 1, 1});
-  P3 worldUp{0, 0, 1};
-  if (Norm(Cross(worldUp, toward)) < 1e-9) worldUp = {0, 1, 0};
-  const P3 right = Unit(Cross(worldUp, toward));
+  // y up on the screen; looking down the y axis, x still runs to the right and -z points up.
+  const P3 side = Cross(P3{0, 1, 0}, toward);
+  const P3 right = Norm(side) < 1e-9 ? P3{1, 0, 0} : Unit(side);
   pr.right = right;
   pr.up = Cross(toward, right);
   pr.toward = toward;
   return pr;
 }
 
+// A text drawn at a size in pixels, whatever the scale: its anchor along the screen's right and up (world units)
+// and its width and height in pixels.
+struct PixelText {
+  double x, y, width, height;
+};
+
+// The largest scale at which the points, the texts sized in world units and those sized in pixels fit in, centred;
+// when texts in pixels are too large for the client, the points still take half of it, in its middle.
 void Fit(Projection3D& pr, const std::vector<Item>& items, int w, int h) {
   double x1 = INFINITY, y1 = INFINITY, x2 = -INFINITY, y2 = -INFINITY;
+  auto extend = [&](double x, double y) {
+    x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+  };
+  std::vector<PixelText> pixelTexts;
   for (const Item& it : items)
     for (const P3& p : it.pts) {
       const double x = Dot(p, pr.right), y = Dot(p, pr.up);
       if (!std::isfinite(x) || !std::isfinite(y)) continue;
-      x1 = std::min(x1, x), x2 = std::max(x2, x), y1 = std::min(y1, y), y2 = std::max(y2, y);
+      extend(x, y);
+      if (it.kind != Item::Kind::Text) continue;
+      if (it.textWorld > 0) {
+        extend(x + TextWidth(it.textWorld, it.text), y + kTextAscent * it.textWorld);
+        extend(x, y - kTextDescent * it.textWorld);
+      } else {
+        pixelTexts.push_back({x, y, TextWidth(it.textPixels, it.text), it.textPixels});
+      }
     }
   if (!(x1 <= x2)) x1 = y1 = -0.5, x2 = y2 = 0.5;
   double ww = x2 - x1, wh = y2 - y1;
@@ -333,9 +353,36 @@ void Fit(Projection3D& pr, const std::vector<Item>& items, int w, int h) {
   const double aw = std::max(w - 2 * kMargin3D, 1), ah = std::max(h - 2 * kMargin3D, 1);
   double scale = std::min(ww > 0 ? aw / ww : INFINITY, wh > 0 ? ah / wh : INFINITY);
   if (!std::isfinite(scale) || scale <= 0) scale = 1;
+  // The picture's box in pixels about the origin at a scale: left, right, bottom, top (up positive). Its size
+  // grows with the scale, so the largest scale that fits is found by halving the interval.
+  auto box = [&](double s) {
+    std::array<double, 4> b{x1 * s, x2 * s, y1 * s, y2 * s};
+    for (const PixelText& t : pixelTexts) {
+      b[0] = std::min(b[0], t.x * s), b[1] = std::max(b[1], t.x * s + t.width);
+      b[2] = std::min(b[2], t.y * s - kTextDescent * t.height), b[3] = std::max(b[3], t.y * s + kTextAscent * t.height);
+    }
+    return b;
+  };
+  auto fits = [&](double s) {
+    const std::array<double, 4> b = box(s);
+    return b[1] - b[0] <= aw && b[3] - b[2] <= ah;
+  };
+  bool centreAll = true;
+  if (!pixelTexts.empty() && !fits(scale)) {
+    double lo = scale / 2, hi = scale;
+    centreAll = fits(lo);
+    if (centreAll)
+      for (int i = 0; i < 40; ++i) {
+        const double mid = (lo + hi) / 2;
+        (fits(mid) ? lo : hi) = mid;
+      }
+    scale = lo;
+  }
+  const std::array<double, 4> b =
+      centreAll ? box(scale) : std::array<double, 4>{x1 * scale, x2 * scale, y1 * scale, y2 * scale};
   pr.scale = scale;
-  pr.originX = w / 2.0 - (x1 + x2) / 2 * scale;
-  pr.originY = h / 2.0 + (y1 + y2) / 2 * scale;
+  pr.originX = w / 2.0 - (b[0] + b[1]) / 2;
+  pr.originY = h / 2.0 + (b[2] + b[3]) / 2;
 }
 
 // A face, or a piece of a cut face: its cuts are stroked in its own colour (no seam shows between the pieces),

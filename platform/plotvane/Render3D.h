@@ -1,8 +1,9 @@
-// Drawing a 3D graph model on a canvas: a parallel projection along the model's view direction (z up on the
-// screen, y up when looking down the z axis), fitted into the client at one scale with a small margin. Faces
-// (polygons, the side faces and caps of solids, load and diagram areas) and lines are painted in the order
-// that lets nearer parts hide farther ones, cut where they overlap (PaintOrder3D.h); a closed solid shows only
-// the faces that face the viewer. Texts come last, far to near.
+// Drawing a 3D graph model on a canvas: a parallel projection along the model's view direction (y up on the
+// screen; looking down the y axis, -z up and x to the right), fitted into the client at one scale with a small
+// margin, its texts included (their widths from TextMetrics.h). Faces (polygons, the side faces and caps of
+// solids, load and diagram areas) and lines are painted in the order that lets nearer parts hide farther ones,
+// cut where they overlap (PaintOrder3D.h); a closed solid shows only the faces that face the viewer. Texts come
+// last, far to near.
 // - Colours: each element in the style colour in force when it was drawn; with the style flag TRUE faces are
 //   shaded by how squarely they face a light above left of the viewer (flat shading), FALSE keeps the colour
 //   as given. Face outlines are drawn in a darker shade; the side faces of a swept solid with more than eight
@@ -38,8 +39,8 @@ class Model3D;
 
 struct Projection3D {
   std::array<double, 3> right{1, 0, 0};  // unit vectors of the screen in model space
-  std::array<double, 3> up{0, 0, 1};
-  std::array<double, 3> toward{0, -1, 0};  // from the scene to the viewer
+  std::array<double, 3> up{0, 1, 0};
+  std::array<double, 3> toward{0, 0, 1};  // from the scene to the viewer
   double scale = 1, originX = 0, originY = 0;
   PointD ToDevice(const double* p) const;
   double Depth(const double* p) const;  // larger is nearer the viewer

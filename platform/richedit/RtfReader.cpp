@@ -48,8 +48,8 @@ struct Color {
   int r = 0, g = 0, b = 0;
 };
 
-constexpr size_t kMaxCells = 63;
 constexpr size_t kMaxTabs = 64;
+constexpr size_t kBatchParagraphs = 4096;  // the least a batch of ReadRtfInBatches holds
 
 // Destinations whose content is not text of the document.
 const char* const kSkipped[] = {"info", "header", "footer", "headerl", "headerr", "headerf", "footerl",
@@ -82,8 +82,9 @@ struct WordHash {
 
 class RtfReader {
  public:
-  RtfReader(const std::string& in, const RichCharFormat& base, int align, const RtfReadLimits& limits)
-      : m_in(in), m_base(base), m_limits(limits) {
+  RtfReader(const std::string& in, const RichCharFormat& base, int align, const RtfReadLimits& limits,
+            std::vector<RtfDroppedItem>* dropped, const RtfBatchSink* sink = nullptr)
+      : m_in(in), m_base(base), m_limits(limits), m_droppedItems(dropped), m_sink(sink) {
     ReaderState s;
     s.fmt = base;
     s.para.align = align;
@@ -142,10 +143,14 @@ class RtfReader {
     if (!m_ended) TakeLayout(last);
     last.inTable = false;  // an unfinished cell at the end is an ordinary paragraph
     if (last.runs.empty()) last.runs.push_back(RichRun{Cur().fmt, {}, {}});
-    UnclosedCellsToParagraphs();
+    UnclosedCellsToParagraphs(m_doc.paragraphs);
     m_doc.Normalize();
+    if (m_sink) (*m_sink)(m_doc.paragraphs, m_doc.fonts);
     return std::move(m_doc);
   }
+
+  // Whether the font table changed after paragraphs were handed over.
+  bool FontsChangedLate() const { return m_fontsChangedLate; }
 
  private:
   ReaderState& Cur() { return m_stack.back(); }
@@ -175,9 +180,11 @@ class RtfReader {
       auto it = m_fonts.find(m_fontNumber);
       if (it != m_fonts.end()) {
         m_doc.fonts[it->second] = {m_fontName, m_fontCharset};
+        m_fontsChangedLate |= m_handedOver;
       } else if (m_fonts.size() < m_limits.maxTableEntries) {
         m_fonts.emplace(m_fontNumber, m_doc.fonts.size());
         m_doc.fonts.push_back({m_fontName, m_fontCharset});
+        m_fontsChangedLate |= m_handedOver;
       }
     }
     m_fontName.clear();
@@ -334,10 +341,10 @@ class RtfReader {
 
   // Paragraphs marked as in a table that no cell mark closes (text after a \row while \intbl still holds) are
   // ordinary paragraphs, not a row of their own.
-  void UnclosedCellsToParagraphs() {
+  static void UnclosedCellsToParagraphs(std::vector<RichParagraph>& paragraphs) {
     bool closed = false;  // a cell mark follows in the same run of table paragraphs
-    for (size_t i = m_doc.paragraphs.size(); i-- > 0;) {
-      RichParagraph& p = m_doc.paragraphs[i];
+    for (size_t i = paragraphs.size(); i-- > 0;) {
+      RichParagraph& p = paragraphs[i];
       if (!p.inTable)
         closed = false;
       else if (p.cellEnd)
@@ -355,6 +362,25 @@ class RtfReader {
     if (cell) p.inTable = p.cellEnd = true;
     if (p.runs.empty()) p.runs.push_back(RichRun{Cur().fmt, {}, {}});
     m_doc.paragraphs.emplace_back();
+    if (m_sink) HandOver();
+  }
+
+  // Hands the paragraphs over up to the last one outside a table, once there are enough of them. The last
+  // paragraph ended stays, as a row mark or a nested row may still change it; so does a table not yet ended,
+  // whose cells a later cell mark decides.
+  void HandOver() {
+    std::vector<RichParagraph>& paras = m_doc.paragraphs;
+    const size_t n = paras.size();
+    if (n >= 3 && !paras[n - 3].inTable) m_settled = n - 2;
+    if (m_settled < kBatchParagraphs) return;
+    std::vector<RichParagraph> batch(std::make_move_iterator(paras.begin()),
+                                     std::make_move_iterator(paras.begin() + static_cast<std::ptrdiff_t>(m_settled)));
+    paras.erase(paras.begin(), paras.begin() + static_cast<std::ptrdiff_t>(m_settled));
+    m_settled = 0;
+    UnclosedCellsToParagraphs(batch);
+    for (RichParagraph& p : batch) NormalizeRuns(p);
+    m_handedOver = true;
+    (*m_sink)(batch, m_doc.fonts);
   }
 
   // A paragraph mark: the one that ends the document's text ends its last paragraph and opens none (the
@@ -396,7 +422,7 @@ class RtfReader {
   }
 
   // An embedded item: the group that \pict or \object opened, kept byte for byte.
-  void EmbeddedItem() {
+  void EmbeddedItem(bool picture) {
     bool closed = false;
     const size_t end = GroupEnd(m_groupStart, closed);
     const size_t size = end - m_groupStart;
@@ -409,6 +435,7 @@ class RtfReader {
       p.runs.push_back(RichRun{around, std::u32string(1, kObjectChar), m_in.substr(m_groupStart, size)});
     } else if (Cur().dest == kBody) {
       m_dropped = true;
+      if (m_droppedItems) m_droppedItems->push_back(RtfDroppedItem{picture, m_groupStart, closed});
     }
     m_pos = end;
     ++m_formatVersion;
@@ -669,7 +696,7 @@ class RtfReader {
       return;
     }
     if ((Is(w, "pict") || Is(w, "object")) && fresh) {
-      EmbeddedItem();
+      EmbeddedItem(Is(w, "pict"));
       return;
     }
     if (m_unknown.count(w)) return;
@@ -826,8 +853,8 @@ class RtfReader {
     } else if (Is(w, "trqr")) {
       m_row.align = kAlignRight;
     } else if (Is(w, "cellx")) {
-      if (m_row.cellEdges.size() < kMaxCells) {
-        m_row.cellEdges.push_back(Clamp(param, -31680, 31680));
+      if (m_row.cellEdges.size() < kMaxRowCells) {
+        m_row.cellEdges.push_back(Clamp(param, -kMaxRowEdge, kMaxRowEdge));
         // Cells without borders or shading take no entry unless a later one has them.
         if (m_cell != RichCellFormat()) {
           m_row.cells.resize(m_row.cellEdges.size() - 1);
@@ -890,6 +917,10 @@ class RtfReader {
   unsigned long long m_formatVersion = 0;  // counts the words and groups that may change the format
   unsigned long long m_runVersion = 0;     // the count when the last run last took text       // a paragraph mark ended the document's text
   bool m_dropped = false;
+  std::vector<RtfDroppedItem>* m_droppedItems;  // the items left out, when the caller asks
+  const RtfBatchSink* m_sink;                   // takes the paragraphs while the reading goes on
+  size_t m_settled = 0;                         // the leading paragraphs that can be handed over
+  bool m_handedOver = false, m_fontsChangedLate = false;
   RichDocument m_doc;
   std::map<int, size_t> m_fonts;  // \fN -> the font's place in the document's table
   int m_fontNumber = -1, m_fontCharset = 0;
@@ -919,7 +950,8 @@ class RtfReader {
 }  // namespace
 
 RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak,
-                     const RtfReadLimits& limits, RtfReadStatus* status) {
+                     const RtfReadLimits& limits, RtfReadStatus* status, std::vector<RtfDroppedItem>* dropped) {
+  if (dropped) dropped->clear();
   if (bytes.size() > limits.maxBytes) {
     if (finalBreak) *finalBreak = false;
     if (status) *status = RtfReadStatus::kTooLarge;
@@ -929,7 +961,21 @@ RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int a
   }
   RtfReadLimits l = limits;
   l.maxDepth = std::max(1, l.maxDepth);
-  return RtfReader(bytes, base, align, l).Run(finalBreak, status);
+  return RtfReader(bytes, base, align, l, dropped).Run(finalBreak, status);
+}
+
+bool ReadRtfInBatches(const std::string& bytes, const RichCharFormat& base, int align, const RtfBatchSink& sink,
+                      const RtfReadLimits& limits, RtfReadStatus* status, std::vector<RtfDroppedItem>* dropped) {
+  if (dropped) dropped->clear();
+  if (bytes.size() > limits.maxBytes) {
+    if (status) *status = RtfReadStatus::kTooLarge;
+    return true;
+  }
+  RtfReadLimits l = limits;
+  l.maxDepth = std::max(1, l.maxDepth);
+  RtfReader reader(bytes, base, align, l, dropped, &sink);
+  reader.Run(nullptr, status);
+  return !reader.FontsChangedLate();
 }
 
 void AddFinalBreak(RichDocument& doc) {

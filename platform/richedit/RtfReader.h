@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/richedit/richtext.h"
 
@@ -18,7 +20,14 @@ struct RtfReadLimits {
 enum class RtfReadStatus {
   kOk,
   kTooLarge,       // the input exceeded maxBytes: nothing was read
-  kItemsDropped,   // an embedded item exceeded maxObject and was left out
+  kItemsDropped,   // an embedded item exceeded maxObject, or its group did not close, and was left out
+};
+
+// An embedded item that was left out.
+struct RtfDroppedItem {
+  bool picture = true;  // \pict; otherwise \object
+  size_t offset = 0;    // where its group opens in the input
+  bool closed = true;   // false: the group does not close before the input ends; otherwise it exceeded maxObject
 };
 
 // Reads RTF into a document. `base` is the format \plain and the start take apart from the font and size
@@ -29,8 +38,24 @@ enum class RtfReadStatus {
 // a font named Symbol is charset 2 whatever its entry says, and in it \uN of U+F020..U+F0FF or of a character
 // the font shows is the font's byte. Pictures and objects become embedded items; fields give their result text; nested tables are read as
 // text of the outer cell (nested cells separated by tabs, nested rows by paragraph marks).
+// `dropped`, when given, lists the embedded items left out.
 RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak = nullptr,
-                     const RtfReadLimits& limits = RtfReadLimits(), RtfReadStatus* status = nullptr);
+                     const RtfReadLimits& limits = RtfReadLimits(), RtfReadStatus* status = nullptr,
+                     std::vector<RtfDroppedItem>* dropped = nullptr);
+
+// Paragraphs handed over while a document is read: each batch continues the ones before and holds paragraphs as
+// ReadRtf returns them; a batch other than the last ends with a paragraph outside any table. `fonts` is the
+// document's font table as read so far.
+using RtfBatchSink =
+    std::function<void(const std::vector<RichParagraph>& batch, const std::vector<RichFont>& fonts)>;
+
+// ReadRtf that hands the paragraphs to `sink` in batches of some thousands instead of holding them all (a
+// table is held until it ends). False when the font table changed after a batch was handed over (a font
+// table after text): batches before it were handed over with the table as it was then. Input over maxBytes
+// hands nothing over.
+bool ReadRtfInBatches(const std::string& bytes, const RichCharFormat& base, int align, const RtfBatchSink& sink,
+                      const RtfReadLimits& limits = RtfReadLimits(), RtfReadStatus* status = nullptr,
+                      std::vector<RtfDroppedItem>* dropped = nullptr);
 
 // A document read with `finalBreak` as a piece to insert: the mark that ended its text becomes an empty
 // paragraph after the last one, in the last one's layout and format.

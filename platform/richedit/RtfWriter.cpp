@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,16 +20,16 @@ const char kHex[] = "0123456789abcdef";
 
 class RtfWriter {
  public:
-  // The fonts of the document's table keep their numbers; without one, the default face is \f0 and Symbol \f1.
-  explicit RtfWriter(const RichDocument& doc) {
-    if (!doc.fonts.empty()) {
-      for (const RichFont& f : doc.fonts) m_fonts.emplace_back(detail::FontTableName(f.face), f.charset);
+  // The fonts of the document's table keep their numbers; without one, the default face (the first
+  // paragraph's) is \f0 and Symbol \f1.
+  RtfWriter(const std::vector<RichFont>& fonts, const std::vector<RichParagraph>& paras) {
+    if (!fonts.empty()) {
+      for (const RichFont& f : fonts) m_fonts.emplace_back(detail::FontTableName(f.face), f.charset);
       return;
     }
     RichCharFormat symbol;
     symbol.face = "Symbol";
     symbol.charset = 2;
-    const std::vector<RichParagraph>& paras = doc.paragraphs;
     FontIndex(paras.empty() || paras.front().runs.empty() ? RichCharFormat() : paras.front().runs.front().format);
     FontIndex(symbol);
   }
@@ -42,17 +43,27 @@ class RtfWriter {
     // grows nor copied behind the header.
     size_t characters = 0;
     for (size_t p = 0; p < count; ++p) characters += paras[p].Length();
-    m_body.reserve(characters + characters / 8 + count * 24 + 4096);
+    Reserve(characters + characters / 8 + count * 24 + 4096);
+    Paragraphs(paras, count, piece);
+    return Finish();
+  }
+
+  void Reserve(size_t bytes) { m_body.reserve(bytes); }
+
+  // The first `count` paragraphs, after those written before; a table among them ends among them (at their
+  // end when they are the last).
+  void Paragraphs(const std::vector<RichParagraph>& paras, size_t count, bool piece) {
     for (size_t p = 0; p < count; ++p) {
       const RichParagraph& para = paras[p];
+      const RichParaFormat* before = p > 0 ? &paras[p - 1] : m_written ? &m_previous : nullptr;
       const bool last = p + 1 == paras.size();
-      const bool rowStart = para.inTable && (p == 0 || !paras[p - 1].inTable || paras[p - 1].rowEnd);
+      const bool rowStart = para.inTable && (!before || !before->inTable || before->rowEnd);
       if (rowStart) RowProperties(RowOf(paras, p));
       // Consecutive paragraphs of one numbering count on.
-      const bool continues = p > 0 && paras[p - 1].numbering == para.numbering &&
-                             paras[p - 1].numberingStart == para.numberingStart;
+      const bool continues =
+          before && before->numbering == para.numbering && before->numberingStart == para.numberingStart;
       m_number = continues ? m_number + 1 : para.numberingStart;
-      if (p == 0 || rowStart || !para.SameLayout(paras[p - 1]))
+      if (!before || rowStart || !para.SameLayout(*before))
         ParagraphFormat(para);
       else if (para.numbering)
         NumberText(para);
@@ -69,6 +80,13 @@ class RtfWriter {
         Line("\\par");
       }
     }
+    if (count == 0) return;
+    m_previous = paras[count - 1];
+    m_written = true;
+  }
+
+  // The header, then the body.
+  std::string Finish() {
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
     for (size_t i = 0; i < m_fonts.size(); ++i)
       out += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(m_fonts[i].second) + " " + m_fonts[i].first + ";}";
@@ -93,15 +111,18 @@ class RtfWriter {
   }
 
  private:
-  // The row properties of the row that paragraph `p` starts: those of its row mark, or one-inch cells.
+  // The row properties of the row that paragraph `p` starts: those of its row mark, or one-inch cells (as
+  // many as a row describes, narrower where they would pass the widest edge).
   static RichRowFormat RowOf(const std::vector<RichParagraph>& paras, size_t p) {
     size_t cells = 0;
     for (size_t i = p; i < paras.size() && paras[i].inTable; ++i) {
       if (paras[i].rowEnd) return paras[i].row;
       if (paras[i].cellEnd || i + 1 == paras.size() || !paras[i + 1].inTable) ++cells;
     }
+    cells = std::min(cells, kMaxRowCells);
+    const int width = cells == 0 ? 0 : std::min(1440, kMaxRowEdge / static_cast<int>(cells));
     RichRowFormat row;
-    for (size_t i = 1; i <= cells; ++i) row.cellEdges.push_back(static_cast<int>(i) * 1440);
+    for (int i = 1; i <= static_cast<int>(cells); ++i) row.cellEdges.push_back(i * width);
     return row;
   }
 
@@ -334,6 +355,8 @@ class RtfWriter {
   std::string m_body;
   bool m_space = false;
   bool m_started = false;
+  bool m_written = false;     // a paragraph was written: m_previous
+  RichParaFormat m_previous;
   RichCharFormat m_fmt;
   int m_font = -1, m_color = 0, m_background = 0;
   int m_number = 1;  // the current paragraph's number in its numbering
@@ -364,12 +387,32 @@ std::string detail::FontTableName(const std::string& face) {
 }
 
 std::string WriteRtf(const RichDocument& doc, size_t start, size_t end) {
-  if (start == 0 && end == static_cast<size_t>(-1)) return RtfWriter(doc).Write(doc, false);
+  if (start == 0 && end == static_cast<size_t>(-1)) return RtfWriter(doc.fonts, doc.paragraphs).Write(doc, false);
   const size_t len = doc.Length();
   end = std::min(end, len);
   start = std::min(start, end);
-  if (start == 0 && end == len) return RtfWriter(doc).Write(doc, false);
-  return RtfWriter(doc).Write(doc.Slice(start, end), true);
+  if (start == 0 && end == len) return RtfWriter(doc.fonts, doc.paragraphs).Write(doc, false);
+  return RtfWriter(doc.fonts, doc.paragraphs).Write(doc.Slice(start, end), true);
+}
+
+std::string RewriteRtf(const std::string& rtf, const RichCharFormat& base, int align, const RtfReadLimits& limits,
+                       RtfReadStatus* status, std::vector<RtfDroppedItem>* dropped) {
+  std::optional<RtfWriter> writer;
+  const auto write = [&](const std::vector<RichParagraph>& batch, const std::vector<RichFont>& fonts) {
+    if (!writer) {
+      writer.emplace(fonts, batch);
+      // The profile is rarely longer than what a word processor writes.
+      writer->Reserve(rtf.size() + rtf.size() / 8 + 4096);
+    }
+    writer->Paragraphs(batch, batch.size(), false);
+  };
+  RtfReadStatus read = RtfReadStatus::kOk;
+  const bool whole = ReadRtfInBatches(rtf, base, align, write, limits, &read, dropped);
+  if (status) *status = read;
+  if (read == RtfReadStatus::kTooLarge) return std::string();
+  // A font table after the text: the fonts are numbered as the whole document numbers them.
+  if (!whole) return WriteRtf(ReadRtf(rtf, base, align, nullptr, limits, nullptr, nullptr));
+  return writer->Finish();
 }
 
 }  // namespace richedit

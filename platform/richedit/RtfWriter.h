@@ -38,6 +38,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/richedit/RtfReader.h"
 #include "platform/richedit/richtext.h"
 
 namespace richedit {
@@ -45,5 +46,11 @@ namespace richedit {
 // Writes a document (or the characters [start, end) of it, copying only the paragraphs they touch) in the
 // profile above.
 std::string WriteRtf(const RichDocument& doc, size_t start = 0, size_t end = static_cast<size_t>(-1));
+
+// WriteRtf(ReadRtf(rtf, ...)) without holding the whole document: the paragraphs are written as they are read.
+// Empty when the input exceeds limits.maxBytes.
+std::string RewriteRtf(const std::string& rtf, const RichCharFormat& base, int align,
+                       const RtfReadLimits& limits = RtfReadLimits(), RtfReadStatus* status = nullptr,
+                       std::vector<RtfDroppedItem>* dropped = nullptr);
 
 }  // namespace richedit

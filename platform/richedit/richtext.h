@@ -65,6 +65,10 @@ struct RichCellFormat {
   bool operator==(const RichCellFormat& o) const = default;
 };
 
+// A row describes at most this many cells, their edges within this distance of the margin (twips).
+constexpr size_t kMaxRowCells = 63;
+constexpr int kMaxRowEdge = 31680;
+
 // A table row's properties, in twips.
 struct RichRowFormat {
   int left = 0;                // \trleft: the left edge of the row

@@ -171,7 +171,10 @@ int detail::OpenRegularFile(const std::string& hostPath, int flags, mode_t mode)
   return fd;
 }
 
-bool ReadWholeHostFile(const std::string& hostPath, std::string& out, size_t maxBytes) {
+namespace {
+
+// A whole file; with `asSized`, one that reads longer than its size said is refused.
+bool ReadHostFile(const std::string& hostPath, std::string& out, size_t maxBytes, bool asSized) {
   out.clear();
   if (ReadMemoryFile(hostPath, out)) {
     if (out.size() <= maxBytes) return Fail(ERROR_SUCCESS, true);
@@ -206,6 +209,10 @@ bool ReadWholeHostFile(const std::string& hostPath, std::string& out, size_t max
       }
       if (n == 0) break;
       if (full) {
+        if (asSized) {
+          error = ERROR_INVALID_DATA;
+          break;
+        }
         if (static_cast<size_t>(n) > maxBytes - done) {
           error = ERROR_FILE_TOO_LARGE;
           break;
@@ -219,6 +226,16 @@ bool ReadWholeHostFile(const std::string& hostPath, std::string& out, size_t max
   ::close(fd);
   if (error != ERROR_SUCCESS) out.clear();
   return Fail(error, error == ERROR_SUCCESS);
+}
+
+}  // namespace
+
+bool ReadWholeHostFile(const std::string& hostPath, std::string& out, size_t maxBytes) {
+  return ReadHostFile(hostPath, out, maxBytes, false);
+}
+
+bool ReadSizedHostFile(const std::string& hostPath, std::string& out, size_t maxBytes) {
+  return ReadHostFile(hostPath, out, maxBytes, true);
 }
 
 bool ReadHostFileHead(const std::string& hostPath, std::string& out, size_t maxBytes) {

@@ -36,6 +36,9 @@ bool MatchFileName(const char* pattern, const char* name);
 // maxBytes (ERROR_FILE_TOO_LARGE). The open failure hook below applies.
 bool ReadWholeFile(const char* winPath, std::string& out, size_t maxBytes = SIZE_MAX);
 bool ReadWholeHostFile(const std::string& hostPath, std::string& out, size_t maxBytes = SIZE_MAX);
+// ReadWholeHostFile of a file that must hold what its size says: one that reads longer (a file of the proc
+// file system, whose size is 0; one that grows while it is read) is refused with ERROR_INVALID_DATA.
+bool ReadSizedHostFile(const std::string& hostPath, std::string& out, size_t maxBytes = SIZE_MAX);
 
 // Reads the first bytes of a regular file: up to maxBytes, fewer when the file is shorter. Fails as
 // ReadWholeFile does, except that a longer file is no error.
@@ -54,6 +57,34 @@ bool ReadHostFileHead(const std::string& hostPath, std::string& out, size_t maxB
 // and modification time).
 bool ReplaceFileAtomically(const char* winPath, std::string_view bytes);
 bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view bytes, unsigned newFileMode = 0);
+
+// A new file made without overwriting anything. Claim takes the name with an empty file of its own (refused
+// with ERROR_FILE_EXISTS when anything stands there, a link too); the contents are saved under a temporary
+// name beside it (Temporary, a private empty file given the claimed file's permissions), and Place puts that
+// in place of the claimed file while the claimed file, still empty, stands at the name: what else took the
+// name meanwhile (a link, another file) is neither replaced nor written through, and Place fails with
+// ERROR_FILE_EXISTS. What the object made and did not place is removed when it ends: the claimed file only
+// while it stands at the name.
+class NewHostFile {
+ public:
+  NewHostFile() = default;
+  ~NewHostFile();
+  NewHostFile(const NewHostFile&) = delete;
+  NewHostFile& operator=(const NewHostFile&) = delete;
+
+  bool Claim(const std::string& hostPath);
+  // The temporary file's host path; empty on failure (GetLastError).
+  std::string Temporary();
+  bool Place();
+
+ private:
+  bool StillClaimed(const std::string& hostPath) const;
+
+  std::string m_path, m_temp;
+  unsigned long long m_device = 0, m_inode = 0;
+  unsigned m_mode = 0;
+  bool m_claimed = false;
+};
 
 // What tells whether a file changed: identity, size and modification time. A memory-served file has no
 // identity; its time counts its replaces.

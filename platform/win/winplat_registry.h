@@ -29,5 +29,8 @@ std::string ExportRegistryBranch(HKEY root, const char* subKey);
 void ResetRegistryForTests(const char* hostFile = nullptr);
 // The host path of the file the store uses now.
 std::string RegistryFilePath();
+// Why the last change that failed with ERROR_CANTWRITE could not be written to the file: the system's text of
+// the error (folder, lock, reading or writing the file). Empty when the last change was written.
+std::string RegistryWriteError();
 
 }  // namespace winplat

@@ -71,6 +71,8 @@ struct Store {
   std::string file;
   bool loaded = false;
   bool unreadable = false;   // exists but cannot be read: never written over
+  DWORD readError = ERROR_SUCCESS;   // why it cannot be read
+  DWORD writeError = ERROR_SUCCESS;  // why the last change could not be written to the file
   bool badLines = false;     // the loaded file had lines that could not be read
   bool backedUp = false;
   std::string rawText;       // the text of a file with bad lines until it is kept as "<file>.bak"
@@ -133,6 +135,7 @@ void Load(Store& s) {
     KeepLastError keep;
     if (!winplat::ReadWholeHostFile(s.file, text)) {
       s.unreadable = true;
+      s.readError = GetLastError();
       return;
     }
   }
@@ -160,15 +163,21 @@ bool MakeParentFolders(const std::string& file) {
   return slash == std::string::npos || MakeHostFolders(file.substr(0, slash), 0700);
 }
 
-// Writes the tree over the file, first keeping the text of a file with bad lines as "<file>.bak".
+// Writes the tree over the file, first keeping the text of a file with bad lines as "<file>.bak"; on failure
+// s.writeError tells why.
 bool Save(Store& s) {
   KeepLastError keep;
   if (s.badLines && !s.backedUp) {
-    if (!winplat::ReplaceHostFileAtomically(s.file + ".bak", s.rawText, 0600)) return false;
+    if (!winplat::ReplaceHostFileAtomically(s.file + ".bak", s.rawText, 0600)) {
+      s.writeError = GetLastError();
+      return false;
+    }
     s.backedUp = true;
     std::string().swap(s.rawText);
   }
-  return winplat::ReplaceHostFileAtomically(s.file, WriteRegedit4(s.tree), 0600);
+  if (winplat::ReplaceHostFileAtomically(s.file, WriteRegedit4(s.tree), 0600)) return true;
+  s.writeError = GetLastError();
+  return false;
 }
 
 class FileLock {
@@ -319,11 +328,15 @@ class Undo {
 LONG Mutate(Store& s, const std::function<LONG(RegTree&, Change&, Undo&)>& fn) {
   // Other processes share a file on disk; a memory-served one is this process's alone.
   const bool onDisk = !winplat::IsMemoryFile(s.file);
-  if (onDisk && !MakeParentFolders(s.file)) return ERROR_CANTWRITE;
+  const auto cannotWrite = [&s](DWORD why) {
+    s.writeError = why;
+    return ERROR_CANTWRITE;
+  };
+  if (onDisk && !MakeParentFolders(s.file)) return cannotWrite(ErrnoToWin32(errno));
   std::optional<FileLock> lock;
-  if (onDisk && !lock.emplace(s.file).ok()) return ERROR_CANTWRITE;
+  if (onDisk && !lock.emplace(s.file).ok()) return cannotWrite(ErrnoToWin32(errno));
   Sync(s);
-  if (s.unreadable) return ERROR_CANTWRITE;
+  if (s.unreadable) return cannotWrite(s.readError);
   Change change;
   Undo undo;
   ++s.keyEpoch;
@@ -333,6 +346,7 @@ LONG Mutate(Store& s, const std::function<LONG(RegTree&, Change&, Undo&)>& fn) {
     undo.Apply();
     return ERROR_CANTWRITE;
   }
+  s.writeError = ERROR_SUCCESS;
   s.stamp = StampOf(s.file);
   Fire(s, change);
   return ERROR_SUCCESS;
@@ -847,7 +861,25 @@ void ResetRegistryForTests(const char* hostFile) {
   s.tree = RegTree();
   std::string().swap(s.rawText);
   s.watches.clear();
+  s.writeError = ERROR_SUCCESS;
   ++s.generation;
+}
+
+std::string RegistryWriteError() {
+  DWORD error = ERROR_SUCCESS;
+  {
+    Store& s = TheStore();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    error = s.writeError;
+  }
+  if (error == ERROR_SUCCESS) return std::string();
+  char text[512] = {0};
+  if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                     nullptr))
+    return "Error " + std::to_string(error);
+  std::string reason = text;
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
+  return reason;
 }
 
 std::string RegistryFilePath() {

@@ -382,11 +382,12 @@ TEST_F(DocumentCommandsTest, BuildingBlockNeedsASelectionAndATemplateWithADocume
     const char* rule;
     int templateKind;  // 0 none, 1 without document part, 2 sound
     bool selected;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
       {"no selection: a message and no dialog", 2, false, "Bitte zunächst den gewünschten Bereich markieren!"},
-      {"no template: nothing written", 0, true, ""},
+      {"no template: nothing written, the missing file named", 0, true,
+       "Datei '" + m_dir.Win("Vorlagen\\QX-Quvo Vorbelegung.qxx") + "' nicht gefunden!"},
       {"a template without document part: nothing written", 1, true, ""},
   };
   for (const Case& c : cases) {
@@ -398,7 +399,7 @@ TEST_F(DocumentCommandsTest, BuildingBlockNeedsASelectionAndATemplateWithADocume
     m_editor.SaveAsBuildingBlock();
     EXPECT_FALSE(std::filesystem::exists(m_project / "Block.qxx"));
     const std::vector<std::string> boxes = Boxes();
-    if (*c.message) {
+    if (!c.message.empty()) {
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
     } else {

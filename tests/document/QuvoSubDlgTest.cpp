@@ -172,6 +172,16 @@ TEST_F(QuvoSubDlgTest, CtrlEnterInsertsThePageBreakText) {
   EXPECT_EQ("one[Seitenumbruch]", Text());
 }
 
+// Without the help file F1 says which file it misses, in one message.
+TEST_F(QuvoSubDlgTest, F1WithoutTheHelpFileNamesTheMissingFile) {
+  EditorTest::Boxes();
+  EXPECT_TRUE(Key(VK_F1));
+  const std::vector<std::string> boxes = EditorTest::Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Datei '" + m_dir.Win("bin\\qx-quvo.chm") + "' nicht gefunden!"), std::string::npos)
+      << boxes[0];
+}
+
 TEST_F(QuvoSubDlgTest, EnterAndEscapeNeverCloseTheEditor) {
   EXPECT_FALSE(Key(VK_ESCAPE));
   Command(IDOK);

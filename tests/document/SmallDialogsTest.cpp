@@ -250,10 +250,14 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
                                    {"Hier können Sie eigene Funktionen", "Orvan Makrodatei", "Benutzer Makrodatei",
                                     "Aktuelles Dokument", "Visual Basic Script Hilfe", "Abbrechen"});
   });
-  // Help files that are not installed: nothing is reported and the dialog stays.
-  dialog.Click(IDC_VBS_HELP).Click(IDC_VBS_SCRIPT_HELP).Do([](HWND h) {
+  // Help files that are not installed: each button names the file it misses, and the dialog stays.
+  dialog.Click(IDC_VBS_HELP).Click(IDC_VBS_SCRIPT_HELP).Do([&](HWND h) {
     EXPECT_TRUE(ui::IsInModalLoop(h));
-    EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
+    const auto boxes = winplat::GetMessageBoxLog();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "Datei '" + m_dir.Win("bin\\qx-quvo.chm") + "' nicht gefunden!");
+    EXPECT_EQ(boxes[1].text, "Datei '" + m_dir.Win("bin\\script56.chm") + "' nicht gefunden!");
+    winplat::ClearMessageBoxLog();
   });
   dialog.Click(IDOK);
   ui::ModalScript chooser;

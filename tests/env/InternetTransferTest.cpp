@@ -2,6 +2,7 @@
 // servers on the loopback address (result, local file present or not, bytes equal to the source).
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,51 @@ TEST_F(FtpTransferTest, UploadsCreateTheRemoteFolder) {
   EXPECT_FALSE(m_ftp.Has("neu/x.bin"));
   EXPECT_FALSE(FtpUploadFile(m_temp.Win("up.bin"), m_ftp.Url("http", "/x.bin").c_str(), "", "", FALSE));
   EXPECT_EQ(std::string::npos, m_ftp.Log().find("Falsch-99"));
+}
+
+// A line break in a user name, password, server or file name would reach the FTP server as a command of its
+// own ("PASS Geheim-42", then "DELE victim.txt"): each transfer refuses it with one message that does not
+// show the password, before it connects.
+TEST_F(FtpTransferTest, ControlCharactersAreRefusedBeforeAnyConnection) {
+  m_ftp.Put("victim.txt", "keep");
+  m_temp.Write("up.bin", "x");
+  const CString up = m_temp.Win("up.bin");
+  const CString local = m_temp.Win("in\\x.bin");
+  const CString url = Url("/a.bin");
+  const char* const injected = "Geheim-42\r\nDELE victim.txt";
+  const CString server = ("ftp://127.0.0.1\r\nDELE victim.txt:" + std::to_string(m_ftp.Port()) + "/a.bin").c_str();
+  const CString name = Url("/a.bin\r\nDELE victim.txt");
+  struct Case {
+    const char* rule;
+    std::function<BOOL()> transfer;
+  } cases[] = {
+      {"password, whole download", [&] { return FtpDownloadFile(url, local, "tester", injected, FALSE); }},
+      {"password, by blocks", [&] { return FtpDownloadFileByBlocks(url, local, "tester", injected, FALSE); }},
+      {"password, through DownloadFile", [&] { return DownloadFile(url, local, "tester", injected, FALSE); }},
+      {"password, upload", [&] { return FtpUploadFile(up, Url("/up.bin"), "tester", injected, FALSE); }},
+      {"user name", [&] { return FtpDownloadFileByBlocks(url, local, "tester\r\nDELE victim.txt", "", FALSE); }},
+      {"user name, upload", [&] { return FtpUploadFile(up, Url("/up.bin"), "tester\nDELE victim.txt", "", FALSE); }},
+      {"another control character", [&] { return FtpDownloadFile(url, local, "tester", "Geheim-42\t", FALSE); }},
+      {"server", [&] { return DownloadFile(server, local, "", "", FALSE); }},
+      {"file name, whole download", [&] { return FtpDownloadFile(name, local, "", "", FALSE); }},
+      {"file name, by blocks", [&] { return FtpDownloadFileByBlocks(name, local, "", "", FALSE); }},
+      {"file name, upload", [&] { return FtpUploadFile(up, Url("/up.bin\r\nDELE victim.txt"), "", "", FALSE); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    winplat::ClearMessageBoxLog();
+    EXPECT_FALSE(c.transfer());
+    const auto boxes = winplat::GetMessageBoxLog();
+    EXPECT_EQ(1u, boxes.size());
+    for (const auto& box : boxes) {
+      EXPECT_NE(std::string::npos, box.text.find("Steuerzeichen")) << box.text;
+      EXPECT_EQ(std::string::npos, box.text.find("Geheim")) << box.text;
+    }
+  }
+  EXPECT_EQ("keep", m_ftp.Get("victim.txt"));
+  EXPECT_EQ("", m_ftp.Log());
+  EXPECT_FALSE(m_ftp.Has("up.bin"));
+  EXPECT_FALSE(m_temp.Exists("in"));
 }
 
 TEST_F(TransferTest, AServerThatRefusesEveryLoginGivesFalse) {

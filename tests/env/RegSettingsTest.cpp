@@ -21,6 +21,7 @@
 #include "platform/win/pathmap.h"
 #include "platform/win/windows.h"
 #include "platform/win/winplat_clock.h"
+#include "platform/win/winplat_files.h"
 #include "platform/win/winplat_folders.h"
 #include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
@@ -147,18 +148,49 @@ TEST_F(SettingsEnv, CleanStartWritesTheLogLinesAndKeepsEveryDefault) {
   for (const Number& n : numbers) EXPECT_EQ(n.actual, n.expected) << n.member;
   EXPECT_DOUBLE_EQ(settings.m_dProgVersion, 2.42);
 
-  // Both keys now exist, and the missing splitter position wrote "bLeftSplitterVertical" = "0".
-  winplat::ResetRegistryForTests(nullptr);
-  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kStartProgramKey));
-  EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kSettingsBaseKey));
-  std::string text;
-  ASSERT_TRUE(RegText(HKEY_CURRENT_USER, kSettingsBaseKey, "bLeftSplitterVertical", text));
-  EXPECT_EQ(text, "0");
+  // Nothing changed: no key was made and the store has no file.
+  EXPECT_FALSE(std::filesystem::exists(host + "/registry.reg"));
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kStartProgramKey));
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kSettingsBaseKey));
   EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
 }
 
-// Starting again with nothing to change leaves the settings file alone (same inode, time and size); a changed
-// setting writes it, setting the same value again does not, and a change that cannot be saved keeps the old file.
+// A layout stored without the left top splitter position is set back, the left splitter to horizontal; a
+// missing orientation already reads as horizontal and is not written.
+TEST_F(SettingsEnv, ALayoutWithoutTheLeftTopSplitterIsSetBack) {
+  const std::string file = host + "/registry.reg";
+  struct Case {
+    const char* rule;
+    const char* vertical;  // stored "bLeftSplitterVertical", nullptr: none
+    const char* after;     // after the start, nullptr: none
+  } cases[] = {
+      {"a vertical splitter becomes horizontal", "1", "0"},
+      {"a horizontal one stays", "0", "0"},
+      {"none stays none", nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    RegDeleteTree(HKEY_CURRENT_USER, kSettingsBaseKey);
+    StoreValue(HKEY_CURRENT_USER, kSettingsBaseKey, "mainSplitterPos", DWORD{333});
+    if (c.vertical) StoreValue(HKEY_CURRENT_USER, kSettingsBaseKey, "bLeftSplitterVertical", c.vertical);
+    const std::string before = ReadTextFile(file);
+    CRegSettings settings;
+    EXPECT_EQ(settings.m_nMainSplitterPos, 200);
+    EXPECT_EQ(settings.m_nLeftTopSplitterPos, 210);
+    std::string text;
+    EXPECT_EQ(RegText(HKEY_CURRENT_USER, kSettingsBaseKey, "bLeftSplitterVertical", text), c.after != nullptr);
+    if (c.after) {
+      EXPECT_EQ(text, c.after);
+    }
+    if (!c.vertical || std::string(c.vertical) == "0") {
+      EXPECT_EQ(ReadTextFile(file), before);
+    }
+  }
+}
+
+// A first start writes no settings file, nor does starting again with nothing to change (same inode, time and
+// size); a changed setting writes it, setting the same value again does not, and a change that cannot be saved
+// keeps the old file and is told.
 TEST_F(SettingsEnv, OnlyAChangeWritesTheSettingsFile) {
   const std::string file = dir.Host("registry.reg");
   const auto stamp = [&] {
@@ -167,6 +199,9 @@ TEST_F(SettingsEnv, OnlyAChangeWritesTheSettingsFile) {
     return std::tuple(st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size);
   };
   { CRegSettings first; }
+  EXPECT_FALSE(std::filesystem::exists(file));
+  CRegSettings settings;
+  EXPECT_TRUE(settings.SetInt("Quvo", "iZoom", 150));
   const auto written = stamp();
   {
     winplat::ResetRegistryForTests(nullptr);  // as the next process sees the file
@@ -174,17 +209,18 @@ TEST_F(SettingsEnv, OnlyAChangeWritesTheSettingsFile) {
     CRegSettings another;
     EXPECT_EQ(stamp(), written);
   }
-  CRegSettings settings;
   EXPECT_TRUE(settings.SetInt("Quvo", "iZoom", 150));
-  const auto changed = stamp();
-  EXPECT_NE(changed, written);
-  EXPECT_TRUE(settings.SetInt("Quvo", "iZoom", 150));
-  EXPECT_EQ(stamp(), changed);
+  EXPECT_EQ(stamp(), written);
+  EXPECT_TRUE(settings.SetInt("Quvo", "iZoom", 120));
+  EXPECT_NE(stamp(), written);
 
   long zoom = 150;
   quvotest::ExpectSavesFailCleanly(
       {{"a changed setting", file, 0, [&] { return settings.SetInt("Quvo", "iZoom", ++zoom); }, true}});
-  EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
+  const auto boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Die Einstellungen können nicht in '" + file +
+                               "' gespeichert werden: There is not enough space on the disk.");
 }
 
 TEST_F(SettingsEnv, StoredValuesReplaceTheDefaults) {
@@ -298,16 +334,54 @@ TEST_F(SettingsEnv, AccessOperationsOnMissingOrBadValues) {
   EXPECT_FALSE(settings.GetString("", "none", text, "dflt"));
   EXPECT_EQ(std::string(text), "dflt");
 
-  // A store that cannot be written: the key is reported and the value is not stored.
-  std::filesystem::create_directories(host + "/unreadable.reg");
-  winplat::ResetRegistryForTests((host + "/unreadable.reg").c_str());
-  EXPECT_FALSE(settings.SetInt("Neu", "iWert", 3));
-  EXPECT_FALSE(settings.SetString("", "sWert", "x"));  // the key path keeps its backslash
+  // A key the store cannot make: the key is reported and the value is not stored.
+  const std::string tooLong(300, 'k');
+  EXPECT_FALSE(settings.SetInt(tooLong.c_str(), "iWert", 3));
+  EXPECT_FALSE(settings.SetString(("Neu\\" + tooLong).c_str(), "sWert", "x"));
   const auto boxes = winplat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Fehler beim Anlegen des Registry-Schlüssels 'iWert' in '" + std::string(kSettingsBaseKey) + "\\Neu'");
+  const std::string base = kSettingsBaseKey;
+  EXPECT_EQ(boxes[0].text, "Fehler beim Anlegen des Registry-Schlüssels 'iWert' in '" + base + "\\" + tooLong + "'");
   EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
-  EXPECT_EQ(boxes[1].text, "Fehler beim Anlegen des Registry-Schlüssels 'sWert' in '" + std::string(kSettingsBaseKey) + "\\'");
+  EXPECT_EQ(boxes[1].text, "Fehler beim Anlegen des Registry-Schlüssels 'sWert' in '" + base + "\\Neu\\" + tooLong + "'");
+  std::string stored;
+  EXPECT_FALSE(RegText(HKEY_CURRENT_USER, kSettingsBaseKey, "iWert", stored));
+}
+
+// A store whose file cannot be written (a home that cannot be written, a folder in the file's place, a
+// write refused): starting changes nothing, so it says nothing; the first setting that cannot be stored is
+// told once with the file and the reason, and nothing is stored.
+TEST_F(SettingsEnv, AStoreThatCannotBeWrittenIsToldOnceWithItsFileAndReason) {
+  dir.Write("home-is-a-file", "");
+  std::filesystem::create_directories(host + "/folder.reg");
+  dir.Write("refused.reg", "REGEDIT4\n");
+  struct Case {
+    const char* rule;
+    std::string file;
+    const char* reason;
+  } cases[] = {
+      {"its folder cannot be made", host + "/home-is-a-file/.config/quvo/registry.reg",
+       "The system cannot find the path specified."},
+      {"a folder in the file's place", host + "/folder.reg", "Access is denied."},
+      {"writing the file is refused", host + "/refused.reg", "Access is denied."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    winplat::ResetRegistryForTests(c.file.c_str());
+    winplat::ClearMessageBoxLog();
+    winplat::FailOpenForTests(dir.Win("refused.reg").c_str(), ERROR_ACCESS_DENIED, -1, 1);
+    CRegSettings settings;
+    EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
+    EXPECT_FALSE(settings.SetInt("Quvo", "iZoom", 150));
+    EXPECT_FALSE(settings.SetInt("", "iOther", 1));
+    EXPECT_FALSE(settings.SetString("", "sText", "x"));
+    winplat::ClearOpenFailuresForTests();
+    const auto boxes = winplat::GetMessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Die Einstellungen können nicht in '" + c.file + "' gespeichert werden: " + c.reason);
+    long zoom = 0;
+    EXPECT_FALSE(settings.GetInt("Quvo", "iZoom", zoom, 0));
+  }
 }
 
 TEST_F(SettingsEnv, ExpandRegistryPlaceholder) {

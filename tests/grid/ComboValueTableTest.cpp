@@ -1,6 +1,7 @@
 // The values behind combo cells: entries, look-ups, removal, sub-tables, and reading and writing the typed
 // grid's combo cells through a table.
 #include <functional>
+#include <memory>
 
 #include "GridTestSupport.h"
 #include "grid/ComboValueTable.h"
@@ -116,19 +117,45 @@ TEST(ComboValueTableTest, SubTablesAreCopiedWithTheTableAndPointersAreNeverOwned
   EXPECT_EQ(copy.tag, 5);
 
   ComboValueTable other;
-  EXPECT_EQ(copy.GetSubTablePointer(1), nullptr);  // nothing stored: no table is made up for the caller
   copy.SetSubTablePointer(1, &other);
   EXPECT_EQ(copy.GetSubTablePointer(1), &other);
   EXPECT_EQ(copy.GetSubTablePointer(0), nullptr);  // the slots before are empty
-  EXPECT_EQ(copy.GetSubTablePointer(2), nullptr);  // beyond the stored pointers
   EXPECT_EQ(copy.GetSubTablePointer(42), nullptr);  // an unknown key addresses position 0
 
   ComboValueTable negative;
   negative.Add(-3, 1, 0.0, "x");
   negative.SetSubTable(1, sub);  // a negative position addresses no slot
-  negative.SetSubTablePointer(1, &other);
   EXPECT_EQ(negative.GetSubTable(1).GetCount(), 0);
-  EXPECT_EQ(negative.GetSubTablePointer(1), nullptr);
+}
+
+// Beyond the stored pointers the caller gets a new empty table of its own (deleted here: a leak or a table
+// shared between calls shows under the sanitizers).
+TEST(ComboValueTableTest, SubTablePointerBeyondTheListIsANewTableTheCallerOwns) {
+  ComboValueTable other;
+  const ComboValueTable none = Abc();
+  ComboValueTable stored = Abc();
+  stored.SetSubTablePointer(1, &other);
+  ComboValueTable negative;
+  negative.Add(-3, 1, 0.0, "x");
+  negative.SetSubTablePointer(1, &other);  // a negative position addresses no slot
+  struct Case {
+    const char* rule;
+    const ComboValueTable& table;
+    int key;
+  } cases[] = {
+      {"no pointer stored at all", none, 1},
+      {"a position beyond the stored pointers", stored, 2},
+      {"a negative position is in no slot", negative, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    std::unique_ptr<ComboValueTable> first(c.table.GetSubTablePointer(c.key));
+    std::unique_ptr<ComboValueTable> second(c.table.GetSubTablePointer(c.key));
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_NE(first.get(), &other);
+    EXPECT_EQ(first->GetCount(), 0);
+  }
 }
 
 class ComboCellTest : public GridTest {

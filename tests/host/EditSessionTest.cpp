@@ -11,8 +11,11 @@
 #include "framework/ProgDB.h"
 #include "host/EditSession.h"
 #include "platform/qxdom/qxdom.h"
+#include "platform/ui/commdlg.h"
 #include "platform/ui/uiplat.h"
 #include "platform/win/pathmap.h"
+#include "platform/win/shlobj.h"
+#include "platform/win/winplat_folders.h"
 #include "platform/win/winplat_files.h"
 #include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
@@ -304,6 +307,26 @@ TEST_F(EditSessionTest, ANewPositionIsMadeEmptyAndEdited) {
   AddFormula(s, "a = 2*3 = 0 [m]");
   Key(s, 'S', MK_CONTROL);
   EXPECT_NE(StoredText(file).find("a = 2*3 = 6 [m]"), std::string::npos) << StoredText(file);
+}
+
+// The build's installation holds what the editor's commands read: in a new position's editor, "Als Baustein
+// speichern" (context menu entry 103) makes the named building block from the installed template.
+TEST_F(EditSessionTest, TheInstalledTemplatesServeTheEditorsCommands) {
+  winplat::SetMainModulePathForTests(winplat::ToWindowsPath(QUVO_HOST_PROGRAM).c_str());
+  winplat::SetSpecialFolderForTests(CSIDL_COMMON_APPDATA, winplat::ToWindowsPath(dir_.Host("common")).c_str());
+  CProgDB table;
+  EditSession s(table);
+  std::string why;
+  ASSERT_TRUE(s.New(dir_.Host("proj/Neu.qxx"), &why)) << why;
+  Type(s, "b = 30");
+  Key(s, VK_HOME, MK_SHIFT);
+  ui::PushModalScript(ui::ModalScript().SetText(kFileDlgName, "Baustein").Click(IDOK));
+  ui::PushMenuChoice(103);
+  ::PostMessage(::GetFocus(), WM_RBUTTONDOWN, MK_RBUTTON, 0);
+  s.Pump(false);
+  ASSERT_TRUE(dir_.Exists("proj/Baustein.qxx"));
+  EXPECT_NE(StoredText(dir_.Host("proj/Baustein.qxx")).find("b = 30"), std::string::npos);
+  EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
 }
 
 }  // namespace

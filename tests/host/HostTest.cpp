@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "tests/host/SourceFile.h"
@@ -87,18 +86,12 @@ TEST_F(Host, CalculatesTheExampleProjectAndWritesTheOutput) {
   EXPECT_NE(dir_.Read("proj/Slab.rtf").find("fyd = @Fyd(500) = 43.48 [kN/cm2]"), std::string::npos);
   EXPECT_EQ(r.err.find("C:\\"), std::string::npos) << r.err;
 
-  // A second run changes nothing: not the position, and not the settings file (same inode, time and size);
-  // a silent run of clean positions says nothing about them.
+  // A second run changes nothing: not the position; calculating changes no setting, so there is no settings
+  // file; a silent run of clean positions says nothing about them.
   const std::string saved = dir_.Read("proj/Beam.qxx");
-  const auto settingsStamp = [&] {
-    struct stat st {};
-    EXPECT_EQ(stat(dir_.Host("registry.reg").c_str(), &st), 0);
-    return std::tuple(st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec, st.st_size);
-  };
-  const auto settings = settingsStamp();
   EXPECT_EQ(Tragon({beam}).status, 0);
   EXPECT_EQ(dir_.Read("proj/Beam.qxx"), saved);
-  EXPECT_EQ(settingsStamp(), settings);
+  EXPECT_FALSE(dir_.Exists("registry.reg"));
   const Outcome silent = Tragon({"--silent", beam, column});
   EXPECT_EQ(silent.status, 0) << silent.err;
   EXPECT_EQ(silent.err.find("tragon2005:"), std::string::npos) << silent.err;
@@ -309,6 +302,17 @@ TEST_F(Host, EditingWithoutADisplayExitsWithOneLine) {
   }
   // The calculating mode needs no display.
   EXPECT_EQ(Tragon({beam}, 60).status, 0);
+}
+
+// Calculating changes no setting: where no settings file can be written (a home folder that cannot be
+// written) nothing is said about settings.
+TEST_F(Host, ARunWhereNoSettingsFileCanBeWrittenSaysNothingOfIt) {
+  const std::string beam = Example("Beam.qxx");
+  dir_.Write("home-is-a-file", "");
+  setenv("QUVO_REGISTRY_FILE", dir_.Host("home-is-a-file/.config/quvo/registry.reg").c_str(), 1);
+  const Outcome r = Tragon({beam}, 60);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("[Error]"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,14 +1,21 @@
 // `tragon2005 --new POSITION.qxx --from SHEET.rtf`: positions made from sheets that word processors wrote.
 // The sheets are made here by LibreOffice (from a flat ODF file) and pandoc (from markdown with the formula
 // runs as raw RTF and a template whose colour table holds the formula colour), then calculated and printed
-// through LibreOffice; and the calls that make no position.
+// through LibreOffice; the calls that make no position or name what the engine left out; and a name that
+// something takes while the sheet is read.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "host/NewPosition.h"
+#include "platform/qxdom/qxdom.h"
+#include "platform/win/pathmap.h"
 #include "tests/host/SourceFile.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TempDir.h"
@@ -145,6 +152,12 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
   dir_.Write("sheets/Plain.txt", "a = 2 = 0.00 [m]\n");
   dir_.Write("sheets/Sheet.rtf", "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}x\\par \\cf1 a = 2 = 0.00 [m]\\cf0\\par}");
   dir_.Write("proj/Existing.qxx", "schon da");
+  // Larger than the engine reads, and no RTF: refused for its size before a byte of it is read.
+  dir_.Write("sheets/Huge.rtf", "");
+  std::filesystem::resize_file(dir_.Host("sheets/Huge.rtf"), (256u << 20) + 1);
+  const std::string formula = "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 a = 2 = 0.00 [m]\\cf0\\par ";
+  dir_.Write("sheets/Open.rtf", formula + "x{\\pict\\pngblip 0102");
+  dir_.Write("sheets/Picture.rtf", formula + "{\\pict\\pngblip " + std::string((64u << 20) + 1, '0') + "}\\par}");
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -166,6 +179,18 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
        "tragon2005: " + dir_.Host("sheets") + ": cannot be read: not a file", nullptr},
       {"a sheet that is no RTF", {"--new", Proj("Plain.qxx"), "--from", dir_.Host("sheets/Plain.txt")}, 1,
        "tragon2005: " + dir_.Host("sheets/Plain.txt") + ": is no RTF document", nullptr},
+      {"a sheet larger than the engine reads", {"--new", Proj("Huge.qxx"), "--from", dir_.Host("sheets/Huge.rtf")}, 1,
+       "tragon2005: " + dir_.Host("sheets/Huge.rtf") + ": is too large for a calculation sheet\n", nullptr},
+      {"a sheet that reads longer than its size says", {"--new", Proj("Proc.qxx"), "--from", "/proc/self/status"}, 1,
+       "tragon2005: /proc/self/status: cannot be read: it reads longer than its size says\n", nullptr},
+      {"a picture over the engine's limit is named, and the exit status shows it",
+       {"--new", Proj("Picture.qxx"), "--from", dir_.Host("sheets/Picture.rtf")}, 3,
+       "tragon2005: " + dir_.Host("sheets/Picture.rtf") + ": a picture at byte 76 is left out: it is larger than "
+       "the 64 MB the engine keeps of a picture or object\n", "Picture.qxx"},
+      {"a picture whose group does not close is named",
+       {"--new", Proj("Open.qxx"), "--from", dir_.Host("sheets/Open.rtf")}, 3,
+       "tragon2005: " + dir_.Host("sheets/Open.rtf") + ": a picture at byte 77 is left out: its group does not "
+       "close before the sheet ends\n", "Open.qxx"},
       {"--new without --from opens a window, which needs a display", {"--new", Proj("Alone.qxx")}, 2,
        "tragon2005: cannot open a window: ", nullptr},
       {"--from without --new", {"--from", dir_.Host("sheets/Sheet.rtf")}, 2, "tragon2005: --new and --from go together",
@@ -184,8 +209,54 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
     }
   }
   EXPECT_EQ(dir_.Read("proj/Existing.qxx"), "schon da");
-  for (const char* none : {"Missing.qxx", "Folder.qxx", "Plain.qxx", "Alone.qxx", "Two.qxx", "Sheet.rtf"})
+  for (const char* none : {"Missing.qxx", "Folder.qxx", "Plain.qxx", "Huge.qxx", "Proc.qxx", "Alone.qxx", "Two.qxx", "Sheet.rtf"})
     EXPECT_FALSE(dir_.Exists(std::string("proj/") + none)) << none;
+}
+
+// What takes the new position's name while the sheet is read and the position saved stays as it is: a link is
+// not written through, another file is not replaced, the claimed file that someone wrote to is not either, and
+// nothing is left beside them. Made in this process, the name taken just before the position is put in place.
+TEST_F(NewPosition, WhatTakesTheNameMeanwhileStaysAsItIs) {
+  dir_.Write("sheets/Sheet.rtf", "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 a = 2 = 0.00 [m]\\cf0\\par}");
+  dir_.Write("outside/Other.qxx", "fremd");
+  const std::string sheet = dir_.Host("sheets/Sheet.rtf"), position = Proj("Raced.qxx");
+  const std::string outside = dir_.Host("outside/Other.qxx");
+  const struct {
+    const char* what;
+    std::function<void()> take;
+    const char* left;  // what the name then reads
+  } cases[] = {
+      {"a link to a position outside the project",
+       [&] { ::unlink(position.c_str()), ::symlink(outside.c_str(), position.c_str()); }, "fremd"},
+      {"a link to nothing", [&] { ::unlink(position.c_str()), ::symlink(Proj("Gone.qxx").c_str(), position.c_str()); },
+       ""},
+      {"another file", [&] { ::unlink(position.c_str()), quvotest::WriteHostFile(position, "andere"); }, "andere"},
+      {"the claimed file written to", [&] { quvotest::WriteHostFile(position, "andere"); }, "andere"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetBeforePlacingHookForTests(c.take);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MakeNewPosition(position, sheet, 2.0), MadePosition::kNone);
+    const std::string err = testing::internal::GetCapturedStderr();
+    SetBeforePlacingHookForTests(nullptr);
+    EXPECT_NE(err.find("tragon2005: " + position + ": was taken by another file while the sheet was read"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(quvotest::ReadHostFile(outside), "fremd");
+    EXPECT_EQ(quvotest::ReadHostFile(position), c.left);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.Host("proj"))) names.push_back(entry.path().filename());
+    EXPECT_EQ(names, std::vector<std::string>{"Raced.qxx"});
+    ::unlink(position.c_str());
+  }
+  // Nothing in the way: the position is made and reads as one.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MakeNewPosition(position, sheet, 2.0), MadePosition::kMade);
+  testing::internal::GetCapturedStderr();
+  HQXDOC doc = QXDOM_OpenDoc(winplat::ToWindowsPath(position).c_str());
+  EXPECT_NE(doc, nullptr);
+  QXDOM_CloseDoc(doc);
 }
 
 }  // namespace

@@ -320,8 +320,8 @@ TEST_F(BrickWall3D, PictureOfAWallWithAnOpening) {
   EXPECT_GT(p.Count(0.1, 0.1, 0.9, 2.9, 0.3, Reddish), 3000) << "bricks on the other side";
 }
 
-// Seen obliquely, the recessed joints lie behind the bricks' faces: every brick's front face shows whole, in
-// the brick's colour.
+// Seen obliquely, the wall stands and the recessed joints lie behind the bricks' faces: every brick's front face
+// shows whole, in the brick's colour.
 TEST_F(BrickWall3D, PictureOfAWallSeenObliquely) {
   const Picture p = WallPicture(g3, painter, {TRUE, TRUE, TRUE}, 960, 720, "brick_wall_oblique");
   XYPairVector cells = BrickPatternCells(0, 0, 4, 3, 0.2, 0.4, 0.02);
@@ -338,6 +338,11 @@ TEST_F(BrickWall3D, PictureOfAWallSeenObliquely) {
       }
   }
   EXPECT_GT(probes, 900);
+  // The wall stands: each course shows above the one below it.
+  for (double y = 0.1; y < 2.8; y += 0.22) {
+    const double lower[3] = {3.5, y, 0.3}, upper[3] = {3.5, y + 0.22, 0.3};
+    EXPECT_LT(p.projection.ToDevice(upper).y, p.projection.ToDevice(lower).y - 5) << "the course above y " << y;
+  }
   // The mortar lies deeper behind the faces (0.03) than the joints are wide (0.02): from this side the bricks'
   // sides hide it.
   int mortar = 0;

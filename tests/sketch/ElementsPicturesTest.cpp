@@ -1,5 +1,6 @@
 // Pictures of the 2D element sketches, one per family, kept as PNG and SVG artifacts for review and checked for
 // what they must show.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -129,6 +130,20 @@ TEST_F(ElementsPicturesTest, WallIn3D) {
     const Rgb c = sketchtest::FromPixel(image.pixels[size_t(d.y) * kSize + size_t(d.x)]);
     EXPECT_TRUE(probe.shows(c)) << probe.what << ": " << c.r << ", " << c.g << ", " << c.b;
   }
+  // The section stands upright with x to the right: the toe low and right of the wall, the soil's far end left.
+  auto shown = [&](XY q) {
+    const double at[3] = {q.x, q.y, 0};
+    return projection.ToDevice(at);
+  };
+  EXPECT_GT(shown(p[4]).y, shown(p[9]).y) << "the toe below the terrain at the wall";
+  EXPECT_LT(shown(p[1]).y, shown(p[0]).y) << "the back face's top above its foot";
+  EXPECT_GT(shown(p[4]).x, std::max(shown(p[1]).x, shown(p[2]).x)) << "the toe right of the wall";
+  EXPECT_LT(shown(p[6]).x, shown(p[0]).x) << "the soil's far end left of the wall";
+  // No text is cut off: nothing reaches the picture's edge.
+  constexpr int kEdge = 4;
+  auto drawn = [](Rgb c) { return c.r < 245 || c.g < 245 || c.b < 245; };
+  EXPECT_EQ(0, image.Count(0, 0, kSize, kEdge, drawn) + image.Count(0, kSize - kEdge, kSize, kSize, drawn) +
+                   image.Count(0, 0, kEdge, kSize, drawn) + image.Count(kSize - kEdge, 0, kSize, kSize, drawn));
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(PicturesTest, PrismWithPointMark) {
   constexpr int kFace = 0x30A0E0;  // orange
   painter.SetLineColor3D(&g3, kFace, true);
   painter.DrawPrism3D(&g3, {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, 0, 3);
-  painter.DrawPointMark3D(&g3, MakeXYZ(1, 1, 3), 1.2, true, true, 0, "");  // the middle of the top face
+  painter.DrawPointMark3D(&g3, MakeXYZ(1, 1, 3), 1.2, true, true, 0, "");  // the middle of the front face
 
   const std::string dir = SKETCH_ARTIFACT_DIR;
   ASSERT_TRUE(plotvane::SavePng(g3.Model(), kW, kH, dir + "/prism_point_mark.png"));

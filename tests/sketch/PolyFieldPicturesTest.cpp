@@ -72,7 +72,7 @@ class PolyFieldPictures : public ::testing::Test {
 // An M20 bolt with washers under head and nut (blue), its axis vertical: a tall blue shape on white.
 TEST_F(PolyFieldPictures, BoltWithNutAndWashers) {
   CPolyField bolt(&graph, 0xC04040, true);
-  ASSERT_EQ(bolt.MakeBolt(20, 1, MakeXYZ(0, 0, 0), MakeXYZ(0, 0, 50), 0), 120);
+  ASSERT_EQ(bolt.MakeBolt(20, 1, MakeXYZ(0, 0, 0), MakeXYZ(0, 50, 0), 0), 120);
   bolt.Draw();
   const std::vector<uint32_t> pixels = Save("polyfield_bolt.png");
   ASSERT_FALSE(pixels.empty());
@@ -89,11 +89,11 @@ TEST_F(PolyFieldPictures, BoltWithNutAndWashers) {
   EXPECT_GT(headWidth, shankWidth + 10);
 }
 
-// The unit cube cut at z = 0.5: the lower half in red, its cap in green, seen from above.
+// The unit cube cut at y = 0.5: the lower half in red, its cap in green, seen from above.
 TEST_F(PolyFieldPictures, CutCube) {
   CPolyField cube(&graph, 0x0000E0, true);
-  cube.MakeBox(MakeXYZ(0.5, 0.5, 0), MakeXYZ(0.5, 0.5, 1), 1, 1);
-  cube.CutByPlane(XYZToTebEbene(MakeXYZ(0, 0, 0.5), MakeXYZ(1, 0, 0.5), MakeXYZ(0, 1, 0.5)), {0.5, 0.5, 0, true},
+  cube.MakeBox(MakeXYZ(0.5, 0, 0.5), MakeXYZ(0.5, 1, 0.5), 1, 1);
+  cube.CutByPlane(XYZToTebEbene(MakeXYZ(0, 0.5, 0), MakeXYZ(0, 0.5, 1), MakeXYZ(1, 0.5, 0)), {0.5, 0, 0.5, true},
                   true);
   ASSERT_EQ(cube.GetPolygonCount(), 11);
   CPolyField cap(&graph, 0x00C000, true);
@@ -101,7 +101,7 @@ TEST_F(PolyFieldPictures, CutCube) {
   cube.RemovePolygon(10);
   // A marker at the cube's former top corner keeps the scene's extents those of the whole cube.
   CPolyField corner(&graph, 0xFFFFFF, true);
-  corner.Add(XYZVector{MakeXYZ(0, 0, 1), MakeXYZ(0, 0, 1.001), MakeXYZ(0.001, 0, 1)});
+  corner.Add(XYZVector{MakeXYZ(0, 1, 0), MakeXYZ(0, 1.001, 0), MakeXYZ(0.001, 1, 0)});
   cube.Draw();
   cap.Draw();
   corner.Draw(nullptr, true);  // a white line on white

@@ -508,10 +508,10 @@ TEST_F(Sketch3DElements, PictureOfTheElements) {
   painter.DrawTaperRound3D(&g3, MakeXYZ(7, 0, 0), MakeXYZ(7, 4, 0), 2, 0.5, 24, 6);
   painter.DrawPinSymbol3D(&g3, XY{-6, 0}, 0, 3, 2);
   painter.Style().arrowLength = 2;
-  painter.DrawSupport3D(&g3, MakeXYZ(0, -2, 6), 1, MakeXYZ(0, 0, 1));
+  painter.DrawSupport3D(&g3, MakeXYZ(0, -2, 6), 1, MakeXYZ(0, 1, 0));  // down: the arrow along -y
   painter.DrawBolt3D(&g3, 20, 1, MakeXYZ(-9, 0, -4), MakeXYZ(-9, 0, -2), 0.5);
   painter.DrawLoadDiagram3D(&g3, {{MakeXYZ(-4, 4, -5), 2}, {MakeXYZ(0, 4, -5), 4}, {MakeXYZ(4, 4, -5), 1}}, 4, 2,
-                            MakeXYZ(0, 0, 1), "q = 4 kN/m", -1);
+                            MakeXYZ(0, 1, 0), "q = 4 kN/m", -1);
   SketchDrawLattice3D(&g3, MakeXYZ(9, -3, -6), MakeXYZ(3, 3, 3), 2);
   painter.DrawFace3D(&g3, MakeXYZ(3, -9, 0), 3, false, true);
 

@@ -270,7 +270,7 @@ TEST_F(SketchSymbols, Support3D) {
   const std::string style = "SetStyle(4210880,1,16,1,\"Arial\")";
   const SupportCase cases[] = {
       {"kind 0: nothing", 0, MakeXYZ(0, 0, 1), {}},
-      {"z flag, kind 1: a downward arrow and a plate 0.65 s to 0.75 s below",
+      {"z flag, kind 1: an arrow against z and a plate 0.65 s to 0.75 s back along z",
        1,
        MakeXYZ(0, 0, 1),
        {style, "DrawArrow(1,2,3,0,0,-1,0,0,0,-2,1)", "DrawPolygon(4,0.5,1.5,1.7,0.5,2.5,1.7,1.5,2.5,1.7,1.5,1.5,1.7,1)",
@@ -295,9 +295,11 @@ TEST_F(SketchSymbols, Support3D) {
   painter.DrawSupport3D(&g3, MakeXYZ(1, 2, 3), 1, MakeXYZ(1, 0, 1));
   EXPECT_EQ(Calls3D()[1], "DrawArrow(1,2,3,-1,0,-1,0,0,0,-2,1)");
   EXPECT_EQ(Calls3D()[2], "DrawPolygon(4,0.5,1.5,1.7,0.5,2.5,1.7,1.5,2.5,1.7,1.5,1.5,1.7,1)");
-  // y flag alone: squares across y with corners in x and z.
+  // y flag alone, the support under a point (y is up in the 3D graph): the arrow down, squares across y with
+  // corners in x and z.
   Mark();
   painter.DrawSupport3D(&g3, MakeXYZ(1, 2, 3), 1, MakeXYZ(0, 1, 0));
+  EXPECT_EQ(Calls3D()[1], "DrawArrow(1,2,3,0,-1,0,0,0,0,-2,1)");
   EXPECT_EQ(Calls3D()[2], "DrawPolygon(4,0.5,0.7,2.5,0.5,0.7,3.5,1.5,0.7,3.5,1.5,0.7,2.5,1)");
   // x flag alone: across x with corners in y and z.
   Mark();

@@ -224,22 +224,43 @@ TEST_F(FtpSessionTest, OneConnectionLogsInOnceForAllItsTransfers) {
   EXPECT_EQ("CONNECT\nUSER tester\nPASS ***\nRETR a.bin\nMKD /sub\nSTOR two.bin\nRETR two.bin\n", m_ftp.Log());
 }
 
+// A refused login throws with a text that does not show the password. User and password go to the server as
+// command lines of their own: one with a control character is refused so before any connection.
 TEST_F(FtpSessionTest, ARefusedLoginThrowsWithoutThePassword) {
+  struct Case {
+    const char* rule;
+    const char* user;
+    const char* password;
+    DWORD error;
+  } cases[] = {
+      {"a wrong password", "tester", "Falsch-99", ERROR_INTERNET_LOGIN_FAILURE},
+      {"a line break in the password", "tester", "Falsch-99\r\nDELE /a.bin", ERROR_INTERNET_INCORRECT_PASSWORD},
+      {"a line feed in the user", "tester\nDELE /a.bin", "Falsch-99", ERROR_INTERNET_INCORRECT_USER_NAME},
+      {"another control character", "tester", "Falsch-99\x7F", ERROR_INTERNET_INCORRECT_PASSWORD},
+  };
   CInternetSession session("InternetSession");
-  DWORD error = 0;
-  std::string text;
-  try {
-    Connect(session, "tester", "Falsch-99");
-  } catch (CInternetException* e) {
-    error = e->m_dwError;
-    char buffer[512];
-    e->GetErrorMessage(buffer, sizeof buffer);
-    text = buffer;
-    e->Delete();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const std::string logBefore = m_ftp.Log();
+    DWORD error = 0;
+    std::string text;
+    try {
+      Connect(session, c.user, c.password);
+    } catch (CInternetException* e) {
+      error = e->m_dwError;
+      char buffer[512];
+      e->GetErrorMessage(buffer, sizeof buffer);
+      text = buffer;
+      e->Delete();
+    }
+    EXPECT_EQ(c.error, error);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(std::string::npos, text.find("Falsch-99")) << text;
+    if (c.error != ERROR_INTERNET_LOGIN_FAILURE) {
+      EXPECT_EQ(logBefore, m_ftp.Log());
+    }
   }
-  EXPECT_EQ(static_cast<DWORD>(ERROR_INTERNET_LOGIN_FAILURE), error);
-  EXPECT_FALSE(text.empty());
-  EXPECT_EQ(std::string::npos, text.find("Falsch-99"));
+  EXPECT_TRUE(m_ftp.Has("a.bin"));
 }
 
 TEST_F(FtpSessionTest, AFolderNameCannotCarryAnotherCommand) {

@@ -450,7 +450,7 @@ void Square(Model3D& m, COLORREF colour, float y, float size) {
 }
 
 TEST(Render3DTest, NearFacesHideFarOnesWhateverTheOrder) {
-  // Looking along -y from the front (the eye on the y axis): a larger y is nearer.
+  // Looking down the y axis (the eye above): a larger y is nearer.
   struct Case {
     const char* rule;
     bool redFirst;
@@ -484,11 +484,12 @@ bool Reddish(COLORREF c) { return Dominant(c, 0); }
 bool Bluish(COLORREF c) { return Dominant(c, 16); }
 bool Blue(COLORREF c) { return Picture::Near(c, kBlue, 8); }
 
-void Box(Model3D& m, COLORREF colour, float x1, float y1, float x2, float y2, float z1, float z2) {
-  const float outline[] = {x1, y1, x2, y1, x2, y2, x1, y2};
+// A box over x1 ... x2, z1 ... z2 standing from y1 up to y2 (an outline swept up the y axis lies in x and -z).
+void Box(Model3D& m, COLORREF colour, float x1, float z1, float x2, float z2, float y1, float y2) {
+  const float outline[] = {x1, -z1, x2, -z1, x2, -z2, x1, -z2};
   m.SetStyle(static_cast<int32_t>(colour), TRUE, "", 0, 0);
   const int32_t h = m.AddOutline(4, outline);
-  const float a[] = {0, 0, z1}, b[] = {0, 0, z2};
+  const float a[] = {0, y1, 0}, b[] = {0, y2, 0};
   m.AddSolid(a, b, h, h, 0);
 }
 
@@ -517,8 +518,8 @@ TEST(Render3DTest, NearerPartsHideFartherOnes) {
   } cases[] = {
       {"a box standing near the far corner of a large floor is in front of the floor", {TRUE, TRUE, TRUE},
        [](Model3D& m) { Box(m, kRed, 0.5f, 0.5f, 1.5f, 1.5f, 0, 1); },
-       [](Model3D& m) { Polygon(m, kBlue, {0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0}); },
-       {{1, 1, 1, Reddish, "the box's top"}, {5, 5, 0, Bluish, "the floor"}}},
+       [](Model3D& m) { Polygon(m, kBlue, {0, 0, 0, 10, 0, 0, 10, 0, 10, 0, 0, 10}); },
+       {{1, 1, 1, Reddish, "the box's top"}, {5, 0, 5, Bluish, "the floor"}}},
       {"a line passing behind a face, nearer on average, is hidden by it", {FALSE, TRUE, FALSE},
        [](Model3D& m) { Line(m, kRed, {0, -1, 0, 20, 5, 0}); },
        [](Model3D& m) { Polygon(m, kBlue, {-1, 0, -1, 1, 0, -1, 1, 0, 1, -1, 0, 1}); },
@@ -574,28 +575,95 @@ TEST(Render3DTest, OutlinesFollowTheSweep) {
   }
 }
 
+// y is up on the screen whatever the view; looking down the y axis, x still runs to the right.
 TEST(Render3DTest, ProjectionFollowsTheView) {
+  const double r2 = 1 / std::sqrt(2.0), r6 = 1 / std::sqrt(6.0);
+  struct Case {
+    const char* rule;
+    std::array<BOOL, 3> view;
+    std::array<std::array<double, 2>, 3> shown;  // where the unit x, y and z axes point on the screen (y down)
+  } cases[] = {
+      {"from the front: x to the right, y up", {FALSE, FALSE, TRUE}, {{{1, 0}, {0, -1}, {0, 0}}}},
+      {"from above the front: the x-y plane upright, its back higher up", {FALSE, TRUE, TRUE},
+       {{{1, 0}, {0, -r2}, {0, r2}}}},
+      {"from above: x to the right, the back (-z) up", {FALSE, TRUE, FALSE}, {{{1, 0}, {0, 0}, {0, 1}}}},
+      {"isometric: y up, x to the right and z to the left, both falling", {TRUE, TRUE, TRUE},
+       {{{r2, r6}, {0, -2 * r6}, {-r2, r6}}}},
+      {"from the x side: y up, the back (-z) to the right", {TRUE, FALSE, FALSE}, {{{0, 0}, {0, -1}, {-1, 0}}}},
+  };
   Model3D m;
-  const float line[] = {0, 0, 0, 1, 0, 0};
+  const float line[] = {-1, -1, -1, 1, 1, 1};
   m.DrawPolyline(2, line);
-  const float up[] = {0, 0, 0, 0, 0, 1};
-  m.DrawPolyline(2, up);
-  m.SetView(FALSE, TRUE, FALSE);  // the eye on the y axis: z up, x to the left
-  plotvane::Projection3D pr = plotvane::ProjectionOf(m, 200, 200);
-  const double o[] = {0, 0, 0}, x[] = {1, 0, 0}, z[] = {0, 0, 1};
-  EXPECT_LT(pr.ToDevice(x).x, pr.ToDevice(o).x - 50);
-  EXPECT_LT(pr.ToDevice(z).y, pr.ToDevice(o).y - 50);
-  m.SetView(FALSE, FALSE, TRUE);  // from above: x to the right, y up
-  pr = plotvane::ProjectionOf(m, 200, 200);
-  const double y[] = {0, 1, 0};
-  EXPECT_GT(pr.ToDevice(x).x, pr.ToDevice(o).x + 50);
-  EXPECT_LT(pr.ToDevice(y).y, pr.ToDevice(o).y);
-  EXPECT_GT(pr.Depth(z), pr.Depth(o));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    m.SetView(c.view[0], c.view[1], c.view[2]);
+    const plotvane::Projection3D pr = plotvane::ProjectionOf(m, 200, 200);
+    const double o[] = {0, 0, 0};
+    const plotvane::PointD origin = pr.ToDevice(o);
+    for (int axis = 0; axis < 3; ++axis) {
+      double unit[] = {0, 0, 0};
+      unit[axis] = 1;
+      const plotvane::PointD d = pr.ToDevice(unit);
+      EXPECT_NEAR((d.x - origin.x) / pr.scale, c.shown[axis][0], 1e-9) << "axis " << axis;
+      EXPECT_NEAR((d.y - origin.y) / pr.scale, c.shown[axis][1], 1e-9) << "axis " << axis;
+    }
+  }
+  m.SetView(FALSE, FALSE, TRUE);
+  const double o[] = {0, 0, 0}, z[] = {0, 0, 1};
+  const plotvane::Projection3D front = plotvane::ProjectionOf(m, 200, 200);
+  EXPECT_GT(front.Depth(z), front.Depth(o));
+}
+
+// The fit makes room for the texts: none reaches the picture's edge, whether its size is in pixels or in world
+// units, above its anchor or, with descenders, below it.
+TEST(Render3DTest, TextsStayInsideThePicture) {
+  struct Case {
+    const char* rule;
+    short pixels;
+    float height;
+    std::vector<float> line;
+    std::array<float, 3> at;
+    const char* text;
+  } cases[] = {
+      {"a text in pixels at the right end of a line", 24, 0, {0, 0, 0, 10, 0, 0}, {10, 0, 0}, "right end"},
+      {"a text in world units at the right end of a line", 0, 2, {0, 0, 0, 10, 0, 0}, {10, 0, 0}, "right end"},
+      {"a text at the top of a line reaches up by its height", 40, 0, {0, 0, 0, 0, 10, 0}, {0, 10, 0}, "Top"},
+      {"descenders under the lowest point", 80, 0, {0, 0, 0, 0, 10, 0}, {0, 0, 0}, "gjy"},
+  };
+  constexpr int kBorder = plotvane::kMargin3D / 2;  // the margin's outer half
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Model3D m;
+    m.SetView(FALSE, FALSE, TRUE);
+    m.SetStyle(0, FALSE, "", c.pixels, c.height);
+    m.DrawPolyline(2, c.line.data());
+    m.DrawText(c.at.data(), c.text);
+    const Picture p = Draw3D(m, 400, 300);
+    EXPECT_GT(p.CountInk(0, 0, 400, 300), 100) << "the text shows";
+    const int edges = p.CountInk(0, 0, 400, kBorder) + p.CountInk(0, 300 - kBorder, 400, 300) +
+                      p.CountInk(0, 0, kBorder, 300) + p.CountInk(400 - kBorder, 0, 400, 300);
+    EXPECT_EQ(edges, 0);
+  }
+}
+
+// Texts in pixels too large for the picture at any scale leave the points half of it, in its middle.
+TEST(Render3DTest, TextsTooLargeForThePictureLeaveThePointsHalfOfIt) {
+  Model3D m;
+  m.SetView(FALSE, FALSE, TRUE);
+  m.SetStyle(0, FALSE, "", 40, 0);
+  const float line[] = {0, 0, 0, 10, 0, 0}, at[] = {10, 0, 0};
+  m.DrawPolyline(2, line);
+  m.DrawText(at, "a title far wider than the picture");
+  const plotvane::Projection3D pr = plotvane::ProjectionOf(m, 200, 100);
+  const double a[] = {0, 0, 0}, b[] = {10, 0, 0};
+  EXPECT_NEAR(pr.ToDevice(a).x, 55, 1e-9);
+  EXPECT_NEAR(pr.ToDevice(b).x, 145, 1e-9);
+  EXPECT_NEAR(pr.ToDevice(a).y, 50, 1e-9);
 }
 
 TEST(Render3DTest, SolidsAreSweptOutlines) {
   const float square[] = {-1, -1, 1, -1, 1, 1, -1, 1};
-  const float p1[] = {0, 0, 0}, p2[] = {0, 0, 4};
+  const float p1[] = {0, 0, 0}, p2[] = {0, 4, 0};  // a column
   struct Case {
     const char* rule;
     bool wire;
@@ -636,7 +704,7 @@ TEST(Render3DTest, SymbolsPictureAndItsSvg) {
   m.SetStyle(0x808080, TRUE, "Arial", 12, 0);
   const float rect[] = {0, 0, 4, 0, 4, 1, 0, 1};
   const int32_t h = m.AddOutline(4, rect);
-  const float a[] = {0, 0, 0}, b[] = {0, 0, 2};
+  const float a[] = {0, 0, 0}, b[] = {0, 2, 0};
   m.AddSolid(a, b, h, h, 0);
   std::vector<float> big, small;
   for (int i = 0; i < 24; ++i) {
@@ -648,19 +716,19 @@ TEST(Render3DTest, SymbolsPictureAndItsSvg) {
   m.SetStyle(0xC04040, TRUE, "Arial", 12, 0);
   m.AddSolid(a, b, hb, hs, 0);
   m.SetStyle(0x4040C0, TRUE, "Arial", 12, 0);
-  const float top[] = {2, 0.5f, 2}, down[] = {0, 0, -1};
+  const float top[] = {2, 2, -0.5f}, down[] = {0, -1, 0};
   m.DrawPointLoad3D(top, down, 0.2f, 1.5f, "F = 12.00 kN");
-  const float l1[] = {0, 0, 2}, l2[] = {4, 0, 2};
+  const float l1[] = {0, 2, 0}, l2[] = {4, 2, 0};
   m.DrawLineLoad3D(l1, l2, down, 0.2f, 0.6f, 1.2f, 2, "q1", "q2");
-  const float pts[] = {0, 1.5f, 0, 2, 1.5f, 0, 4, 1.5f, 0}, dir[] = {0, 0, 1}, values[] = {0.5f, 1, 0.25f};
+  const float pts[] = {0, 0, 1.5f, 2, 0, 1.5f, 4, 0, 1.5f}, dir[] = {0, 1, 0}, values[] = {0.5f, 1, 0.25f};
   m.SetStyle(0x00A000, TRUE, "Arial", 12, 0);
   m.DrawDiagram3D(3, pts, dir, 0.1f, values, "M = 1.00 kNm");
   m.SetStyle(0, TRUE, "Arial", 12, 0);
-  const float d1[] = {0, -0.5f, 0}, d2[] = {4, -0.5f, 0}, off[] = {0, -0.6f, 0}, dd[] = {1, 0, 0};
+  const float d1[] = {0, 0, 0.5f}, d2[] = {4, 0, 0.5f}, off[] = {0, 0, 0.6f}, dd[] = {1, 0, 0};
   m.DrawDimension3D(d1, d2, off, dd, "4.00 m");
-  const float ap[] = {6, 0.5f, 2.2f}, a1[] = {0, 0, -1}, a2[] = {0, 0, 1};
+  const float ap[] = {6, 2.2f, -0.5f}, a1[] = {0, -1, 0}, a2[] = {0, 1, 0};
   m.DrawArrow(ap, a1, a2, -1, TRUE);
-  const float txt[] = {0, 0, 2.5f};
+  const float txt[] = {0, 2.5f, 0};
   m.DrawText(txt, "Prisma");
   const Picture p = Draw3D(m, 600, 450, "symbols3d.png");
   EXPECT_GT(p.CountInk(0, 0, 600, 450), 2000);

@@ -272,4 +272,72 @@ TEST(RtfWriter, ARangeHoldsTheMarksInsideItOnly) {
     }
 }
 
+// A row that no row mark describes gets one-inch cells, but no more edges than a row may have and none past the
+// widest: the row written reads back as written (a million cells would once have given negative edges).
+TEST(RtfWriter, ARowWithoutRowMarkDescribesTheCellsARowMayHave) {
+  for (const int cells : {3, 22, 23, 100}) {
+    SCOPED_TRACE(cells);
+    RichDocument doc;
+    doc.paragraphs.clear();
+    for (int i = 0; i < cells; ++i) {
+      RichParagraph cell = Para({TextRun(Font("Arial", 20), U"c")});
+      cell.inTable = cell.cellEnd = true;
+      doc.paragraphs.push_back(cell);
+    }
+    doc.paragraphs.push_back(Para({TextRun(Font("Arial", 20), U"")}));
+    const std::string out = richedit::WriteRtf(doc);
+    std::vector<int> edges;
+    for (size_t at = out.find("\\cellx"); at != std::string::npos; at = out.find("\\cellx", at + 1))
+      edges.push_back(std::stoi(out.substr(at + 6)));
+    ASSERT_EQ(edges.size(), std::min<size_t>(cells, richedit::kMaxRowCells));
+    EXPECT_EQ(edges.front(), std::min(1440, richedit::kMaxRowEdge / static_cast<int>(edges.size())));
+    for (size_t i = 1; i < edges.size(); ++i) EXPECT_EQ(edges[i] - edges[i - 1], edges.front()) << i;
+    EXPECT_LE(edges.back(), richedit::kMaxRowEdge);
+    EXPECT_EQ(richedit::WriteRtf(richtexttest::Read(out)), out);
+  }
+}
+
+// Rewritten as it is read, paragraph batch after batch, a sheet gives the bytes that the document read whole
+// gives: what continues across a batch's end (numbering, layout, tables, rows without a row mark, cells that
+// no cell mark closes) and a font table after the text, each in a sheet of several batches.
+TEST(RtfWriter, ASheetRewrittenAsItIsReadIsTheDocumentWritten) {
+  const auto repeat = [](const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const std::string head = "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}}"
+                           "{\\colortbl;\\red7\\green13\\blue255;}";
+  const struct {
+    const char* rule;
+    std::string rtf;
+  } cases[] = {
+      {"numbered paragraphs count on",
+       head + repeat("\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta.}}\\fi-360\\li720 Punkt\\par ", 9000) + "}"},
+      {"one layout goes on without \\pard", head + "\\pard\\li720\\qj " + repeat("{\\cf1 a = 1}\\par ", 9000) + "}"},
+      {"rows with and without row marks among paragraphs",
+       head + repeat("Text\\par \\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row\\pard "
+                     "\\intbl c\\cell\\pard x\\par ",
+                     3000) +
+           "}"},
+      {"a table longer than a batch, without row marks",
+       head + "vor\\par " + repeat("\\intbl z\\cell ", 9000) + "\\pard nach\\par}"},
+      {"cells that no cell mark closes",
+       head + repeat("\\trowd\\cellx900\\pard\\intbl a\\cell\\row\\intbl offen\\par\\pard danach\\par ", 4000) + "}"},
+      {"nested rows",
+       head + repeat("\\trowd\\cellx3000\\pard\\intbl a\\nestcell b{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}"
+                     "\\cell\\row\\pard p{\\*\\nesttableprops\\nestrow}\\intbl c\\cell\\row\\pard q\\par ",
+                     4000) +
+           "}"},
+      {"a font table after the text",
+       "{\\rtf1 " + repeat("Text\\par ", 9000) + "{\\fonttbl{\\f0 Courier;}{\\f1 Times;}}\\f1 mehr\\f0 noch\\par}"},
+      {"no font table: the first run's face", "{\\rtf1 " + repeat("Text\\par ", 9000) + "}"},
+      {"a sheet that ends in a table", head + repeat("Text\\par ", 9000) + "\\intbl a\\cell b\\cell"},
+  };
+  for (const auto& c : cases) {
+    const std::string whole = richedit::WriteRtf(richedit::ReadRtf(c.rtf, RichCharFormat(), richedit::kAlignLeft));
+    EXPECT_TRUE(richedit::RewriteRtf(c.rtf, RichCharFormat(), richedit::kAlignLeft) == whole) << c.rule;
+  }
+}
+
 }  // namespace

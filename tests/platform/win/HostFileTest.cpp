@@ -61,9 +61,15 @@ TEST(HostFile, ReadWholeFileAndItsFailures) {
     EXPECT_EQ(GetLastError(), c.error) << c.path;
     EXPECT_TRUE(out.empty());
   }
-  // A file of the proc file system reports size 0 and is read to its end all the same.
+  // A file of the proc file system reports size 0 and is read to its end all the same; read as a file that
+  // holds what its size says, it is refused.
   EXPECT_TRUE(winplat::ReadWholeHostFile("/proc/self/status", out));
   EXPECT_NE(out.find("Umask:"), std::string::npos);
+  EXPECT_FALSE(winplat::ReadSizedHostFile("/proc/self/status", out));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(winplat::ReadSizedHostFile(dir.Host("data.bin"), out, 6));
+  EXPECT_EQ(out, bytes);
 }
 
 // Every open of the file boundary refuses what is not a regular file, without blocking: a FIFO that no
@@ -265,6 +271,48 @@ TEST(HostFile, ReplaceWritesOnlyWhatChangesTheFile) {
   EXPECT_NE(changed.inode, before.inode);
   EXPECT_NE(stampAfter("calculated once more").inode, changed.inode);
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"P1.qxx"}));
+}
+
+// A new file claims its name first: nothing that stands there is taken, a link to nothing neither; the file
+// put in place has the contents saved beside it and a new file's permissions; what is not placed goes again,
+// the claimed file only while it is still the one claimed.
+TEST(HostFile, NewFilesTakeNoNameThatExists) {
+  TempDir dir;
+  dir.Write("there.qxx", "keep");
+  ASSERT_EQ(symlink("there.qxx", dir.Host("link.qxx").c_str()), 0);
+  ASSERT_EQ(symlink("gone.qxx", dir.Host("dangling.qxx").c_str()), 0);
+  for (const char* name : {"there.qxx", "link.qxx", "dangling.qxx"}) {
+    winplat::NewHostFile file;
+    EXPECT_FALSE(file.Claim(dir.Host(name))) << name;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS)) << name;
+  }
+  const std::vector<std::string> before = dir.Names();
+  {
+    winplat::NewHostFile file;
+    ASSERT_TRUE(file.Claim(dir.Host("new.qxx")));
+    const std::string temporary = file.Temporary();
+    ASSERT_FALSE(temporary.empty());
+    ASSERT_TRUE(winplat::ReplaceHostFileAtomically(temporary, "contents"));
+    ASSERT_TRUE(file.Place());
+  }
+  EXPECT_EQ(dir.Read("new.qxx"), "contents");
+  struct stat st, made;
+  ASSERT_EQ(stat(dir.Host("new.qxx").c_str(), &st), 0);
+  ASSERT_TRUE(winplat::ReplaceHostFileAtomically(dir.Host("plain.qxx"), "x"));
+  ASSERT_EQ(stat(dir.Host("plain.qxx").c_str(), &made), 0);
+  EXPECT_EQ(st.st_mode & 07777, made.st_mode & 07777);
+  ASSERT_EQ(unlink(dir.Host("new.qxx").c_str()), 0);
+  ASSERT_EQ(unlink(dir.Host("plain.qxx").c_str()), 0);
+  {
+    winplat::NewHostFile unplaced, written;
+    ASSERT_TRUE(unplaced.Claim(dir.Host("a.qxx")));
+    EXPECT_FALSE(unplaced.Temporary().empty());
+    ASSERT_TRUE(written.Claim(dir.Host("b.qxx")));
+    dir.Write("b.qxx", "someone else's");
+  }
+  EXPECT_EQ(dir.Read("b.qxx"), "someone else's");
+  ASSERT_EQ(unlink(dir.Host("b.qxx").c_str()), 0);
+  EXPECT_EQ(dir.Names(), before);
 }
 
 TEST(HostFile, MemoryFilesAreServedWithoutTheDisk) {

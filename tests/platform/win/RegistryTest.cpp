@@ -584,8 +584,8 @@ std::vector<std::string> SubkeysOf(HKEY key) {
 
 }  // namespace
 
-// Each kind of change, made while the file cannot be written: the change fails and the tree (values, their
-// order and lookup by name, sub-keys, times) and the file stay as they were. The same change then succeeds.
+// Each kind of change, made while the file cannot be written: the change fails, tells why, and the tree (values,
+// their order and lookup by name, sub-keys, times) and the file stay as they were. The same change then succeeds.
 TEST_F(WinRegistry, AChangeThatCannotBeSavedLeavesTreeAndFileAsTheyWere) {
   const DWORD one = 1;
   const BYTE* data = reinterpret_cast<const BYTE*>(&one);
@@ -622,12 +622,14 @@ TEST_F(WinRegistry, AChangeThatCannotBeSavedLeavesTreeAndFileAsTheyWere) {
     winplat::FailOpenForTests(dir_.Win("cfg\\" + std::to_string(&c - cases) + ".reg").c_str(), ERROR_ACCESS_DENIED, 1);
     EXPECT_EQ(c.change(key), ERROR_CANTWRITE);
     winplat::ClearOpenFailuresForTests();
+    EXPECT_EQ(winplat::RegistryWriteError(), "Access is denied.");
     EXPECT_EQ(winplat::ExportRegistryBranch(HKEY_CURRENT_USER, nullptr), tree);
     EXPECT_TRUE(StateOf("Software\\Orvan") == states[0]);
     EXPECT_TRUE(StateOf("Software\\Orvan\\Sub1") == states[1]);
     EXPECT_EQ(FileText(), file);
 
     ASSERT_EQ(c.change(key), ERROR_SUCCESS);
+    EXPECT_EQ(winplat::RegistryWriteError(), "");
     const std::string changed = winplat::ExportRegistryBranch(HKEY_CURRENT_USER, nullptr);
     EXPECT_NE(changed, tree);
     RegCloseKey(key);

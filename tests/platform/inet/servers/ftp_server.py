@@ -5,7 +5,7 @@ Usage: ftp_server.py ROOT READY_FILE LOG_FILE [refuse]
 
 Serves ROOT to anonymous users and to the user "tester" with the password "Geheim-42" (both may read and
 write). With "refuse" every login is refused. Writes its port to READY_FILE once it listens and one line per
-connection and per command to LOG_FILE ("CONNECT", "RETR /x", "STOR /x", "MKD /x").
+connection and per command to LOG_FILE ("CONNECT", "RETR /x", "STOR /x", "MKD /x", "DELE /x").
 """
 import logging
 import os
@@ -37,7 +37,7 @@ def main():
             note("CONNECT")
 
         def pre_process_command(self, line, cmd, arg):
-            if cmd in ("RETR", "STOR", "MKD", "PASS", "USER"):
+            if cmd in ("RETR", "STOR", "MKD", "DELE", "PASS", "USER"):
                 note("%s %s" % (cmd, arg if cmd != "PASS" else "***"))
             return super().pre_process_command(line, cmd, arg)
 

@@ -1,0 +1,48 @@
+// What the benchmarks of the host program share: running it, in the build's installation, to its end.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace benchhost {
+
+// Runs the program (its path first) to its end with its output discarded; the seconds it took. *exitStatus gets
+// its exit status (-1 when it could not be started or did not exit), *peakMb its peak resident memory in MB.
+inline double Run(std::vector<std::string> args, int* exitStatus = nullptr, double* peakMb = nullptr) {
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int status = 0;
+  rusage ru{};
+  const auto start = std::chrono::steady_clock::now();
+  const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  if (started) wait4(pid, &status, 0, &ru);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  if (exitStatus) *exitStatus = started && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (peakMb) *peakMb = static_cast<double>(ru.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  return seconds;
+}
+
+// Runs the host program of the build's installation with the arguments; its exit status as Run gives it.
+inline int RunHost(std::vector<std::string> args, double* peakMb = nullptr) {
+  args.insert(args.begin(), QUVO_INSTALL_DIR "/bin/tragon2005");
+  int status = -1;
+  Run(std::move(args), &status, peakMb);
+  return status;
+}
+
+}  // namespace benchhost
