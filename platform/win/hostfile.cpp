@@ -123,6 +123,31 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base) 
   ::closedir(dir);
 }
 
+// Whether the regular file already holds exactly the bytes.
+bool HoldsBytes(const std::string& hostPath, std::string_view bytes) {
+  const int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  char buf[16384];
+  size_t done = 0;
+  bool same = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && done == bytes.size();
+      break;
+    }
+    const size_t got = static_cast<size_t>(n);
+    if (got > bytes.size() - done || std::memcmp(buf, bytes.data() + done, got) != 0) {
+      same = false;
+      break;
+    }
+    done += got;
+  }
+  ::close(fd);
+  return same;
+}
+
 }  // namespace
 
 int detail::OpenRegularFile(const std::string& hostPath, int flags, mode_t mode) {
@@ -269,7 +294,8 @@ bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view byt
     }
   }
   mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists) {
     if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return Fail(ERROR_ACCESS_DENIED, false);
     if (!detail::ShareAllowsDelete(target)) return Fail(ERROR_SHARING_VIOLATION, false);
     mode = st.st_mode & 07777;
@@ -281,6 +307,9 @@ bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view byt
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   RemoveStaleTemporaries(folder, base);
+  // A file that holds the bytes already is left as it is: nothing to write, nothing to flush.
+  if (exists && static_cast<size_t>(st.st_size) == bytes.size() && HoldsBytes(target, bytes))
+    return Fail(ERROR_SUCCESS, true);
 
   std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -53,7 +53,8 @@ bool ReadHostFileHead(const std::string& hostPath, std::string& out, size_t maxB
 // (ERROR_ACCESS_DENIED), for one that an open handle of this process does not share for deleting
 // (ERROR_SHARING_VIOLATION) and while an open failure hook is set for it. On any failure the target keeps
 // its bytes and the temporary file is gone. Temporary files that a killed earlier save of the same target
-// left behind are removed first.
+// left behind are removed first. A target that holds the bytes already is not written (it keeps its identity
+// and modification time).
 bool ReplaceFileAtomically(const char* winPath, std::string_view bytes);
 bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view bytes, unsigned newFileMode = 0);
 

@@ -21,6 +21,7 @@ namespace {
 class Conversion : public ::testing::Test {
  protected:
   void SetUp() override {
+    SuppressFontLibraryLeaksOfHostRuns();
     setenv("QUVO_REGISTRY_FILE", dir_.Host("registry.reg").c_str(), 1);
     dir_.Write("proj/Beam.qxx", quvotest::ReadHostFile(SourceFile("examples/project/Beam.qxx")));
   }

@@ -35,6 +35,7 @@ std::string Summary(const std::string& path, const std::string& counts) {
 class Host : public ::testing::Test {
  protected:
   void SetUp() override {
+    SuppressFontLibraryLeaksOfHostRuns();
     setenv("QUVO_REGISTRY_FILE", dir_.Host("registry.reg").c_str(), 1);
     dir_.MakeFolder("proj");
   }

@@ -30,6 +30,7 @@ namespace {
 class NewPosition : public ::testing::Test {
  protected:
   void SetUp() override {
+    SuppressFontLibraryLeaksOfHostRuns();
     setenv("QUVO_REGISTRY_FILE", dir_.Host("registry.reg").c_str(), 1);
     dir_.MakeFolder("proj");
     dir_.MakeFolder("sheets");

@@ -255,6 +255,24 @@ TEST(HostFile, ReplaceRemovesTemporaryFilesOfKilledSavesOnly) {
                                                    ".P2.qxx.Zz9yX8", "P1.qxx"}));
 }
 
+TEST(HostFile, ReplaceWritesOnlyWhatChangesTheFile) {
+  TempDir dir;
+  const std::string host = dir.Host("P1.qxx");
+  const auto stampAfter = [&](const std::string& bytes) {
+    EXPECT_TRUE(winplat::ReplaceFileAtomically(dir.Win("P1.qxx").c_str(), bytes));
+    EXPECT_EQ(dir.Read("P1.qxx"), bytes);
+    return winplat::GetHostFileStamp(host);
+  };
+  dir.Write("P1.qxx", "calculated");
+  Age(host, 60);
+  const winplat::FileStamp before = winplat::GetHostFileStamp(host);
+  EXPECT_EQ(stampAfter("calculated"), before);  // the same bytes: the file stays as it was
+  const winplat::FileStamp changed = stampAfter("calculatee");  // the same size, another byte
+  EXPECT_NE(changed.inode, before.inode);
+  EXPECT_NE(stampAfter("calculated once more").inode, changed.inode);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"P1.qxx"}));
+}
+
 // A new file claims its name first: nothing that stands there is taken, a link to nothing neither; the file
 // put in place has the contents saved beside it and a new file's permissions; what is not placed goes again,
 // the claimed file only while it is still the one claimed.

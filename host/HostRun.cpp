@@ -1,0 +1,312 @@
+// The host library of tragon2005 (HostOptions.h): for every position file given it finds the owning program
+// in the program table, loads that program's module library, calculates the position (calcFunc, or the
+// interface action "SilentCalc"), saves it, has the printable RTF written beside it when asked (and
+// converted to PDF and DOCX), and reports on standard error what the calculated position shows. With --new
+// and --from it first makes a new position from an RTF sheet (NewPosition.h). With --edit, or --new alone,
+// it opens one position in a window on the desktop for editing (EditSession.h).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "env/Folders.h"
+#include "framework/HostInterface.h"
+#include "framework/InterfaceProtocol.h"
+#include "framework/OutputViewing.h"
+#include "framework/PlausibilityUi.h"
+#include "framework/PositionReport.h"
+#include "framework/ProgDB.h"
+#include "host/DesktopBackend.h"
+#include "host/EditSession.h"
+#include "host/HostOptions.h"
+#include "host/NewPosition.h"
+#include "host/PositionFile.h"
+#include "platform/qxdom/qxdom.h"
+#include "platform/win/codepage.h"
+#include "platform/win/errhandlingapi.h"
+#include "platform/win/libloaderapi.h"
+#include "platform/win/pathmap.h"
+#include "platform/win/fileapi.h"
+#include "platform/win/processenv.h"
+
+namespace {
+
+typedef int (*CalcFunc)(int doc, int outputFlag);
+
+enum class Outcome { kClean, kProblems, kFailed };
+
+void Error(const std::string& file, const std::string& text) {
+  std::fprintf(stderr, "tragon2005: %s: %s\n", file.c_str(), text.c_str());
+}
+
+// The system's text for an error code, without its line end; empty when it has none.
+std::string SystemText(DWORD error) {
+  char text[512] = {0};
+  if (!error || !FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                               sizeof text, nullptr))
+    return std::string();
+  std::string s = winplat::Cp1252ToUtf8(text);
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+// "1 formula", "2 formulas"; details, when there are any, follow in parentheses.
+std::string Count(INT_PTR n, const char* one, const char* many, const CStringArray* details = nullptr) {
+  std::string text = std::to_string(n) + " " + (n == 1 ? one : many);
+  if (details && details->GetSize() > 0) {
+    text += " (";
+    for (INT_PTR i = 0; i < details->GetSize(); ++i)
+      text += (i ? ", " : "") + winplat::Cp1252ToUtf8((*details)[i].GetString());
+    text += ")";
+  }
+  return text;
+}
+
+void PrintSummary(const std::string& file, const CPositionReport& report) {
+  const FormulaSummary& f = report.m_formulas;
+  Error(file, Count(f.formulas, "formula", "formulas") + ", " + Count(f.errorMarks, "error mark", "error marks") + ", " +
+                  Count(f.unmetChecks, "check not met", "checks not met") + ", " +
+                  Count(report.m_staleImports.GetSize(), "imported value not refreshed",
+                        "imported values not refreshed", &report.m_staleImports) +
+                  ", " +
+                  Count(report.m_droppedExports.GetSize(), "export of an undefined name", "exports of undefined names",
+                        &report.m_droppedExports));
+}
+
+// What identifies one state of a file: a file written anew differs in it.
+struct FileStamp {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  struct timespec modified = {};
+
+  static FileStamp Of(const std::filesystem::path& path) {
+    FileStamp stamp;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
+    stamp.exists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    return stamp;
+  }
+  bool operator==(const FileStamp& o) const {
+    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
+           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+  }
+};
+
+// A printable document to convert once every position of the run is calculated: LibreOffice starts once for
+// all of them.
+struct Printable {
+  std::string file;  // the position as the user gave it
+  std::filesystem::path hostRtf;
+  size_t position;  // its place in the run; a conversion that fails fails that position only
+};
+
+// The conversions asked for, of every printable document of the run. Position by position, the printable
+// document and the converted files written anew are listed by the names the user gave.
+void ConvertPrintables(const HostOptions& options, const std::vector<Printable>& printables,
+                       std::vector<Outcome>& outcomes) {
+  struct Kind {
+    bool asked;
+    const char* extension;
+    const char* name;
+    BOOL docx;
+    std::vector<FileStamp> before;  // of each position's converted file
+  };
+  Kind kinds[] = {{options.pdf, ".pdf", "PDF", FALSE, {}}, {options.docx, ".docx", "DOCX", TRUE, {}}};
+  const auto converted = [](const Printable& p, const Kind& kind) {
+    return std::filesystem::path(p.hostRtf).replace_extension(kind.extension);
+  };
+  for (Kind& kind : kinds) {
+    if (!kind.asked) continue;
+    CStringArray rtfs;
+    for (const Printable& p : printables) {
+      kind.before.push_back(FileStamp::Of(converted(p, kind)));
+      rtfs.Add(winplat::ToWindowsPath(p.hostRtf.string()).c_str());
+    }
+    ConvertRtfFiles(rtfs, kind.docx);
+  }
+  for (size_t i = 0; i < printables.size(); ++i) {
+    const Printable& p = printables[i];
+    std::printf("%s\n", std::filesystem::path(p.file).replace_extension(".rtf").c_str());
+    for (const Kind& kind : kinds) {
+      if (!kind.asked) continue;
+      const FileStamp after = FileStamp::Of(converted(p, kind));
+      const std::string shown = std::filesystem::path(p.file).replace_extension(kind.extension).string();
+      if (!after.exists || after == kind.before[i]) {
+        Error(p.file, std::string("the ") + kind.name + " " + shown + " was not written");
+        outcomes[p.position] = Outcome::kFailed;
+      } else {
+        std::printf("%s\n", shown.c_str());
+      }
+    }
+  }
+  std::fflush(stdout);
+}
+
+// The module libraries loaded so far, by library name; they stay loaded until the end.
+std::map<std::string, HMODULE> g_modules;
+
+HMODULE Module(const CString& name) {
+  auto it = g_modules.find(name.GetString());
+  if (it != g_modules.end()) return it->second;
+  HMODULE module = LoadLibrary(name);
+  // A module puts its plausibility dialogs in place when it loads; without windows nobody could answer them,
+  // so their messages go to standard error through the message box.
+  SetPlausibilityUi(nullptr);
+  g_modules[name.GetString()] = module;
+  return module;
+}
+
+// Calculates one position file, saves it and writes what was asked for; *printable is set to the printable
+// document when it was written and is to be converted.
+Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::string& file,
+                      std::filesystem::path* printable) {
+  OpenedPosition position;
+  std::string why;
+  if (!OpenPositionFile(table, file, position, &why)) {
+    Error(file, why);
+    return Outcome::kFailed;
+  }
+  const std::filesystem::path& host = position.host;
+  CProgDB::CProgEntry* entry = position.entry;
+  HQXDOC doc = position.doc;
+  struct Closer {
+    HQXDOC doc;
+    ~Closer() { QXDOM_CloseDoc(doc); }
+  } closer{doc};
+  // A file written by a newer version of the program is not written back by this one.
+  why = NewerVersionReason(doc, *entry);
+  if (!why.empty()) {
+    Error(file, why + "; not calculated");
+    return Outcome::kFailed;
+  }
+
+  // Imported values and load transfers name their source positions relative to the position's folder.
+  CCurrentDirGuard folder;
+  SetCurrentDirectory(winplat::ToWindowsPath(host.parent_path().string()).c_str());
+
+  CPositionReport report;
+  report.Begin(doc);
+  ResetLastCalculationOutput();
+  if (options.silent) {
+    if (!entry->SilentCalc(DocumentValue(doc))) {
+      Error(file, "the calculation failed");
+      return Outcome::kFailed;
+    }
+  } else {
+    HMODULE module = Module(entry->calcDLLName);
+    CalcFunc calc = module ? reinterpret_cast<CalcFunc>(GetProcAddress(module, entry->calcProcName)) : nullptr;
+    if (!calc) {
+      Error(file, std::string("the calculation routine ") + entry->calcProcName.GetString() + " of " +
+                      entry->calcDLLName.GetString() + " is not installed");
+      return Outcome::kFailed;
+    }
+    if (!calc(DocumentValue(doc), options.output ? 1 : 0)) {
+      Error(file, "the calculation failed");
+      return Outcome::kFailed;
+    }
+  }
+  const CalculationOutput output = GetLastCalculationOutput();
+  if (!QXDOM_SaveDoc(doc)) {
+    Error(file, "could not be saved (the file on disk is unchanged)");
+    return Outcome::kFailed;
+  }
+  report.Finish(doc);
+  const bool problems = report.HasProblems();
+  if (problems || !options.silent) PrintSummary(file, report);
+
+  bool written = true;
+  std::error_code ec;
+  std::filesystem::path hostRtf = host;
+  hostRtf.replace_extension(".rtf");
+  const std::string shownRtf = std::filesystem::path(file).replace_extension(".rtf").string();
+  if (output.requested && !output.written) {
+    const std::string reason = SystemText(output.error);
+    Error(file, "the printable document " + shownRtf + " could not be written" + (reason.empty() ? "" : ": " + reason));
+    written = false;
+  } else if (options.output) {
+    if (std::filesystem::is_regular_file(hostRtf, ec)) {
+      // Converted, it is listed with its converted files once they are written.
+      if (options.pdf || options.docx)
+        *printable = hostRtf;
+      else
+        std::printf("%s\n", shownRtf.c_str());
+    } else {
+      Error(file, "the printable document " + shownRtf + " was not written");
+      written = false;
+    }
+  }
+  std::fflush(stdout);
+  if (!written) return Outcome::kFailed;
+  return problems ? Outcome::kProblems : Outcome::kClean;
+}
+
+// --edit, or --new without --from: one position in a window until the window is closed.
+int Edit(const HostOptions& options) {
+  std::string why;
+  if (!StartDesktopBackend(&why)) {
+    std::fprintf(stderr, "tragon2005: cannot open a window: %s\n", why.c_str());
+    return 2;
+  }
+  const std::string& file = options.edit.empty() ? options.newPosition : options.edit;
+  int status = 1;
+  {
+    CProgDB table;
+    EditSession session(table);
+    if (options.edit.empty() ? session.New(file, &why) : session.Open(file, &why))
+      status = session.Run();
+    else
+      Error(file, why);
+  }
+  return status;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) int TragonRun(const HostOptions* call) {
+  const HostOptions& options = *call;
+  if (options.Interactive()) return Edit(options);
+  std::vector<std::string> files = options.files;
+  bool failed = false, problems = false;
+  {
+    CProgDB table;
+    if (!options.newPosition.empty()) {
+      const CProgDB::CProgEntry* program = table.FindEntry("Quvo", "");
+      if (!program) {
+        Error(options.newPosition, "this installation has no calculation sheet program; not made");
+        failed = true;
+      } else if (const MadePosition made = MakeNewPosition(options.newPosition, options.newFrom, program->progVersion);
+                 made != MadePosition::kNone) {
+        files.insert(files.begin(), options.newPosition);
+        problems |= made == MadePosition::kMadeWithLosses;
+      } else {
+        failed = true;
+      }
+    }
+    std::vector<Outcome> outcomes(files.size());
+    std::vector<Printable> printables;
+    for (size_t i = 0; i < files.size(); ++i) {
+      std::filesystem::path printable;
+      outcomes[i] = CalculateFile(table, options, files[i], &printable);
+      if (!printable.empty()) printables.push_back({files[i], printable, i});
+    }
+    if (!printables.empty()) ConvertPrintables(options, printables, outcomes);
+    for (const Outcome outcome : outcomes) {
+      failed |= outcome == Outcome::kFailed;
+      problems |= outcome == Outcome::kProblems;
+    }
+  }
+  for (auto& [name, module] : g_modules)
+    if (module) FreeLibrary(module);
+  return failed ? 1 : problems ? 3 : 0;
+}
