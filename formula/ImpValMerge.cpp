@@ -36,9 +36,19 @@ bool AppendHeaderWhereWanted(CVarDef& varDef, bool anyImport, LPCTSTR section) {
   return true;
 }
 
-CVarDef::CVarDefImpVal* NewEntry(const CImportData::ImpVal& value) {
+// A takeover merged on its own carries the message its refresh left, so that a failed refresh stays visible;
+// the assignment alone keeps the target's own message.
+void AssignWithMessage(CImportData::ImpVal& target, const CImportData::ImpVal& value) {
+  target = value;
+  target.message = value.message;
+}
+
+CVarDef::CVarDefImpVal* NewEntry(const CImportData::ImpVal& value, bool withMessage) {
   auto* entry = static_cast<CVarDef::CVarDefImpVal*>(CVarDef::CreateEntry(CVarDef::TYPE_IMPVAL));
-  entry->m_impVal = value;
+  if (withMessage)
+    AssignWithMessage(entry->m_impVal, value);
+  else
+    entry->m_impVal = value;
   return entry;
 }
 
@@ -52,12 +62,12 @@ void MergeImpValIntoVarDef(CVarDef& varDef, const CImportData::ImpVal& value) {
     if (!impVal) continue;
     anyImport = true;
     if (!SamePath(*impVal, value)) continue;
-    *impVal = value;
+    AssignWithMessage(*impVal, value);
     merged = true;
   }
   if (merged) return;
   AppendHeaderWhereWanted(varDef, anyImport, "DlgSimpleImportVal");
-  varDef.Add(NewEntry(value));
+  varDef.Add(NewEntry(value, true));
 }
 
 void MergeImpValsIntoVarDef(CVarDef& varDef, const ImpValList& chosen) {
@@ -89,7 +99,7 @@ void MergeImpValsIntoVarDef(CVarDef& varDef, const ImpValList& chosen) {
     }
     if (known) continue;
     if (AppendHeaderWhereWanted(varDef, anyImport, "DlgImportVal")) insertAt = varDef.GetSize() - 1;
-    CVarDef::CVarDefImpVal* entry = NewEntry(chosen[c]);
+    CVarDef::CVarDefImpVal* entry = NewEntry(chosen[c], false);
     if (insertAt < 0 || insertAt >= varDef.GetSize() - 1) {
       varDef.Add(entry);
       insertAt = varDef.GetSize() - 1;

@@ -9,8 +9,7 @@
 
 namespace {
 
-// Builds a list from codes: "H:title" a header, "V:name" a variable, "I:path" an imported value (value 1)
-// whose last refresh left the message "stale".
+// Builds a list from codes: "H:title" a header, "V:name" a variable, "I:path" an imported value (value 1).
 void Build(CVarDef& list, const std::vector<std::string>& codes) {
   for (const std::string& code : codes) {
     const CString text = code.substr(2).c_str();
@@ -27,7 +26,6 @@ void Build(CVarDef& list, const std::vector<std::string>& codes) {
       impVal->m_impVal.varPath = text;
       impVal->m_impVal.varName = "old";
       impVal->m_impVal.value = 1.0;
-      impVal->m_impVal.message = "stale";
       list.Add(impVal);
     }
   }
@@ -63,25 +61,23 @@ std::vector<std::string> Codes(const CVarDef& list) {
   return out;
 }
 
-// The merged value's refresh message stays with the value: an entry keeps its own, a new entry starts
-// without one.
 TEST(ImpValMergeTest, SamePathIsOverwrittenNewValuesGoToTheEndUnderAHeaderWhereTheListWantsOne) {
   struct Case {
     const char* rule;
     std::vector<std::string> before;
     std::vector<std::string> after;
   } cases[] = {
-      {"an empty list gets the value without a header", {}, {"I:P\\A A_y 12.5 kN "}},
+      {"an empty list gets the value without a header", {}, {"I:P\\A A_y 12.5 kN note"}},
       {"a list without imports that does not start with a header gets one",
        {"V:a"},
-       {"V:a", "H:Lastübernahmen", "I:P\\A A_y 12.5 kN "}},
-      {"a list starting with a header gets none", {"H:Kopf", "V:a"}, {"H:Kopf", "V:a", "I:P\\A A_y 12.5 kN "}},
+       {"V:a", "H:Lastübernahmen", "I:P\\A A_y 12.5 kN note"}},
+      {"a list starting with a header gets none", {"H:Kopf", "V:a"}, {"H:Kopf", "V:a", "I:P\\A A_y 12.5 kN note"}},
       {"a list holding an import gets none; the new value goes to the end",
        {"V:a", "I:Q\\B", "V:b"},
-       {"V:a", "I:Q\\B old 1  stale", "V:b", "I:P\\A A_y 12.5 kN "}},
+       {"V:a", "I:Q\\B old 1  ", "V:b", "I:P\\A A_y 12.5 kN note"}},
       {"the same path ignoring case is overwritten in place, every such entry",
        {"V:a", "I:p\\a", "V:b", "I:P\\A"},
-       {"V:a", "I:P\\A A_y 12.5 kN stale", "V:b", "I:P\\A A_y 12.5 kN stale"}},
+       {"V:a", "I:P\\A A_y 12.5 kN note", "V:b", "I:P\\A A_y 12.5 kN note"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
