@@ -2,7 +2,6 @@
 
 #include <mutex>
 
-#include "document/RtfScan.h"
 #include "platform/richedit/RichText.h"
 
 namespace {
@@ -71,13 +70,6 @@ LPCTSTR GetGreekLetterName(unsigned char code) {
 LPCTSTR GetGreekLetterNameOf(char32_t character) {
   const char32_t code = richedit::UnicodeToSymbol(character);
   return code != character && code <= 0xFF ? GetGreekLetterName(static_cast<unsigned char>(code)) : "";
-}
-
-void CFormula::ReadUnit() {
-  const int open = rtfText.ReverseFind('[');
-  const int close = rtfText.ReverseFind(']');
-  unit.Empty();
-  if (open >= 0 && close > open) RtfToPlainText(unit, rtfText.Mid(open + 1, close - open - 1), 0, nullptr);
 }
 
 void CFormula::Clear() {

@@ -29,6 +29,7 @@ class CFormula {
   virtual ~CFormula() = default;
 
   // The unit becomes the plain text between the last "[" and the last "]" of the RTF text (the "[" first).
+  // Defined with the RTF scan (document/RtfScan.cpp), whose plain-text reader it uses.
   void ReadUnit();
 
   // Every member back to its initial value; the texts and the switch list keep their storage (a scan that

@@ -537,6 +537,13 @@ void RtfToPlainText(CString& text, const CString& fragment, int offset, const CA
   text = CString(std::string_view(out));
 }
 
+void CFormula::ReadUnit() {
+  const int open = rtfText.ReverseFind('[');
+  const int close = rtfText.ReverseFind(']');
+  unit.Empty();
+  if (open >= 0 && close > open) RtfToPlainText(unit, rtfText.Mid(open + 1, close - open - 1), 0, nullptr);
+}
+
 void BlankRtfControls(CString& text, const CString& rtf) {
   std::string out;
   Blank(View(rtf), out);

@@ -7,6 +7,7 @@
 #include "env/TranslatedText.h"
 #include "framework/InterfaceProtocol.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/mfc/CException.h"
 #include "platform/win/winuser.h"
 #include "platform/vanq/vanq.h"
 #include "platform/win/libloaderapi.h"
@@ -77,6 +78,9 @@ void CCalcDLL::Call(HQXDOC doc, int flag) {
   try {
     m_proc(DocumentValue(doc), flag);
   } catch (...) {
-    AfxMessageBox(Translate("Fehler in der Rechenroutine."), MB_OK);
+    CString text = Translate("Fehler in der Rechenroutine.");
+    CString what;
+    if (AfxDescribeCurrentException(what)) text += "\n" + what;
+    AfxMessageBox(text, MB_OK);
   }
 }

@@ -2,30 +2,10 @@
 
 #include "document/editor/HelpFiles.h"
 #include "env/TreePaths.h"
-#include "formula/VarDefEntries.h"
+#include "formula/ImpValMerge.h"
 #include "framework/BaseData.h"
 #include "platform/vanq/vanq.h"
 #include "resources/ImportValIds.h"
-
-namespace {
-
-BOOL SamePath(const CImportData::ImpVal& a, const CImportData::ImpVal& b) {
-  return a.varPath.CompareNoCase(b.varPath) == 0;
-}
-
-const CImportData::ImpVal* FindChosen(const CImportValSourceDlg::ImpValList& chosen, const CImportData::ImpVal& value) {
-  const CImportData::ImpVal* found = nullptr;
-  for (INT_PTR i = 0; i < chosen.GetSize(); ++i)
-    if (SamePath(chosen[i], value)) found = &chosen[i];  // the last of values differing only in case
-  return found;
-}
-
-CImportData::ImpVal* ImportOf(CVarDef::CVarDefEntry* entry) {
-  if (!entry || entry->GetType() != CVarDef::TYPE_IMPVAL) return nullptr;
-  return &static_cast<CVarDef::CVarDefImpVal*>(entry)->m_impVal;
-}
-
-}  // namespace
 
 BEGIN_MESSAGE_MAP(CDlgImportVal, CImportValSourceDlg)
   ON_BN_CLICKED(IDC_IMPORTVAL_ADD, OnAdd)
@@ -59,10 +39,9 @@ BOOL CDlgImportVal::OnInitDialog() {
   m_btnRemove.SetBitmaps(IDB_IMPORTVAL_REMOVE);
   m_btnAdd.SetBitmaps(IDB_IMPORTVAL_ADD);
   m_chosen.RemoveAll();
-  for (int i = 0; m_pData && i < m_pData->m_varDef.GetSize(); ++i) {
-    const CImportData::ImpVal* value = ImportOf(m_pData->m_varDef.GetEntry(i));
-    if (value && !value->varPath.IsEmpty()) m_chosen.Add(*value);
-  }
+  if (m_pData) m_pData->m_varDef.GetImpVals(m_chosen);
+  for (INT_PTR i = m_chosen.GetSize() - 1; i >= 0; --i)
+    if (m_chosen[i].varPath.IsEmpty()) m_chosen.RemoveAt(i);
   m_grid.m_pDlg = this;
   m_grid.InitGrid();
   FillPositionList(CString());
@@ -152,57 +131,8 @@ void CDlgImportVal::OnHelp() { OpenSuiteFolderFile(Translate("help\\Lastübernah
 void CDlgImportVal::OnOK() {
   if (!UpdateData(TRUE)) return;
   if (m_pData) {
-    MergeIntoVarDef(m_pData->m_varDef, m_chosen);
+    MergeImpValsIntoVarDef(m_pData->m_varDef, m_chosen);
     m_pData->UpdateVariables();
   }
   EndDialog(IDOK);
-}
-
-void CDlgImportVal::MergeIntoVarDef(CVarDef& varDef, const ImpValList& chosen) {
-  // Imported values no longer chosen go; the insertion point follows the last imported-value entry met.
-  int insertAt = -1;
-  for (int i = 0; i < varDef.GetSize();) {
-    const CImportData::ImpVal* value = ImportOf(varDef.GetEntry(i));
-    if (!value) {
-      ++i;
-    } else if (FindChosen(chosen, *value)) {
-      insertAt = i++;
-    } else {
-      varDef.RemoveAt(i);
-      insertAt = i - 1;
-    }
-  }
-  BOOL anyImport = FALSE;
-  for (int i = 0; i < varDef.GetSize(); ++i) {
-    CImportData::ImpVal* value = ImportOf(varDef.GetEntry(i));
-    if (!value) continue;
-    anyImport = TRUE;
-    *value = *FindChosen(chosen, *value);
-  }
-  for (INT_PTR c = 0; c < chosen.GetSize(); ++c) {
-    BOOL known = FALSE;
-    for (int i = 0; i < varDef.GetSize() && !known; ++i) {
-      const CImportData::ImpVal* value = ImportOf(varDef.GetEntry(i));
-      known = value && SamePath(*value, chosen[c]);
-    }
-    if (known) continue;
-    if (!anyImport && varDef.GetSize() > 0) {
-      CVarDef::CVarDefEntry* first = varDef.GetEntry(0);
-      if (!first || first->GetType() != CVarDef::TYPE_HEADER) {
-        auto* header = static_cast<CVarDef::CVarDefHeader*>(CVarDef::CreateEntry(CVarDef::TYPE_HEADER));
-        header->m_sTitle = VANQ_Translate("Orvan Eingabe", "tragon_i_common", "DlgImportVal", "Lastübernahmen");
-        varDef.Add(header);
-        insertAt = varDef.GetSize() - 1;
-      }
-    }
-    auto* entry = static_cast<CVarDef::CVarDefImpVal*>(CVarDef::CreateEntry(CVarDef::TYPE_IMPVAL));
-    entry->m_impVal = chosen[c];
-    if (insertAt < 0 || insertAt >= varDef.GetSize() - 1) {
-      varDef.Add(entry);
-      insertAt = varDef.GetSize() - 1;
-    } else {
-      varDef.InsertAt(++insertAt, entry);
-    }
-    anyImport = TRUE;
-  }
 }

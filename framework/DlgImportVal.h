@@ -4,26 +4,19 @@
 // list under the header "Lastübernahmen" and refreshes the position's variables.
 #pragma once
 
-#include "formula/VarDef.h"
 #include "framework/ImportValGrid.h"
 #include "framework/ImportValSourceDlg.h"
 #include "platform/mfc/ButtonST.h"
 
 class CBaseData;
 
-class CDlgImportVal : public CImportValSourceDlg {
+class CDlgImportVal : public CImportValSourceDlg, public CImportValGrid::IOwner {
  public:
   explicit CDlgImportVal(CWnd* pParent = nullptr);
   ~CDlgImportVal() override;
 
   // The position whose variable list the dialog edits; set before DoModal, not owned.
   CBaseData* m_pData = nullptr;
-
-  // The chosen values into the list: imported-value entries whose path (ignoring case) matches no chosen
-  // value go; matching ones receive the value; the others are inserted behind the last imported-value entry
-  // (behind a new header "Lastübernahmen" when the list holds none, is not empty and does not start with a
-  // header).
-  static void MergeIntoVarDef(CVarDef& varDef, const ImpValList& chosen);
 
   CImportValGrid& GetGrid() { return m_grid; }
   const ImpValList& GetChosenValues() const { return m_chosen; }
@@ -32,7 +25,7 @@ class CDlgImportVal : public CImportValSourceDlg {
   void AddItem(HTREEITEM item);
   void RemoveItem(HTREEITEM item);
   // The grid's "Wert löschen" removed a value.
-  void OnGridValueDeleted();
+  void OnGridValueDeleted() override;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

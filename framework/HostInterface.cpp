@@ -8,6 +8,7 @@
 #include "framework/InterfaceProtocol.h"
 #include "framework/QuvoData.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/mfc/CException.h"
 #include "platform/win/errhandlingapi.h"
 #include "platform/win/winuser.h"
 
@@ -143,6 +144,14 @@ int HandleInterfaceAction(HQXDOC paramDoc) {
     Message(text);
   }
   return 0;
+}
+
+void ReportModuleEntryFailure(LPCTSTR entry) {
+  try {
+    CString what;
+    if (AfxDescribeCurrentException(what)) Message(CString("Fehler in ") + entry + ":\n" + what);
+  } catch (...) {  // nothing may leave an exported entry
+  }
 }
 
 int GetShowRtfTipCallback() { return g_showRtfTip; }

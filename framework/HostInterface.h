@@ -27,5 +27,21 @@ void ResetLastCalculationOutput();
 // out. The result depends on the action; 0 for a wrong count or type, an unknown handle or an unknown action.
 int HandleInterfaceAction(HQXDOC paramDoc);
 
+// Inside a catch handler of an exported entry: tells the user what failed, "Fehler in <entry>:" and the
+// exception's message (nothing for a CUserException, whose user was told already). Throws nothing.
+void ReportModuleEntryFailure(LPCTSTR entry);
+
+// The body of an exported entry (calcFunc, interfaceFunc): its result, or 0 with the failure reported when an
+// exception escapes it.
+template <class Body>
+int RunModuleEntry(LPCTSTR entry, Body&& body) {
+  try {
+    return body();
+  } catch (...) {
+    ReportModuleEntryFailure(entry);
+    return 0;
+  }
+}
+
 // The value of "RegisterShowRtfTip": kept, used by nothing in the module.
 int GetShowRtfTipCallback();

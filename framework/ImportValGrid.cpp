@@ -1,6 +1,5 @@
 #include "framework/ImportValGrid.h"
 
-#include "framework/DlgImportVal.h"
 #include "platform/vanq/vanq.h"
 
 namespace {

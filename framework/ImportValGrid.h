@@ -5,10 +5,18 @@
 #include "formula/ImportData.h"
 #include "grid/OrvanGridCtrl.h"
 
-class CDlgImportVal;
-
 class CImportValGrid : public COrvanGridCtrl {
  public:
+  // The dialog the grid reports to.
+  class IOwner {
+   public:
+    // "Wert löschen" removed a value.
+    virtual void OnGridValueDeleted() = 0;
+
+   protected:
+    ~IOwner() = default;
+  };
+
   using ImpValList = CArray<CImportData::ImpVal, const CImportData::ImpVal&>;
 
   enum Column : int {
@@ -38,7 +46,7 @@ class CImportValGrid : public COrvanGridCtrl {
   void GetValues(ImpValList& values) const { values.Copy(m_values); }
   const ImpValList& GetValueList() const { return m_values; }
 
-  CDlgImportVal* m_pDlg = nullptr;  // the dialog, told when a value is deleted through the menu
+  IOwner* m_pDlg = nullptr;  // the dialog, told when a value is deleted through the menu
 
  private:
   ImpValList m_values;

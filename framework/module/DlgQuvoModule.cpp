@@ -8,20 +8,12 @@ extern "C" {
 // Calculates the position document (a document handle's parameter value) without a user interface; with
 // outputFlag the printable RTF is written next to the position file.
 __attribute__((visibility("default"))) int calcFunc(int doc, int outputFlag) {
-  try {
-    return CalculateDocument(DocumentFromValue(doc), outputFlag);
-  } catch (...) {
-    return 0;
-  }
+  return RunModuleEntry("calcFunc", [&] { return CalculateDocument(DocumentFromValue(doc), outputFlag); });
 }
 
 // Carries out the action of the parameter document (a document handle's parameter value).
 __attribute__((visibility("default"))) int interfaceFunc(int paramDoc) {
-  try {
-    return HandleInterfaceAction(DocumentFromValue(paramDoc));
-  } catch (...) {
-    return 0;
-  }
+  return RunModuleEntry("interfaceFunc", [&] { return HandleInterfaceAction(DocumentFromValue(paramDoc)); });
 }
 
 }  // extern "C"

@@ -16,6 +16,7 @@
 #include "formula/DlgImpValWarning.h"
 #include "formula/ExportsTree.h"
 #include "formula/FormulaEngine.h"
+#include "formula/ImpValMerge.h"
 #include "formula/VarDefEntries.h"
 #include "framework/DlgImportVal.h"
 #include "framework/DlgQuvoApp.h"
@@ -489,7 +490,7 @@ TEST(ImportValMerge, ChosenValuesMergeIntoTheVariableList) {
     Fill(list, c.list);
     CImportValSourceDlg::ImpValList chosen;
     for (const std::string& v : c.chosen) chosen.Add(Value(v));
-    CDlgImportVal::MergeIntoVarDef(list, chosen);
+    MergeImpValsIntoVarDef(list, chosen);
     EXPECT_EQ(Entries(list), c.result) << c.rule;
   }
 }

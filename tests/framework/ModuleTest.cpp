@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "framework/PlausibilityUi.h"
 #include "framework/QuvoData.h"
 #include "formula/VarDefEntries.h"
+#include "platform/mfc/CException.h"
 #include "platform/win/fileapi.h"
 #include "platform/win/libloaderapi.h"
 #include "platform/win/pathmap.h"
@@ -81,6 +84,36 @@ class Module : public fwtest::ModuleFixture {
 
 const std::string kBeam = Sheet({"Tr\\'e4ger", "\\cf1 l = 5 = 0.00 [m]\\cf0", "\\cf1 q = 4 = 0.00 [kN/m]\\cf0",
                                  "\\cf1 A = q*l/2 = 0.00 [kN]\\cf0 Auflagerkraft"});
+
+// What escapes calcFunc or interfaceFunc is told to the user with what failed, and the entry gives 0.
+TEST(ModuleEntry, AnEscapingExceptionIsReportedWithWhatFailed) {
+  struct Case {
+    const char* rule;
+    std::function<int()> body;
+    int result;
+    std::string box;  // empty: no box
+  } cases[] = {
+      {"a result passes", [] { return 1; }, 1, ""},
+      {"a standard exception gives its text", []() -> int { throw std::runtime_error("Speicher voll"); }, 0,
+       "Fehler in calcFunc:\nSpeicher voll"},
+      {"a library exception gives its message",
+       []() -> int { AfxThrowFileException(CFileException::diskFull, -1, "C:\\proj\\P1.qxx"); }, 0,
+       "Fehler in calcFunc:\nDisk full while accessing C:\\proj\\P1.qxx."},
+      {"anything else is an unknown failure", []() -> int { throw 7; }, 0,
+       "Fehler in calcFunc:\nAn unknown error has occurred."},
+      {"the user was told already", []() -> int { AfxThrowUserException(); }, 0, ""},
+  };
+  winplat::SetMessageBoxEcho(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    winplat::ClearMessageBoxLog();
+    EXPECT_EQ(RunModuleEntry("calcFunc", c.body), c.result);
+    const auto boxes = winplat::GetMessageBoxLog();
+    std::string shown;
+    for (const auto& box : boxes) shown += box.text;
+    EXPECT_EQ(shown, c.box);
+  }
+}
 
 TEST_F(Module, CalcFuncCalculatesTheDocumentAndWritesTheOutputOnRequest) {
   WritePosition("P1.qxx", kBeam, {{"Auflagerkraft A", "A"}});

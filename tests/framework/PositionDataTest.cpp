@@ -16,7 +16,14 @@
 #include "platform/mfc/AfxRich.h"
 #include "platform/mfc/CException.h"
 #include "platform/win/pathmap.h"
+#include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
+
+// Routines of a calculation library that fail, found in this program as in a loaded library.
+extern "C" __attribute__((visibility("default"))) int quvoTestRoutineThrowing(int, int) {
+  throw std::runtime_error("Matrix singular");
+}
+extern "C" __attribute__((visibility("default"))) int quvoTestRoutineThrowingValue(int, int) { throw 7; }
 
 namespace {
 
@@ -542,6 +549,27 @@ TEST_F(PositionData, MissingRoutinesAreReported) {
   EXPECT_EQ(boxes[0].text, "Die dll 'NoSuch.dll' wurde nicht gefunden!");
   EXPECT_EQ(boxes[1].text, "Fehler beim Aufruf der Berechnungsroutine.\nPosition kann nicht gerechnet werden!");
   EXPECT_EQ(host.m_proc, nullptr);
+}
+
+// A library routine that throws: the calculation's box says what failed.
+TEST_F(PositionData, AFailingLibraryRoutineIsReportedWithWhatFailed) {
+  winplat::RegisterSelfModule("RoutineTest.dll");
+  const struct {
+    const char* routine;
+    const char* box;
+  } cases[] = {
+      {"quvoTestRoutineThrowing", "Fehler in der Rechenroutine.\nMatrix singular"},
+      {"quvoTestRoutineThrowingValue", "Fehler in der Rechenroutine.\nAn unknown error has occurred."},
+  };
+  for (const auto& c : cases) {
+    winplat::ClearMessageBoxLog();
+    CCalcDLL routine("RoutineTest.dll", c.routine);
+    ASSERT_NE(routine.m_proc, nullptr) << c.routine;
+    routine.Call(nullptr, 0);
+    const auto boxes = winplat::GetMessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u) << c.routine;
+    EXPECT_EQ(boxes[0].text, c.box);
+  }
 }
 
 }  // namespace
