@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/win/codepage.h"
+#include "platform/win/winplat_memory.h"
 #include "platform/win/winplat_numbers.h"
 
 namespace qxdom {
@@ -227,6 +228,7 @@ bool Base64Decode(std::string_view text, std::string& bytes) {
   bytes.clear();
   if (text.empty()) return true;
   // At most three bytes for every four characters; cut to what was decoded.
+  winplat::ReserveLarge(bytes, text.size() / 4 * 3 + 3);
   bytes.assign(text.size() / 4 * 3 + 3, '\0');
   char* out = bytes.data();
   const auto put = [&out](uint32_t group) {

@@ -8,6 +8,7 @@
 
 #include "platform/qxdom/detail/QxText.h"
 #include "platform/win/codepage.h"
+#include "platform/win/winplat_memory.h"
 
 namespace qxdom {
 namespace {
@@ -241,7 +242,7 @@ std::string SerializeDocument(const Doc& doc) {
     }
   }
   std::string out;
-  out.reserve(bytes);
+  winplat::ReserveLarge(out, bytes);
   const Elem* e = top;
   size_t depth = 0;
   WriteOpenTag(out, *e, depth, binary ? kBinaryNamespace : "");
