@@ -7,6 +7,7 @@
 #include "document/detail/RtfText.h"
 #include "env/Settings.h"
 #include "env/SettingsKeys.h"
+#include "platform/win/winplat_memory.h"
 
 using rtfengine::IsDigit;
 using rtfengine::IsEscaped;
@@ -292,7 +293,7 @@ void RebuildFormulaText(CRtfChunkBuffer& buffer, const CFormulaList& list) {
   size_t total = n;
   for (const CFormula& formula : list) total += static_cast<size_t>(formula.rtfText.GetLength());
   std::string out;
-  out.reserve(total + 1);
+  winplat::ReserveLarge(out, total + 1);
   size_t position = 0;
   for (const CFormula& formula : list) {
     if (formula.start < 0 || formula.end < formula.start || static_cast<size_t>(formula.end) > n ||

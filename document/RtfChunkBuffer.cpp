@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/mfc/CException.h"
+#include "platform/win/winplat_memory.h"
 
 CRtfChunkBuffer::~CRtfChunkBuffer() { Clear(); }
 
@@ -19,6 +20,7 @@ char* CRtfChunkBuffer::Allocate(int size) {
   if (size < 0) AfxThrowInvalidArgException();
   char* block = static_cast<char*>(std::calloc(static_cast<size_t>(size) + 1, 1));
   if (!block) AfxThrowMemoryException();
+  winplat::AdviseLargeBuffer(block, static_cast<size_t>(size) + 1);
   return block;
 }
 

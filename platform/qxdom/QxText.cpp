@@ -4,8 +4,10 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/win/codepage.h"
+#include "platform/win/winplat_memory.h"
 #include "platform/win/winplat_numbers.h"
 
 namespace qxdom {
@@ -54,11 +56,11 @@ long EscapeAt(std::string_view s, size_t i) {
   return i + 7 <= s.size() && s[i + 6] == '_' ? EscapeStartAt(s, i) : -1;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+constexpr bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-const char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int B64Value(char c) {
+constexpr int B64Value(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
   if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -66,6 +68,41 @@ int B64Value(char c) {
   if (c == '/') return 63;
   return -1;
 }
+
+// Three bytes become four digits: two pairs of digits, each from twelve bits.
+struct DigitPairs {
+  char pair[4096][2];
+};
+
+constexpr DigitPairs MakeDigitPairs() {
+  DigitPairs t{};
+  for (int v = 0; v < 4096; ++v) {
+    t.pair[v][0] = kB64[v >> 6];
+    t.pair[v][1] = kB64[v & 63];
+  }
+  return t;
+}
+
+constexpr DigitPairs kDigitPairs = MakeDigitPairs();
+
+// The value of each byte as a base64 digit; kSkip for ASCII white space, kPad for '=', kBad for the rest.
+constexpr int8_t kSkip = -1, kPad = -2, kBad = -3;
+
+struct DigitValues {
+  int8_t value[256];
+};
+
+constexpr DigitValues MakeDigitValues() {
+  DigitValues t{};
+  for (int c = 0; c < 256; ++c) {
+    const char ch = static_cast<char>(c);
+    const int v = B64Value(ch);
+    t.value[c] = static_cast<int8_t>(v >= 0 ? v : IsSpace(ch) ? kSkip : ch == '=' ? kPad : kBad);
+  }
+  return t;
+}
+
+constexpr DigitValues kDigitValues = MakeDigitValues();
 
 }  // namespace
 
@@ -164,64 +201,88 @@ bool ParseLeadingInt(std::string_view text, int& value) {
   return true;
 }
 
-std::string Base64Encode(std::string_view bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    uint32_t v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                 static_cast<unsigned char>(bytes[i + 2]);
-    out += kB64[v >> 18];
-    out += kB64[(v >> 12) & 63];
-    out += kB64[(v >> 6) & 63];
-    out += kB64[v & 63];
+void Base64Encode(std::string_view bytes, std::string& out) {
+  if (bytes.empty()) return;
+  const size_t start = out.size();
+  out.resize(start + (bytes.size() + 2) / 3 * 4);
+  char* p = out.data() + start;
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = s + bytes.size() / 3 * 3;
+  for (; s != end; s += 3, p += 4) {
+    const uint32_t v = (uint32_t{s[0]} << 16) | (uint32_t{s[1]} << 8) | s[2];
+    std::memcpy(p, kDigitPairs.pair[v >> 12], 2);
+    std::memcpy(p + 2, kDigitPairs.pair[v & 4095], 2);
   }
-  size_t rest = bytes.size() - i;
+  const size_t rest = bytes.size() % 3;
   if (rest) {
-    uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
-    if (rest == 2) v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-    out += kB64[v >> 18];
-    out += kB64[(v >> 12) & 63];
-    out += rest == 2 ? kB64[(v >> 6) & 63] : '=';
-    out += '=';
+    uint32_t v = uint32_t{s[0]} << 16;
+    if (rest == 2) v |= uint32_t{s[1]} << 8;
+    p[0] = kB64[v >> 18];
+    p[1] = kB64[(v >> 12) & 63];
+    p[2] = rest == 2 ? kB64[(v >> 6) & 63] : '=';
+    p[3] = '=';
   }
-  return out;
 }
 
 bool Base64Decode(std::string_view text, std::string& bytes) {
   bytes.clear();
-  bytes.reserve(text.size() / 4 * 3);
+  if (text.empty()) return true;
+  // At most three bytes for every four characters; cut to what was decoded.
+  winplat::ReserveLarge(bytes, text.size() / 4 * 3 + 3);
+  bytes.assign(text.size() / 4 * 3 + 3, '\0');
+  char* out = bytes.data();
+  const auto put = [&out](uint32_t group) {
+    out[0] = static_cast<char>(group >> 16);
+    out[1] = static_cast<char>((group >> 8) & 0xFF);
+    out[2] = static_cast<char>(group & 0xFF);
+    out += 3;
+  };
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* const end = s + text.size();
   uint32_t acc = 0;
   int count = 0, pad = 0;
-  for (char c : text) {
-    if (IsSpace(c)) continue;
-    if (c == '=') {
-      ++pad;
-      if (pad > 2) return false;
-      continue;
+  bool ok = true;
+  while (ok && s != end) {
+    // Four digits in a row, as a file holds them, in one step.
+    if (count == 0 && pad == 0 && end - s >= 4) {
+      const int a = kDigitValues.value[s[0]], b = kDigitValues.value[s[1]], c = kDigitValues.value[s[2]],
+                d = kDigitValues.value[s[3]];
+      if ((a | b | c | d) >= 0) {
+        put((uint32_t(a) << 18) | (uint32_t(b) << 12) | (uint32_t(c) << 6) | uint32_t(d));
+        s += 4;
+        continue;
+      }
     }
-    int v = B64Value(c);
-    if (v < 0 || pad) return false;
-    acc = (acc << 6) | static_cast<uint32_t>(v);
-    if (++count == 4) {
-      bytes += static_cast<char>(acc >> 16);
-      bytes += static_cast<char>((acc >> 8) & 0xFF);
-      bytes += static_cast<char>(acc & 0xFF);
-      acc = 0;
-      count = 0;
+    const int v = kDigitValues.value[*s++];
+    if (v == kSkip) continue;
+    if (v == kPad) {
+      ok = ++pad <= 2;
+    } else if (v == kBad || pad) {
+      ok = false;
+    } else {
+      acc = (acc << 6) | static_cast<uint32_t>(v);
+      if (++count == 4) {
+        put(acc);
+        acc = 0;
+        count = 0;
+      }
     }
   }
-  if (count == 0) return pad == 0;
-  if (count == 1 || count + pad != 4) return false;
-  if (count == 2) {
-    if (acc & 0xF) return false;
-    bytes += static_cast<char>(acc >> 4);
-  } else {
-    if (acc & 0x3) return false;
-    bytes += static_cast<char>(acc >> 10);
-    bytes += static_cast<char>((acc >> 2) & 0xFF);
+  if (ok && count == 0) {
+    ok = pad == 0;
+  } else if (ok) {
+    ok = count != 1 && count + pad == 4;
+    if (ok && count == 2) {
+      ok = (acc & 0xF) == 0;
+      *out++ = static_cast<char>(acc >> 4);
+    } else if (ok) {
+      ok = (acc & 0x3) == 0;
+      *out++ = static_cast<char>(acc >> 10);
+      *out++ = static_cast<char>((acc >> 2) & 0xFF);
+    }
   }
-  return true;
+  bytes.resize(static_cast<size_t>(out - bytes.data()));
+  return ok;
 }
 
 }  // namespace qxdom

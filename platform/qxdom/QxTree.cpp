@@ -1,5 +1,7 @@
 #include "platform/qxdom/detail/QxTree.h"
 
+#include "platform/win/winplat_memory.h"
+
 namespace qxdom {
 namespace {
 
@@ -70,11 +72,13 @@ Attr* AppendAttr(Elem& e, std::string name, std::string value, bool binary) {
 
 Attr* SetAttr(Elem& e, std::string_view name, std::string_view value, bool binary) {
   if (Attr* a = FindAttr(e, name)) {
-    a->value.assign(value);
+    winplat::AssignLarge(a->value, value);
     a->binary = binary;
     return a;
   }
-  return AppendAttr(e, std::string(name), std::string(value), binary);
+  std::string copy;
+  winplat::AssignLarge(copy, value);
+  return AppendAttr(e, std::string(name), std::move(copy), binary);
 }
 
 void RemoveAttr(Elem& e, Attr* a) {

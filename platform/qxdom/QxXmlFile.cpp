@@ -8,6 +8,7 @@
 
 #include "platform/qxdom/detail/QxText.h"
 #include "platform/win/codepage.h"
+#include "platform/win/winplat_memory.h"
 
 namespace qxdom {
 namespace {
@@ -100,28 +101,24 @@ std::string EncodeAttrName(const std::string& name) {
   return name == "xmlns" ? "_x0078_mlns" : EncodeName(name);
 }
 
-// Writes the start tag; true when it has a binary attribute.
-bool WriteOpenTag(std::string& out, const Elem& e, size_t depth) {
+// Writes the start tag; `declarations` stand after the attributes.
+void WriteOpenTag(std::string& out, const Elem& e, size_t depth, std::string_view declarations = {}) {
   out.append(depth < kMaxIndent ? depth : kMaxIndent, '\t');
   out += '<';
   out += EncodeName(e.name);
-  bool binary = false;
   for (const Attr* a = e.firstAttr; a; a = a->next) {
     out += ' ';
-    if (a->binary) {
-      out += kBinaryPrefix;
-      binary = true;
-    }
+    if (a->binary) out += kBinaryPrefix;
     out += EncodeAttrName(a->name);
     out += "=\"";
     if (a->binary)
-      out += Base64Encode(a->value);
+      Base64Encode(a->value, out);
     else
       AppendEscaped(out, a->value);
     out += '"';
   }
+  out += declarations;
   out += e.first ? ">\n" : "/>\n";
-  return binary;
 }
 
 void WriteCloseTag(std::string& out, const Elem& e, size_t depth) {
@@ -232,16 +229,27 @@ std::unique_ptr<Doc> ParseDocument(const std::string& bytes, std::string* error)
 }
 
 std::string SerializeDocument(const Doc& doc) {
-  std::string out;
+  // Room for the values (binary ones encoded) and names, so that a large value is encoded straight into its
+  // place and the text is not moved as it grows; escapes and deep indents may still grow it.
   const Elem* top = doc.root;
+  bool binary = false;
+  size_t bytes = sizeof kBinaryNamespace;
+  for (const Elem* e = top; e; e = NextInSubtree(top, e)) {
+    bytes += 2 * e->name.size() + 8;
+    for (const Attr* a = e->firstAttr; a; a = a->next) {
+      binary |= a->binary;
+      bytes += a->name.size() + kBinaryPrefixLen + 4 + (a->binary ? (a->value.size() + 2) / 3 * 4 : a->value.size());
+    }
+  }
+  std::string out;
+  winplat::ReserveLarge(out, bytes);
   const Elem* e = top;
   size_t depth = 0;
-  bool binary = WriteOpenTag(out, *e, depth);
-  const size_t rootTagEnd = out.size() - (top->first ? 2 : 3);  // before ">\n" or "/>\n"
+  WriteOpenTag(out, *e, depth, binary ? kBinaryNamespace : "");
   for (;;) {
     if (e->first) {
       e = e->first;
-      binary |= WriteOpenTag(out, *e, ++depth);
+      WriteOpenTag(out, *e, ++depth);
       continue;
     }
     while (e != top && !e->next) {
@@ -250,9 +258,8 @@ std::string SerializeDocument(const Doc& doc) {
     }
     if (e == top) break;
     e = e->next;
-    binary |= WriteOpenTag(out, *e, depth);
+    WriteOpenTag(out, *e, depth);
   }
-  if (binary) out.insert(rootTagEnd, kBinaryNamespace);
   return out;
 }
 

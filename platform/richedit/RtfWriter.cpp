@@ -11,6 +11,7 @@
 
 #include "platform/richedit/detail/Cp1252.h"
 #include "platform/richedit/detail/FontTable.h"
+#include "platform/win/winplat_memory.h"
 
 namespace richedit {
 
@@ -48,7 +49,7 @@ class RtfWriter {
     return Finish();
   }
 
-  void Reserve(size_t bytes) { m_body.reserve(bytes); }
+  void Reserve(size_t bytes) { winplat::ReserveLarge(m_body, bytes); }
 
   // The first `count` paragraphs, after those written before; a table among them ends among them (at their
   // end when they are the last).

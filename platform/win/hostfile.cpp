@@ -17,6 +17,7 @@
 #include "platform/win/detail/handletable.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_files.h"
+#include "platform/win/winplat_memory.h"
 
 namespace winplat {
 namespace {
@@ -196,6 +197,7 @@ bool ReadHostFile(const std::string& hostPath, std::string& out, size_t maxBytes
     // within the limit. The end is probed with a small read, so a file of the expected size needs no room
     // beyond its bytes.
     const size_t size = static_cast<size_t>(st.st_size);
+    ReserveLarge(out, size);
     out.resize(size);
     size_t done = 0;
     char chunk[65536];

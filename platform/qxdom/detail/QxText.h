@@ -25,7 +25,8 @@ bool ParseLeadingDouble(std::string_view text, double& value);
 // that does not begin with digits (after white space, sign and a point), so "inf" and "nan" are no ints.
 bool ParseLeadingInt(std::string_view text, int& value);
 
-std::string Base64Encode(std::string_view bytes);
+// Appends the base64 text of bytes to out.
+void Base64Encode(std::string_view bytes, std::string& out);
 // false on a malformed text; ASCII white space is skipped.
 bool Base64Decode(std::string_view text, std::string& bytes);
 
