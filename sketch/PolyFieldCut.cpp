@@ -73,11 +73,17 @@ XYZVector CPolyField::ClipTriangle(const CTebEbene& triangle, const CTebEbene& c
   }
   CTebGerade chord;
   if (!triangle.CutByPlane(cut, chord)) chord = CTebGerade();  // null
+  // An edge whose ends lie on either side is cut where it pierces the plane when rounding keeps the chord
+  // from meeting it (corners far apart).
+  const auto edgeCut = [&](const CTebPunkt& a, const CTebPunkt& b, CTebPunkt& at) {
+    if (EdgeCut(a, b, chord, cut, at)) return true;
+    return (cut.IsSameSide(a, q) != 0) != (cut.IsSameSide(b, q) != 0) && cut.PiercePoint(CTebGerade(a, b), at);
+  };
   XYZVector piece{ToXYZ(p0)};
   CTebPunkt at;
-  piece.push_back(EdgeCut(p0, p1, chord, cut, at) ? ToXYZ(at) : ToXYZ(p1));
-  if (EdgeCut(p1, p2, chord, cut, at)) piece.push_back(ToXYZ(at));
-  piece.push_back(EdgeCut(p0, p2, chord, cut, at) ? ToXYZ(at) : ToXYZ(p2));
+  piece.push_back(edgeCut(p0, p1, at) ? ToXYZ(at) : ToXYZ(p1));
+  if (edgeCut(p1, p2, at)) piece.push_back(ToXYZ(at));
+  piece.push_back(edgeCut(p0, p2, at) ? ToXYZ(at) : ToXYZ(p2));
   return piece;
 }
 

@@ -99,6 +99,13 @@ TEST(PolyFieldCut, ClipTriangle) {
       XYZToTebEbene(MakeXYZ(0, 1, 0), MakeXYZ(1, 1, 1), MakeXYZ(0, 1, -1)), PlaneZ(0), {0, 0, -1, true});
   for (const XYZ& p : touching) EXPECT_LE(p.z, 1e-12);
   EXPECT_NEAR(Area(touching), 0.25, 1e-12);
+  // Corners far apart (1e11): the chord no longer meets an edge within its tolerance, yet an edge whose ends
+  // lie on either side is cut all the same, where it pierces the plane.
+  const XYZVector far = CPolyField::ClipTriangle(
+      XYZToTebEbene(MakeXYZ(5, 1, -12222222336), MakeXYZ(222222221312, 0, 0), MakeXYZ(0, 0, 1)), PlaneZ(0),
+      {0, 0, -1, true});
+  ASSERT_FALSE(far.empty());
+  for (const XYZ& p : far) EXPECT_LE(p.z, 1e-6 * std::max(1.0, std::fabs(p.x) + std::fabs(p.y)));
   // The kept corner comes first.
   const XYZVector quad = CPolyField::ClipTriangle(triangle, PlaneZ(0.5), {0, 0, 0, false});
   EXPECT_EQ(quad[0].x, 2);
