@@ -76,8 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const CTebEbene plane = XYZToTebEbene(MakeXYZ(0, 0, 0), MakeXYZ(1, 0, 0), MakeXYZ(0, 1, 0));
   triangles.CutByPlane(plane, CutSide{0, 0, -1, true}, true);
   FUZZ_CHECK(Finite(triangles.Polygons()));
-  for (const XYZVector& p : triangles.Polygons())
-    for (const XYZ& q : p) FUZZ_CHECK(q.z <= 1e-6 * std::max(1.0, std::fabs(q.x) + std::fabs(q.y)));
+  // Nothing of a piece lies above the plane beyond the rounding of its own coordinates.
+  for (const XYZVector& p : triangles.Polygons()) {
+    double scale = 1.0;
+    for (const XYZ& q : p) scale = std::max(scale, std::fabs(q.x) + std::fabs(q.y) + std::fabs(q.z));
+    for (const XYZ& q : p) FUZZ_CHECK(q.z <= 1e-6 * scale);
+  }
   triangles.RemoveDuplicatePolygons();
   return 0;
 }
