@@ -37,11 +37,16 @@ inline double Run(std::vector<std::string> args, int* exitStatus = nullptr, doub
   return seconds;
 }
 
-// Runs the host program of the build's installation with the arguments; its exit status as Run gives it.
-inline int RunHost(std::vector<std::string> args, double* peakMb = nullptr) {
+// The host program of the build's installation with the arguments, as Run takes it.
+inline std::vector<std::string> HostCommand(std::vector<std::string> args) {
   args.insert(args.begin(), QUVO_INSTALL_DIR "/bin/tragon2005");
+  return args;
+}
+
+// Runs the host program with the arguments; its exit status as Run gives it.
+inline int RunHost(std::vector<std::string> args, double* peakMb = nullptr) {
   int status = -1;
-  Run(std::move(args), &status, peakMb);
+  Run(HostCommand(std::move(args)), &status, peakMb);
   return status;
 }
 

@@ -87,11 +87,6 @@ double TimedRun(std::vector<std::string> args, double* peakMb = nullptr) {
   return status == 0 ? seconds : -1;
 }
 
-std::vector<std::string> HostCall(std::vector<std::string> args) {
-  args.insert(args.begin(), QUVO_INSTALL_DIR "/bin/tragon2005");
-  return args;
-}
-
 // Runs the host program on copies of the files; false when it could not be started or failed.
 bool RunHost(std::vector<std::string> args) { return benchhost::RunHost(std::move(args)) == 0; }
 
@@ -105,7 +100,7 @@ void HostBesideEmptyProgram(benchmark::State& state, const std::vector<std::stri
   for (auto _ : state) {
     prepare();
     const double emptySeconds = TimedRun({"/bin/true"});
-    const double hostSeconds = TimedRun(HostCall(args), &peakMb);
+    const double hostSeconds = TimedRun(benchhost::HostCommand(args), &peakMb);
     if (emptySeconds < 0 || hostSeconds < 0) {
       state.SkipWithError("the host program failed");
       return;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "document/editor/OleRichEditCtrl.h"
+#include "platform/richedit/RichText.h"
 
 namespace {
 
@@ -12,8 +13,8 @@ constexpr std::string_view kCellEdge = "\\cellx";
 constexpr std::string_view kInTable = "\\intbl";
 constexpr std::string_view kCell = "\\cell";
 constexpr std::string_view kRow = "\\row";
-// Cell edges are clamped as the rich-text engine clamps them: 22 inches either side.
-constexpr int kMaxCellEdge = 31680;
+// Cell edges are clamped as the rich-text engine clamps them.
+constexpr int kMaxCellEdge = richedit::kMaxTwips;
 
 constexpr size_t npos = std::string_view::npos;
 

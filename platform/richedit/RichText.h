@@ -65,9 +65,11 @@ struct RichCellFormat {
   bool operator==(const RichCellFormat& o) const = default;
 };
 
-// A row describes at most this many cells, their edges within this distance of the margin (twips).
+// Measures the engine keeps (indents, spacing, tab stops, row and cell edges) lie within 22 inches (twips).
+constexpr int kMaxTwips = 31680;
+
+// A row describes at most this many cells, their edges within kMaxTwips of the margin.
 constexpr size_t kMaxRowCells = 63;
-constexpr int kMaxRowEdge = 31680;
 
 // A table row's properties, in twips.
 struct RichRowFormat {

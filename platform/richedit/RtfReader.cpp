@@ -52,8 +52,7 @@ struct Color {
 constexpr size_t kMaxTabs = 64;
 constexpr size_t kBatchParagraphs = 4096;  // the least a batch of ReadRtfInBatches holds
 
-// Limits of what words set.
-constexpr int kMaxTwips = 31680;         // indents, spacing, tab stops and row measures: 22 inches
+// Limits of what words set (measures: kMaxTwips).
 constexpr int kMaxHalfPoints = 3276;     // font size and raised or lowered text
 constexpr int kMaxNumberStart = 32767;   // the first number of a list
 constexpr int kMaxColorValue = 255;      // a colour's red, green and blue
@@ -902,7 +901,7 @@ class RtfReader {
       case kRowAlign: m_row.align = k.value; break;
       case kCellEdge:
         if (m_row.cellEdges.size() < kMaxRowCells) {
-          m_row.cellEdges.push_back(Clamp(p.value, -kMaxRowEdge, kMaxRowEdge));
+          m_row.cellEdges.push_back(Clamp(p.value, -kMaxTwips, kMaxTwips));
           // Cells without borders or shading take no entry unless a later one has them.
           if (m_cell != RichCellFormat()) {
             m_row.cells.resize(m_row.cellEdges.size() - 1);
