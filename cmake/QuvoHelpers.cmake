@@ -1,29 +1,72 @@
-# quvo_library(<target> [STATIC] DEPS <libs...>): a library of every .cpp in the calling folder. Libraries are
-# shared, so that the host program, the module it loads and every other library share one copy of each
-# layer's state (the document store, the handle tables, the registry), and built into QUVO_LIBRARY_DIR; STATIC
-# for helpers that link static libraries themselves (the test support with GoogleTest). The folder and the libraries it depends on are
+# One shared library, libquvo.so in QUVO_LIBRARY_DIR, holds the code of every layer: the host program, the
+# module it loads and every test share one copy of each layer's state (the document store, the handle tables,
+# the registry), and a process maps one object where it mapped one a layer. Code outside the layers links
+# their names through quvo_link_libraries, which links this library in their place.
+add_library(quvo SHARED)
+set_target_properties(quvo PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QUVO_LIBRARY_DIR})
+target_include_directories(quvo PUBLIC ${CMAKE_SOURCE_DIR})
+# A function of a library that is loaded on first use (cairo, libcurl) called but not forwarded through its
+# loader fails the link (not in the fuzz build, whose libraries leave the sanitizer runtime to the program).
+if(NOT QUVO_FUZZ)
+  target_link_options(quvo PRIVATE -Wl,--no-undefined)
+endif()
+
+# quvo_library(<target> [STATIC|OWN] DEPS <libs...>): a layer of every .cpp in the calling folder. A layer is
+# an object library whose objects go into libquvo.so; its DEPS name the layers below it and the outside
+# libraries it uses. STATIC makes a static library of its own, for helpers that link static libraries
+# themselves (the test support with GoogleTest); OWN a shared library of its own in QUVO_LIBRARY_DIR, for a
+# layer loaded only when asked for (the desktop backend). The folder and the libraries it depends on are
 # recorded for the layering check (cmake/CheckLayering.cmake).
 function(quvo_library target)
-  cmake_parse_arguments(ARG "STATIC" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC;OWN" "" "DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  if(ARG_STATIC)
-    add_library(${target} STATIC ${_srcs})
+  if(ARG_STATIC OR ARG_OWN)
+    if(ARG_STATIC)
+      add_library(${target} STATIC ${_srcs})
+    else()
+      add_library(${target} SHARED ${_srcs})
+      set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QUVO_LIBRARY_DIR})
+    endif()
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    quvo_link_libraries(${target} PUBLIC ${ARG_DEPS})
   else()
-    add_library(${target} SHARED ${_srcs})
-    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${QUVO_LIBRARY_DIR})
-  endif()
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-  if(ARG_DEPS)
-    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    add_library(${target} OBJECT ${_srcs})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    set_property(GLOBAL PROPERTY QUVO_LAYER_IN_LIBRARY_${target} TRUE)
+    target_sources(quvo PRIVATE $<TARGET_OBJECTS:${target}>)
+    # The layers below give their compile settings; what lies outside is linked into the library as well.
+    foreach(dep ${ARG_DEPS})
+      target_link_libraries(${target} PUBLIC ${dep})
+      get_property(_layer GLOBAL PROPERTY QUVO_LAYER_IN_LIBRARY_${dep})
+      if(NOT _layer)
+        target_link_libraries(quvo PUBLIC ${dep})
+      endif()
+    endforeach()
   endif()
   quvo_record_layer(${target} "${ARG_DEPS}")
 endfunction()
 
-# quvo_library_part(<target> PARENT <library> DEPS <libs...>): a part of a library kept in a folder below the
-# library's own: every .cpp in the calling folder, compiled as an object library and linked into the parent's
-# shared object (no library of its own to load). DEPS gives its compile settings and must not name the parent.
-# For the layering check the part stands above its parent and may include the parent's detail/ headers too;
-# the parent does not see the part, those that depend on the parent do.
+# quvo_link_libraries(<target> <PUBLIC|PRIVATE|INTERFACE> <libs...>): target_link_libraries with libquvo.so in
+# place of every layer it holds.
+function(quvo_link_libraries target scope)
+  set(_libs "")
+  foreach(lib ${ARGN})
+    get_property(_layer GLOBAL PROPERTY QUVO_LAYER_IN_LIBRARY_${lib})
+    if(_layer)
+      list(APPEND _libs quvo)
+    else()
+      list(APPEND _libs ${lib})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES _libs)
+  target_link_libraries(${target} ${scope} ${_libs})
+endfunction()
+
+# quvo_library_part(<target> PARENT <library> DEPS <libs...>): a part of a layer kept in a folder below the
+# layer's own: every .cpp in the calling folder, compiled as an object library into libquvo.so with its
+# parent. DEPS gives its compile settings and must not name the parent. For the layering check the part stands
+# above its parent and may include the parent's detail/ headers too; the parent does not see the part, those
+# that depend on the parent do.
 function(quvo_library_part target)
   cmake_parse_arguments(ARG "" "PARENT" "DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -32,7 +75,7 @@ function(quvo_library_part target)
   if(ARG_DEPS)
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   endif()
-  target_sources(${ARG_PARENT} PRIVATE $<TARGET_OBJECTS:${target}>)
+  target_sources(quvo PRIVATE $<TARGET_OBJECTS:${target}>)
   quvo_record_layer(${target} "${ARG_PARENT};${ARG_DEPS}")
   set_property(GLOBAL PROPERTY QUVO_LAYER_PARENT_${target} ${ARG_PARENT})
   set_property(GLOBAL APPEND PROPERTY QUVO_LAYER_PARTS_${ARG_PARENT} ${target})
@@ -103,7 +146,7 @@ function(quvo_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${_srcs})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} quvo_test_main GTest::gtest Threads::Threads)
+  quvo_link_libraries(${name} PRIVATE ${ARG_DEPS} quvo_test_main GTest::gtest Threads::Threads)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES ENVIRONMENT "QUVO_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
                        DISCOVERY_TIMEOUT 60)
