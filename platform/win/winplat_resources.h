@@ -18,7 +18,7 @@ void ClearCustomResources();
 // clear in any resource table (strings, custom resources, the window layer's templates) runs it once, before
 // its own work, so that the tables read as if it had run here. A second thread asking meanwhile waits for it.
 // Setting another source while one is pending runs the pending one first; setting the pending one again does
-// nothing. A source must not set a source.
+// nothing. The library holding a pending source stays loaded until it has run. A source must not set a source.
 void SetPendingResources(void (*load)());
 // Runs the pending source, if any; what every entry point of a resource table calls first. Registrations the
 // source makes itself go straight to the tables.

@@ -443,6 +443,20 @@ TEST(WinResources, PendingSourceRunsOnceForTwoThreadsAskingAtOnce) {
   winplat::ClearCustomResources();
 }
 
+// A source in a library unloaded while the source is pending still runs at the first use of a table.
+TEST(WinResources, PendingSourceOfAnUnloadedLibraryStillRuns) {
+  winplat::ClearStringResources();
+  HMODULE plugin = LoadLibrary((winplat::ToWindowsPath(QUVO_TEST_PLUGIN_DIR) + "\\QuvoTestPlugin.dll").c_str());
+  ASSERT_NE(plugin, nullptr) << winplat::GetLastLoaderMessage();
+  auto setRegister = reinterpret_cast<void (*)(void (*)())>(GetProcAddress(plugin, "QuvoPluginSetRegister"));
+  auto source = reinterpret_cast<void (*)()>(GetProcAddress(plugin, "QuvoPluginResourceSource"));
+  ASSERT_TRUE(setRegister && source);
+  setRegister([] { winplat::RegisterStringResource(500, "aus der Bibliothek"); });
+  winplat::SetPendingResources(source);
+  EXPECT_TRUE(FreeLibrary(plugin));
+  EXPECT_EQ(String500(), "aus der Bibliothek");
+}
+
 TEST(WinEvents, ManualAndAutoResetAndWaitingOnMany) {
   HANDLE manual = CreateEvent(nullptr, TRUE, FALSE, nullptr);
   HANDLE autoReset = CreateEvent(nullptr, FALSE, TRUE, nullptr);
