@@ -43,7 +43,7 @@ CDlgQuvoApp::CDlgQuvoApp() {
 
 void ModuleLoad() {
   if (g_loadCount++ > 0) return;
-  suiteres::RegisterSuiteResources();
+  suiteres::RegisterSuiteResourcesOnFirstUse();
   // The rich-edit library is the window layer's own: loading it registers the control's window classes.
   winplat::RegisterBuiltinLibrary("MSFTEDIT.DLL", &AfxInitRichEdit2);
   g_app.Create();

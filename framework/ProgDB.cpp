@@ -228,20 +228,26 @@ CProgDB::CProgEntry& CProgDB::CProgEntry::operator=(const CProgEntry& other) {
   return *this;
 }
 
-BOOL CProgDB::CProgEntry::IsInstalled() const {
-  const CString folder = HostFolder();
-  switch (progType) {
+namespace {
+
+// IsInstalled with the host program's folder (HostFolder) given, for a table that asks for many entries.
+BOOL IsInstalledIn(const CProgDB::CProgEntry& e, const CString& folder) {
+  switch (e.progType) {
     case PROGTYPE_MODULE:
-      return DLLName.IsEmpty() || LibraryFileExists(folder, DLLName);
+      return e.DLLName.IsEmpty() || LibraryFileExists(folder, e.DLLName);
     case PROGTYPE_CLASSIC:
-      return CFileSystem::FileExists(folder + GetClassicExeName(shortProgName) + ".EXE");
+      return CFileSystem::FileExists(folder + GetClassicExeName(e.shortProgName) + ".EXE");
     case PROGTYPE_PLUGIN:
-      if (plugInExe.GetLength() >= 2 && plugInExe[1] == ':') return CFileSystem::FileExists(plugInExe);
-      return CFileSystem::FileExists(folder + plugInExe);
+      if (e.plugInExe.GetLength() >= 2 && e.plugInExe[1] == ':') return CFileSystem::FileExists(e.plugInExe);
+      return CFileSystem::FileExists(folder + e.plugInExe);
     default:
       return TRUE;
   }
 }
+
+}  // namespace
+
+BOOL CProgDB::CProgEntry::IsInstalled() const { return IsInstalledIn(*this, HostFolder()); }
 
 CString CProgDB::CProgEntry::GetTitle() const {
   CString title;
@@ -333,6 +339,7 @@ void CProgDB::ReadPlugInFiles() {
   CFileSystem fs;
   CStringList* files = fs.ListFiles(pattern, kFileMask);
   if (!files) return;
+  const CString hostFolder = HostFolder();
   for (POSITION pos = files->GetHeadPosition(); pos;) {
     const CString path = files->GetNext(pos);
     CTime modified;
@@ -346,7 +353,7 @@ void CProgDB::ReadPlugInFiles() {
     entry->piFileTime = fileTime;
 
     const BOOL wanted = modularMode ? entry->bModularisieren != 0 : entry->bModularisieren == 0;
-    if (!wanted || !entry->IsInstalled()) continue;
+    if (!wanted || !IsInstalledIn(*entry, hostFolder)) continue;
 
     const CString key = JoinKey(entry->shortProgName, entry->shortModuleName);
     void* existing = nullptr;
@@ -377,6 +384,7 @@ void CProgDB::AddBuiltInPrograms() {
     kastir.progType = PROGTYPE_PRETEXT;
     AddEntry(kastir.shortProgName, kastir.shortModuleName, kastir);
   }
+  const CString hostFolder = HostFolder();
   for (const ClassicProgram& classic : kClassicPrograms) {
     CProgEntry entry;
     entry.shortProgName = classic.code;
@@ -391,7 +399,7 @@ void CProgDB::AddBuiltInPrograms() {
     entry.additionalFiles.Add("%s.rtf");
     entry.additionalFiles.Add("%s.nbw");
     entry.additionalFiles.Add("%s.sdb");
-    if (entry.IsInstalled()) AddEntry(entry.shortProgName, entry.shortModuleName, entry);
+    if (IsInstalledIn(entry, hostFolder)) AddEntry(entry.shortProgName, entry.shortModuleName, entry);
   }
 }
 

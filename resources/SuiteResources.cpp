@@ -1,6 +1,7 @@
 #include "resources/SuiteResources.h"
 
 #include "platform/ui/uiplat.h"
+#include "platform/win/winplat_resources.h"
 
 extern const suiteres::EmbeddedScript kSuiteResourceScript;
 
@@ -17,21 +18,27 @@ bool ParseEmbeddedScript(const EmbeddedScript& script, ui::ResourceSet& out, std
 }
 
 bool RegisterSuiteResources(std::string* error) {
-  static const ui::ResourceSet* parsed = nullptr;
-  static std::string parseError;
-  if (!parsed && parseError.empty()) {
-    auto* set = new ui::ResourceSet;
-    if (ParseEmbeddedScript(kSuiteResourceScript, *set, parseError))
-      parsed = set;
-    else
-      delete set;
-  }
-  if (!parsed) {
-    if (error) *error = parseError;
+  // Parsed once, by whichever thread comes first: the first use of a resource table may be on any thread.
+  struct Parsed {
+    ui::ResourceSet set;
+    std::string error;
+    bool ok = false;
+  };
+  static const Parsed* parsed = [] {
+    auto* p = new Parsed;
+    p->ok = ParseEmbeddedScript(kSuiteResourceScript, p->set, p->error);
+    return p;
+  }();
+  if (!parsed->ok) {
+    if (error) *error = parsed->error;
     return false;
   }
-  ui::RegisterResourceSet(*parsed);
+  ui::RegisterResourceSet(parsed->set);
   return true;
+}
+
+void RegisterSuiteResourcesOnFirstUse() {
+  winplat::SetPendingResources([] { RegisterSuiteResources(); });
 }
 
 }  // namespace suiteres

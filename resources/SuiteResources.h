@@ -31,4 +31,8 @@ bool ParseEmbeddedScript(const EmbeddedScript& script, ui::ResourceSet& out, std
 // a message when the script does not parse, which a test catches.
 bool RegisterSuiteResources(std::string* error = nullptr);
 
+// Leaves RegisterSuiteResources to the first use of a resource table (winplat::SetPendingResources), so that
+// a start that shows nothing does not parse the script.
+void RegisterSuiteResourcesOnFirstUse();
+
 }  // namespace suiteres

@@ -6,10 +6,13 @@
 
 #include "platform/ui/detail/gdi.h"
 #include "platform/win/codepage.h"
+#include "platform/win/winplat_resources.h"
 
 namespace ui::detail {
 
+// A pending source (winplat::SetPendingResources) fills the table before any use.
 static std::vector<ui::DialogTemplate>& Templates() {
+  winplat::LoadPendingResources();
   static auto* t = new std::vector<ui::DialogTemplate>();
   return *t;
 }

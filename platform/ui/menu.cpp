@@ -33,19 +33,24 @@ static HandleTable<Accel>& Accels() {
   static auto* t = new HandleTable<Accel>(kAccelHandle);
   return *t;
 }
+// The resource tables; a pending source (winplat::SetPendingResources) fills them before any use.
 static std::vector<ui::MenuTemplate>& MenuTemplates() {
+  winplat::LoadPendingResources();
   static auto* t = new std::vector<ui::MenuTemplate>();
   return *t;
 }
 static std::vector<ui::AccelTemplate>& AccelTemplates() {
+  winplat::LoadPendingResources();
   static auto* t = new std::vector<ui::AccelTemplate>();
   return *t;
 }
 static std::vector<ui::ToolbarTemplate>& ToolbarTemplates() {
+  winplat::LoadPendingResources();
   static auto* t = new std::vector<ui::ToolbarTemplate>();
   return *t;
 }
 static std::vector<ui::ImageTemplate>& ImageTemplates() {
+  winplat::LoadPendingResources();
   static auto* t = new std::vector<ui::ImageTemplate>();
   return *t;
 }

@@ -28,7 +28,9 @@ struct Table {
   std::set<const Entry*> known;
 };
 
+// Every entry point comes here first: a pending source fills the table before it is read, written or cleared.
 Table& TheTable() {
+  winplat::LoadPendingResources();
   static Table* t = new Table;
   return *t;
 }

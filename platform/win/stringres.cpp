@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win/errhandlingapi.h"
+#include "platform/win/winplat_resources.h"
 #include "platform/win/winplat_strings.h"
 #include "platform/win/winuser.h"
 
@@ -16,7 +17,9 @@ struct Table {
   std::map<UINT, std::string> strings;
 };
 
+// Every entry point comes here first: a pending source fills the table before it is read, written or cleared.
 Table& TheTable() {
+  winplat::LoadPendingResources();
   static Table* t = new Table;
   return *t;
 }

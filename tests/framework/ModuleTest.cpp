@@ -19,11 +19,14 @@
 #include "framework/QuvoData.h"
 #include "formula/VarDefEntries.h"
 #include "platform/mfc/CException.h"
+#include "platform/ui/uiplat.h"
 #include "platform/win/fileapi.h"
 #include "platform/win/libloaderapi.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
+#include "platform/win/winplat_strings.h"
+#include "resources/SuiteResources.h"
 
 namespace {
 
@@ -182,6 +185,29 @@ TEST_F(Module, LoadSequence) {
   FreeLibrary(again);
   EXPECT_TRUE(IsModuleLoaded());
   EXPECT_NE(GetPlausibilityUi(), nullptr) << "the module shows its plausibility dialogs";
+}
+
+// The suite's resources are registered at their first use after the load, as though the load had registered
+// them: its strings and dialogs are there without registering them, and a template registered after the load
+// replaces the suite's.
+TEST_F(Module, SuiteResourcesAreThereAtFirstUseAndLaterTemplatesReplaceThem) {
+  FreeLibrary(module_);
+  winplat::ClearStringResources();
+  char text[64];
+  ASSERT_EQ(::LoadString(nullptr, IDS_CALC_DOCUMENT, text, sizeof text), 0);
+  module_ = LoadLibrary("DlgQuvo.dll");
+  ASSERT_NE(module_, nullptr);
+
+  ui::DialogTemplate own;
+  own.id = IDD_IMPVAL_WARNING;
+  own.caption = "Eigene";
+  ui::RegisterDialogTemplate(own);
+  const ui::DialogTemplate* warning = ui::FindDialogTemplate(MAKEINTRESOURCE(IDD_IMPVAL_WARNING));
+  EXPECT_EQ(warning ? warning->caption : "", "Eigene");
+  EXPECT_NE(ui::FindDialogTemplate(MAKEINTRESOURCE(IDD_PROGRESS)), nullptr);
+  EXPECT_GT(::LoadString(nullptr, IDS_CALC_DOCUMENT, text, sizeof text), 0);
+  EXPECT_STREQ(text, "Berechne aktuelles Dokument");
+  suiteres::RegisterSuiteResources();  // the suite's template back for the tests after this one
 }
 
 // The value-import dialogs' last choices: kept apart whether the module is loaded or not.

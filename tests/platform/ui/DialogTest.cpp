@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/ui/commctrl.h"
+#include "platform/win/winplat_resources.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {
@@ -214,6 +215,96 @@ TEST_F(DialogTest, CustomResourcesTakeTheBytesOfTheirFiles) {
     EXPECT_EQ(c.typeId, rows[i].typeId);
     EXPECT_EQ(c.type, rows[i].type);
     EXPECT_EQ(c.bytes, rows[i].bytes);
+  }
+}
+
+namespace {
+
+ui::DialogTemplate Dialog950(const char* caption) {
+  ui::DialogTemplate t;
+  t.id = 950;
+  t.caption = caption;
+  return t;
+}
+ui::MenuTemplate Menu950(const char* text) {
+  ui::MenuTemplateItem item;
+  item.text = text;
+  item.id = 1;
+  return {950, {item}};
+}
+
+// A source of one template of each kind (id 950), counting its runs.
+int g_templateSourceRuns = 0;
+void TemplateSource() {
+  ++g_templateSourceRuns;
+  ui::ResourceSet set;
+  set.dialogs.push_back(Dialog950("Quelle"));
+  set.menus.push_back(Menu950("Quelle"));
+  set.accelerators.push_back({950, {{FVIRTKEY, 'Q', 1}}});
+  set.toolbars.push_back({.id = 950, .buttons = {1}});
+  set.images.push_back({.id = 950, .width = 1, .height = 1, .pixels = {RGB(1, 2, 3)}});
+  ui::RegisterResourceSet(set);
+}
+
+// The templates of id 950 as the tables give them: caption, menu item, accelerator key, toolbar button, bitmap
+// width.
+std::string Templates950() {
+  const ui::DialogTemplate* dialog = ui::FindDialogTemplate(MAKEINTRESOURCE(950));
+  char item[32] = "";
+  HMENU menu = LoadMenu(nullptr, MAKEINTRESOURCE(950));
+  GetMenuString(menu, 0, item, sizeof item, MF_BYPOSITION);
+  DestroyMenu(menu);
+  ACCEL accel{};
+  HACCEL accels = LoadAccelerators(nullptr, MAKEINTRESOURCE(950));
+  CopyAcceleratorTable(accels, &accel, 1);
+  DestroyAcceleratorTable(accels);
+  const ui::ToolbarTemplate* toolbar = ui::FindToolbarTemplate(950);
+  BITMAP bm{};
+  HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCE(950));
+  GetObject(bitmap, sizeof bm, &bm);
+  DeleteObject(bitmap);
+  return (dialog ? dialog->caption : "") + "|" + item + "|" + static_cast<char>(accel.key) + "|" +
+         std::to_string(toolbar && !toolbar->buttons.empty() ? toolbar->buttons[0] : 0) + "|" +
+         std::to_string(bm.bmWidth);
+}
+
+}  // namespace
+
+// Every template table runs a pending source once before its first use: a lookup finds what it registers, a
+// template registered later replaces the source's.
+TEST_F(DialogTest, TemplateTablesRunAPendingSourceBeforeTheirFirstUse) {
+  struct Case {
+    const char* rule;
+    void (*use)();
+    const char* templates;  // afterwards
+  } cases[] = {
+      {"FindDialogTemplate", [] { ui::FindDialogTemplate(MAKEINTRESOURCE(950)); }, "Quelle|Quelle|Q|1|1"},
+      {"LoadMenu", [] { DestroyMenu(LoadMenu(nullptr, MAKEINTRESOURCE(950))); }, "Quelle|Quelle|Q|1|1"},
+      {"LoadAccelerators", [] { DestroyAcceleratorTable(LoadAccelerators(nullptr, MAKEINTRESOURCE(950))); },
+       "Quelle|Quelle|Q|1|1"},
+      {"FindToolbarTemplate", [] { ui::FindToolbarTemplate(950); }, "Quelle|Quelle|Q|1|1"},
+      {"LoadBitmap", [] { DeleteObject(LoadBitmap(nullptr, MAKEINTRESOURCE(950))); }, "Quelle|Quelle|Q|1|1"},
+      {"a dialog registered later", [] { ui::RegisterDialogTemplate(Dialog950("Später")); },
+       "Später|Quelle|Q|1|1"},
+      {"a menu registered later", [] { ui::RegisterMenuTemplate(Menu950("Später")); },
+       "Quelle|Später|Q|1|1"},
+      {"accelerators registered later", [] { ui::RegisterAccelTemplate({950, {{FVIRTKEY, 'L', 2}}}); },
+       "Quelle|Quelle|L|1|1"},
+      {"a toolbar registered later", [] { ui::RegisterToolbarTemplate({.id = 950, .buttons = {2}}); },
+       "Quelle|Quelle|Q|2|1"},
+      {"a bitmap registered later",
+       [] { ui::RegisterImageTemplate({.id = 950, .width = 2, .height = 1, .pixels = {0, 0}}); },
+       "Quelle|Quelle|Q|1|2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const int before = g_templateSourceRuns;
+    winplat::SetPendingResources(&TemplateSource);
+    EXPECT_EQ(g_templateSourceRuns, before);
+    c.use();
+    EXPECT_EQ(g_templateSourceRuns, before + 1);
+    EXPECT_EQ(Templates950(), c.templates);
+    EXPECT_EQ(g_templateSourceRuns, before + 1) << "runs once";
   }
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <latch>
+#include <string>
+#include <thread>
 
 #include "platform/win/windows.h"
 #include "platform/win/winplat.h"
@@ -335,6 +340,121 @@ TEST(WinResources, CustomResourcesByIdOrNameAndType) {
   EXPECT_EQ(LoadResource(nullptr, reinterpret_cast<HRSRC>(&other)), nullptr);
   EXPECT_EQ(SizeofResource(nullptr, nullptr), 0u);
   EXPECT_EQ(LockResource(nullptr), nullptr);
+}
+
+namespace {
+
+// A source of one string and one custom resource, counting its runs; the string comes last, after a wait, so
+// that a thread that does not wait for the source finds the tables half filled.
+std::atomic<int> g_sourceRuns{0};
+int g_sourceDelayMs = 0;
+void StringSource() {
+  ++g_sourceRuns;
+  winplat::RegisterCustomResource(0, "FROMSOURCE", 0, "TXT", "bytes");
+  std::this_thread::sleep_for(std::chrono::milliseconds(g_sourceDelayMs));
+  winplat::RegisterStringResource(500, "aus der Quelle");
+}
+void OtherSource() { winplat::RegisterStringResource(500, "aus der anderen Quelle"); }
+
+std::string String500() {
+  char buf[64];
+  return LoadString(nullptr, 500, buf, sizeof buf) > 0 ? buf : "";
+}
+
+// The bytes of the source's custom resource; empty when there is none.
+std::string CustomBytes() {
+  HRSRC found = FindResource(nullptr, "FromSource", "TXT");
+  return found ? std::string(static_cast<const char*>(LockResource(LoadResource(nullptr, found))),
+                             SizeofResource(nullptr, found))
+               : "";
+}
+
+}  // namespace
+
+// A pending source runs once, at the first use of a table, before that use: lookups find what it registers,
+// registrations and clears come after it as if it had run when it was set.
+TEST(WinResources, PendingSourceRunsOnceBeforeTheFirstUseOfATable) {
+  struct Case {
+    const char* rule;
+    void (*use)();
+    std::string string500;  // afterwards
+    std::string custom;     // the bytes of the source's custom resource afterwards, empty when gone
+  } cases[] = {
+      {"LoadString finds the source's string", [] { String500(); }, "aus der Quelle", "bytes"},
+      {"FindResource finds the source's resource",
+       [] { EXPECT_NE(FindResource(nullptr, "FromSource", "TXT"), nullptr); }, "aus der Quelle", "bytes"},
+      {"a string registered later replaces the source's",
+       [] { winplat::RegisterStringResource(500, "später"); }, "später", "bytes"},
+      {"a table registered later replaces the source's",
+       [] {
+         const winplat::StringResource later[] = {{500, "später"}};
+         winplat::RegisterStringTable(later, 1);
+       },
+       "später", "bytes"},
+      {"a custom resource registered later comes after the source's",
+       [] { winplat::RegisterCustomResource(0, "FROMSOURCE", 0, "TXT", "später"); }, "aus der Quelle", "später"},
+      {"a clear of the strings empties them", [] { winplat::ClearStringResources(); }, "", "bytes"},
+      {"a clear of the custom resources empties them", [] { winplat::ClearCustomResources(); },
+       "aus der Quelle", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    winplat::ClearStringResources();
+    winplat::ClearCustomResources();
+    const int before = g_sourceRuns;
+    winplat::SetPendingResources(&StringSource);
+    winplat::SetPendingResources(&StringSource);  // still pending: nothing to do
+    EXPECT_EQ(g_sourceRuns, before);
+    c.use();
+    EXPECT_EQ(g_sourceRuns, before + 1);
+    EXPECT_EQ(String500(), c.string500);
+    EXPECT_EQ(CustomBytes(), c.custom);
+    EXPECT_EQ(g_sourceRuns, before + 1) << "runs once";
+  }
+
+  // Another source set while one is pending: the pending one runs first.
+  winplat::SetPendingResources(&StringSource);
+  const int before = g_sourceRuns;
+  winplat::SetPendingResources(&OtherSource);
+  EXPECT_EQ(g_sourceRuns, before + 1);
+  EXPECT_EQ(String500(), "aus der anderen Quelle");
+  winplat::ClearCustomResources();
+}
+
+// Two threads asking at once: the source runs once, and the one that did not run it waits until it is done.
+TEST(WinResources, PendingSourceRunsOnceForTwoThreadsAskingAtOnce) {
+  winplat::ClearStringResources();
+  g_sourceDelayMs = 50;
+  const int before = g_sourceRuns;
+  winplat::SetPendingResources(&StringSource);
+  std::latch start(2);
+  std::string found[2];
+  std::thread threads[2];
+  for (int i = 0; i < 2; ++i)
+    threads[i] = std::thread([&, i] {
+      start.arrive_and_wait();
+      found[i] = String500();
+    });
+  for (std::thread& t : threads) t.join();
+  g_sourceDelayMs = 0;
+  EXPECT_EQ(g_sourceRuns, before + 1);
+  EXPECT_EQ(found[0], "aus der Quelle");
+  EXPECT_EQ(found[1], "aus der Quelle");
+  winplat::ClearCustomResources();
+}
+
+// A source in a library unloaded while the source is pending still runs at the first use of a table.
+TEST(WinResources, PendingSourceOfAnUnloadedLibraryStillRuns) {
+  winplat::ClearStringResources();
+  HMODULE plugin = LoadLibrary((winplat::ToWindowsPath(QUVO_TEST_PLUGIN_DIR) + "\\QuvoTestPlugin.dll").c_str());
+  ASSERT_NE(plugin, nullptr) << winplat::GetLastLoaderMessage();
+  auto setRegister = reinterpret_cast<void (*)(void (*)())>(GetProcAddress(plugin, "QuvoPluginSetRegister"));
+  auto source = reinterpret_cast<void (*)()>(GetProcAddress(plugin, "QuvoPluginResourceSource"));
+  ASSERT_TRUE(setRegister && source);
+  setRegister([] { winplat::RegisterStringResource(500, "aus der Bibliothek"); });
+  winplat::SetPendingResources(source);
+  EXPECT_TRUE(FreeLibrary(plugin));
+  EXPECT_EQ(String500(), "aus der Bibliothek");
 }
 
 TEST(WinEvents, ManualAndAutoResetAndWaitingOnMany) {
