@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 
 #include "env/FileSystem.h"
 #include "env/Folders.h"
@@ -245,6 +246,25 @@ BOOL IsInstalledIn(const CProgDB::CProgEntry& e, const CString& folder) {
   }
 }
 
+// The names in a folder, upper case, read in one listing: the classic programs' executables are looked up
+// here in place of one file look-up each. Empty when the folder cannot be listed.
+class FolderNames {
+ public:
+  explicit FolderNames(const CString& folder) {
+    CFileSystem fs;
+    const std::unique_ptr<CStringList> entries(fs.ListFiles(folder + "*", 0));
+    for (POSITION pos = entries->GetHeadPosition(); pos;) {
+      CString name = entries->GetNext(pos).Mid(folder.GetLength());
+      names_.insert(std::string(name.MakeUpper().GetString()));
+    }
+  }
+  bool Empty() const { return names_.empty(); }
+  bool Has(CString name) const { return names_.count(std::string(name.MakeUpper().GetString())) > 0; }
+
+ private:
+  std::set<std::string> names_;
+};
+
 }  // namespace
 
 BOOL CProgDB::CProgEntry::IsInstalled() const { return IsInstalledIn(*this, HostFolder()); }
@@ -385,6 +405,8 @@ void CProgDB::AddBuiltInPrograms() {
     AddEntry(kastir.shortProgName, kastir.shortModuleName, kastir);
   }
   const CString hostFolder = HostFolder();
+  // The folder holds the host program at least; one that lists nothing is asked name by name.
+  const FolderNames hostFiles(hostFolder);
   for (const ClassicProgram& classic : kClassicPrograms) {
     CProgEntry entry;
     entry.shortProgName = classic.code;
@@ -399,7 +421,9 @@ void CProgDB::AddBuiltInPrograms() {
     entry.additionalFiles.Add("%s.rtf");
     entry.additionalFiles.Add("%s.nbw");
     entry.additionalFiles.Add("%s.sdb");
-    if (IsInstalledIn(entry, hostFolder)) AddEntry(entry.shortProgName, entry.shortModuleName, entry);
+    const BOOL installed = hostFiles.Empty() ? IsInstalledIn(entry, hostFolder)
+                                             : hostFiles.Has(GetClassicExeName(entry.shortProgName) + ".EXE");
+    if (installed) AddEntry(entry.shortProgName, entry.shortModuleName, entry);
   }
 }
 
