@@ -24,11 +24,15 @@ XYZ ToXYZ(const CTebPunkt& p) { return MakeXYZ(p.x, p.y, p.z); }
 
 // The edge a–b is cut by the chord when the chord meets its line within 1e-4 at a point of the segment. A null
 // chord (the cutting plane passes through a corner of the triangle's parallelogram) does not tell where: the
-// edge is then cut where it pierces the cutting plane.
-bool EdgeCut(const CTebPunkt& a, const CTebPunkt& b, const CTebGerade& chord, const CTebEbene& cut, CTebPunkt& at) {
+// edge is then cut where it pierces the cutting plane. So is an edge whose ends lie on either side of the plane
+// (q marks a side) when rounding keeps the chord from meeting it (corners far apart).
+bool EdgeCut(const CTebPunkt& a, const CTebPunkt& b, const CTebGerade& chord, const CTebEbene& cut,
+             const CTebPunkt& q, CTebPunkt& at) {
   const CTebGerade edge(a, b);
-  if (chord.IsNull()) return cut.PiercePoint(edge, at) && at.IsOnSegment(edge);
-  return edge.IntersectWithin(chord, at, 1e-4) && at.IsOnSegment(edge);
+  if (chord.IsNull() ? cut.PiercePoint(edge, at) && at.IsOnSegment(edge)
+                     : edge.IntersectWithin(chord, at, 1e-4) && at.IsOnSegment(edge))
+    return true;
+  return (cut.IsSameSide(a, q) != 0) != (cut.IsSameSide(b, q) != 0) && cut.PiercePoint(edge, at);
 }
 
 bool SameRounded(const XYZ& a, const XYZ& b) {
@@ -73,17 +77,11 @@ XYZVector CPolyField::ClipTriangle(const CTebEbene& triangle, const CTebEbene& c
   }
   CTebGerade chord;
   if (!triangle.CutByPlane(cut, chord)) chord = CTebGerade();  // null
-  // An edge whose ends lie on either side is cut where it pierces the plane when rounding keeps the chord
-  // from meeting it (corners far apart).
-  const auto edgeCut = [&](const CTebPunkt& a, const CTebPunkt& b, CTebPunkt& at) {
-    if (EdgeCut(a, b, chord, cut, at)) return true;
-    return (cut.IsSameSide(a, q) != 0) != (cut.IsSameSide(b, q) != 0) && cut.PiercePoint(CTebGerade(a, b), at);
-  };
   XYZVector piece{ToXYZ(p0)};
   CTebPunkt at;
-  piece.push_back(edgeCut(p0, p1, at) ? ToXYZ(at) : ToXYZ(p1));
-  if (edgeCut(p1, p2, at)) piece.push_back(ToXYZ(at));
-  piece.push_back(edgeCut(p0, p2, at) ? ToXYZ(at) : ToXYZ(p2));
+  piece.push_back(EdgeCut(p0, p1, chord, cut, q, at) ? ToXYZ(at) : ToXYZ(p1));
+  if (EdgeCut(p1, p2, chord, cut, q, at)) piece.push_back(ToXYZ(at));
+  piece.push_back(EdgeCut(p0, p2, chord, cut, q, at) ? ToXYZ(at) : ToXYZ(p2));
   return piece;
 }
 

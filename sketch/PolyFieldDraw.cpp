@@ -13,6 +13,7 @@
 #include "platform/plotvane/Plotvane.h"
 #include "platform/win/winuser.h"
 #include "sketch/PolyField.h"
+#include "sketch/SketchFree.h"
 #include "sketch/SketchNumbers.h"
 
 namespace {
@@ -22,10 +23,10 @@ constexpr int kPalette[9] = {0x000080, 0x008000, 0x800000, 0x40C0C0, 0x0064B4,
 
 using sketch::FloatPolygon;
 
-// The polygon as floats for the graph and its point count; FloatPolygon has checked that the graph takes it.
+// The polygon as floats for the graph and its point count; 0 (nothing converted) when the graph would refuse it.
 short FloatsOf(const XYZVector& polygon, CArray<float, float>& xyz) {
-  XYZVectorToFloatArray(polygon, xyz);
-  return static_cast<short>(polygon.size());
+  if (!FloatPolygon(polygon)) return 0;
+  return static_cast<short>(XYZVectorToFloatArray(polygon, xyz));
 }
 
 void ReportPolygonError(int index, const XYZVector& polygon) {
@@ -53,21 +54,18 @@ void CPolyField::Draw(CPlotvane3D* target, bool asEdges, bool showErrors) {
     try {
       if (asEdges) {
         for (size_t k = 0; k + 1 < polygon.size(); ++k) {
-          const XYZVector edge{polygon[k], polygon[k + 1]};
-          if (!FloatPolygon(edge)) break;  // the polygon's later edges are left out too
-          CArray<float, float> xyz;
-          const short n = FloatsOf(edge, xyz);
-          g->DrawPolyline(n, xyz.GetData());
+          if (!FloatPolygon(std::span<const XYZ>(&polygon[k], 2))) break;  // the polygon's later edges are left out too
+          SketchDrawLine3D(g, polygon[k], polygon[k + 1]);
         }
         continue;
       }
       if (polygon.empty()) continue;
-      if (!FloatPolygon(polygon)) {
+      CArray<float, float> xyz;
+      const short n = FloatsOf(polygon, xyz);
+      if (n == 0) {
         if (showErrors) ReportPolygonError(static_cast<int>(i), polygon);
         continue;
       }
-      CArray<float, float> xyz;
-      const short n = FloatsOf(polygon, xyz);
       g->DrawPolygon(n, xyz.GetData(), TRUE);
     } catch (const plotvane::Error&) {
       if (showErrors && !asEdges) ReportPolygonError(static_cast<int>(i), polygon);
@@ -81,9 +79,10 @@ void CPolyField::DrawColoured(CPlotvane3D* target) {
   for (size_t i = 0; i < polygons.size(); ++i) {
     try {
       g->SetStyle(kPalette[i % 9], reflective, "", 0, 0.0f);
-      if (polygons[i].empty() || !FloatPolygon(polygons[i])) continue;
+      if (polygons[i].empty()) continue;
       CArray<float, float> xyz;
       const short n = FloatsOf(polygons[i], xyz);
+      if (n == 0) continue;
       g->DrawPolygon(n, xyz.GetData(), TRUE);
     } catch (const plotvane::Error&) {
       // a graph that takes no style takes no polygon either
@@ -117,11 +116,12 @@ int CPolyField::Triangulate() {
   XYZVectorVector triangles;
   for (XYZVector polygon : polygons) {
     RemoveRepeatedNeighbours(polygon);
-    if (polygon.size() <= 2 || !graph || !FloatPolygon(polygon)) continue;
+    if (polygon.size() <= 2 || !graph) continue;
     CArray<float, float> xyz;
     CArray<float, float> floats;
     try {
       const short c = FloatsOf(polygon, xyz);
+      if (c == 0) continue;
       const int32_t v = graph->Triangulate(c, xyz.GetData());
       if (v <= 0) continue;
       floats.SetSize(v);

@@ -358,7 +358,7 @@ void Fit(Projection3D& pr, const std::vector<Item>& items, int w, int h) {
   auto box = [&](double s) {
     std::array<double, 4> b{x1 * s, x2 * s, y1 * s, y2 * s};
     for (const PixelText& t : pixelTexts) {
-      b[0] = std::min(b[0], t.x * s), b[1] = std::max(b[1], t.x * s + t.width);
+      b[1] = std::max(b[1], t.x * s + t.width);  // the anchor itself lies in the points' box
       b[2] = std::min(b[2], t.y * s - kTextDescent * t.height), b[3] = std::max(b[3], t.y * s + kTextAscent * t.height);
     }
     return b;

@@ -6,16 +6,8 @@
 
 #include "platform/ui/detail/gdi.h"
 #include "platform/win/codepage.h"
-#include "platform/win/winplat_resources.h"
 
 namespace ui::detail {
-
-// A pending source (winplat::SetPendingResources) fills the table before any use.
-static std::vector<ui::DialogTemplate>& Templates() {
-  winplat::LoadPendingResources();
-  static auto* t = new std::vector<ui::DialogTemplate>();
-  return *t;
-}
 
 int DialogBaseUnits(HFONT font, int& baseX, int& baseY) {
   GdiObj* o = Obj(font);
@@ -58,7 +50,7 @@ using namespace ui::detail;
 namespace ui {
 
 void RegisterDialogTemplate(const ui::DialogTemplate& t) {
-  auto& all = Templates();
+  auto& all = TemplateTable<ui::DialogTemplate>();
   for (auto& x : all)
     if ((t.id && x.id == t.id) || (!t.name.empty() && winplat::EqualsNoCaseCp1252(x.name, t.name))) {
       x = t;
@@ -69,7 +61,7 @@ void RegisterDialogTemplate(const ui::DialogTemplate& t) {
 
 const ui::DialogTemplate* FindDialogTemplate(LPCSTR idOrName) {
   if (!idOrName) return nullptr;
-  for (const auto& x : Templates()) {
+  for (const auto& x : TemplateTable<ui::DialogTemplate>()) {
     if (IS_INTRESOURCE(idOrName)) {
       if (x.id == static_cast<int>(reinterpret_cast<ULONG_PTR>(idOrName))) return &x;
     } else if (!x.name.empty() && winplat::EqualsNoCaseCp1252(x.name, idOrName)) {

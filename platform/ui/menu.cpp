@@ -33,27 +33,6 @@ static HandleTable<Accel>& Accels() {
   static auto* t = new HandleTable<Accel>(kAccelHandle);
   return *t;
 }
-// The resource tables; a pending source (winplat::SetPendingResources) fills them before any use.
-static std::vector<ui::MenuTemplate>& MenuTemplates() {
-  winplat::LoadPendingResources();
-  static auto* t = new std::vector<ui::MenuTemplate>();
-  return *t;
-}
-static std::vector<ui::AccelTemplate>& AccelTemplates() {
-  winplat::LoadPendingResources();
-  static auto* t = new std::vector<ui::AccelTemplate>();
-  return *t;
-}
-static std::vector<ui::ToolbarTemplate>& ToolbarTemplates() {
-  winplat::LoadPendingResources();
-  static auto* t = new std::vector<ui::ToolbarTemplate>();
-  return *t;
-}
-static std::vector<ui::ImageTemplate>& ImageTemplates() {
-  winplat::LoadPendingResources();
-  static auto* t = new std::vector<ui::ImageTemplate>();
-  return *t;
-}
 
 void ResetMenus() {
   for (void* h : Menus().Handles()) Menus().Remove(h);
@@ -266,7 +245,7 @@ static HMENU BuildMenu(const std::vector<ui::MenuTemplateItem>& items, bool popu
 HMENU LoadMenu(HINSTANCE, LPCSTR name) {
   if (!IS_INTRESOURCE(name)) return nullptr;
   const int id = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
-  for (const auto& t : MenuTemplates())
+  for (const auto& t : TemplateTable<ui::MenuTemplate>())
     if (t.id == id) return BuildMenu(t.items, false);
   SetError(ERROR_RESOURCE_NAME_NOT_FOUND, "LoadMenu: no menu " + std::to_string(id));
   return nullptr;
@@ -379,7 +358,7 @@ HACCEL CreateAcceleratorTable(LPACCEL a, int n) {
 HACCEL LoadAccelerators(HINSTANCE, LPCSTR name) {
   if (!IS_INTRESOURCE(name)) return nullptr;
   const int id = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
-  for (auto& t : AccelTemplates())
+  for (auto& t : TemplateTable<ui::AccelTemplate>())
     if (t.id == id && !t.entries.empty()) return CreateAcceleratorTable(t.entries.data(), static_cast<int>(t.entries.size()));
   return nullptr;
 }
@@ -428,15 +407,15 @@ static void Replace(std::vector<T>& v, const T& t) {
   v.push_back(t);
 }
 
-void RegisterMenuTemplate(const ui::MenuTemplate& t) { Replace(MenuTemplates(), t); }
-void RegisterAccelTemplate(const ui::AccelTemplate& t) { Replace(AccelTemplates(), t); }
-void RegisterToolbarTemplate(const ui::ToolbarTemplate& t) { Replace(ToolbarTemplates(), t); }
+void RegisterMenuTemplate(const ui::MenuTemplate& t) { Replace(TemplateTable<ui::MenuTemplate>(), t); }
+void RegisterAccelTemplate(const ui::AccelTemplate& t) { Replace(TemplateTable<ui::AccelTemplate>(), t); }
+void RegisterToolbarTemplate(const ui::ToolbarTemplate& t) { Replace(TemplateTable<ui::ToolbarTemplate>(), t); }
 const ui::ToolbarTemplate* FindToolbarTemplate(int id) {
-  for (const auto& t : ToolbarTemplates())
+  for (const auto& t : TemplateTable<ui::ToolbarTemplate>())
     if (t.id == id) return &t;
   return nullptr;
 }
-void RegisterImageTemplate(const ui::ImageTemplate& t) { Replace(ImageTemplates(), t); }
+void RegisterImageTemplate(const ui::ImageTemplate& t) { Replace(TemplateTable<ui::ImageTemplate>(), t); }
 
 void RegisterResourceSet(const ui::ResourceSet& set) {
   for (const auto& d : set.dialogs) RegisterDialogTemplate(d);
@@ -453,7 +432,7 @@ void RegisterResourceSet(const ui::ResourceSet& set) {
 HBITMAP LoadBitmap(HINSTANCE, LPCSTR name) {
   if (!IS_INTRESOURCE(name)) return nullptr;
   const int id = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
-  for (const auto& t : ImageTemplates()) {
+  for (const auto& t : TemplateTable<ui::ImageTemplate>()) {
     if (t.id != id || t.width <= 0 || t.height <= 0) continue;
     std::vector<uint32_t> px(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
     for (size_t i = 0; i < px.size() && i < t.pixels.size(); ++i) {

@@ -13,8 +13,18 @@
 
 #include "platform/ui/uidesktop.h"
 #include "platform/ui/uiplat.h"
+#include "platform/win/winplat_resources.h"
 
 namespace ui::detail {
+
+// The table of the resource templates of one kind (dialogs, menus, accelerators, toolbars, images); a pending
+// source (winplat::SetPendingResources) fills it before any use.
+template <class Template>
+std::vector<Template>& TemplateTable() {
+  winplat::LoadPendingResources();
+  static auto* t = new std::vector<Template>();
+  return *t;
+}
 
 enum HandleKind : uint8_t {
   kWindowHandle = 1,
