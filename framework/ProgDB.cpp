@@ -231,21 +231,6 @@ CProgDB::CProgEntry& CProgDB::CProgEntry::operator=(const CProgEntry& other) {
 
 namespace {
 
-// IsInstalled with the host program's folder (HostFolder) given, for a table that asks for many entries.
-BOOL IsInstalledIn(const CProgDB::CProgEntry& e, const CString& folder) {
-  switch (e.progType) {
-    case PROGTYPE_MODULE:
-      return e.DLLName.IsEmpty() || LibraryFileExists(folder, e.DLLName);
-    case PROGTYPE_CLASSIC:
-      return CFileSystem::FileExists(folder + GetClassicExeName(e.shortProgName) + ".EXE");
-    case PROGTYPE_PLUGIN:
-      if (e.plugInExe.GetLength() >= 2 && e.plugInExe[1] == ':') return CFileSystem::FileExists(e.plugInExe);
-      return CFileSystem::FileExists(folder + e.plugInExe);
-    default:
-      return TRUE;
-  }
-}
-
 // The names in a folder, upper case, read in one listing: the classic programs' executables are looked up
 // here in place of one file look-up each. Empty when the folder cannot be listed.
 class FolderNames {
@@ -264,6 +249,24 @@ class FolderNames {
  private:
   std::set<std::string> names_;
 };
+
+// IsInstalled with the host program's folder (HostFolder) given, for a table that asks for many entries; a
+// classic program's executable is looked up in `listed`, the folder's names, when they were read.
+BOOL IsInstalledIn(const CProgDB::CProgEntry& e, const CString& folder, const FolderNames* listed = nullptr) {
+  switch (e.progType) {
+    case PROGTYPE_MODULE:
+      return e.DLLName.IsEmpty() || LibraryFileExists(folder, e.DLLName);
+    case PROGTYPE_CLASSIC: {
+      const CString exe = GetClassicExeName(e.shortProgName) + ".EXE";
+      return listed && !listed->Empty() ? listed->Has(exe) : CFileSystem::FileExists(folder + exe);
+    }
+    case PROGTYPE_PLUGIN:
+      if (e.plugInExe.GetLength() >= 2 && e.plugInExe[1] == ':') return CFileSystem::FileExists(e.plugInExe);
+      return CFileSystem::FileExists(folder + e.plugInExe);
+    default:
+      return TRUE;
+  }
+}
 
 }  // namespace
 
@@ -405,7 +408,7 @@ void CProgDB::AddBuiltInPrograms() {
     AddEntry(kastir.shortProgName, kastir.shortModuleName, kastir);
   }
   const CString hostFolder = HostFolder();
-  // The folder holds the host program at least; one that lists nothing is asked name by name.
+  // The folder holds the host program at least; one that lists nothing is asked name by name (IsInstalledIn).
   const FolderNames hostFiles(hostFolder);
   for (const ClassicProgram& classic : kClassicPrograms) {
     CProgEntry entry;
@@ -421,9 +424,7 @@ void CProgDB::AddBuiltInPrograms() {
     entry.additionalFiles.Add("%s.rtf");
     entry.additionalFiles.Add("%s.nbw");
     entry.additionalFiles.Add("%s.sdb");
-    const BOOL installed = hostFiles.Empty() ? IsInstalledIn(entry, hostFolder)
-                                             : hostFiles.Has(GetClassicExeName(entry.shortProgName) + ".EXE");
-    if (installed) AddEntry(entry.shortProgName, entry.shortModuleName, entry);
+    if (IsInstalledIn(entry, hostFolder, &hostFiles)) AddEntry(entry.shortProgName, entry.shortModuleName, entry);
   }
 }
 

@@ -4,7 +4,6 @@
 // converted to PDF and DOCX), and reports on standard error what the calculated position shows. With --new
 // and --from it first makes a new position from an RTF sheet (NewPosition.h). With --edit, or --new alone,
 // it opens one position in a window on the desktop for editing (EditSession.h).
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +31,7 @@
 #include "platform/win/libloaderapi.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/fileapi.h"
+#include "platform/win/winplat_files.h"
 #include "platform/win/processenv.h"
 
 namespace {
@@ -39,21 +39,6 @@ namespace {
 typedef int (*CalcFunc)(int doc, int outputFlag);
 
 enum class Outcome { kClean, kProblems, kFailed };
-
-void Error(const std::string& file, const std::string& text) {
-  std::fprintf(stderr, "tragon2005: %s: %s\n", file.c_str(), text.c_str());
-}
-
-// The system's text for an error code, without its line end; empty when it has none.
-std::string SystemText(DWORD error) {
-  char text[512] = {0};
-  if (!error || !FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
-                               sizeof text, nullptr))
-    return std::string();
-  std::string s = winplat::Cp1252ToUtf8(text);
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-  return s;
-}
 
 // "1 formula", "2 formulas"; details, when there are any, follow in parentheses.
 std::string Count(INT_PTR n, const char* one, const char* many, const CStringArray* details = nullptr) {
@@ -69,7 +54,7 @@ std::string Count(INT_PTR n, const char* one, const char* many, const CStringArr
 
 void PrintSummary(const std::string& file, const CPositionReport& report) {
   const FormulaSummary& f = report.m_formulas;
-  Error(file, Count(f.formulas, "formula", "formulas") + ", " + Count(f.errorMarks, "error mark", "error marks") + ", " +
+  Say(file, Count(f.formulas, "formula", "formulas") + ", " + Count(f.errorMarks, "error mark", "error marks") + ", " +
                   Count(f.unmetChecks, "check not met", "checks not met") + ", " +
                   Count(report.m_staleImports.GetSize(), "imported value not refreshed",
                         "imported values not refreshed", &report.m_staleImports) +
@@ -77,31 +62,6 @@ void PrintSummary(const std::string& file, const CPositionReport& report) {
                   Count(report.m_droppedExports.GetSize(), "export of an undefined name", "exports of undefined names",
                         &report.m_droppedExports));
 }
-
-// What identifies one state of a file: a file written anew differs in it.
-struct FileStamp {
-  bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  struct timespec modified = {};
-
-  static FileStamp Of(const std::filesystem::path& path) {
-    FileStamp stamp;
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return stamp;
-    stamp.exists = true;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.modified = st.st_mtim;
-    return stamp;
-  }
-  bool operator==(const FileStamp& o) const {
-    return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-           modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-  }
-};
 
 // A printable document to convert once every position of the run is calculated: LibreOffice starts once for
 // all of them.
@@ -120,7 +80,7 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
     const char* extension;
     const char* name;
     BOOL docx;
-    std::vector<FileStamp> before;  // of each position's converted file
+    std::vector<winplat::FileStamp> before;  // of each position's converted file
   };
   Kind kinds[] = {{options.pdf, ".pdf", "PDF", FALSE, {}}, {options.docx, ".docx", "DOCX", TRUE, {}}};
   const auto converted = [](const Printable& p, const Kind& kind) {
@@ -130,7 +90,7 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
     if (!kind.asked) continue;
     CStringArray rtfs;
     for (const Printable& p : printables) {
-      kind.before.push_back(FileStamp::Of(converted(p, kind)));
+      kind.before.push_back(winplat::GetHostFileStamp(converted(p, kind).string()));
       rtfs.Add(winplat::ToWindowsPath(p.hostRtf.string()).c_str());
     }
     ConvertRtfFiles(rtfs, kind.docx);
@@ -140,10 +100,10 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
     std::printf("%s\n", std::filesystem::path(p.file).replace_extension(".rtf").c_str());
     for (const Kind& kind : kinds) {
       if (!kind.asked) continue;
-      const FileStamp after = FileStamp::Of(converted(p, kind));
+      const winplat::FileStamp after = winplat::GetHostFileStamp(converted(p, kind).string());
       const std::string shown = std::filesystem::path(p.file).replace_extension(kind.extension).string();
       if (!after.exists || after == kind.before[i]) {
-        Error(p.file, std::string("the ") + kind.name + " " + shown + " was not written");
+        Say(p.file, std::string("the ") + kind.name + " " + shown + " was not written");
         outcomes[p.position] = Outcome::kFailed;
       } else {
         std::printf("%s\n", shown.c_str());
@@ -174,7 +134,7 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
   OpenedPosition position;
   std::string why;
   if (!OpenPositionFile(table, file, position, &why)) {
-    Error(file, why);
+    Say(file, why);
     return Outcome::kFailed;
   }
   const std::filesystem::path& host = position.host;
@@ -187,7 +147,7 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
   // A file written by a newer version of the program is not written back by this one.
   why = NewerVersionReason(doc, *entry);
   if (!why.empty()) {
-    Error(file, why + "; not calculated");
+    Say(file, why + "; not calculated");
     return Outcome::kFailed;
   }
 
@@ -200,25 +160,25 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
   ResetLastCalculationOutput();
   if (options.silent) {
     if (!entry->SilentCalc(DocumentValue(doc))) {
-      Error(file, "the calculation failed");
+      Say(file, "the calculation failed");
       return Outcome::kFailed;
     }
   } else {
     HMODULE module = Module(entry->calcDLLName);
     CalcFunc calc = module ? reinterpret_cast<CalcFunc>(GetProcAddress(module, entry->calcProcName)) : nullptr;
     if (!calc) {
-      Error(file, std::string("the calculation routine ") + entry->calcProcName.GetString() + " of " +
+      Say(file, std::string("the calculation routine ") + entry->calcProcName.GetString() + " of " +
                       entry->calcDLLName.GetString() + " is not installed");
       return Outcome::kFailed;
     }
     if (!calc(DocumentValue(doc), options.output ? 1 : 0)) {
-      Error(file, "the calculation failed");
+      Say(file, "the calculation failed");
       return Outcome::kFailed;
     }
   }
   const CalculationOutput output = GetLastCalculationOutput();
   if (!QXDOM_SaveDoc(doc)) {
-    Error(file, "could not be saved (the file on disk is unchanged)");
+    Say(file, "could not be saved (the file on disk is unchanged)");
     return Outcome::kFailed;
   }
   report.Finish(doc);
@@ -231,8 +191,8 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
   hostRtf.replace_extension(".rtf");
   const std::string shownRtf = std::filesystem::path(file).replace_extension(".rtf").string();
   if (output.requested && !output.written) {
-    const std::string reason = SystemText(output.error);
-    Error(file, "the printable document " + shownRtf + " could not be written" + (reason.empty() ? "" : ": " + reason));
+    const std::string reason = winplat::Cp1252ToUtf8(winplat::SystemErrorText(output.error));
+    Say(file, "the printable document " + shownRtf + " could not be written" + (reason.empty() ? "" : ": " + reason));
     written = false;
   } else if (options.output) {
     if (std::filesystem::is_regular_file(hostRtf, ec)) {
@@ -242,7 +202,7 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
       else
         std::printf("%s\n", shownRtf.c_str());
     } else {
-      Error(file, "the printable document " + shownRtf + " was not written");
+      Say(file, "the printable document " + shownRtf + " was not written");
       written = false;
     }
   }
@@ -266,7 +226,7 @@ int Edit(const HostOptions& options) {
     if (options.edit.empty() ? session.New(file, &why) : session.Open(file, &why))
       status = session.Run();
     else
-      Error(file, why);
+      Say(file, why);
   }
   return status;
 }
@@ -283,7 +243,7 @@ extern "C" __attribute__((visibility("default"))) int TragonRun(const HostOption
     if (!options.newPosition.empty()) {
       const CProgDB::CProgEntry* program = table.FindEntry("Quvo", "");
       if (!program) {
-        Error(options.newPosition, "this installation has no calculation sheet program; not made");
+        Say(options.newPosition, "this installation has no calculation sheet program; not made");
         failed = true;
       } else if (const MadePosition made = MakeNewPosition(options.newPosition, options.newFrom, program->progVersion);
                  made != MadePosition::kNone) {

@@ -10,6 +10,7 @@
 #include "document/QuvoSubData.h"
 #include "framework/DlgQuvoApp.h"
 #include "framework/QuvoData.h"
+#include "host/PositionFile.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/richedit/RtfWriter.h"
 #include "platform/win/errhandlingapi.h"
@@ -19,10 +20,6 @@
 namespace {
 
 std::function<void()> g_beforePlacing;
-
-void Say(const std::string& file, const std::string& text) {
-  std::fprintf(stderr, "tragon2005: %s: %s\n", file.c_str(), text.c_str());
-}
 
 // What the engine left out, one line each (a sheet within the engine's size has at most a few).
 void SayDropped(const std::string& sheet, const std::vector<richedit::RtfDroppedItem>& dropped) {
@@ -78,9 +75,8 @@ MadePosition MakeNewPosition(const std::string& position, const std::string& she
     std::string bytes;
     if (!ReadSheet(sheet, bytes)) return MadePosition::kNone;
     rtf = SheetAsTheEditorWritesIt(bytes, &dropped);
-    if (rtf.empty()) {
-      Say(sheet, richedit::LooksLikeRtf(bytes) ? "is too large for a calculation sheet"
-                                               : "is no RTF document (it does not begin with {\\rtf)");
+    if (rtf.empty()) {  // ReadSheet has refused a sheet over the engine's size
+      Say(sheet, "is no RTF document (it does not begin with {\\rtf)");
       return MadePosition::kNone;
     }
   }

@@ -5,6 +5,10 @@
 
 #include "platform/win/pathmap.h"
 
+void Say(const std::string& file, const std::string& text) {
+  std::fprintf(stderr, "tragon2005: %s: %s\n", file.c_str(), text.c_str());
+}
+
 std::string NewerVersionReason(HQXDOC doc, const CProgDB::CProgEntry& entry) {
   const double version = QXDOM_GetDouble(QXDOM_GetRootElement(doc), "version");
   if (version <= entry.progVersion + 1e-9) return std::string();

@@ -20,6 +20,9 @@ struct OpenedPosition {
 // file: ..."); nothing stays open then. The version is not checked here (NewerVersionReason).
 bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& out, std::string* why);
 
+// The host's message about a file, on standard error: "tragon2005: FILE: text".
+void Say(const std::string& file, const std::string& text);
+
 // A file written by a newer version of the program is not written back by this one: the reason ("written by
 // version 2.10 of the program, this installation has 2.00"), empty when the version is fine.
 std::string NewerVersionReason(HQXDOC doc, const CProgDB::CProgEntry& entry);

@@ -253,3 +253,14 @@ DWORD FormatMessage(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD /*
   SetLastError(ERROR_SUCCESS);
   return static_cast<DWORD>(out.size());
 }
+
+std::string winplat::SystemErrorText(DWORD error) {
+  char text[512] = {0};
+  if (error == ERROR_SUCCESS ||
+      !FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                     nullptr))
+    return std::string();
+  std::string s = text;
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s;
+}

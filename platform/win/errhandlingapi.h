@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdarg>
+#include <string>
 
 #include "platform/win/windef.h"
 
@@ -31,6 +32,12 @@ UINT GetErrorMode();
 // LocalAlloc'ed buffer in *(LPSTR*)lpBuffer (free it with LocalFree).
 DWORD FormatMessage(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                     DWORD nSize, va_list* Arguments);
+
+namespace winplat {
+// The system's text for an error code (FormatMessage FROM_SYSTEM, code page 1252) without its line end; empty
+// for ERROR_SUCCESS and for a code without a text.
+std::string SystemErrorText(DWORD error);
+}  // namespace winplat
 
 typedef void* HLOCAL;
 #define LMEM_FIXED 0x0000

@@ -151,6 +151,19 @@ bool HoldsBytes(const std::string& hostPath, std::string_view bytes) {
 
 }  // namespace
 
+std::string detail::TemporaryPattern(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  return hostPath.substr(0, slash + 1) + "." + hostPath.substr(slash + 1) + ".XXXXXX";
+}
+
+void detail::SyncFolder(const std::string& hostFolder) {
+  const int dfd = ::open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
 int detail::OpenRegularFile(const std::string& hostPath, int flags, mode_t mode) {
   struct stat st;
   if (::stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
@@ -306,14 +319,14 @@ bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view byt
     mode = newFileMode ? static_cast<mode_t>(newFileMode & 07777) : NewFileMode();
   }
   const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const std::string folder = detail::ParentOf(target);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
   RemoveStaleTemporaries(folder, base);
   // A file that holds the bytes already is left as it is: nothing to write, nothing to flush.
   if (exists && static_cast<size_t>(st.st_size) == bytes.size() && HoldsBytes(target, bytes))
     return Fail(ERROR_SUCCESS, true);
 
-  std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + base + ".XXXXXX";
+  std::string temp = detail::TemporaryPattern(target);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Fail(OpenError(target, errno), false);
   int err = 0;
@@ -325,11 +338,7 @@ bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view byt
     ::unlink(temp.c_str());
     return Fail(detail::ErrnoToWin32(err), false);
   }
-  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  detail::SyncFolder(folder);
   return Fail(ERROR_SUCCESS, true);
 }
 

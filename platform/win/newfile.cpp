@@ -47,8 +47,7 @@ std::string NewHostFile::Temporary() {
   if (!m_temp.empty()) return m_temp;
   // Named as the atomic replace names its temporary files, so that a later save of the name removes one
   // that a killed process left.
-  const size_t slash = m_path.rfind('/');
-  std::string temp = m_path.substr(0, slash + 1) + "." + m_path.substr(slash + 1) + ".XXXXXX";
+  std::string temp = detail::TemporaryPattern(m_path);
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Fail(ErrnoToWin32(errno), std::string());
   const bool given = ::fchmod(fd, static_cast<mode_t>(m_mode)) == 0;
@@ -92,13 +91,7 @@ bool NewHostFile::Place() {
   }
   m_temp.clear();
   m_claimed = false;
-  const size_t slash = m_path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : m_path.substr(0, slash);
-  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  detail::SyncFolder(detail::ParentOf(m_path));
   return Fail(ERROR_SUCCESS, true);
 }
 

@@ -873,13 +873,8 @@ std::string RegistryWriteError() {
     error = s.writeError;
   }
   if (error == ERROR_SUCCESS) return std::string();
-  char text[512] = {0};
-  if (!FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
-                     nullptr))
-    return "Error " + std::to_string(error);
-  std::string reason = text;
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r')) reason.pop_back();
-  return reason;
+  const std::string reason = winplat::SystemErrorText(error);
+  return reason.empty() ? "Error " + std::to_string(error) : reason;
 }
 
 std::string RegistryFilePath() {

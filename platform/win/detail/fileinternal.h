@@ -38,6 +38,11 @@ DWORD MissingPathError(const std::string& hostPath);
 // The final component of a host path as code page 1252 text.
 std::string WinNameOf(const std::string& hostPath);
 std::string ParentOf(const std::string& hostPath);
+// The mkostemp pattern of a save's temporary file beside a host path (".<base>.XXXXXX"): the name the atomic
+// replace writes to and removes, once its writer is gone, on a later save of the same name.
+std::string TemporaryPattern(const std::string& hostPath);
+// Flushes a folder's entries to disk (after a rename in it).
+void SyncFolder(const std::string& hostFolder);
 // Creates a host folder and its missing parents with the given mode; false when one cannot be made.
 bool MakeHostFolders(const std::string& hostFolder, mode_t mode);
 
