@@ -5,14 +5,33 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 extern char** environ;
 
 namespace benchhost {
+
+// A private folder of the benchmark program (<temp>/quvo-bench-<name>-<pid>) with a settings file of its own,
+// removed at the end.
+class PrivateFolder {
+ public:
+  explicit PrivateFolder(const std::string& name)
+      : path(std::filesystem::temp_directory_path() / ("quvo-bench-" + name + "-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(path);
+    setenv("QUVO_REGISTRY_FILE", (path + "/registry.reg").c_str(), 1);
+  }
+  ~PrivateFolder() { std::filesystem::remove_all(path); }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  const std::string path;
+};
 
 // Runs the program (its path first) to its end with its output discarded; the seconds it took. *exitStatus gets
 // its exit status (-1 when it could not be started or did not exit), *peakMb its peak resident memory in MB.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchHost.h"
 #include "framework/ProgDB.h"
 #include "host/DesktopBackend.h"
 #include "host/EditSession.h"
@@ -45,14 +46,12 @@ std::string Sheet(int formulas) {
 
 // A private folder with the position, the settings file of the process's own; the host's installation is
 // the build's.
-class Workspace {
+class Workspace : public benchhost::PrivateFolder {
  public:
-  Workspace() {
-    std::filesystem::create_directories(folder);
-    setenv("QUVO_REGISTRY_FILE", (folder + "/registry.reg").c_str(), 1);
+  Workspace() : PrivateFolder("desktop") {
     winplat::SetMessageBoxEcho(false);
     winplat::SetMainModulePathForTests(winplat::ToWindowsPath(QUVO_INSTALL_DIR "/bin/tragon2005").c_str());
-    const std::string sheet = folder + "/Bench.rtf";
+    const std::string sheet = path + "/Bench.rtf";
     FILE* f = std::fopen(sheet.c_str(), "wb");
     const std::string rtf = Sheet(1000);
     if (!f || std::fwrite(rtf.data(), 1, rtf.size(), f) != rtf.size() || std::fclose(f) != 0) std::abort();
@@ -60,10 +59,7 @@ class Workspace {
     const CProgDB::CProgEntry* program = table.FindEntry("Quvo", "");
     if (!program || MakeNewPosition(position, sheet, program->progVersion) == MadePosition::kNone) std::abort();
   }
-  ~Workspace() { std::filesystem::remove_all(folder); }
-
-  const std::string folder = std::filesystem::temp_directory_path() / ("quvo-bench-desktop-" + std::to_string(getpid()));
-  const std::string position = folder + "/Bench.qxx";
+  const std::string position = path + "/Bench.qxx";
 };
 
 Workspace& Work() {

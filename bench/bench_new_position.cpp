@@ -93,25 +93,10 @@ void BM_SheetConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetConversion)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// A private folder for the sheet, the positions and the settings file, removed at the end.
-class Folder {
- public:
-  Folder() {
-    std::filesystem::create_directories(path);
-    setenv("QUVO_REGISTRY_FILE", (path + "/registry.reg").c_str(), 1);
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-
-  const std::string path =
-      std::filesystem::temp_directory_path() / ("quvo-bench-new-position-" + std::to_string(getpid()));
-};
-
 // `tragon2005 --new P.qxx --from SHEET.rtf`: the sheet read, converted and saved as a new position, which is
 // then calculated and saved again, as a user runs it.
 void BM_NewPositionFromSheet(benchmark::State& state) {
-  Folder folder;
+  benchhost::PrivateFolder folder{"new-position"};  // the sheet, the positions and the settings file
   const std::string sheet = folder.path + "/Sheet.rtf", position = folder.path + "/P.qxx";
   std::ofstream(sheet, std::ios::binary) << Sheet(kSheetBytes);
   double peak = 0;

@@ -42,20 +42,12 @@ std::string Sheet(int n) {
 
 // A private folder for the positions and the settings file, removed at the end; the module runs as the
 // installed host's.
-class BenchRoot {
+class BenchRoot : public benchhost::PrivateFolder {
  public:
-  BenchRoot() {
-    std::filesystem::create_directories(path);
-    setenv("QUVO_REGISTRY_FILE", (path + "/registry.reg").c_str(), 1);
+  BenchRoot() : PrivateFolder("position") {
     winplat::SetMessageBoxEcho(false);
     winplat::SetMainModulePathForTests(winplat::ToWindowsPath(QUVO_INSTALL_DIR "/bin/tragon2005").c_str());
   }
-  ~BenchRoot() { std::filesystem::remove_all(path); }
-  BenchRoot(const BenchRoot&) = delete;
-  BenchRoot& operator=(const BenchRoot&) = delete;
-
-  const std::string path =
-      std::filesystem::temp_directory_path() / ("quvo-bench-position-" + std::to_string(getpid()));
 };
 
 const std::string& BenchFolder() {
