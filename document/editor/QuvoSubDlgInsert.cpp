@@ -10,6 +10,7 @@
 #include "document/QuvoSubDataOwner.h"
 #include "document/editor/QuvoSubDlg.h"
 #include "document/RtfChunkBuffer.h"
+#include "env/FileSystem.h"
 #include "env/Folders.h"
 #include "env/MenuCreator.h"
 
@@ -116,7 +117,7 @@ void CQuvoSubDlg::SaveAsBuildingBlock() {
   HQXDOC block = QXDOM_OpenDoc(templatePath);
   if (block == nullptr) {
     // Without its template the command writes nothing: the user learns which file is missing.
-    if (::GetFileAttributes(templatePath) == INVALID_FILE_ATTRIBUTES) ShowFileNotFound(templatePath);
+    if (!CFileSystem::PathExists(templatePath)) ShowFileNotFound(templatePath);
     return;
   }
   HQXELEM input = QXDOM_FindFirstChild(QXDOM_GetRootElement(block), "input");

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -467,7 +468,6 @@ class RtfReader {
     const char c = m_in[begin];
     if (c == '\r' || c == '\n') return;
     for (size_t i = begin; i < end;) {
-      m_groupFresh = false;
       if (m_in[i] != '\0' && m_skipChars == 0 && Cur().dest == kBody) {
         Bytes(i, end);
         return;
@@ -963,12 +963,9 @@ class RtfReader {
       case kEmbedded:
         if (m_groupFresh) EmbeddedItem(k.value != 0);  // only a group's first word opens an item
         break;
-      case kBinary: {
-        // Binary data outside a picture has no meaning as text.
-        const size_t at = m_tokens.Position();
-        m_tokens.Seek(at + static_cast<size_t>(std::clamp<long long>(p.value, 0, static_cast<long long>(m_in.size() - at))));
+      case kBinary:
+        m_tokens.TakeBinary(p.value);  // binary data outside a picture has no meaning as text
         break;
-      }
       default: break;
     }
   }
@@ -1054,33 +1051,38 @@ class RtfReader {
   std::map<int, RichParaFormat> m_overrides;  // \ls number -> numbering
 };
 
+// The limits a reading of `bytes` goes by; none when the text is over maxBytes, which `status` then tells.
+std::optional<RtfReadLimits> ReadingLimits(const std::string& bytes, const RtfReadLimits& limits,
+                                           RtfReadStatus* status, std::vector<RtfDroppedItem>* dropped) {
+  if (dropped) dropped->clear();
+  if (bytes.size() > limits.maxBytes) {
+    if (status) *status = RtfReadStatus::kTooLarge;
+    return std::nullopt;
+  }
+  RtfReadLimits l = limits;
+  l.maxDepth = std::max(1, l.maxDepth);
+  return l;
+}
+
 }  // namespace
 
 RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak,
                      const RtfReadLimits& limits, RtfReadStatus* status, std::vector<RtfDroppedItem>* dropped) {
-  if (dropped) dropped->clear();
-  if (bytes.size() > limits.maxBytes) {
+  const std::optional<RtfReadLimits> l = ReadingLimits(bytes, limits, status, dropped);
+  if (!l) {
     if (finalBreak) *finalBreak = false;
-    if (status) *status = RtfReadStatus::kTooLarge;
     RichDocument empty;
     empty.Clear(base, align);
     return empty;
   }
-  RtfReadLimits l = limits;
-  l.maxDepth = std::max(1, l.maxDepth);
-  return RtfReader(bytes, base, align, l, dropped).Run(finalBreak, status);
+  return RtfReader(bytes, base, align, *l, dropped).Run(finalBreak, status);
 }
 
 bool ReadRtfInBatches(const std::string& bytes, const RichCharFormat& base, int align, const RtfBatchSink& sink,
                       const RtfReadLimits& limits, RtfReadStatus* status, std::vector<RtfDroppedItem>* dropped) {
-  if (dropped) dropped->clear();
-  if (bytes.size() > limits.maxBytes) {
-    if (status) *status = RtfReadStatus::kTooLarge;
-    return true;
-  }
-  RtfReadLimits l = limits;
-  l.maxDepth = std::max(1, l.maxDepth);
-  RtfReader reader(bytes, base, align, l, dropped, &sink);
+  const std::optional<RtfReadLimits> l = ReadingLimits(bytes, limits, status, dropped);
+  if (!l) return true;
+  RtfReader reader(bytes, base, align, *l, dropped, &sink);
   reader.Run(nullptr, status);
   return !reader.FontsChangedLate();
 }

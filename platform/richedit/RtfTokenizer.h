@@ -113,10 +113,19 @@ class RtfTokenizer {
       t.param = digits > j ? -value : value;
     }
     if (k < n && m_rtf[k] == ' ') ++k;
-    if (!m_reader && t.hasParam && t.param > 0 && t.word == "bin")
-      k += static_cast<size_t>(std::min<long long>(t.param, static_cast<long long>(n - k)));
-    t.end = m_at = k;
+    m_at = k;
+    if (!m_reader && t.hasParam && t.word == "bin") TakeBinary(t.param);
+    t.end = m_at;
     return t;
+  }
+
+  // The data of "\bin" just read (its number of bytes, as many as there are), passed over: none for a
+  // negative count.
+  std::string_view TakeBinary(long long count) {
+    const size_t at = std::min(m_at, m_rtf.size());
+    const size_t take = count <= 0 ? 0 : static_cast<size_t>(std::min<unsigned long long>(count, m_rtf.size() - at));
+    m_at = at + take;
+    return m_rtf.substr(at, take);
   }
 
   size_t Position() const { return m_at; }
@@ -144,8 +153,8 @@ inline size_t RtfGroupEnd(std::string_view rtf, size_t open, bool* closed = null
   RtfTokenizer tokens(rtf, open, RtfTokenizer::kReader);
   size_t depth = 0;
   for (RtfToken t = tokens.Next(); t.type != RtfToken::kEnd; t = tokens.Next()) {
-    if (t.type == RtfToken::kWord && t.hasParam && t.param > 0 && t.word == "bin") {
-      tokens.Seek(t.end + static_cast<size_t>(std::min<long long>(t.param, static_cast<long long>(rtf.size() - t.end))));
+    if (t.type == RtfToken::kWord && t.hasParam && t.word == "bin") {
+      tokens.TakeBinary(t.param);
     } else if (t.type == RtfToken::kOpen) {
       ++depth;
     } else if (t.type == RtfToken::kClose) {

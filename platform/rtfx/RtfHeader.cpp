@@ -195,7 +195,7 @@ bool ParseTemplate(std::string_view rtf, TemplateDocument& out) {
       } else if (kHeaderFooterWords.count(keyword) && seenGroups.insert(keyword).second) {
         out.headerFooter.push_back(SanitizeFragment(group));
       }
-      lexer = RtfTokenizer(rtf, end);
+      lexer.Seek(end);
       continue;
     }
     if (t.type != RtfToken::kWord) continue;
@@ -220,7 +220,7 @@ std::string StyleFormatting(std::string_view entry) {
   for (RtfToken t = lexer.Next(); t.type != RtfToken::kEnd; t = lexer.Next()) {
     if (t.type == RtfToken::kOpen) {
       if (depth >= 1) {  // an inner group ("\*\keycode", ...)
-        lexer = RtfTokenizer(entry, RtfGroupEnd(entry, t.begin));
+        lexer.Seek(RtfGroupEnd(entry, t.begin));
         continue;
       }
       ++depth;

@@ -114,7 +114,7 @@ void ParseGroups(TableKind kind, std::string_view body, RtfTable& table) {
     if (t.type == RtfToken::kOpen) {
       const size_t end = RtfGroupEnd(body, t.begin);
       if (looseStart == std::string_view::npos) addEntry(std::string(body.substr(t.begin, end - t.begin)));
-      lexer = RtfTokenizer(body, end);
+      lexer.Seek(end);
       continue;
     }
     if (t.type == RtfToken::kClose) break;
@@ -124,7 +124,7 @@ void ParseGroups(TableKind kind, std::string_view body, RtfTable& table) {
       const size_t semi = t.begin + piece.find(';');
       addEntry("{" + Trim(body.substr(looseStart, semi + 1 - looseStart)) + "}");
       looseStart = std::string_view::npos;
-      lexer = RtfTokenizer(body, semi + 1);
+      lexer.Seek(semi + 1);
     }
   }
 }

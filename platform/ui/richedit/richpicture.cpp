@@ -39,7 +39,6 @@ PictureGroup Scan(const std::string& s) {
   PictureGroup g;
   int depth = 0, pictDepth = -1;
   int pendingNibble = -1;
-  const size_t n = s.size();
   richedit::RtfTokenizer tokens(s, 0, richedit::RtfTokenizer::kReader);
   for (richedit::RtfToken t = tokens.Next(); t.type != richedit::RtfToken::kEnd; t = tokens.Next()) {
     if (t.type == richedit::RtfToken::kOpen) {
@@ -81,9 +80,7 @@ PictureGroup Scan(const std::string& s) {
     if (word == "objscaley") g.objscaley = v;
     if (depth != pictDepth) continue;
     if (word == "bin" && hasValue) {
-      const size_t take = std::min<size_t>(static_cast<size_t>(std::max(0, v)), n - t.end);
-      g.data.append(s, t.end, take);
-      tokens.Seek(t.end + take);
+      g.data += tokens.TakeBinary(v);
     } else if (word == "picw") g.picw = v;
     else if (word == "pich") g.pich = v;
     else if (word == "picwgoal") g.goalw = v;

@@ -65,6 +65,32 @@ TEST(RtfTokenizer, Tokens) {
   }
 }
 
+// The data of "\bin": as many bytes as its number asks and there are, none without a number or for a
+// negative one; the reader goes on behind them.
+TEST(RtfTokenizer, TakeBinary) {
+  const struct {
+    const char* rtf;
+    const char* data;
+    const char* after;  // the tokens behind the data
+  } cases[] = {
+      {"\\bin2 {}\\x", "{}", "W:x"},      // braces in the data are data
+      {"\\bin9 ab", "ab", ""},              // cut at the end of the text
+      {"\\bin-3 {", "", "{"},
+      {"\\bin {", "", "{"},
+      {"\\bin00000000002 }}}", "}}", "}"},
+  };
+  for (const auto& c : cases) {
+    const std::string_view rtf = c.rtf;
+    RtfTokenizer tokens(rtf, 0, RtfTokenizer::kReader);
+    const RtfToken bin = tokens.Next();
+    EXPECT_EQ(tokens.TakeBinary(bin.param), c.data) << c.rtf;
+    EXPECT_EQ(Tokens(rtf.substr(tokens.Position()), RtfTokenizer::kReader), c.after) << c.rtf;
+  }
+  RtfTokenizer beyond("ab", 5, RtfTokenizer::kReader);  // a tokeniser started behind its text takes nothing
+  EXPECT_EQ(beyond.TakeBinary(3), "");
+  EXPECT_EQ(beyond.Next().type, RtfToken::kEnd);
+}
+
 TEST(RtfTokenizer, GroupEnd) {
   bool closed = false;
   EXPECT_EQ(RtfGroupEnd("{a{b}\\}c}d", 0, &closed), 9u);
