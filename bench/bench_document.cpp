@@ -2,7 +2,10 @@
 // formula; formulas with numbers, references to earlier results, Symbol letters, units):
 //  - ScanFormulas on a 10 MB document, next to the bound of finding every "\cf" of the same bytes with
 //    memchr;
-//  - CalculateSubDocument of documents with 100, 1,000 and 10,000 formulas (the cost must grow linearly).
+//  - CalculateSubDocument of documents with 100, 1,000 and 10,000 formulas (the cost must grow linearly);
+//  - CalculateSubDocument of 12,500 formula lines in one formula-coloured run (one colour switch before them,
+//    as the rich-text engine writes consecutive formula paragraphs) beside the same lines each followed by
+//    black text: the block must cost at most twice as much.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -106,7 +109,9 @@ void BM_MemchrColorWords(benchmark::State& state) {
   state.counters["colour_words"] = static_cast<double>(found);
 }
 
-void BM_CalculateSubDocument(benchmark::State& state) {
+// Calculates the document once, then once per iteration (calculating a calculated document: every
+// iteration does the same work).
+void CalculateRepeatedly(benchmark::State& state, const std::string& text) {
   PrivateRegistry registry;
   FormulaEngineStartup();
   DocumentEngineStartup();
@@ -114,23 +119,44 @@ void BM_CalculateSubDocument(benchmark::State& state) {
     Owner owner;
     CQuvoSubData part;
     part.m_pOwner = &owner;
-    const std::string text = MakeDocument(static_cast<int>(state.range(0)));
     Fill(part.m_rtfText, text);
-    // Calculating a calculated document: every iteration does the same work.
     CalculateSubDocument(part.m_rtfText, kColor, part);
     for (auto _ : state) {
       CalculateSubDocument(part.m_rtfText, kColor, part);
       benchmark::DoNotOptimize(part.m_rtfText.GetBlock(0));
     }
-    state.SetComplexityN(state.range(0));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["bytes"] = static_cast<double>(part.m_rtfText.GetBlockSize(0));
   }
   DocumentEngineShutdown();
   FormulaEngineShutdown();
 }
 
+void BM_CalculateSubDocument(benchmark::State& state) {
+  CalculateRepeatedly(state, MakeDocument(static_cast<int>(state.range(0))));
+  state.SetComplexityN(state.range(0));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// 12,500 formula lines: range(0) 1 in one formula-coloured run, 0 each in a run of its own behind black text.
+void BM_FormulaLines(benchmark::State& state) {
+  constexpr int kLines = 12500;
+  const bool block = state.range(0) != 0;
+  std::string text = kHeader;
+  if (block) text += "\\cf1 ";
+  char line[128];
+  for (int i = 0; i < kLines; ++i) {
+    std::snprintf(line, sizeof line, "a%d = %d,5 * 2 = 0.00 [kN]", i, i % 50);
+    text += block ? "" : "\\cf1 ";
+    text += line;
+    text += block ? "\\par\r\n" : "\\cf0  Last\\par\r\n";
+  }
+  text += block ? "\\cf0}\r\n" : "}\r\n";
+  CalculateRepeatedly(state, text);
+  state.SetItemsProcessed(state.iterations() * kLines);
+}
+
 BENCHMARK(BM_ScanFormulas)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulaLines)->ArgName("one_run")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemchrColorWords)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CalculateSubDocument)->Arg(100)->Arg(1000)->Arg(10000)->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);

@@ -272,7 +272,7 @@ CSumSource::CSumSource(const CFormulaList& list)
 double CSumSource::ResultValue(int j) {
   const size_t index = static_cast<size_t>(j);
   if (!m_known[index]) {
-    CString text = m_list[j].result;
+    CString text = m_list[j].cut.code != 0 ? CString() : m_list[j].result;
     text.Replace(',', '.');
     double value = 0.0;
     if (!ReadLeadingNumber(text, value)) value = 0.0;
@@ -282,17 +282,21 @@ double CSumSource::ResultValue(int j) {
   return m_values[index];
 }
 
-double CSumSource::Sum(long long from, long long to) {
+double CSumSource::Sum(long long from, long long to, const COrvanParser::CParserWarning*& cut) {
   if (from < 0) from = 0;
   double sum = 0.0;
-  for (long long j = from; j <= to; ++j) sum += ResultValue(static_cast<int>(j));
+  for (long long j = from; j <= to; ++j) {
+    sum += ResultValue(static_cast<int>(j));
+    const CFormula& summed = m_list[static_cast<INT_PTR>(j)];
+    if (!cut && summed.cut.code != 0) cut = &summed.cut;
+  }
   return sum;
 }
 
-double CSumSource::RangeSum(int i) {
+double CSumSource::RangeSum(int i, const COrvanParser::CParserWarning*& cut) {
   const int nearest = m_nearest[static_cast<size_t>(i)];
   if (nearest < 0) return 0.0;
-  return Sum(m_rangeFirst[static_cast<size_t>(nearest)], std::min(nearest, i - 1));
+  return Sum(m_rangeFirst[static_cast<size_t>(nearest)], std::min(nearest, i - 1), cut);
 }
 
 void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser& scope, CSumSource& sums) {
@@ -305,15 +309,18 @@ void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser
     const long count = SumCount(s.substr(static_cast<size_t>(pos)), name);
     double sum = 0.0;
     size_t replacedEnd = 0;
+    const COrvanParser::CParserWarning* cut = nullptr;  // a summed formula whose text was cut
     if (count != 0) {
       // A negative count names no record.
-      if (count > 0) sum = sums.Sum(static_cast<long long>(i) - count, static_cast<long long>(i) - 1);
+      if (count > 0) sum = sums.Sum(static_cast<long long>(i) - count, static_cast<long long>(i) - 1, cut);
       const size_t close = s.find(')', static_cast<size_t>(pos) + 5);
       replacedEnd = close == std::string_view::npos ? s.size() : close + 1;
     } else {
-      sum = sums.RangeSum(i);
+      sum = sums.RangeSum(i, cut);
       replacedEnd = static_cast<size_t>(pos) + 5;
     }
+    // The sum misses what the cut formula's text stands for: its mark is the sum's too.
+    if (cut && formula.error.text.IsEmpty()) formula.error = *cut;
     expression = CString(s.substr(0, static_cast<size_t>(pos))) + FormulaNumberText(sum) + CString(s.substr(replacedEnd));
   }
   while (ReplaceCall(formula, session, scope)) {

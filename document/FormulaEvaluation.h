@@ -38,10 +38,15 @@ int GetResultDigits(CString& text);
 
 // Classifies a record by its plain text and fills name, expression, result, digits and the result's place
 // in the RTF text (found outside control words and bracketed parts, behind the last "="). Returns the kind.
+// It also sets the record's cut when the text it reads is not the whole formula: a character outside the
+// expression characters (or one the plain text holds out) in the expression before the unit's bracket, or,
+// for a record of kind 0 shaped as a formula with a result field behind its last "=" (one or two "="), the
+// parts before that are no name or expression.
 int ParseFormula(CFormula& formula);
 
 // Evaluates record i (its document functions first) in the scope, defines its variable ("prefix\name"
-// with a prefix) and rewrites its RTF text (kinds 2 to 4). Returns 1.
+// with a prefix) and rewrites its RTF text (kinds 2 to 4). A cut record is not evaluated: its text is marked
+// with the cut, its result field stays as it stands, and it defines nothing. Returns 1.
 int EvaluateFormula(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTSTR prefix);
 
 // The formula pass: scans the formulas of the formula colour, parses and evaluates them in text order in
@@ -63,8 +68,9 @@ int64_t CalculationStepBudget();
 // buffer holds exactly one block.
 void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part);
 
-// What a calculated document text shows: its formulas (kinds 2 to 4 of the formula colour's runs), how many
-// of them carry an error mark and how many the mark of a check that is not met.
+// What a calculated document text shows: its formulas (kinds 2 to 4 of the formula colour's runs, and runs
+// shaped as formulas that are cut), how many of them carry an error mark and how many the mark of a check
+// that is not met.
 struct FormulaSummary {
   int formulas = 0;
   int errorMarks = 0;

@@ -89,5 +89,8 @@ void CFormula::Clear() {
   error.code = 0;
   error.text.Empty();
   inSumRange = FALSE;
-  unreadable = 0;
+  heldOut.RemoveAll();
+  bracketAt = -1;
+  cut.code = 0;
+  cut.text.Empty();
 }

@@ -54,8 +54,22 @@ class CFormula {
   int symbolFont = -1;                // position of the first font named Symbol, -1 when none
   COrvanParser::CParserWarning error; // code and German text of the formula's error
   BOOL inSumRange = FALSE;            // the piece starts inside a summation range
-  char32_t unreadable = 0;            // the piece's first character written as "\uN" outside bracketed
-                                      // parts that the plain text cannot hold (read as "_"), 0 when none
+
+  // A character of the piece, outside bracketed parts, that the plain text does not hold: one written as
+  // "\uN" that code page 1252 lacks (read as "_"), or one that a control run passes over ("\'b2", or text
+  // behind a control word), which the plain text drops.
+  struct HeldOut {
+    int at = -1;             // offset in the plain text: where the "_" stands, or where the dropped one would
+    char32_t character = 0;  // the character (Unicode)
+    bool unicode = false;    // written as "\uN" and read as "_"
+  };
+  CArray<HeldOut, const HeldOut&> heldOut;  // in text order
+  int bracketAt = -1;  // offset in the plain text where the first bracketed part stood, -1 when none
+
+  // Set by ParseFormula: why the text the engine reads is not the whole formula (a character outside the
+  // language in its expression, or a result field behind parts that are no name or expression); code 0
+  // when it is whole. Such a formula is marked with it and not evaluated.
+  COrvanParser::CParserWarning cut;
 };
 
 using CFormulaList = CArray<CFormula, const CFormula&>;

@@ -50,15 +50,21 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
     void Control(const rtfengine::ControlRun& run) {
       // Every backslash of the run begins a word; the first one begins the run.
       for (size_t i = run.start; i < run.end; i = s.find('\\', i + 1)) {
-        if (s.compare(i, word.size(), word) == 0) Remove(i, i > run.start);
+        if (s.compare(i, word.size(), word) == 0 && !InsideMarkBrackets(i)) Remove(i, i > run.start);
       }
+    }
+    // Whether the word at i stands between "[(" and ")]" with no "]" before it: the calculation writes its
+    // underline nowhere there, and taking a word out could make the text between them an error mark.
+    bool InsideMarkBrackets(size_t i) const {
+      const size_t open = s.rfind("[(", i);
+      return open != std::string_view::npos && s.find(']', open) > i && s.find(")]", i) != std::string_view::npos;
     }
     void Remove(size_t i, bool inRun) {
       const size_t n = s.size();
       const size_t behind = i + word.size();
       const char next = behind < n ? s[behind] : '{';
       size_t end = 0;  // where the removed part ends, 0: the word stays
-      const bool letter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
+      const bool letter = rtfengine::IsLetter(next);
       if (inRun) {
         // Not when the characters around it would join: into a longer word or a number ("\f\ulwave1"), or
         // into a paragraph end: its CR LF ("\par", CR, "\ulwave", LF) or the word and its CR LF ("\par",
@@ -169,7 +175,7 @@ void InsertUnderline(CString& text) {
   }
   // A letter behind the colour word continues its control run: the underline goes at the run's end, still
   // inside it, so that the plain text stays as it was.
-  const bool letterFollows = at < s.size() && ((s[at] >= 'a' && s[at] <= 'z') || (s[at] >= 'A' && s[at] <= 'Z'));
+  const bool letterFollows = at < s.size() && rtfengine::IsLetter(s[at]);
   if (at > 0 && letterFollows) at = rtfengine::ControlRunEnd(s, at, s.size());
   text.Insert(static_cast<int>(at), "\\ulwave");
 }
@@ -252,7 +258,7 @@ void WalkWavySwitches(std::string_view text, Found&& found) {
       if (text.compare(pos, word.size(), word) != 0) continue;
       size_t behind = pos + word.size();
       const char next = behind < text.size() ? text[behind] : ' ';
-      if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) continue;  // a longer word
+      if (rtfengine::IsLetter(next)) continue;  // a longer word
       const size_t digits = behind;
       while (behind < text.size() && IsDigit(text[behind])) ++behind;
       const bool zero = behind == digits + 1 && text[digits] == '0';

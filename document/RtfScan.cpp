@@ -19,6 +19,7 @@
 #include "platform/win/winplat_numbers.h"
 
 using rtfengine::IsDigit;
+using rtfengine::IsLetter;
 using rtfengine::View;
 
 namespace {
@@ -83,17 +84,40 @@ void Blank(std::string_view text, std::string& out) {
   rtfengine::WalkRtfText(text, blanker);
 }
 
-void RemoveAll(std::string& text, std::string_view what) {
+// What the plain text of a formula's piece leaves out, with offsets into the plain text.
+struct PlainMarks {
+  std::vector<CFormula::HeldOut> heldOut;
+  int bracketAt = -1;
+
+  void Clear() {
+    heldOut.clear();
+    bracketAt = -1;
+  }
+};
+
+// Removes every occurrence of `what` from the text; the offsets of `marks` move with the text behind them.
+void RemoveAll(std::string& text, std::string_view what, PlainMarks* marks) {
   size_t pos = text.find(what);
   if (pos == std::string::npos) return;
   std::string out;
+  std::vector<int> removed;
   size_t from = 0;
   for (; pos != std::string::npos; pos = text.find(what, from)) {
     out.append(text, from, pos - from);
     from = pos + what.size();
+    removed.push_back(static_cast<int>(pos));
   }
   out.append(text, from, std::string::npos);
   text.swap(out);
+  if (!marks) return;
+  const int size = static_cast<int>(what.size());
+  const auto move = [&](int& at) {
+    int shift = 0;
+    for (const int p : removed) shift += at > p ? std::min(size, at - p) : 0;
+    at -= shift;
+  };
+  for (CFormula::HeldOut& held : marks->heldOut) move(held.at);
+  if (marks->bracketAt >= 0) move(marks->bracketAt);
 }
 
 // The text a character written as "\uN" reads as outside Symbol runs: its Greek letter name, else the
@@ -123,20 +147,34 @@ struct PlainWriter : rtfengine::PlainTextVisitor {
   static constexpr bool kCellBlank = true;
   std::string_view source;
   std::string& out;
+  PlainMarks* marks;
   size_t used = 0;
-  char32_t unreadable = 0;
-  PlainWriter(std::string_view s, std::string& o) : source(s), out(o) {}
+  PlainWriter(std::string_view s, std::string& o, PlainMarks* m) : source(s), out(o), marks(m) {}
   void Text(size_t from, size_t to) {
     std::memcpy(out.data() + used, source.data() + from, to - from);
     used += to - from;
   }
   void Blank(size_t) { out[used++] = ' '; }
+  // The error mark of a calculation is passed over whole; it is no unit.
+  size_t Open(size_t at) { return rtfengine::ErrorMarkEnd(source, at); }
+  void Bracket(size_t, size_t) {
+    if (marks && marks->bracketAt < 0) marks->bracketAt = static_cast<int>(used);
+  }
+  void HeldOut(char32_t character, bool unicode) {
+    if (marks) marks->heldOut.push_back(CFormula::HeldOut{static_cast<int>(used), character, unicode});
+  }
   void Control(const rtfengine::ControlRun& run) {
-    if (!run.unicode || run.inBracket) return;
+    if (run.inBracket) return;
+    if (!run.unicode) {
+      if (!marks) return;
+      const int dropped = rtfengine::DroppedCharacter(source, run);
+      if (dropped >= 0) HeldOut(winplat::Cp1252CodePoint(static_cast<unsigned char>(dropped)), false);
+      return;
+    }
     char byte = 0;
     std::string_view text = UnicodeText(run.unicode, byte);
     if (text.empty()) {
-      if (!unreadable) unreadable = run.unicode;
+      HeldOut(run.unicode, true);
       text = "_";
     }
     const size_t need = used + text.size() + (source.size() - run.end);
@@ -151,10 +189,11 @@ struct PlainScratch {
   std::string work;
 };
 
-// RtfToPlainText on a fragment; switches[0..count) is the switch list (count 0: none). Returns the first
-// "\uN" character outside bracketed parts that the plain text cannot hold, 0 when there is none.
-char32_t PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out,
-                   PlainScratch& scratch) {
+// RtfToPlainText on a fragment; switches[0..count) is the switch list (count 0: none). With `marks`, what the
+// plain text leaves out is noted there (cleared first).
+void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out,
+               PlainScratch& scratch, PlainMarks* marks = nullptr) {
+  if (marks) marks->Clear();
   std::string_view source = fragment;
   // A letter is named when the switch before it starts a Symbol run; the final switch is never that one.
   // Letters behind the end of the last Symbol run are never named.
@@ -178,6 +217,7 @@ char32_t PlainText(std::string_view fragment, int offset, const int* switches, s
         while (k < count && Abs(switches[k]) < position) ++k;
         return k > 0 && k < count && switches[k - 1] < 0;
       }
+      size_t Open(size_t at) { return rtfengine::ErrorMarkEnd(fragment, at); }
       // The text from `from` to `to` goes, `name` in its place.
       void Replace(size_t from, size_t to, std::string_view name) {
         work.append(fragment, copied, from - copied);
@@ -223,25 +263,23 @@ char32_t PlainText(std::string_view fragment, int offset, const int* switches, s
 
   // The plain text as the walk reads it.
   out.resize(source.size());
-  PlainWriter writer(source, out);
+  PlainWriter writer(source, out, marks);
   rtfengine::WalkRtfText(source, writer);
   out.resize(writer.used);
-  const char32_t unreadable = writer.unreadable;
   const bool anyStar = std::memchr(out.data(), '*', out.size()) != nullptr;
   // Only a "*" beside a "/" can be part of a marker.
-  if (!anyStar) return unreadable;
+  if (!anyStar) return;
   bool marker = false;
   for (size_t star = out.find('*'); star != std::string::npos && !marker; star = out.find('*', star + 1))
     marker = (star > 0 && out[star - 1] == '/') || (star + 1 < out.size() && out[star + 1] == '/');
-  if (!marker) return unreadable;
-  RemoveAll(out, "/*");
-  RemoveAll(out, "*/");
-  return unreadable;
+  if (!marker) return;
+  RemoveAll(out, "/*", marks);
+  RemoveAll(out, "*/", marks);
 }
 
-char32_t PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out) {
+void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out) {
   PlainScratch scratch;
-  return PlainText(fragment, offset, switches, count, out, scratch);
+  PlainText(fragment, offset, switches, count, out, scratch);
 }
 
 // The offsets of every "/*S+*/" and every "/*S-*/" (each found as a search from behind the previous one
@@ -347,7 +385,7 @@ struct ControlScan {
   std::vector<int> colorWords;     // offsets of every unescaped "\cf"
   std::vector<char> isFormulaRun;  // whether the word there is "\cf" followed by the formula colour's digits
   std::vector<int> switches;       // the Symbol-font switches
-  std::vector<int> paragraphs;     // offsets of every unescaped "\par" followed by CR LF
+  std::vector<int> paragraphs;     // offsets of every unescaped control word "\par"
   std::vector<int> rows;           // offsets of every unescaped "\row"
   std::vector<int> plus;           // offsets of the "/*S+*/" (see SumMarkers)
   std::vector<int> minus;          // offsets of the "/*S-*/"
@@ -375,7 +413,7 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   rtfengine::ScanControlWords(text, [&](size_t i) { return backslashes.Next(i); }, [&](size_t p) __attribute__((always_inline)) -> size_t {
     const char next = data[p + 1];
     if (next == 'p') {
-      if (n - p >= 6 && data[p + 2] == 'a' && data[p + 3] == 'r' && data[p + 4] == '\r' && data[p + 5] == '\n')
+      if (n - p >= 4 && data[p + 2] == 'a' && data[p + 3] == 'r' && (n - p == 4 || !IsLetter(data[p + 4])))
         scan.paragraphs.push_back(static_cast<int>(p));
     } else if (next == 'r') {
       if (n - p >= 4 && data[p + 2] == 'o' && data[p + 3] == 'w') scan.rows.push_back(static_cast<int>(p));
@@ -406,6 +444,16 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   });
   backslashes.Finish();
   scan.switches.push_back(static_cast<int>(n) - 1);
+}
+
+// Where the text goes on behind the paragraph end "\par" at p: behind its number and the blank that ends it,
+// and the line end that may follow (CR LF, LF or CR).
+int BehindParagraphEnd(std::string_view text, size_t p) {
+  size_t q = p + 4;
+  while (q < text.size() && IsDigit(text[q])) ++q;
+  if (q < text.size() && text[q] == ' ') ++q;
+  while (q < text.size() && (text[q] == '\r' || text[q] == '\n')) ++q;
+  return static_cast<int>(q);
 }
 
 // The switches from the last one whose absolute value is not greater than start up to the first one whose
@@ -505,6 +553,7 @@ struct ScanScratch {
   std::string plain;
   std::string unit;
   PlainScratch plainScratch;
+  PlainMarks marks;
 };
 
 // Whether the k-th "/*S+*/" lies before start and the k-th "/*S-*/" after it, for some k.
@@ -621,7 +670,7 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
       int nextStart = runEnd;
       if (paragraph < scan.paragraphs.size() && scan.paragraphs[paragraph] < runEnd) {
         pieceEnd = scan.paragraphs[paragraph];
-        nextStart = pieceEnd + 6;
+        nextStart = BehindParagraphEnd(text, static_cast<size_t>(pieceEnd));
       } else if (row < scan.rows.size() && scan.rows[row] < runEnd) {
         pieceEnd = scan.rows[row];
         nextStart = pieceEnd + 4;
@@ -632,14 +681,15 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
       size_t first = 0;
       size_t last = 0;
       const bool withSwitches = switchCursor.Range(pieceStart, pieceEnd, first, last);
-      const char32_t unreadable = PlainText(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
-                                            withSwitches ? last - first + 1 : 0, plain, scratch);
+      PlainMarks& marks = storage.marks;
+      PlainText(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
+                withSwitches ? last - first + 1 : 0, plain, scratch, &marks);
       if (!plain.empty()) {
         const INT_PTR index = count++;
         if (index < reusable)
           list[index].Clear();
         else
-          list.SetSize(index + 1);
+          list.SetSize(index + 1, index + 1);  // room doubles: many pieces in one run cost no more than many runs
         CFormula& formula = list[index];
         formula.rtfText.SetString(piece.data(), static_cast<int>(piece.size()));
         formula.start = pieceStart;
@@ -653,7 +703,9 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
         const std::string_view pieceUnit = PieceUnit(piece, unit, scratch);
         formula.unit.SetString(pieceUnit.data(), static_cast<int>(pieceUnit.size()));
         formula.inSumRange = InSumRange(plus, minus, pieceStart);
-        formula.unreadable = unreadable;
+        formula.heldOut.SetSize(static_cast<INT_PTR>(marks.heldOut.size()));
+        std::copy(marks.heldOut.begin(), marks.heldOut.end(), formula.heldOut.GetData());
+        formula.bracketAt = marks.bracketAt;
         formula.arialFont = arialFont;
         formula.symbolFont = symbolFont;
       }

@@ -21,7 +21,7 @@ int FindColorIndex(const CRtfChunkBuffer& buffer, COLORREF color);
 // words and bracketed parts are dropped, a "\cell " leaves one blank, "/*" and "*/" are removed. A character
 // written as "\uN" with its fallback reads as the Greek letter name of the Symbol font's letter that shows
 // it (a Greek letter in any font, the font's own characters in a Symbol run), else as itself where code page
-// 1252 has it, else as "_" (see CFormula::unreadable).
+// 1252 has it, else as "_" (see CFormula::heldOut).
 void RtfToPlainText(CString& text, const CString& fragment, int offset, const CArray<int, int>* switches);
 
 // The fragment with every character of a control word and of a bracketed part replaced by a blank.

@@ -24,6 +24,8 @@ namespace formula_warning {
 inline constexpr std::string_view kUnexpectedEnd = "Unerwartetes Ende der Formel";
 inline constexpr std::string_view kDivideByZero = "Division durch Null.";
 inline constexpr std::string_view kNestedTooDeeply = "Formel zu tief verschachtelt";
+// A formula whose left side, where its name would stand, is empty.
+inline constexpr std::string_view kNameExpected = "Name erwartet.";
 
 // "<name> wird überschrieben mit <value, two decimals>"
 std::string Overwritten(std::string_view name, double value);

@@ -12,14 +12,15 @@ class CSumSource {
  public:
   explicit CSumSource(const CFormulaList& list);
 
-  // The result of record j read as a number ("5,5" reads as 5.5; a text that is no number counts as 0).
-  // Read once: a record is asked for only once it is evaluated.
+  // The result of record j read as a number ("5,5" reads as 5.5; a text that is no number counts as 0, and
+  // so does a cut record, which has no result). Read once: a record is asked for only once it is evaluated.
   double ResultValue(int j);
-  // The sum of the results of the records from..to (both included; nothing when from > to).
-  double Sum(long long from, long long to);
+  // The sum of the results of the records from..to (both included; nothing when from > to). `cut` becomes
+  // the cut of the first cut record summed, when it is null and there is one.
+  double Sum(long long from, long long to, const COrvanParser::CParserWarning*& cut);
   // The sum of the unbroken sequence of records in a summation range that ends at the nearest such record
-  // at or before i, without record i itself.
-  double RangeSum(int i);
+  // at or before i, without record i itself; `cut` as for Sum.
+  double RangeSum(int i, const COrvanParser::CParserWarning*& cut);
 
  private:
   const CFormulaList& m_list;

@@ -39,6 +39,16 @@ struct BracketPart {
 // "\\line "). Letters beyond ASCII, "*" and "$" are allowed: marks of older calculations hold them as they are.
 bool IsMarkMessage(std::string_view text);
 
+// The end of the error mark whose "[" stands at `at` (behind its ")]"), 0 when none begins there. A walk
+// passes over a mark as a whole: read by the plain-text rules, an escape in its message ("\'b7')]") would
+// run on over its end.
+inline size_t ErrorMarkEnd(std::string_view text, size_t at) {
+  if (at + 1 >= text.size() || text[at + 1] != '(') return 0;
+  const size_t close = text.find(")]", at + 2);
+  if (close == std::string_view::npos || !IsMarkMessage(text.substr(at + 2, close - at - 2))) return 0;
+  return close + 2;
+}
+
 // Calls part(BracketPart) for every bracketed part of the text, in text order.
 template <class Part>
 void WalkBracketParts(std::string_view text, Part&& part) {
@@ -47,11 +57,9 @@ void WalkBracketParts(std::string_view text, Part&& part) {
     Part& part;
     Parts(std::string_view t, Part& p) : text(t), part(p) {}
     size_t Open(size_t at) {
-      if (at + 1 >= text.size() || text[at + 1] != '(') return 0;
-      const size_t close = text.find(")]", at + 2);
-      if (close == std::string_view::npos || !IsMarkMessage(text.substr(at + 2, close - at - 2))) return 0;
-      part(BracketPart{at, close + 2, true});
-      return close + 2;
+      const size_t end = ErrorMarkEnd(text, at);
+      if (end != 0) part(BracketPart{at, end, true});
+      return end;
     }
     void Bracket(size_t open, size_t end) { part(BracketPart{open, end, false}); }
   } parts(text, part);

@@ -15,6 +15,7 @@
 namespace rtfengine {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 // The plain-text rules of the engine, read by one walk (WalkRtfText) that tells a visitor what it finds:
 // a backslash not followed by a second one starts a control run, which reaches up to and including the
@@ -277,6 +278,46 @@ bool WalkRtfText(std::string_view text, Visitor& visitor, size_t end = std::stri
   }
   if (inBracket) visitor.Bracket(open, stop);
   return false;
+}
+
+// The first character that a control run passes over, which the plain text therefore drops: a character
+// written as "\'hh" (its code page 1252 byte), an escaped "}" or backslash, a no-break space ("\~", 0xA0),
+// or text behind a control word ("\b0x", "\'b2/8"); none when the run holds only control words with their
+// numbers, other control symbols and line ends. A "\uN" character's run holds none (its fallback is read
+// with it). -1 when there is none.
+inline int DroppedCharacter(std::string_view text, const ControlRun& run) {
+  if (run.unicode) return -1;
+  const size_t end = run.endsWith == ' ' || run.endsWith == '\n' ? run.end - 1 : run.end;
+  size_t i = run.start;
+  while (i < end) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c != '\\') return static_cast<unsigned char>(c);
+    if (i + 1 >= end) return -1;
+    const char symbol = text[i + 1];
+    if (IsLetter(symbol)) {
+      i += 2;
+      while (i < end && IsLetter(text[i])) ++i;
+      if (i < end && text[i] == '-') ++i;
+      while (i < end && IsDigit(text[i])) ++i;
+      continue;
+    }
+    if (symbol == '\'') {
+      if (i + 3 < end && walk::IsHex(text[i + 2]) && walk::IsHex(text[i + 3])) {
+        const auto hex = [](char h) { return IsDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10; };
+        return static_cast<unsigned char>(hex(text[i + 2]) * 16 + hex(text[i + 3]));
+      }
+    } else if (symbol == '}' || symbol == '\\') {
+      return static_cast<unsigned char>(symbol);
+    } else if (symbol == '~') {
+      return 0xA0;
+    }
+    i += 2;
+  }
+  return -1;
 }
 
 // Calls keep(offset, character) for every character the plain text keeps (an escaped backslash as one

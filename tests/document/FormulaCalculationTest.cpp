@@ -114,9 +114,9 @@ TEST_F(FormulaCalculation, CharactersWrittenAsUnicode) {
       {"the letter and the Symbol font's t are one variable", Lines({R"(\cf1\f1 t\f0  = 1)", R"(\u964? = 2 = 0\cf0)"}),
        Lines({R"(\cf1\f1 t\f0  = 1)", R"(\ulwave\u964? = 2 = 2[(tau wird \'fcberschrieben mit 2.00)]\ulnone \cf0)"}),
        {{"tau", 2}}},
-      {"a character no code page 1252 holds in the expression",
+      {"a character no code page 1252 holds in the expression cuts it: no result from the part before",
        Lines({R"(\cf1 M = 3)", R"(x = 2\u8901?M = 0.00\cf0)"}),
-       Lines({R"(\cf1 M = 3)", R"(\ulwave x = 2\u8901?M = 2.00[(Unerlaubtes Zeichen (U+22C5))]\ulnone \cf0)"}), {{"M", 3}}},
+       Lines({R"(\cf1 M = 3)", R"(\ulwave x = 2\u8901?M = 0.00[(Unerlaubtes Zeichen (U+22C5))]\ulnone \cf0)"}), {{"M", 3}}},
       {"... and in the name", R"(\cf1\u1078? = 2 = 0.00\cf0)",
        R"(\cf1\ulwave\u1078? = 2 = 2.00[(Unerlaubtes Zeichen (U+0436))]\ulnone \cf0)", {}},
       {"... in the unit it is no fault", R"(\cf1 x = 2 = 0.00 [\u8730?m]\cf0)", R"(\cf1 x = 2 = 2.00 [\u8730?m]\cf0)",
@@ -128,6 +128,88 @@ TEST_F(FormulaCalculation, CharactersWrittenAsUnicode) {
   const enginetest::DirectOnly asItIs;
   Check({"a mark behind a letter without its fallback", Lines({R"(\cf1\u964? = 1)", R"(x = @Ok(2)*\u964)", R"(y = 3\cf0)"}),
          Lines({R"(\cf1\u964? = 1)", R"(x = @Ok(2)*\u964{}[ok])", R"(y = 3\cf0)"}), {{"tau", 1}, {"x", 2}, {"y", 3}}});
+}
+
+// A formula whose text the engine reads only in part is marked, and nothing is calculated from the part it
+// reads: a character outside the language in the expression (also one that the plain text drops, written as
+// "\'hh" or swallowed by a control word), or a result field behind a left side that is no name. The formula
+// keeps its result field as it stands and defines nothing. What the language reads stays as it is.
+TEST_F(FormulaCalculation, CutTextsAreMarked) {
+  const char* const kGiven[] = {R"(\cf1 M = 3)", "pd = 2", "l = 5"};
+  const std::map<std::string, double> given = {{"M", 3}, {"pd", 2}, {"l", 5}};
+  const auto lines = [&](const char* line) {
+    return Lines({kGiven[0], kGiven[1], kGiven[2], line}) + "\\cf0";
+  };
+  const auto with = [&](std::map<std::string, double> more) {
+    more.insert(given.begin(), given.end());
+    return more;
+  };
+  const Case cases[] = {
+      {"a middle dot", lines(R"(x = 2\'b7M = 0.00)"),
+       lines(R"(\ulwave x = 2\'b7M = 0.00[(Unerlaubtes Zeichen ('\'b7'))]\ulnone )"), given},
+      {"a times sign", lines(R"(x = 2\'d7M = 0.00)"),
+       lines(R"(\ulwave x = 2\'d7M = 0.00[(Unerlaubtes Zeichen ('\'d7'))]\ulnone )"), given},
+      {"a superscript two and the text its control run swallows", lines(R"(y = pd*l\'b2/8 = 0.00)"),
+       lines(R"(\ulwave y = pd*l\'b2/8 = 0.00[(Unerlaubtes Zeichen ('\'b2'))]\ulnone )"), given},
+      {"a superscript three at the expression's end", lines(R"(y = l\'b3 = 0.00)"),
+       lines(R"(\ulwave y = l\'b3 = 0.00[(Unerlaubtes Zeichen ('\'b3'))]\ulnone )"), given},
+      {"a degree sign", lines(R"(y = 30\'b0*M = 0.00)"),
+       lines(R"(\ulwave y = 30\'b0*M = 0.00[(Unerlaubtes Zeichen ('\'b0'))]\ulnone )"), given},
+      {"a question mark", lines("y = M?2 = 0.00"), lines(R"(\ulwave y = M?2 = 0.00[(Unerlaubtes Zeichen ('?'))]\ulnone )"),
+       given},
+      {"after a blank too", lines("x = 1 ? = 0.00"),
+       lines(R"(\ulwave x = 1 ? = 0.00[(Unerlaubtes Zeichen ('?'))]\ulnone )"), given},
+      {"a cut input value keeps its number; the mark goes behind it", lines(R"(x = 5\'b0)"),
+       lines(R"(\ulwave x = 5[(Unerlaubtes Zeichen ('\'b0'))]\'b0\ulnone)"), given},
+      {"a cut expression without a result field", lines(R"(x = 2\'b7 M*2)"), lines(R"(\ulwave x = 2\'b7 M*2\ulnone )"),
+       given},
+      {"the left side of a check", lines(R"(2\'b7M = 0.00)"),
+       lines(R"(\ulwave 2\'b7M = 0.00[(Unerlaubtes Zeichen ('\'b7'))]\ulnone )"), given},
+      {"a cut formula defines nothing: a later use is marked",
+       Lines({kGiven[0], kGiven[1], kGiven[2], R"(y = l\'b3 = 0.00)", R"(z = y*2 = 0.00\cf0)"}),
+       Lines({kGiven[0], kGiven[1], kGiven[2], R"(\ulwave y = l\'b3 = 0.00[(Unerlaubtes Zeichen ('\'b3'))]\ulnone )",
+              R"(\ulwave z = y*2 = 0.00[('y' nicht definiert)]\ulnone \cf0)"}),
+       with({{"z", 0}})},
+      {"a Greek letter a paste turned into \"?\"", lines("?1 = 3*l = 0.00"),
+       lines(R"(\ulwave ?1 = 3*l = 0.00[(Unerlaubtes Zeichen ('?'))]\ulnone )"), given},
+      {"a lost name", lines(" = 2*l = 0.00"), lines(R"(\ulwave  = 2*l = 0.00[(Name erwartet.)]\ulnone )"), given},
+      {"a number where the name stands", lines("2 = /3 = 0.00 [m]"),
+       lines(R"(\ulwave 2 = /3 = 0.00[(Unerwartetes Symbol: 2)] [m]\ulnone )"), given},
+      {"a name and no expression", lines("x =  = 0.00"),
+       lines(R"(\ulwave x =  = 0.00[(Unerwartetes Ende der Formel)]\ulnone )"), given},
+      {"a lost name with one \"=\"", lines(" = 1,35"), lines(R"(\ulwave  = 1,35[(Name erwartet.)]\ulnone )"), given},
+      {"a run without a result field stays", lines(R"(Lastfall 1 = st\'e4ndig)"), lines(R"(Lastfall 1 = st\'e4ndig)"),
+       given},
+      {"units in brackets, superscripts in them too", lines(R"(q = 5 = 0.00 [kN/m\'b2])"),
+       lines(R"(q = 5 = 5.00 [kN/m\'b2])"), with({{"q", 5}})},
+      {"a description in front of the name", lines(R"(St\'fctzweite L = 5,0 = 0.00)"),
+       lines(R"(St\'fctzweite L = 5,0 = 5.00)"), with({{"StL", 5}})},
+  };
+  for (const Case& c : cases) Check(c);
+  // The character as "\uN" (the engine writes it as "\'b7", the case above).
+  const enginetest::DirectOnly asItIs;
+  Check({"a middle dot written as \\u183", lines(R"(x = 2\u183?M = 0.00)"),
+         lines(R"(\ulwave x = 2\u183?M = 0.00[(Unerlaubtes Zeichen ('\'b7'))]\ulnone )"), given});
+}
+
+// Formula paragraphs in one formula-coloured run are cut at the control word "\par", whatever line end follows.
+TEST_F(FormulaCalculation, ParagraphEndsWhateverLineEndFollows) {
+  const Case cases[] = {
+      {"LF", "\\cf1 a = 1\\par\nb = a + 1 = 0\\cf0", "\\cf1 a = 1\\par\nb = a + 1 = 2\\cf0", {{"a", 1}, {"b", 2}}},
+      {"CR", "\\cf1 a = 1\\par\rb = a + 1 = 0\\cf0", "\\cf1 a = 1\\par\rb = a + 1 = 2\\cf0", {{"a", 1}, {"b", 2}}},
+      {"a blank", "\\cf1 a = 1\\par b = a + 1 = 0\\cf0", "\\cf1 a = 1\\par b = a + 1 = 2\\cf0", {{"a", 1}, {"b", 2}}},
+      {"none", "\\cf1 a = 1\\par\\pard b = a + 1 = 0\\cf0", "\\cf1 a = 1\\par\\pard b = a + 1 = 2\\cf0",
+       {{"a", 1}, {"b", 2}}},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
+// A sum over a cut formula misses what its text stands for: the sum is marked with the cut.
+TEST_F(FormulaCalculation, ASumOverACutFormulaIsMarked) {
+  Check({"SUMME over a cut formula", Lines({R"(\cf1 a = 2)", R"(b = 3\'b7)", R"(s = SUMME(2) = 0.00\cf0)"}),
+         Lines({R"(\cf1 a = 2)", R"(\ulwave b = 3[(Unerlaubtes Zeichen ('\'b7'))]\'b7\ulnone)",
+                R"(\ulwave s = SUMME(2) = 2.00[(Unerlaubtes Zeichen ('\'b7'))]\ulnone \cf0)"}),
+         {{"a", 2}, {"s", 2}}});
 }
 
 TEST_F(FormulaCalculation, Sums) {

@@ -111,8 +111,8 @@ TEST(ParseFormula, KindsNamesExpressionsResultsAndDigits) {
       {"5,5 kN", 1, "", "", "5,5", 2, -1},
       {"kN", 0, "", "", "", 2, -1},
       {"x = ", 0, "", "", "", 2, -1},
-      {"= 5", 0, "", "", "", 2, -1},
-      {"A =  = 5", 0, "", "", "", 2, -1},
+      {"= 5", 0, "", "", "5", 2, 7},         // cut: the result field of a lost name
+      {"A =  = 5", 0, "", "", "5", 2, 12},
   };
   for (const auto& c : cases) {
     CFormula formula = Record(std::string("\\cf1 ") + c.plain);

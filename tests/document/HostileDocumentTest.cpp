@@ -84,11 +84,13 @@ TEST_F(HostileDocument, ResultSplitByAnOldMarkSettles) {
 }
 
 // An underline word that a character other than a delimiter follows swallows that character in the plain
-// text; it stays, so the character does not turn into formula text on the next calculation.
+// text; it stays, so the character does not turn into formula text on the next calculation. What it swallows
+// of an expression cuts the formula.
 TEST_F(HostileDocument, UnderlineWordGluedToTextStays) {
   const enginetest::Pass pass = Calculate(Doc("\\cf1 h=,\\ulnone.\\cf0"));
-  EXPECT_EQ(Body(pass.text), "\\cf1 h=0.00\\ulnone.\\cf0");
-  EXPECT_EQ(Body(Calculate(Doc("\\cf1 h=,\\ulwave: = 2\\cf0")).text), "\\cf1 h=,\\ulwave: = 0\\cf0");
+  EXPECT_EQ(Body(pass.text), "\\cf1\\ulwave h=,[(Unerlaubtes Zeichen ('.'))]\\ulnone.\\ulnone\\cf0");
+  EXPECT_EQ(Body(Calculate(Doc("\\cf1 h=,\\ulwave: = 2\\cf0")).text),
+            "\\cf1 h=,\\ulwave: = 2[(Unerlaubtes Zeichen (':'))]\\ulnone \\cf0");
 }
 
 // An underline word with its blank is no text: removing it leaves the plain text as it was (a blank left
@@ -104,11 +106,11 @@ TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
       {"\\cf1\r\nh=#\\ulwave 5\\cf0", "\\cf1\r\nh=0.50\\cf0"},
       {"\\cf1 h = 1\\ulwave 2 = 0\\cf0", "\\cf1 h = 12 = 12\\cf0"},
       {"\\cf1\\ulwave h = 2\\ulnone \\cf0", "\\cf1 h = 2\\cf0"},
-      {"\\cf1  h=# .\\cf0", "\\cf1\\ulwave  h=0.00 .\\ulnone \\cf0"},  // the blank of the text stays text
+      {"\\cf1  h=# .\\cf0", "\\cf1\\ulwave  h=#[(Unerlaubtes Zeichen ('.'))] .\\ulnone \\cf0"},  // the blank stays text
       // A letter behind the colour word belongs to its control run: the underline goes at the run's end.
       {"\\cf1 b=3\\cf1l b=#\\cf0", "\\cf1 b=3\\cf1l\\ulwave b=0.00[(b wird \\'fcberschrieben mit 0.00)]\\ulnone \\cf0"},
-      // The first ".#" is the result, not the later one; "0.00 .#" then reads as a faulty expression.
-      {"\\cf1 b=.\\ # .#\\cf0", "\\cf1\\ulwave b=0.00 .#\\ulnone \\cf0"},
+      // The first ".#" is the result, not the later one, which cuts the formula.
+      {"\\cf1 b=.\\ # .#\\cf0", "\\cf1\\ulwave b=.#[(Unerlaubtes Zeichen ('.'))] .#\\ulnone \\cf0"},
   };
   for (const auto& c : cases) {
     const std::string first = RunPass(Doc(c.before), m_session.Handle()).text;
@@ -123,7 +125,7 @@ TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
 TEST_F(HostileDocument, UnderlineEndInsideAControlRunSettles) {
   const std::string first = RunPass(std::string(kHeader) + "\\cf1\r\nA=#r\\#\\", m_session.Handle()).text;
   const std::string second = RunPass(first, m_session.Handle()).text;
-  EXPECT_EQ(second.substr(kHeader.size()), "\\cf1\\ulwave\r\nA=0.00r\\#\\ulnone\\");
+  EXPECT_EQ(second.substr(kHeader.size()), "\\cf1\\ulwave\r\nA=#[(Unerlaubtes Zeichen ('r'))]r\\#\\ulnone\\");
   EXPECT_EQ(RunPass(second, m_session.Handle()).text, second);
 }
 
@@ -135,7 +137,7 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
     const char* after;
   } cases[] = {
       {"\"[(\" inside a control word is no error mark (nothing up to a \")]\" goes, no letter joins the backslash)",
-       "\\cf1 x \\[(y )]b + 1 = 0\\cf0", "\\cf1\\ulwave x \\[(y )]b + 1 = 0[('x' nicht definiert)]\\ulnone \\cf0"},
+       "\\cf1 x \\[(y )]b + 1 = 0\\cf0", "\\cf1\\ulwave x \\[(y )]b + 1 = 0[(Unerlaubtes Zeichen ('('))]\\ulnone \\cf0"},
       {"\"[(\" inside a bracketed part is no error mark", "\\cf1 s = [a [(b)] c] 2 = 0\\cf0",
        "\\cf1\\ulwave s = [a [(b)] c] 2 = 0[('c' nicht definiert)]\\ulnone \\cf0"},
       {"\"[(\" whose message no calculation writes (a lone backslash before \")]\") is no error mark",
@@ -150,12 +152,10 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
       {"the underline before an escaped backslash keeps its blank (the pair stays text)",
        "\\cf1 \\par\r\n\\\\ q = z = 0\\cf0",
        "\\cf1 \\par\r\n\\ulwave \\\\ q = z = 0[('z' nicht definiert)]\\ulnone \\cf0"},
-      {"an underline word whose removal would join CR and LF into a paragraph end stays",
-       "\\cf1 h = 3\\par\r\\ulwave\nq = 0\\cf0",
-       "\\cf1 h = 3\\par\r\\ulwave\nq = 3[(Unerwartete Zeichen: q)]\\ulnone \\cf0"},
-      {"an underline word whose removal would join a paragraph word and its CR LF stays",
-       "\\cf1 h = 3\\par\\ulwave\r\nq = 0\\cf0",
-       "\\cf1 h = 3\\par\\ulwave\r\nq = 3[(Unerwartete Zeichen: q)]\\ulnone \\cf0"},
+      {"a paragraph end with CR alone ends the formula; an underline word at the next one's start goes with its LF",
+       "\\cf1 h = 3\\par\r\\ulwave\nq = 0\\cf0", "\\cf1 h = 3\\par\rq = 0\\cf0"},
+      {"an underline word at a formula's start that CR LF follows stays (its CR would join the text)",
+       "\\cf1 h = 3\\par\\ulwave\r\nq = 0\\cf0", "\\cf1 h = 3\\par\\ulwave\r\nq = 0\\cf0"},
       {"a font switch inside an old result stays, behind the new result",
        "\\cf1 a = 1\\f1 2\\par\r\nb = a = 0\\f0\\cf0",
        "\\cf1 a = 12\\f1 \\par\r\n\\ulwave b = a = 0[('alpha' nicht definiert)]\\f0\\ulnone\\cf0"},
@@ -227,7 +227,7 @@ TEST_F(HostileDocument, AFormulaAtTheEndOfATextWithoutItsClosingBraceSettles) {
       {"\\cf1 x = y = 0[('y' nicht definiert)]", "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone "},
       {"\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone ",
        "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone "},
-      {"\\cf1 x = y = 0\\par", "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\par\\ulnone"},
+      {"\\cf1 x = y = 0\\par", "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone \\par"},
       {"\\cf1 x = 1 + 1 = 0\\par\r\n", "\\cf1 x = 1 + 1 = 2\\par\r\n"},
       {"\\cf1 x = 1 + 1 = 0\\cf0  text", "\\cf1 x = 1 + 1 = 2\\cf0  text"},
       {"\\cf1 x = @Fail(1) = 0", "\\cf1\\ulwave x = @Fail(1) = 0[(kaputt \\} \\'5bx\\'5d)]\\ulnone "},

@@ -127,6 +127,11 @@ TEST_F(Host, SummaryAndExitStatusTellWhatEachPositionShows) {
   EXPECT_NE(tool_.err.find("LibreOffice.rtf: 22 of 22 runs of the formula colour are written inside brace groups"),
             std::string::npos)
       << tool_.err;
+  // A formula read only in part is marked, never printed with the part's value: a character outside the
+  // language (a middle dot, a superscript two), a result field behind a name lost in a paste.
+  Position("Cut", Sheet("\\cf1 M = 3\\par\r\nx = 2\\'b7M = 0.00\\par\r\ny = M\\'b2/8 = 0.00\\par\r\n?1 = 3*M = 0.00\\cf0"));
+  // Paragraph ends followed by LF alone, in one formula-coloured run.
+  Position("LineFeeds", Sheet("\\cf1 a = 2\\par\nb = a*2 = 0.00\\par\nc = b + 1 = 0.00\\cf0"));
   Position("ReadOnlyOutput", clean);
   dir_.Write("proj/ReadOnlyOutput.rtf", "{\\rtf1 old}");
   chmod(dir_.Host("proj/ReadOnlyOutput.rtf").c_str(), 0444);
@@ -158,6 +163,8 @@ TEST_F(Host, SummaryAndExitStatusTellWhatEachPositionShows) {
        3},
       {"NoFormula", "", "0 formulas, 0 error marks, 0 checks not met, " + none, 0},
       {"LibreOffice", "", "2 formulas, 2 error marks, 0 checks not met, " + none, 3},
+      {"Cut", "", "4 formulas, 3 error marks, 0 checks not met, " + none, 3},
+      {"LineFeeds", "", "3 formulas, 0 error marks, 0 checks not met, " + none, 0},
       {"ReadOnlyOutput", "--output", "1 formula, 0 error marks, 0 checks not met, " + none, 1},
   };
   for (const auto& c : cases) {

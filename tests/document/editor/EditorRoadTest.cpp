@@ -123,6 +123,27 @@ TEST_F(EditorRoadTest, TwoFormulasTypedMarkedAndCalculatedThenATypoMarkedAndMend
   EXPECT_EQ(Ctrl().GetZoomPercent(), 120);
 }
 
+// A times sign typed into a formula, as a word processor offers it for multiplication: F5 marks the formula
+// and prints no value of the part before it; with "*" in its place the formula calculates.
+TEST_F(EditorRoadTest, ATimesSignTypedIntoAFormulaMarksItWithF5) {
+  Type("M = 3");
+  Key(VK_RETURN);
+  Type("x = 2\xd7M = 0");
+  Ctrl().SetSel(0, -1);
+  Key(VK_F9);
+  Key(VK_F5);
+  EXPECT_EQ(Text(), "M = 3\r\nx = 2\xd7M = 0[(Unerlaubtes Zeichen ('\xd7'))]");
+  EXPECT_EQ(Summary().formulas, 2);
+  EXPECT_EQ(Summary().errorMarks, 1);
+  EXPECT_EQ(m_owner.GetModuleScope().FindVariable("x"), nullptr);
+
+  Place("\xd7", 0, 1);
+  Type("*");
+  Key(VK_F5);
+  EXPECT_EQ(Text(), "M = 3\r\nx = 2*M = 6");
+  EXPECT_EQ(Summary().errorMarks, 0);
+}
+
 // Sheets of word processors with Greek letters as Unicode letters in a text font, opened and calculated with
 // F5: LibreOffice's (from the flat ODF file of the host's tests), pandoc's (from its markdown) and Word's
 // (written by hand). The letters are the names the Symbol font's letters give, in a formula's name and in
