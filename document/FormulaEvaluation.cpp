@@ -36,6 +36,7 @@ int Evaluate(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTST
     formula.error = formula.cut;
     RewriteFormulaRtf(formula, formula.kind == CFormula::KIND_DEFINITION ? formula.expression : formula.result, scope,
                       settings);
+    formula.result.Empty();  // what the field shows is no result (the formula overview, sums)
     return 1;
   }
   // A character the plain text cannot hold elsewhere (in the name) is the formula's error; its name is not

@@ -13,7 +13,7 @@ class CSumSource {
   explicit CSumSource(const CFormulaList& list);
 
   // The result of record j read as a number ("5,5" reads as 5.5; a text that is no number counts as 0, and
-  // so does a cut record, which has no result). Read once: a record is asked for only once it is evaluated.
+  // so does a cut record, which has none). Read once: a record is asked for only once it is evaluated.
   double ResultValue(int j);
   // The sum of the results of the records from..to (both included; nothing when from > to). `cut` becomes
   // the cut of the first cut record summed, when it is null and there is one.
