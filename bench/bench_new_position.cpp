@@ -4,6 +4,8 @@
 //    peak of the bytes it holds allocated at once beyond the sheet itself;
 //  - the host program's whole call, the position calculated after it is made, with the process's peak memory.
 // Goals: 3 s and 4 times the sheet's size in memory.
+//  - the host program's whole call on a sheet of a million formula paragraphs (33 MB) in one formula-coloured
+//    run, as the engine itself writes consecutive formula paragraphs: the calculation grows linearly.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -93,12 +95,25 @@ void BM_SheetConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetConversion)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A million formula paragraphs behind one colour switch.
+std::string FormulaSheet() {
+  std::string text =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red7\\green13\\blue255;}"
+      "\\pard\\f0\\fs20\\cf1 ";
+  char line[64];
+  for (int i = 0; i < 1000000; ++i) {
+    std::snprintf(line, sizeof line, "a%d = %d*2 = 0.00\\par\r\n", i, i % 1000);
+    text += line;
+  }
+  return text + "\\cf0}";
+}
+
 // `tragon2005 --new P.qxx --from SHEET.rtf`: the sheet read, converted and saved as a new position, which is
 // then calculated and saved again, as a user runs it.
-void BM_NewPositionFromSheet(benchmark::State& state) {
+void NewPositionFromSheet(benchmark::State& state, const std::string& text) {
   benchhost::PrivateFolder folder{"new-position"};  // the sheet, the positions and the settings file
   const std::string sheet = folder.path + "/Sheet.rtf", position = folder.path + "/P.qxx";
-  std::ofstream(sheet, std::ios::binary) << Sheet(kSheetBytes);
+  std::ofstream(sheet, std::ios::binary) << text;
   double peak = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -116,7 +131,12 @@ void BM_NewPositionFromSheet(benchmark::State& state) {
   state.counters["peak_rss_MB"] = peak;
   state.counters["peak_per_sheet"] = peak / sheetMb;
 }
+
+void BM_NewPositionFromSheet(benchmark::State& state) { NewPositionFromSheet(state, Sheet(kSheetBytes)); }
 BENCHMARK(BM_NewPositionFromSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+void BM_NewPositionFromFormulaSheet(benchmark::State& state) { NewPositionFromSheet(state, FormulaSheet()); }
+BENCHMARK(BM_NewPositionFromFormulaSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace
 
