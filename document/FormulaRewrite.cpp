@@ -213,7 +213,11 @@ void RewriteFormulaRtf(CFormula& formula, const CString& result, const COrvanPar
     parts.before = text;
   }
   RemoveOldMarks(parts);
-  if (!keptWords.IsEmpty()) parts.behind = keptWords + parts.behind;
+  if (!keptWords.IsEmpty()) {
+    // An underline word glued to another one of the old result ("\b\ulwave-") goes as it would behind it.
+    RemoveUnderlineWords(keptWords);
+    parts.behind = keptWords + parts.behind;
+  }
 
   if (formula.error.text.IsEmpty() && scope.GetWarningCount() > 0) formula.error = scope.GetWarnings()[0];
   CString shown = result;
