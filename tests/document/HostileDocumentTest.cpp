@@ -95,14 +95,14 @@ TEST_F(HostileDocument, UnderlineWordGluedToTextStays) {
 
 // An underline word with its blank is no text: removing it leaves the plain text as it was (a blank left
 // behind would split the result "##" into "#" and "#"), and a result that control words split is found
-// whole. A result text the evaluator cannot read turns into a number once; the text then settles.
+// whole. An input value the evaluator cannot read stays as it is, marked.
 TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
   const struct {
     const char* before;
     const char* settled;
   } cases[] = {
-      {"\\cf1 b=.#\\ulwave #\\cf0", "\\cf1 b=0.00\\cf0"},
-      {"\\cf1 b=##\\ulwave #\\cf0", "\\cf1 b=0.00\\cf0"},
+      {"\\cf1 b=.#\\ulwave #\\cf0", "\\cf1\\ulwave b=.##[(Fehlerhaftes Zahlenformat: '0.0.0.')]\\ulnone \\cf0"},
+      {"\\cf1 b=##\\ulwave #\\cf0", "\\cf1\\ulwave b=###[(Fehlerhaftes Zahlenformat: '0.0.0.')]\\ulnone \\cf0"},
       {"\\cf1\r\nh=#\\ulwave 5\\cf0", "\\cf1\r\nh=0.50\\cf0"},
       {"\\cf1 h = 1\\ulwave 2 = 0\\cf0", "\\cf1 h = 12 = 12\\cf0"},
       {"\\cf1\\ulwave h = 2\\ulnone \\cf0", "\\cf1 h = 2\\cf0"},
