@@ -79,6 +79,9 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
       } else if (next == '{' || next == '\\') {
         end = behind;
       }
+      // Behind a "\uN" character whose fallback it cuts short, what follows the word would join the number or
+      // become the fallback: the word stays unless nothing follows it.
+      if (!inRun && end != 0 && end < n && rtfengine::EndsInUnicodeFallback(s.substr(0, i))) end = 0;
       if (end == 0) return;
       out.append(s, from, i - from);
       from = end;
