@@ -163,6 +163,8 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
        "\\cf1 h = 1/0 = 1\\b\\ulwave- 2\\cf0", "\\cf1\\ulwave h = 1/0 = 1[(Division durch Null.)]\\b- \\ulnone \\cf0"},
       {"an underline word that cuts a \\uN character's fallback short stays: its number would take the digits",
        "\\cf1 x = 2\\u890\\ulnone 00\\cf0", "\\cf1\\ulwave x = 2\\u890\\ulnone 00\\ulnone \\cf0"},
+      {"an escaped backslash among an old result's control words stays with them",
+       "\\cf1 h = 1/0 = 1\\b\\\\x 2\\cf0", "\\cf1\\ulwave h = 1/0 = 1[(Division durch Null.)]\\b\\\\x \\ulnone \\cf0"},
       {"a font switch inside an old result stays, behind the new result",
        "\\cf1 a = 1\\f1 2\\par\r\nb = a = 0\\f0\\cf0",
        "\\cf1 a = 12\\f1 \\par\r\n\\ulwave b = a = 0[('alpha' nicht definiert)]\\f0\\ulnone\\cf0"},
