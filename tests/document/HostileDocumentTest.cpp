@@ -224,6 +224,16 @@ TEST_F(HostileDocument, UnderlineEndBehindAMessageEndingInAnEscapeSettles) {
   EXPECT_EQ(RunPass(first, m_session.Handle()).text, first);
 }
 
+// A formula run inside the colour table: its mark writes no ";", which would add an entry to the table and
+// move the formula colour to another number.
+TEST_F(HostileDocument, AMarkInsideTheColourTableAddsNoEntry) {
+  const std::string text = "{\\rtf1{\\colortbl\\cf1 b = 3\\paq;\\red7\\green13\\blue255;}\\cf1 c = 2 = 0\\par}";
+  const std::string first = enginetest::RunDirectPass(text, m_session.Handle()).text;
+  EXPECT_EQ(first, "{\\rtf1{\\colortbl\\cf1\\ulwave b = 3[(Unerlaubtes Zeichen ('\\'3b'))]\\paq;\\red7\\green13\\blue255;}"
+                   "\\ulnone\\cf1 c = 2 = 2\\par}");
+  EXPECT_EQ(enginetest::RunDirectPass(first, m_session.Handle()).text, first);
+}
+
 // A formula at the very end of a text whose final "}" is missing: the first calculation writes its result
 // and marks, and every later one changes nothing.
 TEST_F(HostileDocument, AFormulaAtTheEndOfATextWithoutItsClosingBraceSettles) {
