@@ -172,6 +172,23 @@ TEST(WinCodePage, ConvertsBothWaysAndFoldsCase) {
   EXPECT_LT(winplat::CompareNoCaseCp1252("alpha", "Beta"), 0);
 }
 
+// Text from a file somebody else wrote, printed on a terminal: every control character shows escaped.
+TEST(WinCodePage, EscapesControlCharactersForTheTerminal) {
+  const struct {
+    const char* rule;
+    std::string text, shown;
+  } cases[] = {
+      {"plain text and letters stay", U8(u8"Träger σ ok"), U8(u8"Träger σ ok")},
+      {"escape, bell, delete", "a\x1b]0;t\x07" "b\x7f", "a\\x1b]0;t\\x07b\\x7f"},
+      {"line ends and tabs", "a\r\nb\tc", "a\\r\\nb\\tc"},
+      {"a NUL", std::string("a\0b", 3), "a\\x00b"},
+      {"C1 controls", "\xc2\x9b" "1m\xc2\x85", "\\u009b1m\\u0085"},
+      {"a stray byte that an 8-bit terminal takes for a C1 control", "\x9b" "2J", "\\x9b" "2J"},
+      {"other bytes that are no UTF-8 stay", "caf\xe9", "caf\xe9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(winplat::EscapeControls(c.text), c.shown) << c.rule;
+}
+
 // What is no UTF-8 stays byte for byte: overlong forms, encoded surrogates, values beyond U+10FFFF, lead bytes
 // F5..FF, cut sequences and stray continuation bytes.
 TEST(WinCodePage, BytesThatAreNoUtf8StandForThemselves) {
