@@ -141,8 +141,9 @@ bool EditSession::New(const std::string& file, std::string* why) {
   std::string bytes;
   if (!QXDOM_GetDocBytes(m_position.doc, bytes) || !winplat::MakeNewHostFile(m_position.host.string(), bytes) ||
       !QXDOM_SaveDocAs(m_position.doc, m_position.win)) {
-    *why = GetLastError() == ERROR_FILE_EXISTS ? "was taken by another file meanwhile; --new does not overwrite a position"
-                                               : "could not be written";
+    *why = GetLastError() == ERROR_FILE_EXISTS
+               ? "was taken by another file meanwhile; --new does not overwrite a position"
+               : "could not be written";
     return false;
   }
   entry->SetData(m_dialogId, DocumentValue(m_position.doc));

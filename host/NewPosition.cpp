@@ -66,8 +66,9 @@ MadePosition MakeNewPosition(const std::string& position, const std::string& she
   // what appears there meanwhile is neither replaced nor written through.
   std::string why = CannotCarryReason(position);
   if (why.empty() && !winplat::CanMakeNewHostFile(position))
-    why = GetLastError() == ERROR_FILE_EXISTS ? "exists already; --new does not overwrite a position"
-                                              : "cannot be made: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError()));
+    why = GetLastError() == ERROR_FILE_EXISTS
+              ? "exists already; --new does not overwrite a position"
+              : "cannot be made: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError()));
   if (!why.empty()) {
     Say(position, why);
     return MadePosition::kNone;

@@ -27,8 +27,10 @@ int LinkUnnamedFile(const std::string& folder, const std::string& hostPath, std:
   if (!detail::WriteAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
   if (err == 0) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hostPath.c_str(), AT_SYMLINK_FOLLOW) != 0)
-      err = errno == EEXIST ? EEXIST : ::access(self.c_str(), F_OK) != 0 ? -1 : errno;  // no /proc: -1
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hostPath.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      err = errno;
+      if (err != EEXIST && ::access(self.c_str(), F_OK) != 0) err = -1;  // no /proc to link from
+    }
   }
   ::close(fd);
   return err;
@@ -49,7 +51,8 @@ int RenameTemporaryFile(const std::string& hostPath, std::string_view bytes) {
   if (err == 0) {
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, hostPath.c_str(), RENAME_NOREPLACE) == 0) return 0;
     err = errno;
-    if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP) err = ::link(temp.c_str(), hostPath.c_str()) == 0 ? 0 : errno;
+    if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP)
+      err = ::link(temp.c_str(), hostPath.c_str()) == 0 ? 0 : errno;
   }
   ::unlink(temp.c_str());
   return err;

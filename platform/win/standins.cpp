@@ -118,7 +118,8 @@ void OfficeConversion(const std::string& office, const std::string& filter, cons
   out.extras.privateFolder = MakePrivateFolder("quvo-office.");
   const std::string converted = out.extras.privateFolder + "/converted";
   if (out.extras.privateFolder.empty() || ::mkdir(converted.c_str(), 0700) != 0) {
-    out.failure = ErrnoToWin32(errno);
+    const int err = errno;
+    out.failure = err ? ErrnoToWin32(err) : ERROR_PATH_NOT_FOUND;
     return;
   }
   out.argv = {office, "-env:UserInstallation=" + FileUrl(out.extras.privateFolder), "--headless", "--norestore",
