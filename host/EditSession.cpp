@@ -1,31 +1,18 @@
 #include "host/EditSession.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "framework/InterfaceProtocol.h"
 #include "host/DesktopBackend.h"
 #include "platform/mfc/AfxWin.h"
 #include "platform/ui/uidesktop.h"
+#include "platform/win/codepage.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
+#include "platform/win/winplat_files.h"
 #include "platform/win/winuser.h"
 
 namespace {
 
 const char kCaption[] = "tragon2005";
-
-// Takes a name that nothing holds yet by making an empty file there: 0, or the errno of the failure.
-int TakeNewFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
-  ::close(fd);
-  return 0;
-}
 
 }  // namespace
 
@@ -124,23 +111,22 @@ bool EditSession::New(const std::string& file, std::string* why) {
     *why = "this installation has no calculation sheet program; not made";
     return false;
   }
-  // The name is taken first, so that nothing that appears meanwhile is overwritten.
-  if (const int error = TakeNewFile(file)) {
-    *why = error == EEXIST ? "exists already; --new does not overwrite a position"
-                           : std::string("cannot be made: ") + std::strerror(error);
+  *why = CannotCarryReason(file);
+  if (!why->empty()) return false;
+  // Nothing is put at the name before the new position is complete, and nothing there is overwritten.
+  m_position.host = std::filesystem::absolute(file);
+  if (!winplat::CanMakeNewHostFile(m_position.host.string())) {
+    *why = GetLastError() == ERROR_FILE_EXISTS
+               ? "exists already; --new does not overwrite a position"
+               : "cannot be made: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError()));
     return false;
   }
   m_position.entry = entry;
-  m_position.host = std::filesystem::absolute(file);
-  m_position.win = winplat::ToWindowsPath(m_position.host.string()).c_str();
-  if (!Show(file, why)) {
-    ::unlink(file.c_str());
-    return false;
-  }
+  m_position.win = winplat::BindHostPath(m_position.host.string()).c_str();
+  if (!Show(file, why)) return false;
   m_position.doc = DocumentFromValue(entry->CreateEmptyDoc(m_dialogId));
   HQXELEM root = QXDOM_GetRootElement(m_position.doc);
   if (!root) {
-    ::unlink(file.c_str());
     *why = "the program made no empty position; not made";
     return false;
   }
@@ -151,9 +137,13 @@ bool EditSession::New(const std::string& file, std::string* why) {
     version.Format("%.2lf", entry->progVersion);
     QXDOM_SetString(root, "version", version);
   }
-  if (!QXDOM_SaveDocAs(m_position.doc, m_position.win)) {
-    ::unlink(file.c_str());
-    *why = "could not be written";
+  // Made complete at its name, then the document's own file (which holds its bytes already).
+  std::string bytes;
+  if (!QXDOM_GetDocBytes(m_position.doc, bytes) || !winplat::MakeNewHostFile(m_position.host.string(), bytes) ||
+      !QXDOM_SaveDocAs(m_position.doc, m_position.win)) {
+    *why = GetLastError() == ERROR_FILE_EXISTS
+               ? "was taken by another file meanwhile; --new does not overwrite a position"
+               : "could not be written";
     return false;
   }
   entry->SetData(m_dialogId, DocumentValue(m_position.doc));
@@ -281,26 +271,25 @@ int EditSession::Rescue(const std::string& why) {
     else
       text += "the unsaved changes are lost: " + failure;
   }
-  std::fprintf(stderr, "%s: %s: %s\n", kCaption, m_position.host.string().c_str(), text.c_str());
+  Say(m_position.host.string(), text);
   return 1;
 }
 
-// The document as the last fingerprint took it from the dialog, saved under the first free name of
-// "<name> (gerettet)<extension>", "<name> (gerettet 2)<extension>", ... beside the position.
+// The document as the last fingerprint took it from the dialog, made as a new file under the first free name
+// of "<name> (gerettet)<extension>", "<name> (gerettet 2)<extension>", ... beside the position.
 bool EditSession::SaveCopy(std::filesystem::path& copy, std::string* why) {
   const std::filesystem::path& file = m_position.host;
+  std::string bytes;
+  if (!QXDOM_GetDocBytes(m_position.doc, bytes)) {
+    *why = "the document cannot be written";
+    return false;
+  }
   for (int n = 1; n <= 1000; ++n) {
     const std::string mark = n == 1 ? " (gerettet)" : " (gerettet " + std::to_string(n) + ")";
     copy = file.parent_path() / (file.stem().string() + mark + file.extension().string());
-    const int error = TakeNewFile(copy);
-    if (error == EEXIST) continue;
-    if (error) {
-      *why = copy.string() + " cannot be made: " + std::strerror(error);
-      return false;
-    }
-    if (QXDOM_SaveDocAs(m_position.doc, winplat::ToWindowsPath(copy.string()).c_str())) return true;
-    ::unlink(copy.c_str());
-    *why = copy.string() + " could not be written";
+    if (winplat::MakeNewHostFile(copy.string(), bytes)) return true;
+    if (GetLastError() == ERROR_FILE_EXISTS) continue;
+    *why = copy.string() + " could not be written: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError()));
     return false;
   }
   *why = "every name for a copy beside it is taken";

@@ -97,7 +97,7 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
   }
   for (size_t i = 0; i < printables.size(); ++i) {
     const Printable& p = printables[i];
-    std::printf("%s\n", std::filesystem::path(p.file).replace_extension(".rtf").c_str());
+    ListWritten(std::filesystem::path(p.file).replace_extension(".rtf").string());
     for (const Kind& kind : kinds) {
       if (!kind.asked) continue;
       const winplat::FileStamp after = winplat::GetHostFileStamp(converted(p, kind).string());
@@ -106,7 +106,7 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
         Say(p.file, std::string("the ") + kind.name + " " + shown + " was not written");
         outcomes[p.position] = Outcome::kFailed;
       } else {
-        std::printf("%s\n", shown.c_str());
+        ListWritten(shown);
       }
     }
   }
@@ -138,6 +138,10 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
     return Outcome::kFailed;
   }
   const std::filesystem::path& host = position.host;
+  // The printable document is made under the position's name as given, bytes and case kept.
+  std::filesystem::path hostRtf = host;
+  hostRtf.replace_extension(".rtf");
+  winplat::BindHostPath(hostRtf.string());
   CProgDB::CProgEntry* entry = position.entry;
   HQXDOC doc = position.doc;
   struct Closer {
@@ -187,8 +191,6 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
 
   bool written = true;
   std::error_code ec;
-  std::filesystem::path hostRtf = host;
-  hostRtf.replace_extension(".rtf");
   const std::string shownRtf = std::filesystem::path(file).replace_extension(".rtf").string();
   if (output.requested && !output.written) {
     const std::string reason = winplat::Cp1252ToUtf8(winplat::SystemErrorText(output.error));
@@ -200,7 +202,7 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
       if (options.pdf || options.docx)
         *printable = hostRtf;
       else
-        std::printf("%s\n", shownRtf.c_str());
+        ListWritten(shownRtf);
     } else {
       Say(file, "the printable document " + shownRtf + " was not written");
       written = false;

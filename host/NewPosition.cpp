@@ -13,8 +13,8 @@
 #include "host/PositionFile.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/richedit/RtfWriter.h"
+#include "platform/win/codepage.h"
 #include "platform/win/errhandlingapi.h"
-#include "platform/win/pathmap.h"
 #include "platform/win/winplat_files.h"
 
 namespace {
@@ -62,11 +62,15 @@ std::string SheetAsTheEditorWritesIt(const std::string& rtf, std::vector<richedi
 }
 
 MadePosition MakeNewPosition(const std::string& position, const std::string& sheet, double version) {
-  // The name is taken before the sheet is read; what the claim made and did not place goes again.
-  winplat::NewHostFile file;
-  if (!file.Claim(position)) {
-    Say(position, GetLastError() == ERROR_FILE_EXISTS ? "exists already; --new does not overwrite a position"
-                                                      : std::string("cannot be made: ") + std::strerror(errno));
+  // Nothing is put at the name before the position is complete: what is found there now refuses the call,
+  // what appears there meanwhile is neither replaced nor written through.
+  std::string why = CannotCarryReason(position);
+  if (why.empty() && !winplat::CanMakeNewHostFile(position))
+    why = GetLastError() == ERROR_FILE_EXISTS
+              ? "exists already; --new does not overwrite a position"
+              : "cannot be made: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError()));
+  if (!why.empty()) {
+    Say(position, why);
     return MadePosition::kNone;
   }
   std::vector<richedit::RtfDroppedItem> dropped;
@@ -83,7 +87,7 @@ MadePosition MakeNewPosition(const std::string& position, const std::string& she
   SayDropped(sheet, dropped);
 
   ModuleLoad();
-  bool saved = false;
+  std::string file;
   {
     HQXDOC doc = QXDOM_CreateDoc("");
     CQuvoData data;
@@ -97,15 +101,13 @@ MadePosition MakeNewPosition(const std::string& position, const std::string& she
       Say(sheet, "warning: holds no formula (no run of the formula colour RGB(7,13,255) reads as name = "
                  "expression): the new position calculates nothing");
     data.WriteDoc(doc);
-    // Saved beside the claimed name, then put in its place.
-    const std::string temporary = file.Temporary();
-    saved = !temporary.empty() && QXDOM_SaveDocAs(doc, winplat::ToWindowsPath(temporary).c_str());
+    QXDOM_GetDocBytes(doc, file);
     QXDOM_CloseDoc(doc);
   }
   ModuleUnload();
-  if (saved && g_beforePlacing) g_beforePlacing();
-  if (!saved || !file.Place()) {
-    Say(position, saved && GetLastError() == ERROR_FILE_EXISTS
+  if (g_beforePlacing) g_beforePlacing();
+  if (file.empty() || !winplat::MakeNewHostFile(position, file)) {
+    Say(position, !file.empty() && GetLastError() == ERROR_FILE_EXISTS
                       ? "was taken by another file while the sheet was read; --new does not overwrite a position"
                       : "could not be written");
     return MadePosition::kNone;

@@ -16,11 +16,13 @@ enum class MadePosition {
 };
 
 // Makes the position file `position` (a host path where nothing exists yet) of the program version given
-// from the RTF sheet `sheet`. The name is taken first, so that nothing that appears there meanwhile is
-// overwritten or written through. Prints its messages on standard error as "tragon2005: FILE: text" (a sheet
-// without any formula is made with a warning, what the engine leaves out is named); kNone, with nothing
-// written, when something exists at the position's path, the sheet cannot be read, is too large or is no RTF,
-// or the position cannot be saved.
+// from the RTF sheet `sheet`. Nothing stands at the name until the position is complete: it is put there at
+// the end by a link that never replaces, so that nothing that appears there meanwhile is overwritten or
+// written through, and a call cut off before (interrupted, killed) leaves nothing at the name. Prints its
+// messages on standard error as "tragon2005: FILE: text" (a sheet without any formula is made with a
+// warning, what the engine leaves out is named); kNone, with nothing written, when something exists at the
+// position's path, the path holds a character no file name of the system can hold, the sheet cannot be read,
+// is too large or is no RTF, or the position cannot be saved.
 MadePosition MakeNewPosition(const std::string& position, const std::string& sheet, double version);
 
 // The sheet as the editor's control hands it back: read by the engine and written in the engine's profile;
@@ -28,5 +30,5 @@ MadePosition MakeNewPosition(const std::string& position, const std::string& she
 // large for the engine.
 std::string SheetAsTheEditorWritesIt(const std::string& rtf, std::vector<richedit::RtfDroppedItem>* dropped = nullptr);
 
-// Tests: called when the new position is saved, just before it is put in place of the claimed name.
+// Tests: called when the new position is complete, just before it is put at its name.
 void SetBeforePlacingHookForTests(std::function<void()> hook);

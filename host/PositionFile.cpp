@@ -3,10 +3,20 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/win/codepage.h"
 #include "platform/win/pathmap.h"
 
 void Say(const std::string& file, const std::string& text) {
-  std::fprintf(stderr, "tragon2005: %s: %s\n", file.c_str(), text.c_str());
+  std::fprintf(stderr, "tragon2005: %s: %s\n", winplat::EscapeControls(file).c_str(),
+               winplat::EscapeControls(text).c_str());
+}
+
+void ListWritten(const std::string& file) { std::printf("%s\n", winplat::EscapeControls(file).c_str()); }
+
+std::string CannotCarryReason(const std::string& file) {
+  std::error_code ec;
+  const std::string what = winplat::UncarriableCharacter(std::filesystem::absolute(file, ec).string());
+  return what.empty() ? what : "cannot be used: the system's file names cannot hold " + what;
 }
 
 std::string NewerVersionReason(HQXDOC doc, const CProgDB::CProgEntry& entry) {
@@ -20,6 +30,8 @@ std::string NewerVersionReason(HQXDOC doc, const CProgDB::CProgEntry& entry) {
 
 bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& out, std::string* why) {
   out = OpenedPosition();
+  *why = CannotCarryReason(file);
+  if (!why->empty()) return false;
   std::error_code ec;
   const std::filesystem::path host = std::filesystem::absolute(file, ec);
   if (ec || !std::filesystem::exists(host, ec)) {
@@ -30,7 +42,7 @@ bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& o
     *why = "not a file";
     return false;
   }
-  const CString win = winplat::ToWindowsPath(host.string()).c_str();
+  const CString win = winplat::BindHostPath(host.string()).c_str();
   CProgDB::CProgEntry* entry = table.FindEntryForFile(win);
   if (!entry) {
     *why = "not a position file of a program this installation knows";

@@ -15,13 +15,22 @@ struct OpenedPosition {
   HQXDOC doc = nullptr;                 // the open document; the caller closes it
 };
 
-// Opens the position file (a host path as the user gave it). False with the reason in *why ("no such file",
-// "not a file", "not a position file of a program this installation knows", "cannot be read as a position
-// file: ..."); nothing stays open then. The version is not checked here (NewerVersionReason).
+// Opens the position file (a host path as the user gave it; its Windows path is bound to it, so that the
+// name keeps its bytes). False with the reason in *why ("no such file", "not a file", "not a position file of
+// a program this installation knows", "cannot be read as a position file: ...", or that its path holds a
+// character no file name of the system can hold, see CannotCarryReason); nothing stays open then. The
+// version is not checked here (NewerVersionReason).
 bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& out, std::string* why);
 
-// The host's message about a file, on standard error: "tragon2005: FILE: text".
+// Why the system cannot carry the file's path ("cannot be used: the system's file names cannot hold a line
+// feed"); empty when it can (winplat::UncarriableCharacter).
+std::string CannotCarryReason(const std::string& file);
+
+// The host's message about a file, on standard error: "tragon2005: FILE: text". Names and texts may come
+// from files somebody else wrote: their control characters are escaped (winplat::EscapeControls).
 void Say(const std::string& file, const std::string& text);
+// A file written, listed on standard output by its name, escaped as Say escapes.
+void ListWritten(const std::string& file);
 
 // A file written by a newer version of the program is not written back by this one: the reason ("written by
 // version 2.10 of the program, this installation has 2.00"), empty when the version is fine.

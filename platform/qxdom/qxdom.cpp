@@ -255,6 +255,15 @@ HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error) {
 
 BOOL QXDOM_SaveDoc(HQXDOC doc) { return Save(doc, nullptr); }
 
+BOOL QXDOM_GetDocBytes(HQXDOC doc, std::string& bytes) {
+  bytes.clear();
+  Lock lock(TheStore().mutex);
+  Doc* d = Get(doc);
+  if (!d) return FALSE;
+  bytes = SerializeDocument(*d);
+  return TRUE;
+}
+
 BOOL QXDOM_SaveDocAs(HQXDOC doc, LPCSTR path) {
   if (!ValidName(path)) return FALSE;
   return Save(doc, path);

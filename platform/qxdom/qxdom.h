@@ -23,6 +23,8 @@
 // file as it was. Paths are Windows paths, mapped by the win layer's path model.
 #pragma once
 
+#include <string>
+
 #include "platform/mfc/CString.h"
 
 typedef struct QxDocTag* HQXDOC;
@@ -42,6 +44,8 @@ HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error);
 BOOL QXDOM_SaveDoc(HQXDOC doc);
 // Saves under path; on success path becomes the document's file name.
 BOOL QXDOM_SaveDocAs(HQXDOC doc, LPCSTR path);
+// The document's file form, as a save writes it; FALSE (bytes empty) for a refused handle.
+BOOL QXDOM_GetDocBytes(HQXDOC doc, std::string& bytes);
 // Frees the document and the handles of all its elements and attributes.
 BOOL QXDOM_CloseDoc(HQXDOC doc);
 // The full Windows path of the document's file; empty when it has none.

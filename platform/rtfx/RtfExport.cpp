@@ -234,5 +234,5 @@ BOOL RTFX_Finish(int /*nReserved*/) {
   s.doc.reset();
   const std::string path = std::move(s.path);
   s.path.clear();
-  return winplat::ReplaceFileAtomically(path.c_str(), rtf) ? TRUE : FALSE;
+  return winplat::WriteOutputFile(path.c_str(), rtf) ? TRUE : FALSE;
 }

@@ -85,7 +85,8 @@ BOOL RTFX_EndTable();
 // read or embedded; rtfx::AppendPicture tells which, with a message.
 BOOL RTFX_AppendPicture(LPCSTR file, int nReserved, double dWidth, double dHeight);
 
-// 2: ends the document and writes the file. FALSE when no document is open or the file cannot
+// 2: ends the document and writes the file, as an output (winplat::WriteOutputFile: under its name as
+// written, a link at the name replaced, never followed). FALSE when no document is open or the file cannot
 // be written (nothing is left at the path then).
 BOOL RTFX_Finish(int nReserved);
 

@@ -100,6 +100,33 @@ std::string Utf8ToCp1252(std::string_view utf8, bool* lossless) {
   return out;
 }
 
+std::string EscapeControls(std::string_view utf8) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    uint32_t cp = 0;
+    const size_t len = DecodeUtf8(utf8, i, cp);
+    const unsigned char byte = static_cast<unsigned char>(utf8[i]);
+    if (len == 1 && (cp == '\n' || cp == '\r' || cp == '\t')) {
+      out += cp == '\n' ? "\\n" : cp == '\r' ? "\\r" : "\\t";
+    } else if (len == 0 ? byte >= 0x80 && byte < 0xA0 : cp < 0x20 || cp == 0x7F) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else if (len != 0 && cp >= 0x80 && cp < 0xA0) {
+      out += "\\u00";
+      out += kHex[cp >> 4];
+      out += kHex[cp & 15];
+    } else {
+      out.append(utf8, i, len == 0 ? 1 : len);
+    }
+    i += len == 0 ? 1 : len;
+  }
+  return out;
+}
+
 char ToUpperCp1252(char c) {
   unsigned char b = static_cast<unsigned char>(c);
   if (b >= 'a' && b <= 'z') return static_cast<char>(b - 32);

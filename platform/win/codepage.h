@@ -27,6 +27,14 @@ std::string Cp1252ToUtf8(std::string_view cp1252);
 // 1252 byte of the same value. *lossless (optional) tells whether neither happened.
 std::string Utf8ToCp1252(std::string_view utf8, bool* lossless = nullptr);
 
+// UTF-8 text that comes from a file somebody else wrote (a position's messages, names, script output), made
+// fit for one line on a terminal: every control character is written visibly escaped, so that none of them
+// moves the cursor, starts a line or reaches the terminal as a command. A line feed, carriage return and tab
+// are written as "\n", "\r" and "\t", the other C0 controls and DEL as "\x1b", C1 controls as "\u009b", and a
+// byte that is no UTF-8 and would be a C1 control in an 8-bit terminal (0x80 to 0x9F) as "\x9b"; everything
+// else, other bytes that are no UTF-8 included, stays as it is.
+std::string EscapeControls(std::string_view utf8);
+
 // Case mapping of code page 1252 (ASCII, the accented Latin-1 letters, Š/š, Œ/œ, Ž/ž, Ÿ/ÿ; ß has no upper).
 char ToUpperCp1252(char c);
 char ToLowerCp1252(char c);

@@ -28,6 +28,8 @@ using detail::Fail;
 // written to for this long (the lock is taken right after the file is made).
 constexpr time_t kStaleTempSeconds = 10;
 constexpr size_t kTempSuffixLength = 7;  // "." and the six characters mkostemp fills in
+// A temporary name holds at most this much of the target's name: it stays short whatever the name's length.
+constexpr size_t kTempBaseLength = 48;
 
 struct MemoryFile {
   std::string bytes;
@@ -71,9 +73,11 @@ DWORD OpenError(const std::string& hostPath, int err) {
   return err == ENOENT ? detail::MissingPathError(hostPath) : detail::ErrnoToWin32(err);
 }
 
+}  // namespace
+
 // The permissions of a new file: 0666 less the process's umask, read without changing it (umask() would
 // race with other threads).
-mode_t NewFileMode() {
+mode_t detail::NewFileMode() {
   mode_t mask = 022;
   if (FILE* f = std::fopen("/proc/self/status", "re")) {
     char line[256];
@@ -87,7 +91,7 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool detail::WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {
@@ -102,11 +106,17 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Removes the temporary files ".<base>.XXXXXX" in the folder that no save is writing any more.
-void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+namespace {
+
+// Removes the temporary files of saves of the target (detail::TemporaryPattern) that no save is writing any
+// more.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& target) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  const std::string prefix = "." + base + ".";
+  // ".<base>.", the pattern's name without the six characters mkostemp fills in.
+  std::string prefix = detail::TemporaryPattern(target);
+  prefix = prefix.substr(prefix.rfind('/') + 1);
+  prefix.resize(prefix.size() - (kTempSuffixLength - 1));
   const time_t now = std::time(nullptr);
   const int dfd = ::dirfd(dir);
   while (const dirent* e = ::readdir(dir)) {
@@ -153,7 +163,13 @@ bool HoldsBytes(const std::string& hostPath, std::string_view bytes) {
 
 std::string detail::TemporaryPattern(const std::string& hostPath) {
   const size_t slash = hostPath.rfind('/');
-  return hostPath.substr(0, slash + 1) + "." + hostPath.substr(slash + 1) + ".XXXXXX";
+  std::string base = hostPath.substr(slash + 1);
+  if (base.size() > kTempBaseLength) {
+    size_t cut = kTempBaseLength;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    base.resize(cut);
+  }
+  return hostPath.substr(0, slash + 1) + "." + base + ".XXXXXX";
 }
 
 void detail::SyncFolder(const std::string& hostFolder) {
@@ -295,35 +311,40 @@ bool ReadWholeFile(const char* winPath, std::string& out, size_t maxBytes) {
   return ReadWholeHostFile(ToHostPath(winPath), out, maxBytes);
 }
 
-bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view bytes, unsigned newFileMode) {
+namespace {
+
+// The atomic replace of a saved file, or (`output`) of an output: a symbolic link at the name stays and the file
+// it points to is replaced, or the link itself is replaced by the new file; a file that holds the bytes
+// already is left as it is, or an output is written anew.
+bool ReplaceHostFile(const std::string& hostPath, std::string_view bytes, unsigned newFileMode, bool output) {
   if (ReplaceMemoryFile(hostPath, bytes)) return Fail(ERROR_SUCCESS, true);
   if (hostPath.empty() || hostPath.back() == '/') return Fail(ERROR_INVALID_NAME, false);
   if (DWORD hook = detail::TakeOpenFailure(hostPath)) return Fail(hook, false);
   std::string target = hostPath;
   struct stat st;
-  if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Replace the file the link points to, keeping the link.
+  const bool link = ::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+  if (link && !output) {
     if (char* real = ::realpath(target.c_str(), nullptr)) {
       target = real;
       std::free(real);
     }
   }
   mode_t mode;
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists) {
+  const bool exists = !(link && output) && ::stat(target.c_str(), &st) == 0;
+  if (link && output) {
+    mode = newFileMode ? static_cast<mode_t>(newFileMode & 07777) : detail::NewFileMode();
+  } else if (exists) {
     if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) return Fail(ERROR_ACCESS_DENIED, false);
     if (!detail::ShareAllowsDelete(target)) return Fail(ERROR_SHARING_VIOLATION, false);
     mode = st.st_mode & 07777;
   } else {
     if (errno != ENOENT) return Fail(detail::ErrnoToWin32(errno), false);
-    mode = newFileMode ? static_cast<mode_t>(newFileMode & 07777) : NewFileMode();
+    mode = newFileMode ? static_cast<mode_t>(newFileMode & 07777) : detail::NewFileMode();
   }
-  const size_t slash = target.rfind('/');
   const std::string folder = detail::ParentOf(target);
-  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  RemoveStaleTemporaries(folder, base);
+  RemoveStaleTemporaries(folder, target);
   // A file that holds the bytes already is left as it is: nothing to write, nothing to flush.
-  if (exists && static_cast<size_t>(st.st_size) == bytes.size() && HoldsBytes(target, bytes))
+  if (!output && exists && static_cast<size_t>(st.st_size) == bytes.size() && HoldsBytes(target, bytes))
     return Fail(ERROR_SUCCESS, true);
 
   std::string temp = detail::TemporaryPattern(target);
@@ -331,7 +352,8 @@ bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view byt
   if (fd < 0) return Fail(OpenError(target, errno), false);
   int err = 0;
   // Held until the file is renamed or removed: a save that is still writing is never taken for stale.
-  if (::flock(fd, LOCK_EX) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0 || ::fchmod(fd, mode) != 0) err = errno;
+  if (::flock(fd, LOCK_EX) != 0 || !detail::WriteAll(fd, bytes) || ::fsync(fd) != 0 || ::fchmod(fd, mode) != 0)
+    err = errno;
   if (::close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
   if (err != 0) {
@@ -342,9 +364,27 @@ bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view byt
   return Fail(ERROR_SUCCESS, true);
 }
 
+}  // namespace
+
+bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view bytes, unsigned newFileMode) {
+  return ReplaceHostFile(hostPath, bytes, newFileMode, false);
+}
+
 bool ReplaceFileAtomically(const char* winPath, std::string_view bytes) {
   if (!winPath || !*winPath) return Fail(ERROR_INVALID_NAME, false);
   return ReplaceHostFileAtomically(ToHostPath(winPath), bytes);
+}
+
+bool WriteOutputHostFile(const std::string& hostPath, std::string_view bytes) {
+  return ReplaceHostFile(hostPath, bytes, 0, true);
+}
+
+bool WriteOutputFile(const char* winPath, std::string_view bytes) {
+  if (!winPath || !*winPath) return Fail(ERROR_INVALID_NAME, false);
+  DWORD error = ERROR_SUCCESS;
+  const std::string host = ToHostPathAsWritten(winPath, &error);
+  if (host.empty()) return Fail(error == ERROR_SUCCESS ? ERROR_INVALID_NAME : error, false);
+  return WriteOutputHostFile(host, bytes);
 }
 
 FileStamp GetHostFileStamp(const std::string& hostPath) {

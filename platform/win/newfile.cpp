@@ -1,6 +1,7 @@
-// New files that overwrite nothing: the name claimed first, the contents put in place of the claim.
+// New files that overwrite nothing: the contents written unnamed, the file put at its name complete.
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,84 +15,71 @@ namespace winplat {
 using detail::ErrnoToWin32;
 using detail::Fail;
 
-NewHostFile::~NewHostFile() {
-  const DWORD error = GetLastError();
-  if (!m_temp.empty()) ::unlink(m_temp.c_str());
-  if (m_claimed && StillClaimed(m_path)) ::unlink(m_path.c_str());
-  SetLastError(error);
+namespace {
+
+// The bytes in a file of the folder that has no name yet (O_TMPFILE), linked at the name: linkat takes no
+// name that anything holds and follows no link there. -1 when the file system has no unnamed files (or the
+// process cannot link them), so that the caller goes another way; otherwise 0 or the errno of the failure.
+int LinkUnnamedFile(const std::string& folder, const std::string& hostPath, std::string_view bytes) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL ? -1 : errno;
+  int err = 0;
+  if (!detail::WriteAll(fd, bytes) || ::fsync(fd) != 0) err = errno;
+  if (err == 0) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hostPath.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      err = errno;
+      if (err != EEXIST && ::access(self.c_str(), F_OK) != 0) err = -1;  // no /proc to link from
+    }
+  }
+  ::close(fd);
+  return err;
 }
 
-bool NewHostFile::Claim(const std::string& hostPath) {
-  if (m_claimed || hostPath.empty() || hostPath.back() == '/') return Fail(ERROR_INVALID_NAME, false);
-  // O_EXCL takes no name that exists, a link to nothing neither.
-  const int fd = ::open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return Fail(errno == EEXIST ? ERROR_FILE_EXISTS : ErrnoToWin32(errno), false);
-  struct stat st;
-  const bool known = ::fstat(fd, &st) == 0;
-  const int err = errno;
-  ::close(fd);
-  if (!known) {
-    ::unlink(hostPath.c_str());
-    return Fail(ErrnoToWin32(err), false);
+// The bytes in a private temporary file beside the name, renamed to the name by a rename that replaces
+// nothing (or, where the file system has none, linked there and removed): 0 or the errno of the failure.
+int RenameTemporaryFile(const std::string& hostPath, std::string_view bytes) {
+  std::string temp = detail::TemporaryPattern(hostPath);
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = 0;
+  // Locked like a save's temporary file, so that no save of the name takes it for one left behind.
+  if (::flock(fd, LOCK_EX) != 0 || !detail::WriteAll(fd, bytes) || ::fsync(fd) != 0 ||
+      ::fchmod(fd, detail::NewFileMode()) != 0)
+    err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, hostPath.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    err = errno;
+    if (err == EINVAL || err == ENOSYS || err == EOPNOTSUPP)
+      err = ::link(temp.c_str(), hostPath.c_str()) == 0 ? 0 : errno;
   }
-  m_path = hostPath;
-  m_device = st.st_dev;
-  m_inode = st.st_ino;
-  m_mode = st.st_mode & 07777;
-  m_claimed = true;
+  ::unlink(temp.c_str());
+  return err;
+}
+
+}  // namespace
+
+bool CanMakeNewHostFile(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath.back() == '/') return Fail(ERROR_INVALID_NAME, false);
+  struct stat st;
+  if (::lstat(hostPath.c_str(), &st) == 0) return Fail(ERROR_FILE_EXISTS, false);
+  if (errno != ENOENT) return Fail(ErrnoToWin32(errno), false);
+  const std::string folder = detail::ParentOf(hostPath);
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return Fail(ERROR_PATH_NOT_FOUND, false);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return Fail(ErrnoToWin32(errno), false);
   return Fail(ERROR_SUCCESS, true);
 }
 
-std::string NewHostFile::Temporary() {
-  if (!m_claimed) return Fail(ERROR_INVALID_FUNCTION, std::string());
-  if (!m_temp.empty()) return m_temp;
-  // Named as the atomic replace names its temporary files, so that a later save of the name removes one
-  // that a killed process left.
-  std::string temp = detail::TemporaryPattern(m_path);
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Fail(ErrnoToWin32(errno), std::string());
-  const bool given = ::fchmod(fd, static_cast<mode_t>(m_mode)) == 0;
-  const int err = errno;
-  ::close(fd);
-  if (!given) {
-    ::unlink(temp.c_str());
-    return Fail(ErrnoToWin32(err), std::string());
-  }
-  m_temp = temp;
-  return Fail(ERROR_SUCCESS, m_temp);
-}
-
-bool NewHostFile::StillClaimed(const std::string& hostPath) const {
-  struct stat st;
-  return ::lstat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == m_device &&
-         st.st_ino == m_inode && st.st_size == 0;
-}
-
-bool NewHostFile::Place() {
-  if (!m_claimed || m_temp.empty()) return Fail(ERROR_INVALID_FUNCTION, false);
-  // The exchange swaps the two names at once; what comes out under the temporary name is what stood at the
-  // name, and only the claimed file may go.
-  if (::renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) == 0) {
-    if (!StillClaimed(m_temp)) {
-      m_claimed = false;
-      // Given back; the new file is under the temporary name again, and is removed with it.
-      if (::renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) != 0) m_temp.clear();
-      return Fail(ERROR_FILE_EXISTS, false);
-    }
-    ::unlink(m_temp.c_str());
-  } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-    // A file system without the exchange: the claim is checked right before the rename.
-    if (!StillClaimed(m_path)) {
-      m_claimed = false;
-      return Fail(ERROR_FILE_EXISTS, false);
-    }
-    if (::rename(m_temp.c_str(), m_path.c_str()) != 0) return Fail(ErrnoToWin32(errno), false);
-  } else {
-    return Fail(ErrnoToWin32(errno), false);
-  }
-  m_temp.clear();
-  m_claimed = false;
-  detail::SyncFolder(detail::ParentOf(m_path));
+bool MakeNewHostFile(const std::string& hostPath, std::string_view bytes) {
+  if (hostPath.empty() || hostPath.back() == '/') return Fail(ERROR_INVALID_NAME, false);
+  if (DWORD hook = detail::TakeOpenFailure(hostPath)) return Fail(hook, false);
+  const std::string folder = detail::ParentOf(hostPath);
+  int err = LinkUnnamedFile(folder, hostPath, bytes);
+  if (err < 0) err = RenameTemporaryFile(hostPath, bytes);
+  if (err == EEXIST) return Fail(ERROR_FILE_EXISTS, false);
+  if (err != 0) return Fail(ErrnoToWin32(err), false);
+  detail::SyncFolder(folder);
   return Fail(ERROR_SUCCESS, true);
 }
 

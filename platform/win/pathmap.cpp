@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -197,6 +199,38 @@ bool SplitPlainAbsolute(std::string_view p, std::vector<std::string_view>& parts
   return true;
 }
 
+// Windows paths bound to the host paths they stand for (BindHostPath), keyed by the full Windows path.
+class BoundPaths {
+ public:
+  void Bind(const std::string& winPath, const std::string& hostPath) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paths_[winPath] = hostPath;
+    any_.store(true, std::memory_order_release);
+  }
+  bool Find(const std::string& winPath, std::string& hostPath) {
+    if (!any_.load(std::memory_order_acquire)) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = paths_.find(winPath);
+    if (it == paths_.end()) return false;
+    hostPath = it->second;
+    return true;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::atomic<bool> any_{false};
+  std::unordered_map<std::string, std::string> paths_;
+};
+
+BoundPaths& Bound() {
+  static BoundPaths* bound = new BoundPaths;
+  return *bound;
+}
+
+// The host path of a split absolute Windows path; the last name is looked up ignoring case only with
+// `lookUpName`.
+std::string MapPath(char drive, const std::vector<std::string_view>& parts, bool lookUpName, DWORD* error);
+
 }  // namespace
 
 std::string FullWindowsPath(const char* winPath) {
@@ -256,7 +290,9 @@ std::string ToWindowsPath(const std::string& hostPath) {
   return Join(head, rest, false);
 }
 
-std::string ToHostPath(const char* winPath, DWORD* error) {
+namespace {
+
+std::string MapWindowsPath(const char* winPath, bool lookUpName, DWORD* error) {
   auto fail = [&](DWORD e) {
     if (error) *error = e;
     return std::string();
@@ -275,6 +311,26 @@ std::string ToHostPath(const char* winPath, DWORD* error) {
     if (!SplitPlainAbsolute(full, parts)) return fail(ERROR_PATH_NOT_FOUND);
     drive = Upper(full[0]);
   }
+  std::string key(1, drive);
+  key += ":";
+  for (std::string_view c : parts) {
+    key += '\\';
+    key += c;
+  }
+  if (parts.empty()) key += '\\';
+  std::string bound;
+  if (Bound().Find(key, bound)) {
+    if (error) *error = ERROR_SUCCESS;
+    return bound;
+  }
+  return MapPath(drive, parts, lookUpName, error);
+}
+
+std::string MapPath(char drive, const std::vector<std::string_view>& parts, bool lookUpName, DWORD* error) {
+  auto fail = [&](DWORD e) {
+    if (error) *error = e;
+    return std::string();
+  };
   std::string base = DriveBase(drive);
   if (base.empty()) return fail(ERROR_PATH_NOT_FOUND);
   for (std::string_view c : parts)
@@ -309,6 +365,7 @@ std::string ToHostPath(const char* winPath, DWORD* error) {
     AppendName(next, parts[k]);
     // The last name under its folder as written is known to be missing.
     const bool knownMissing = k == from && from + 1 == parts.size() && from > 0;
+    if (!lookUpName && k + 1 == parts.size()) missing = true;
     if (!missing && (knownMissing || lstat(next.c_str(), &st) != 0)) {
       std::string found;
       if (FindNoCase(current, parts[k], found)) {
@@ -320,6 +377,45 @@ std::string ToHostPath(const char* winPath, DWORD* error) {
     current = std::move(next);
   }
   return current;
+}
+
+}  // namespace
+
+std::string ToHostPath(const char* winPath, DWORD* error) { return MapWindowsPath(winPath, true, error); }
+
+std::string ToHostPathAsWritten(const char* winPath, DWORD* error) { return MapWindowsPath(winPath, false, error); }
+
+std::string BindHostPath(const std::string& hostPath) {
+  const std::string host = !hostPath.empty() && hostPath[0] == '/' ? hostPath : HostCwd() + "/" + hostPath;
+  const std::string win = ToWindowsPath(host);
+  Bound().Bind(win, host);
+  return win;
+}
+
+std::string UncarriableCharacter(const std::string& hostPath) {
+  for (size_t i = 0; i < hostPath.size();) {
+    uint32_t cp = 0;
+    const size_t len = DecodeUtf8(hostPath, i, cp);
+    i += len == 0 ? 1 : len;
+    if (len == 0 || cp == '/') continue;  // a byte that is no UTF-8 is carried as the code page 1252 character
+    char text[64] = "";
+    if (cp == '\n')
+      std::snprintf(text, sizeof text, "a line feed");
+    else if (cp == '\t')
+      std::snprintf(text, sizeof text, "a tab");
+    else if (cp == '\r')
+      std::snprintf(text, sizeof text, "a carriage return");
+    else if (cp < 0x20)
+      std::snprintf(text, sizeof text, "the control character U+%04X", static_cast<unsigned>(cp));
+    else if (cp == '\\')
+      std::snprintf(text, sizeof text, "a backslash");
+    else if (cp < 0x80 && std::strchr("<>:\"|?*", static_cast<int>(cp)))
+      std::snprintf(text, sizeof text, "'%c'", static_cast<char>(cp));
+    else if (Cp1252ByteOf(cp) < 0)
+      std::snprintf(text, sizeof text, "U+%04X (a character code page 1252 lacks)", static_cast<unsigned>(cp));
+    if (*text) return text;
+  }
+  return std::string();
 }
 
 std::string HostPathsInText(const std::string& text) {

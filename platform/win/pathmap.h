@@ -11,6 +11,10 @@
 // - File names are code page 1252 inside and UTF-8 on disk. A name on disk that is not valid UTF-8 shows its
 //   bytes as code page 1252 characters and is still found by the lookup; characters that code page 1252 lacks
 //   show as '?'.
+// - Names the user gave keep their bytes: a host path bound with BindHostPath is what its Windows path maps
+//   to, whatever its name's encoding and whatever other files differ from it only in case.
+// - A file that is made as an output (ToHostPathAsWritten) is made under its name as written; the look-up
+//   ignoring case serves the files that are read.
 // Registry keys and other logical backslash paths are never mapped: only the file functions map.
 #pragma once
 
@@ -23,6 +27,18 @@ namespace winplat {
 // The host path (UTF-8) for a Windows path; empty when it cannot be mapped (error code in *error when given:
 // ERROR_PATH_NOT_FOUND, ERROR_BAD_NETPATH, ERROR_INVALID_NAME).
 std::string ToHostPath(const char* winPath, DWORD* error = nullptr);
+// ToHostPath for a file that is made as an output: the folders are looked up as ToHostPath looks them up, the
+// last name is taken as written (another file whose name differs in case only is not this one's).
+std::string ToHostPathAsWritten(const char* winPath, DWORD* error = nullptr);
+// Binds the Windows path of the host path (returned; a relative host path is taken from the current folder)
+// to exactly this host path for the rest of the process: a name that is no UTF-8 keeps its bytes, and no file
+// whose name differs in case only stands in for it.
+std::string BindHostPath(const std::string& hostPath);
+// Whether the system can carry the host path as a Windows path: empty when it can, otherwise the first
+// character that no Windows name of the system can hold, told for a message ("a line feed", "a backslash",
+// "':'", "U+03B1 (a character code page 1252 lacks)"). Bytes that are no UTF-8 are carried (as the code page
+// 1252 characters of the same values; bind the path to keep them on the way back).
+std::string UncarriableCharacter(const std::string& hostPath);
 // The Windows path for a host path ("/work/x" -> "C:\work\x"); a relative host path is taken from the current
 // folder; the result has no trailing backslash except the drive root "C:\".
 std::string ToWindowsPath(const std::string& hostPath);

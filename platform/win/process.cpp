@@ -1,5 +1,6 @@
 // CreateProcess and process handles. Programs start from an argument vector with posix_spawn, never through
 // a shell; a reaper thread per child collects its exit status, so no child stays a zombie.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -7,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "platform/win/pathmap.h"
 #include "platform/win/processthreadsapi.h"
 #include "platform/win/winplat_cmdline.h"
+#include "platform/win/winplat_files.h"
 
 extern char** environ;
 
@@ -34,7 +38,8 @@ struct ProcessState {
   }
   pid_t pid = 0;
   int pidfd = -1;
-  std::string privateFolder;  // removed when the child has ended
+  std::string program;  // the name it was started by
+  SpawnExtras extras;   // the private folder is removed when the child has ended
   // Guarded by WaitMutex():
   bool exited = false;
   DWORD exitCode = STILL_ACTIVE;
@@ -60,14 +65,47 @@ void RemovePrivateFolder(const std::string& folder) {
   if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
 }
 
+// The last lines of the child's log on standard error, each after the program's name.
+void ShowLastLines(const std::string& program, const std::string& log) {
+  constexpr size_t kLines = 10;
+  std::string text;
+  if (log.empty() || !winplat::ReadWholeHostFile(log, text, 1u << 20)) return;
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  const std::string name = program.substr(program.find_last_of('/') + 1);
+  for (size_t i = lines.size() > kLines ? lines.size() - kLines : 0; i < lines.size(); ++i)
+    std::fputs((winplat::EscapeControls(name) + ": " + winplat::EscapeControls(lines[i]) + "\n").c_str(), stderr);
+  std::fflush(stderr);
+}
+
+// What the child made in its private folder, put at its places; false when one is missing or cannot be put.
+bool PlaceResults(const SpawnExtras& extras) {
+  bool placed = true;
+  for (const auto& [made, place] : extras.results) {
+    std::string bytes;
+    placed &= winplat::ReadWholeHostFile(made, bytes) && winplat::WriteOutputHostFile(place, bytes);
+  }
+  return placed;
+}
+
 void Reap(std::shared_ptr<ProcessState> state) {
   int status = 0;
   pid_t r;
   do {
     r = waitpid(state->pid, &status, 0);
   } while (r < 0 && errno == EINTR);
-  // Gone before anyone learns of the end.
-  RemovePrivateFolder(state->privateFolder);
+  // Its results in place and the private folder gone before anyone learns of the end. A child that was
+  // killed leaves no result.
+  const bool ended = r >= 0 && WIFEXITED(status);
+  const bool placed = ended && PlaceResults(state->extras);
+  if (!placed || WEXITSTATUS(status) != 0) ShowLastLines(state->program, state->extras.outputLog);
+  RemovePrivateFolder(state->extras.privateFolder);
   {
     std::lock_guard<std::mutex> lock(WaitMutex());
     state->exited = true;
@@ -174,9 +212,9 @@ BOOL CreateProcess(LPCSTR lpApplicationName, LPSTR lpCommandLine, LPSECURITY_ATT
   if (DWORD err = ResolveProgram(program, host)) {
     // A sibling program of the suite that is not installed: the Linux program standing in for it, if any.
     if (err != ERROR_FILE_NOT_FOUND || !SiblingStandIn(program, args, run)) return Fail(err, FALSE);
-    if (DWORD standInErr = ResolveProgram(run.argv[0], host)) {
+    if (DWORD standInErr = run.failure ? run.failure : ResolveProgram(run.argv[0], host)) {
       RemovePrivateFolder(run.extras.privateFolder);
-      return Fail(standInErr == ERROR_FILE_NOT_FOUND ? run.missingError : standInErr, FALSE);
+      return Fail(standInErr == ERROR_FILE_NOT_FOUND && !run.failure ? run.missingError : standInErr, FALSE);
     }
   } else {
     for (const std::string& a : args) run.argv.push_back(winplat::Cp1252ToUtf8(a));
@@ -232,9 +270,19 @@ BOOL winplat::detail::SpawnProcess(const std::string& host, std::vector<std::str
       keep.push_back(f);
     }
   }
-  const bool ownOutput = (lpStartupInfo->dwFlags & STARTF_USESTDHANDLES) && lpStartupInfo->hStdOutput &&
-                         lpStartupInfo->hStdOutput != INVALID_HANDLE_VALUE;
-  if (extras.outputToErrors && !ownOutput) posix_spawn_file_actions_adddup2(&actions, 2, 1);
+  const auto own = [&](HANDLE h) {
+    return (lpStartupInfo->dwFlags & STARTF_USESTDHANDLES) && h && h != INVALID_HANDLE_VALUE;
+  };
+  if (!extras.outputLog.empty()) {
+    // The log is opened in the child, for the standard streams the caller does not redirect.
+    constexpr int kLogFlags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
+    if (!own(lpStartupInfo->hStdOutput)) {
+      posix_spawn_file_actions_addopen(&actions, 1, extras.outputLog.c_str(), kLogFlags, 0600);
+      if (!own(lpStartupInfo->hStdError)) posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    } else if (!own(lpStartupInfo->hStdError)) {
+      posix_spawn_file_actions_addopen(&actions, 2, extras.outputLog.c_str(), kLogFlags, 0600);
+    }
+  }
   int rc = -1;
   pid_t pid = 0;
   if (!setupError) {
@@ -250,7 +298,8 @@ BOOL winplat::detail::SpawnProcess(const std::string& host, std::vector<std::str
 
   auto state = std::make_shared<ProcessState>();
   state->pid = pid;
-  state->privateFolder = extras.privateFolder;
+  state->program = argv.empty() ? host : argv[0];
+  state->extras = extras;
   state->pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));  // signals reach this child even after its id is reused
   std::thread(Reap, state).detach();
   lpProcessInformation->hProcess = AddHandle(std::make_shared<ProcessObject>(state));

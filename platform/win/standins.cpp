@@ -1,7 +1,9 @@
 // The Linux programs standing in for the suite's sibling programs and the shell's verbs.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -98,19 +100,37 @@ std::string MakePrivateFolder(const char* prefix) {
   return ::mkdtemp(templ.data()) ? templ : std::string();
 }
 
-// LibreOffice converting the files (of one folder) into the given filter's format beside them, all in one
-// start. Each conversion has a profile of its own: instances sharing one hand their work to each other or
-// collide, and the user's home need not be writable.
-void OfficeConversion(const std::string& office, const std::string& filter, const std::vector<std::string>& hostFiles,
-                      StandIn& out) {
-  out.argv = {office};
+// The name LibreOffice gives a file converted to the extension: the final extension replaced.
+std::string ConvertedName(const std::string& host, const std::string& extension) {
+  const size_t slash = host.find_last_of('/');
+  std::string name = slash == std::string::npos ? host : host.substr(slash + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name + extension;
+}
+
+// LibreOffice converting the files (of one folder) into the given filter's format, all in one start. Each
+// conversion has a profile of its own (instances sharing one hand their work to each other or collide, and
+// the user's home need not be writable) and writes into a private folder: its results are put beside the
+// files as outputs once it has ended, through no link that stands there. Its own lines go to a log.
+void OfficeConversion(const std::string& office, const std::string& filter, const std::string& extension,
+                      const std::vector<std::string>& hostFiles, StandIn& out) {
   out.extras.privateFolder = MakePrivateFolder("quvo-office.");
-  if (!out.extras.privateFolder.empty()) out.argv.push_back("-env:UserInstallation=" + FileUrl(out.extras.privateFolder));
-  for (const std::string& arg : {std::string("--headless"), std::string("--norestore"), std::string("--convert-to"), filter,
-                                 std::string("--outdir"), HostFolderOf(hostFiles.front())})
-    out.argv.push_back(arg);
-  out.argv.insert(out.argv.end(), hostFiles.begin(), hostFiles.end());
-  out.extras.outputToErrors = true;
+  const std::string converted = out.extras.privateFolder + "/converted";
+  if (out.extras.privateFolder.empty() || ::mkdir(converted.c_str(), 0700) != 0) {
+    const int err = errno;
+    out.failure = err ? ErrnoToWin32(err) : ERROR_PATH_NOT_FOUND;
+    return;
+  }
+  out.argv = {office, "-env:UserInstallation=" + FileUrl(out.extras.privateFolder), "--headless", "--norestore",
+              "--convert-to", filter, "--outdir", converted};
+  const std::string folder = HostFolderOf(hostFiles.front());
+  for (const std::string& file : hostFiles) {
+    out.argv.push_back(file);
+    const std::string name = ConvertedName(file, extension);
+    out.extras.results.emplace_back(converted + "/" + name, (folder == "/" ? "" : folder) + "/" + name);
+  }
+  out.extras.outputLog = out.extras.privateFolder + "/output.log";
 }
 
 }  // namespace
@@ -149,7 +169,7 @@ bool winplat::detail::SiblingStandIn(const std::string& program, const std::vect
     out.argv = {kOffice[0], files.front()};  // fails as not installed
     return true;
   }
-  OfficeConversion(name, pdf ? "pdf" : "docx:MS Word 2007 XML", files, out);
+  OfficeConversion(name, pdf ? "pdf" : "docx:MS Word 2007 XML", pdf ? ".pdf" : ".docx", files, out);
   return true;
 }
 

@@ -46,7 +46,8 @@ bool ReadFileHead(const char* winPath, std::string& out, size_t maxBytes);
 bool ReadHostFileHead(const std::string& hostPath, std::string& out, size_t maxBytes);
 
 // Replaces a file's contents atomically: the bytes are written to a private temporary file
-// ".<name>.XXXXXX" in the target's folder (close-on-exec, locked while it is written), flushed to disk,
+// ".<name>.XXXXXX" in the target's folder (of a long name its first 48 bytes only; close-on-exec, locked
+// while it is written), flushed to disk,
 // given the target's permissions (a new file: 0666 less the umask, or newFileMode when it is not 0),
 // renamed over the target, and the folder is flushed. A symbolic link stays a link: the file it points to
 // is replaced. Refused (nothing written) for a target that is no regular file or is read-only
@@ -58,33 +59,24 @@ bool ReadHostFileHead(const std::string& hostPath, std::string& out, size_t maxB
 bool ReplaceFileAtomically(const char* winPath, std::string_view bytes);
 bool ReplaceHostFileAtomically(const std::string& hostPath, std::string_view bytes, unsigned newFileMode = 0);
 
-// A new file made without overwriting anything. Claim takes the name with an empty file of its own (refused
-// with ERROR_FILE_EXISTS when anything stands there, a link too); the contents are saved under a temporary
-// name beside it (Temporary, a private empty file given the claimed file's permissions), and Place puts that
-// in place of the claimed file while the claimed file, still empty, stands at the name: what else took the
-// name meanwhile (a link, another file) is neither replaced nor written through, and Place fails with
-// ERROR_FILE_EXISTS. What the object made and did not place is removed when it ends: the claimed file only
-// while it stands at the name.
-class NewHostFile {
- public:
-  NewHostFile() = default;
-  ~NewHostFile();
-  NewHostFile(const NewHostFile&) = delete;
-  NewHostFile& operator=(const NewHostFile&) = delete;
+// Outputs the system makes (printable documents, converted files) are written as the atomic replace writes,
+// but under their names as written (ToHostPathAsWritten) and through no link: a symbolic link at the name is
+// replaced by the new file, never followed, so that nobody who can put a link into a folder makes a run write
+// into a file elsewhere. An output is written anew also when it holds the bytes already (a new identity and
+// modification time tell that it was made). A regular file there keeps its permissions; what the replace
+// refuses is refused.
+bool WriteOutputFile(const char* winPath, std::string_view bytes);
+bool WriteOutputHostFile(const std::string& hostPath, std::string_view bytes);
 
-  bool Claim(const std::string& hostPath);
-  // The temporary file's host path; empty on failure (GetLastError).
-  std::string Temporary();
-  bool Place();
-
- private:
-  bool StillClaimed(const std::string& hostPath) const;
-
-  std::string m_path, m_temp;
-  unsigned long long m_device = 0, m_inode = 0;
-  unsigned m_mode = 0;
-  bool m_claimed = false;
-};
+// New files that overwrite nothing. CanMakeNewHostFile tells whether one could be made now: false with
+// ERROR_FILE_EXISTS when anything stands at the name (a link to nothing too), ERROR_PATH_NOT_FOUND when its
+// folder is missing, or the error of a folder that cannot be written. MakeNewHostFile makes it with the bytes:
+// they are written to an unnamed file of the folder (or a private temporary file beside the name where the
+// file system has no unnamed files), which is put at the name complete and only when nothing stands there
+// by then (ERROR_FILE_EXISTS otherwise; what stands there is neither replaced nor written through). A process
+// that ends before leaves nothing at the name. The file gets a new file's permissions.
+bool CanMakeNewHostFile(const std::string& hostPath);
+bool MakeNewHostFile(const std::string& hostPath, std::string_view bytes);
 
 // What tells whether a file changed: identity, size and modification time. A memory-served file has no
 // identity; its time counts its replaces.

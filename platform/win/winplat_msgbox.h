@@ -17,8 +17,9 @@ struct MessageBoxRecord {
 
 // Records the box. The answer is the next scripted one when any is queued; otherwise the default button's
 // (MB_DEFBUTTON2/3/4 honoured, the first button when the default is out of range) and the box is printed to
-// standard error in UTF-8 ("[caption] text -> answer", Windows paths in the text written as host paths,
-// see HostPathsInText) unless echo is off. A NULL caption is "Error".
+// standard error in UTF-8 ("[caption] text -> answer" on one line, Windows paths in the text written as host
+// paths, see HostPathsInText, control characters escaped, see EscapeControls) unless echo is off. A NULL
+// caption is "Error".
 int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type);
 // The answer the default button gives for this box type.
 int DefaultMessageBoxAnswer(UINT type);

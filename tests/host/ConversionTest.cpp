@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -35,19 +36,22 @@ class Conversion : public ::testing::Test {
 
   // A LibreOffice of shell built-ins alone, the only program on PATH: each start adds a line to log/starts
   // and its files' names to log/files, and copies the memory map of the program that started it (the host,
-  // all its positions calculated) to log/maps. It converts every file but Column.rtf.
+  // all its positions calculated) to log/maps. It converts every file but Column.rtf, and says what it does
+  // as LibreOffice does.
   void InstallStandInOffice() {
     dir_.MakeFolder("log");
     const std::string log = dir_.Host("log");
     dir_.Write("bin/soffice", "#!/bin/sh\n"
                               "while IFS= read -r line; do printf '%s\\n' \"$line\"; done < /proc/$PPID/maps > '" + log + "/maps'\n"
                               "echo start >> '" + log + "/starts'\n"
+                              "echo 'javaldx: Could not find a Java Runtime Environment!' >&2\n"
                               "while [ $# -gt 0 ]; do\n"
                               "  case \"$1\" in\n"
                               "    --outdir) out=$2; shift;;\n"
                               "    --convert-to) kind=${2%%:*}; shift;;\n"
                               "    -*) ;;\n"
                               "    *) f=${1##*/}; echo \"$f\" >> '" + log + "/files'\n"
+                              "       echo \"convert $1 -> $out/${f%.rtf}.$kind using filter : $kind\"\n"
                               "       [ \"$f\" = Column.rtf ] || : > \"$out/${f%.rtf}.$kind\";;\n"
                               "  esac\n"
                               "  shift\n"
@@ -80,6 +84,8 @@ TEST_F(Conversion, PdfAndDocxHoldTheResults) {
   setenv("TMPDIR", dir_.Host("tmp").c_str(), 1);
   ASSERT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", "--docx", Beam(".qxx")}), 0) << err_;
   EXPECT_EQ(out_, Beam(".rtf") + "\n" + Beam(".pdf") + "\n" + Beam(".docx") + "\n");
+  // LibreOffice's own lines ("convert ... -> ...") stay off the terminal when it converts.
+  EXPECT_EQ(err_.find("convert "), std::string::npos) << err_;
   // Each conversion ran with a profile of its own, removed after its end.
   EXPECT_TRUE(std::filesystem::is_empty(dir_.Host("tmp")));
 
@@ -132,6 +138,38 @@ TEST_F(Conversion, OneLibreOfficeConvertsTheRunAndAFailureStaysWithItsPosition) 
   EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", slab, dir_.Host("other/Slab.qxx")}), 0) << err_;
   EXPECT_EQ(dir_.Read("log/starts"), "start\nstart\n");
   EXPECT_TRUE(dir_.Exists("other/Slab.pdf"));
+}
+
+// The converted files are written through no link that stands at their names: the link is replaced, the file it
+// points to keeps its bytes. LibreOffice's own lines stay off the terminal, unless a conversion fails: then
+// its last lines are shown.
+TEST_F(Conversion, ConvertedFilesReplaceLinksAndLibreOfficeSpeaksOnlyWhenItFails) {
+  InstallStandInOffice();
+  const std::string beam = Example("Beam.qxx");
+  dir_.Write("elsewhere/victim.pdf", "victim's");
+  ASSERT_EQ(symlink(dir_.Host("elsewhere/victim.pdf").c_str(), Beam(".pdf").c_str()), 0);
+  ASSERT_EQ(symlink(dir_.Host("elsewhere/gone.docx").c_str(), Beam(".docx").c_str()), 0);
+  EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", "--docx", beam}), 0) << err_;
+  EXPECT_EQ(out_, Beam(".rtf") + "\n" + Beam(".pdf") + "\n" + Beam(".docx") + "\n");
+  EXPECT_EQ(dir_.Read("elsewhere/victim.pdf"), "victim's");
+  EXPECT_FALSE(dir_.Exists("elsewhere/gone.docx"));
+  for (const char* extension : {".pdf", ".docx"}) {
+    struct stat st;
+    ASSERT_EQ(lstat(Beam(extension).c_str(), &st), 0) << extension;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << extension;
+  }
+  EXPECT_EQ(err_.find("javaldx"), std::string::npos) << err_;
+  EXPECT_EQ(err_.find("convert"), std::string::npos) << err_;
+
+  const std::string column = Example("Column.qxx");
+  EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", column}), 1) << err_;
+  const std::string rtf = dir_.Host("proj/Column.rtf");
+  EXPECT_NE(err_.find("soffice: javaldx: Could not find a Java Runtime Environment!\nsoffice: convert " + rtf + " -> "),
+            std::string::npos)
+      << err_;
+  EXPECT_NE(err_.find("tragon2005: " + column + ": the PDF " + dir_.Host("proj/Column.pdf") + " was not written"),
+            std::string::npos)
+      << err_;
 }
 
 // A calculation loads neither the desktop (GTK, X11) nor libcurl: the host's memory map, taken once every

@@ -2,9 +2,11 @@
 // and positions in a temporary project folder, some built from small sheets with the example tool.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,14 @@ std::string Sheet(const std::string& body) {
          "{\\f1\\froman\\fprq2\\fcharset2 Symbol;}}\r\n{\\colortbl ;\\red7\\green13\\blue255;\\red0\\green0\\blue0;}\r\n"
          "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\lang1031\\f0\\fs20 " +
          body + "\\par\r\n}\r\n";
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // The summary line of a position.
@@ -268,6 +278,108 @@ TEST_F(Host, NamedPipesInPlaceOfFilesAreRefusedWithoutBlocking) {
   r = Tragon({dir_.Host("proj/Beam.qxx")}, kLimit);
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("not a file"), std::string::npos) << r.err;
+}
+
+// The printable document is written through no link that stands at its name: the link is replaced, the file
+// it points to (another user's, say) keeps its bytes. The position itself, which the user names, is still
+// saved through its link.
+TEST_F(Host, OutputsReplaceALinkAtTheirNameAndWriteThroughNone) {
+  const std::string beam = Example("Beam.qxx");
+  dir_.Write("elsewhere/victim.rtf", "victim's");
+  ASSERT_EQ(symlink(dir_.Host("elsewhere/victim.rtf").c_str(), dir_.Host("proj/Beam.rtf").c_str()), 0);
+  dir_.Write("elsewhere/Slab.qxx", quvotest::ReadHostFile(SourceFile("examples/project/Slab.qxx")));
+  ASSERT_EQ(symlink(dir_.Host("elsewhere/Slab.qxx").c_str(), dir_.Host("proj/Slab.qxx").c_str()), 0);
+  const Outcome r = Tragon({"--output", beam, dir_.Host("proj/Slab.qxx")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, dir_.Host("proj/Beam.rtf") + "\n" + dir_.Host("proj/Slab.rtf") + "\n");
+  EXPECT_EQ(dir_.Read("elsewhere/victim.rtf"), "victim's");
+  struct stat st;
+  ASSERT_EQ(lstat(dir_.Host("proj/Beam.rtf").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_NE(dir_.Read("proj/Beam.rtf").find("Md = pd*l^2/8 = 93.51 [kNm]"), std::string::npos);
+  ASSERT_EQ(lstat(dir_.Host("proj/Slab.qxx").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(Names(dir_.Host("elsewhere")), (std::vector<std::string>{"Slab.qxx", "victim.rtf"}));
+}
+
+// Names as the user gives them: a name that is no UTF-8 keeps its bytes from the argument to every file
+// written (beside a UTF-8 name that reads the same, which stays another position's); a printable document is
+// made under its name as written beside another position's that differs in case only; a name of 255 bytes
+// is saved. Names the system cannot carry are refused with a message about the name, and nothing they would
+// stand for (a file outside the folder, in a sub-folder) is calculated or written.
+TEST_F(Host, NamesKeepTheirBytesAndNamesTheSystemCannotCarryAreRefused) {
+  const std::string beam = quvotest::ReadHostFile(SourceFile("examples/project/Beam.qxx"));
+  const std::string slab = quvotest::ReadHostFile(SourceFile("examples/project/Slab.qxx"));
+  const std::string latin1 = "caf\xe9", utf8 = "caf\xc3\xa9";
+  dir_.Write("proj/" + latin1 + ".qxx", beam);
+  dir_.Write("proj/" + utf8 + ".qxx", slab);
+  dir_.Write("proj/P.qxx", beam);
+  dir_.Write("proj/p.rtf", "another position's");
+  const std::string longName = std::string(251, 'L');
+  dir_.Write("proj/" + longName + ".qxx", beam);
+  Outcome r = Tragon({"--output", dir_.Host("proj/" + latin1 + ".qxx"), dir_.Host("proj/P.qxx"),
+                      dir_.Host("proj/" + longName + ".qxx")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, dir_.Host("proj/" + latin1 + ".rtf") + "\n" + dir_.Host("proj/P.rtf") + "\n" +
+                       dir_.Host("proj/" + longName + ".rtf") + "\n");
+  EXPECT_NE(dir_.Read("proj/" + latin1 + ".rtf").find("93.51 [kNm]"), std::string::npos);
+  EXPECT_FALSE(dir_.Exists("proj/" + utf8 + ".rtf"));
+  EXPECT_EQ(dir_.Read("proj/" + utf8 + ".qxx"), slab);
+  EXPECT_NE(dir_.Read("proj/P.rtf").find("93.51 [kNm]"), std::string::npos);
+  EXPECT_EQ(dir_.Read("proj/p.rtf"), "another position's");
+  EXPECT_NE(dir_.Read("proj/" + longName + ".rtf").find("93.51 [kNm]"), std::string::npos);
+
+  // Written by their own paths: the test folder's paths take a backslash for a separator.
+  const std::string proj = dir_.Host("proj") + "/";
+  dir_.Write("victim.qxx", beam);
+  dir_.Write("proj/sub/P.qxx", beam);
+  const struct {
+    const char* name;
+    const char* shown;  // in the message, its control characters escaped
+    const char* what;
+  } refused[] = {
+      {"..\\victim.qxx", "..\\victim.qxx", "a backslash"},
+      {"sub\\P.qxx", "sub\\P.qxx", "a backslash"},
+      {"line\nfeed.qxx", "line\\nfeed.qxx", "a line feed"},
+      {"a\ttab.qxx", "a\\ttab.qxx", "a tab"},
+      {"co:lon.qxx", "co:lon.qxx", "':'"},
+      {"quo\"te.qxx", "quo\"te.qxx", "'\"'"},
+      {"\xcf\x83.qxx", "\xcf\x83.qxx", "U+03C3 (a character code page 1252 lacks)"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const std::string file = proj + c.name;
+    quvotest::WriteHostFile(file, beam);
+    r = Tragon({"--output", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, Summary(proj + c.shown, std::string("cannot be used: the system's file names cannot hold ") + c.what));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(quvotest::ReadHostFile(file), beam);
+  }
+  EXPECT_FALSE(dir_.Exists("victim.rtf"));
+  EXPECT_EQ(dir_.Read("victim.qxx"), beam);
+  EXPECT_EQ(Names(dir_.Host("proj/sub")), std::vector<std::string>{"P.qxx"});
+}
+
+// What a position prints reaches the terminal with its control characters escaped: a script's message box (its
+// text and title) and the names of imported values, so that no text of a file somebody else wrote changes the
+// title, clears the screen or forges a line of the host's own.
+TEST_F(Host, WhatAPositionPrintsReachesTheTerminalEscaped) {
+  dir_.Write("sheets/Forged.vbs", "Sub OnStartCalculation(name, folder)\r\n"
+                                  "  MsgBox Chr(27) & \"]0;owned\" & Chr(7) & Chr(13) & \"tragon2005: forged -> OK\" & "
+                                  "Chr(10) & \"tragon2005: forged too\", 0, \"T\" & Chr(27) & \"[2J\"\r\n"
+                                  "End Sub\r\n");
+  const std::string position =
+      Position("Forged", Sheet("\\cf1 N = 2*A = 0.00 [kN]\\cf0"),
+               {"--script", dir_.Host("sheets/Forged.vbs"), "--import", "Gone\x1b[2J\\Auflager|A|kN"});
+  const Outcome r = Tragon({position});
+  EXPECT_EQ(r.status, 3) << r.err;
+  for (const char control : {'\x1b', '\x07', '\r'}) EXPECT_EQ(r.err.find(control), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("[T\\x1b[2J] \\x1b]0;owned\\x07\\rtragon2005: forged -> OK\\ntragon2005: forged too -> OK\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("1 imported value not refreshed (Gone\\x1b[2J\\Auflager)"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("\ntragon2005: forged"), std::string::npos) << r.err;
 }
 
 TEST_F(Host, CommandLine) {

@@ -5,6 +5,7 @@
 // something takes while the sheet is read.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -148,6 +149,7 @@ TEST_F(NewPosition, GreekLettersOfAWordSheetCalculateAndWhatCannotBeReadIsMarked
 // What each call says, its exit status, and that it makes no position where it must not (the existing one
 // stays as it was).
 TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
+  const std::string kLongName = std::string(251, 'L') + ".qxx";
   dir_.Write("sheets/NoFormula.rtf", "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}Nur Text, \\cf1 ohne\\cf0  Formel.\\par}");
   dir_.Write("sheets/Plain.txt", "a = 2 = 0.00 [m]\n");
   dir_.Write("sheets/Sheet.rtf", "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}x\\par \\cf1 a = 2 = 0.00 [m]\\cf0\\par}");
@@ -199,6 +201,10 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
        2, "tragon2005: --from takes one file name, once", nullptr},
       {"a position name without .qxx", {"--new", Proj("Sheet.rtf"), "--from", dir_.Host("sheets/Sheet.rtf")}, 2,
        "a new position's file name ends in .qxx", nullptr},
+      {"a name of 255 bytes", {"--new", Proj(kLongName), "--from", dir_.Host("sheets/Sheet.rtf")}, 0,
+       "tragon2005: " + Proj(kLongName) + ": 1 formula, 0 error marks", kLongName.c_str()},
+      {"a name the system cannot carry", {"--new", Proj("a:b.qxx"), "--from", dir_.Host("sheets/Sheet.rtf")}, 1,
+       "tragon2005: " + Proj("a:b.qxx") + ": cannot be used: the system's file names cannot hold ':'\n", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,13 +215,14 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
     }
   }
   EXPECT_EQ(dir_.Read("proj/Existing.qxx"), "schon da");
-  for (const char* none : {"Missing.qxx", "Folder.qxx", "Plain.qxx", "Huge.qxx", "Proc.qxx", "Alone.qxx", "Two.qxx", "Sheet.rtf"})
+  for (const char* none :
+       {"Missing.qxx", "Folder.qxx", "Plain.qxx", "Huge.qxx", "Proc.qxx", "Alone.qxx", "Two.qxx", "Sheet.rtf", "a:b.qxx"})
     EXPECT_FALSE(dir_.Exists(std::string("proj/") + none)) << none;
 }
 
 // What takes the new position's name while the sheet is read and the position saved stays as it is: a link is
-// not written through, another file is not replaced, the claimed file that someone wrote to is not either, and
-// nothing is left beside them. Made in this process, the name taken just before the position is put in place.
+// not written through, another file (an empty one too) is not replaced, and nothing is left beside them. Made
+// in this process, the name taken just before the position is put in place.
 TEST_F(NewPosition, WhatTakesTheNameMeanwhileStaysAsItIs) {
   dir_.Write("sheets/Sheet.rtf", "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 a = 2 = 0.00 [m]\\cf0\\par}");
   dir_.Write("outside/Other.qxx", "fremd");
@@ -230,8 +237,8 @@ TEST_F(NewPosition, WhatTakesTheNameMeanwhileStaysAsItIs) {
        [&] { ::unlink(position.c_str()), ::symlink(outside.c_str(), position.c_str()); }, "fremd"},
       {"a link to nothing", [&] { ::unlink(position.c_str()), ::symlink(Proj("Gone.qxx").c_str(), position.c_str()); },
        ""},
-      {"another file", [&] { ::unlink(position.c_str()), quvotest::WriteHostFile(position, "andere"); }, "andere"},
-      {"the claimed file written to", [&] { quvotest::WriteHostFile(position, "andere"); }, "andere"},
+      {"another file", [&] { quvotest::WriteHostFile(position, "andere"); }, "andere"},
+      {"an empty file", [&] { quvotest::WriteHostFile(position, ""); }, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -257,6 +264,27 @@ TEST_F(NewPosition, WhatTakesTheNameMeanwhileStaysAsItIs) {
   HQXDOC doc = QXDOM_OpenDoc(winplat::ToWindowsPath(position).c_str());
   EXPECT_NE(doc, nullptr);
   QXDOM_CloseDoc(doc);
+}
+
+// A call interrupted (Ctrl+C, SIGTERM, SIGHUP) or killed at the last moment before the position is put at its
+// name, the sheet read and the position saved, leaves nothing at the name or beside it: the next --new makes
+// the position. Each call runs in a child process that the signal ends.
+TEST_F(NewPosition, ACallCutOffLeavesNothingAtTheName) {
+  dir_.Write("sheets/Sheet.rtf", "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 a = 2 = 0.00 [m]\\cf0\\par}");
+  const std::string sheet = dir_.Host("sheets/Sheet.rtf"), position = Proj("Cut.qxx");
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    EXPECT_EQ(quvotest::RunInChild(60,
+                                   [&] {
+                                     SetBeforePlacingHookForTests([signal] { ::raise(signal); });
+                                     MakeNewPosition(position, sheet, 2.0);
+                                     return 0;
+                                   }),
+              -1);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.Host("proj")));
+  }
+  EXPECT_EQ(Tragon({"--new", position, "--from", sheet}), 0) << err_;
+  EXPECT_NE(err_.find("tragon2005: " + position + ": 1 formula, 0 error marks"), std::string::npos) << err_;
 }
 
 }  // namespace

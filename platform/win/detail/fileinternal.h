@@ -5,6 +5,7 @@
 
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "platform/win/detail/handletable.h"
 #include "platform/win/windef.h"
@@ -38,9 +39,14 @@ DWORD MissingPathError(const std::string& hostPath);
 // The final component of a host path as code page 1252 text.
 std::string WinNameOf(const std::string& hostPath);
 std::string ParentOf(const std::string& hostPath);
-// The mkostemp pattern of a save's temporary file beside a host path (".<base>.XXXXXX"): the name the atomic
+// The mkostemp pattern of a save's temporary file beside a host path (".<base>.XXXXXX", of a long name's base
+// only its first 48 bytes, so that the temporary name stays within the name limit): the name the atomic
 // replace writes to and removes, once its writer is gone, on a later save of the same name.
 std::string TemporaryPattern(const std::string& hostPath);
+// The permissions of a new file: 0666 less the process's umask.
+mode_t NewFileMode();
+// Writes all bytes to the descriptor (EINTR retried); false with errno.
+bool WriteAll(int fd, std::string_view bytes);
 // Flushes a folder's entries to disk (after a rename in it).
 void SyncFolder(const std::string& hostFolder);
 // Creates a host folder and its missing parents with the given mode; false when one cannot be made.

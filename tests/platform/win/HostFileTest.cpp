@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
 
@@ -273,46 +274,86 @@ TEST(HostFile, ReplaceWritesOnlyWhatChangesTheFile) {
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"P1.qxx"}));
 }
 
-// A new file claims its name first: nothing that stands there is taken, a link to nothing neither; the file
-// put in place has the contents saved beside it and a new file's permissions; what is not placed goes again,
-// the claimed file only while it is still the one claimed.
+// A new file takes no name that anything holds, a link to nothing neither, and writes through no link; it
+// appears at its name complete with a new file's permissions, and nothing else is left in the folder.
 TEST(HostFile, NewFilesTakeNoNameThatExists) {
   TempDir dir;
   dir.Write("there.qxx", "keep");
   ASSERT_EQ(symlink("there.qxx", dir.Host("link.qxx").c_str()), 0);
   ASSERT_EQ(symlink("gone.qxx", dir.Host("dangling.qxx").c_str()), 0);
   for (const char* name : {"there.qxx", "link.qxx", "dangling.qxx"}) {
-    winplat::NewHostFile file;
-    EXPECT_FALSE(file.Claim(dir.Host(name))) << name;
+    EXPECT_FALSE(winplat::CanMakeNewHostFile(dir.Host(name))) << name;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS)) << name;
+    EXPECT_FALSE(winplat::MakeNewHostFile(dir.Host(name), "lost")) << name;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS)) << name;
   }
-  const std::vector<std::string> before = dir.Names();
-  {
-    winplat::NewHostFile file;
-    ASSERT_TRUE(file.Claim(dir.Host("new.qxx")));
-    const std::string temporary = file.Temporary();
-    ASSERT_FALSE(temporary.empty());
-    ASSERT_TRUE(winplat::ReplaceHostFileAtomically(temporary, "contents"));
-    ASSERT_TRUE(file.Place());
-  }
+  EXPECT_EQ(dir.Read("there.qxx"), "keep");
+  EXPECT_FALSE(dir.Exists("gone.qxx"));
+  EXPECT_FALSE(winplat::CanMakeNewHostFile(dir.Host("nofolder/a.qxx")));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+
+  ASSERT_TRUE(winplat::CanMakeNewHostFile(dir.Host("new.qxx")));
+  ASSERT_TRUE(winplat::MakeNewHostFile(dir.Host("new.qxx"), "contents"));
   EXPECT_EQ(dir.Read("new.qxx"), "contents");
   struct stat st, made;
   ASSERT_EQ(stat(dir.Host("new.qxx").c_str(), &st), 0);
   ASSERT_TRUE(winplat::ReplaceHostFileAtomically(dir.Host("plain.qxx"), "x"));
   ASSERT_EQ(stat(dir.Host("plain.qxx").c_str(), &made), 0);
   EXPECT_EQ(st.st_mode & 07777, made.st_mode & 07777);
-  ASSERT_EQ(unlink(dir.Host("new.qxx").c_str()), 0);
-  ASSERT_EQ(unlink(dir.Host("plain.qxx").c_str()), 0);
-  {
-    winplat::NewHostFile unplaced, written;
-    ASSERT_TRUE(unplaced.Claim(dir.Host("a.qxx")));
-    EXPECT_FALSE(unplaced.Temporary().empty());
-    ASSERT_TRUE(written.Claim(dir.Host("b.qxx")));
-    dir.Write("b.qxx", "someone else's");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"dangling.qxx", "link.qxx", "new.qxx", "plain.qxx", "there.qxx"}));
+}
+
+// Outputs replace a link at their name instead of writing through it, are made under the name as written
+// (a file whose name differs in case only is another file), and keep what the replace refuses.
+TEST(HostFile, OutputsReplaceLinksAndAreMadeUnderTheirNamesAsWritten) {
+  TempDir dir;
+  dir.Write("elsewhere/victim.rtf", "victim's");
+  dir.MakeFolder("proj");
+  ASSERT_EQ(symlink(dir.Host("elsewhere/victim.rtf").c_str(), dir.Host("proj/P.rtf").c_str()), 0);
+  ASSERT_EQ(symlink(dir.Host("elsewhere/gone.rtf").c_str(), dir.Host("proj/Q.rtf").c_str()), 0);
+  dir.Write("proj/p2.rtf", "another position's");
+  dir.Write("proj/ro.rtf", "kept");
+  ASSERT_EQ(chmod(dir.Host("proj/ro.rtf").c_str(), 0444), 0);
+  ASSERT_TRUE(winplat::WriteOutputFile(dir.Win("proj/P.rtf").c_str(), "printed"));
+  ASSERT_TRUE(winplat::WriteOutputFile(dir.Win("proj/Q.rtf").c_str(), "printed too"));
+  ASSERT_TRUE(winplat::WriteOutputFile(dir.Win("PROJ/P2.rtf").c_str(), "mine"));
+  EXPECT_FALSE(winplat::WriteOutputFile(dir.Win("proj/ro.rtf").c_str(), "lost"));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+  EXPECT_EQ(dir.Read("elsewhere/victim.rtf"), "victim's");
+  EXPECT_FALSE(dir.Exists("elsewhere/gone.rtf"));
+  struct stat st;
+  for (const char* name : {"proj/P.rtf", "proj/Q.rtf"}) {
+    ASSERT_EQ(lstat(dir.Host(name).c_str(), &st), 0) << name;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
   }
-  EXPECT_EQ(dir.Read("b.qxx"), "someone else's");
-  ASSERT_EQ(unlink(dir.Host("b.qxx").c_str()), 0);
-  EXPECT_EQ(dir.Names(), before);
+  EXPECT_EQ(dir.Read("proj/P.rtf"), "printed");
+  EXPECT_EQ(dir.Read("proj/p2.rtf"), "another position's");
+  EXPECT_EQ(dir.Read("proj/P2.rtf"), "mine");
+  EXPECT_EQ(dir.Read("proj/ro.rtf"), "kept");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"elsewhere", "proj"}));
+}
+
+// A name up to the system's limit of 255 bytes is saved: the temporary file beside it has a short name of its
+// own. Its leftovers are still found by a later save of the same name.
+TEST(HostFile, NamesUpToTheLimitAreSavedThroughShortTemporaryNames) {
+  TempDir dir;
+  for (const size_t length : {size_t(248), size_t(255)}) {
+    const std::string name = std::string(length - 4, 'p') + ".qxx";
+    SCOPED_TRACE(length);
+    ASSERT_TRUE(winplat::ReplaceFileAtomically(dir.Win(name).c_str(), "saved")) << GetLastError();
+    ASSERT_TRUE(winplat::WriteOutputFile(dir.Win(name).c_str(), "printed")) << GetLastError();
+    ASSERT_TRUE(winplat::MakeNewHostFile(dir.Host("n" + name.substr(1)), "new")) << GetLastError();
+    EXPECT_EQ(dir.Read(name), "printed");
+    const std::string left = "." + name.substr(0, 48) + ".Ab3dE9";
+    dir.Write(left, "left by a killed save");
+    Age(dir.Host(left), 60);
+    ASSERT_TRUE(winplat::ReplaceFileAtomically(dir.Win(name).c_str(), "again"));
+    EXPECT_FALSE(dir.Exists(left));
+    std::filesystem::remove(dir.Host(name));
+    std::filesystem::remove(dir.Host("n" + name.substr(1)));
+  }
+  EXPECT_TRUE(dir.Names().empty());
 }
 
 TEST(HostFile, MemoryFilesAreServedWithoutTheDisk) {

@@ -95,6 +95,44 @@ TEST(WinPathMap, WithSeveralCaseVariantsTheExactNameWinsThenByteOrder) {
   EXPECT_EQ(ToHostPath(dir.Win("sub\\.\\x\\..\\ABC").c_str()), dir.Host("Sub/ABC"));
 }
 
+// A bound path maps to exactly its host path (a name that is no UTF-8 keeps its bytes, beside a UTF-8 name that
+// reads the same); a file made as an output is taken under its name as written.
+TEST(WinPathMap, BoundPathsKeepTheirBytesAndMadeFilesTheirNamesAsWritten) {
+  TempDir dir;
+  const std::string latin1 = "caf\xe9.qxx", utf8 = U8(u8"café.qxx");
+  dir.Write(latin1, "1");
+  dir.Write(utf8, "2");
+  dir.Write("Sub/p.rtf", "3");
+  const std::string win = dir.Win("caf\xe9.qxx");  // code page 1252
+  EXPECT_EQ(ToHostPath(win.c_str()), dir.Host(utf8));
+  EXPECT_EQ(winplat::BindHostPath(dir.Host(latin1)), win);
+  EXPECT_EQ(ToHostPath(win.c_str()), dir.Host(latin1));
+  EXPECT_EQ(winplat::ToHostPathAsWritten(win.c_str()), dir.Host(latin1));
+  EXPECT_EQ(ToHostPath(dir.Win("sub\\P.rtf").c_str()), dir.Host("Sub/p.rtf"));
+  EXPECT_EQ(winplat::ToHostPathAsWritten(dir.Win("sub\\P.rtf").c_str()), dir.Host("Sub/P.rtf"));
+}
+
+TEST(WinPathMap, TellsTheCharactersNoNameOfTheSystemCanHold) {
+  const struct {
+    const char* path;
+    const char* what;  // "" when the path is carried
+  } cases[] = {
+      {"/proj/Beam 1.qxx", ""},
+      {"/proj/Tr\xc3\xa4ger.qxx", ""},
+      {"/proj/caf\xe9.qxx", ""},  // no UTF-8: carried byte for byte
+      {"/proj/a\nb.qxx", "a line feed"},
+      {"/proj/a\tb.qxx", "a tab"},
+      {"/proj/a\rb.qxx", "a carriage return"},
+      {"/proj/a\x1b.qxx", "the control character U+001B"},
+      {"/proj/..\\victim.qxx", "a backslash"},
+      {"/pro:j/P.qxx", "':'"},
+      {"/proj/\"P\".qxx", "'\"'"},
+      {"/proj/P?.qxx", "'?'"},
+      {"/proj/\xcf\x83.qxx", "U+03C3 (a character code page 1252 lacks)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(winplat::UncarriableCharacter(c.path), c.what) << c.path;
+}
+
 // Listings of folders unchanged for a while are kept between look-ups; every change of the folder is still
 // seen. The clock a day ahead makes the fresh folder count as unchanged for long; the file system's clock ticks
 // coarsely (a few ms), so each change waits a tick as a real one comes long after the listing.
@@ -170,6 +208,23 @@ TEST(WinCodePage, ConvertsBothWaysAndFoldsCase) {
   EXPECT_EQ(winplat::Utf8ToCp1252(winplat::Cp1252ToUtf8("\x81\x8D\x8F\x90\x9D")), "\x81\x8D\x8F\x90\x9D");
   EXPECT_TRUE(winplat::EqualsNoCaseCp1252("Straße Œuvre ÿ", "STRAßE œUVRE Ÿ"));
   EXPECT_LT(winplat::CompareNoCaseCp1252("alpha", "Beta"), 0);
+}
+
+// Text from a file somebody else wrote, printed on a terminal: every control character shows escaped.
+TEST(WinCodePage, EscapesControlCharactersForTheTerminal) {
+  const struct {
+    const char* rule;
+    std::string text, shown;
+  } cases[] = {
+      {"plain text and letters stay", U8(u8"Träger σ ok"), U8(u8"Träger σ ok")},
+      {"escape, bell, delete", "a\x1b]0;t\x07" "b\x7f", "a\\x1b]0;t\\x07b\\x7f"},
+      {"line ends and tabs", "a\r\nb\tc", "a\\r\\nb\\tc"},
+      {"a NUL", std::string("a\0b", 3), "a\\x00b"},
+      {"C1 controls", "\xc2\x9b" "1m\xc2\x85", "\\u009b1m\\u0085"},
+      {"a stray byte that an 8-bit terminal takes for a C1 control", "\x9b" "2J", "\\x9b" "2J"},
+      {"other bytes that are no UTF-8 stay", "caf\xe9", "caf\xe9"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(winplat::EscapeControls(c.text), c.shown) << c.rule;
 }
 
 // What is no UTF-8 stays byte for byte: overlong forms, encoded surrogates, values beyond U+10FFFF, lead bytes

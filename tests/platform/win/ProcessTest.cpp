@@ -136,11 +136,14 @@ TEST(WinProcess, SiblingProgramsOfTheInstallationStandInThroughLinuxPrograms) {
     ASSERT_EQ(RunAndWait(program + " " + file), 0u);
     const std::vector<std::string> args = loggedArgs();
     ASSERT_EQ(args.size(), 9u) << dir.Read("soffice.log");
-    EXPECT_EQ(args[0].rfind("-env:UserInstallation=file://" + dir.Host("tmp/quvo-office."), 0), 0u) << args[0];
+    const std::string url = "-env:UserInstallation=file://";
+    EXPECT_EQ(args[0].rfind(url + dir.Host("tmp/quvo-office."), 0), 0u) << args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     const std::string filter = program.find("DOCX") != std::string::npos ? "docx:MS Word 2007 XML" : "pdf";
+    // It writes into a folder of its own, whose results are put beside the file.
     EXPECT_EQ(rest, (std::vector<std::string>{"--headless", "--norestore", "--convert-to", filter, "--outdir",
-                                              dir.Host("proj"), dir.Host("proj/P 1.rtf"), "profile"}));
+                                              args[0].substr(url.size()) + "/converted", dir.Host("proj/P 1.rtf"),
+                                              "profile"}));
     // The private profile is gone once the program has ended.
     EXPECT_TRUE(std::filesystem::is_empty(dir.Host("tmp")));
   }
@@ -150,8 +153,8 @@ TEST(WinProcess, SiblingProgramsOfTheInstallationStandInThroughLinuxPrograms) {
   ASSERT_EQ(RunAndWait("TevoPdf.exe " + file + " " + Quote(dir.Win("proj/P 2.rtf"))), 0u);
   const std::vector<std::string> args = loggedArgs();
   ASSERT_EQ(args.size(), 10u) << dir.Read("soffice.log");
-  EXPECT_EQ(std::vector<std::string>(args.begin() + 6, args.end()),
-            (std::vector<std::string>{dir.Host("proj"), dir.Host("proj/P 1.rtf"), dir.Host("proj/P 2.rtf"), "profile"}));
+  EXPECT_EQ(std::vector<std::string>(args.begin() + 7, args.end()),
+            (std::vector<std::string>{dir.Host("proj/P 1.rtf"), dir.Host("proj/P 2.rtf"), "profile"}));
 
   // Where the Linux program is missing, the error names it.
   dir.MakeFolder("nothing");
