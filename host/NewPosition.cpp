@@ -19,6 +19,9 @@
 
 namespace {
 
+static_assert(winplat::LimitOf(winplat::FileKind::kSheet).maxBytes == richedit::RtfReadLimits{}.maxBytes,
+              "a sheet is read whole as far as the engine reads it");
+
 std::function<void()> g_beforePlacing;
 
 // What the engine left out, one line each (a sheet within the engine's size has at most a few).
@@ -43,11 +46,11 @@ bool ReadSheet(const std::string& sheet, std::string& bytes) {
     Say(sheet, "cannot be read: not a file");
     return false;
   }
-  if (winplat::ReadSizedHostFile(sheet, bytes, richedit::RtfReadLimits().maxBytes)) return true;
+  if (winplat::ReadWholeHostFile(sheet, winplat::FileKind::kSheet, bytes)) return true;
   const DWORD error = GetLastError();
-  Say(sheet, error == ERROR_FILE_TOO_LARGE  ? "is too large for a calculation sheet"
-             : error == ERROR_INVALID_DATA ? "cannot be read: it reads longer than its size says"
-                                           : std::string("cannot be read: ") + std::strerror(errno ? errno : EIO));
+  Say(sheet, "cannot be read: " + (error == ERROR_FILE_TOO_LARGE || error == ERROR_INVALID_DATA
+                                       ? winplat::ReadFailureReason(winplat::FileKind::kSheet, error)
+                                       : std::string(std::strerror(errno ? errno : EIO))));
   return false;
 }
 

@@ -114,7 +114,7 @@ void CQuvoSubDlg::SaveAsBuildingBlock() {
   if (rtf.IsEmpty()) return;
 
   const CString templatePath = GetDataFolder() + kBlockTemplate;
-  HQXDOC block = QXDOM_OpenDoc(templatePath);
+  HQXDOC block = QXDOM_OpenDoc(templatePath, winplat::FileKind::kTemplate);
   if (block == nullptr) {
     // Without its template the command writes nothing: the user learns which file is missing.
     if (!CFileSystem::PathExists(templatePath)) ShowFileNotFound(templatePath);
@@ -243,7 +243,7 @@ void CQuvoSubDlg::ImportSingleValue() {
 // ---- The building-block list ----
 
 HQXDOC CQuvoSubDlg::BlockListDoc() {
-  if (m_hBlockListDoc == nullptr) m_hBlockListDoc = QXDOM_OpenDoc(GetInstallRoot() + kBlockList);
+  if (m_hBlockListDoc == nullptr) m_hBlockListDoc = QXDOM_OpenDoc(GetInstallRoot() + kBlockList, winplat::FileKind::kTemplate);
   return m_hBlockListDoc;
 }
 

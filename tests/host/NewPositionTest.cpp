@@ -180,7 +180,9 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
       {"a sheet that is no RTF", {"--new", Proj("Plain.qxx"), "--from", dir_.Host("sheets/Plain.txt")}, 1,
        "tragon2005: " + dir_.Host("sheets/Plain.txt") + ": is no RTF document", nullptr},
       {"a sheet larger than the engine reads", {"--new", Proj("Huge.qxx"), "--from", dir_.Host("sheets/Huge.rtf")}, 1,
-       "tragon2005: " + dir_.Host("sheets/Huge.rtf") + ": is too large for a calculation sheet\n", nullptr},
+       "tragon2005: " + dir_.Host("sheets/Huge.rtf") +
+           ": cannot be read: it is larger than the 256 MB the system reads of a calculation sheet\n",
+       nullptr},
       {"a sheet that reads longer than its size says", {"--new", Proj("Proc.qxx"), "--from", "/proc/self/status"}, 1,
        "tragon2005: /proc/self/status: cannot be read: it reads longer than its size says\n", nullptr},
       {"a picture over the engine's limit is named, and the exit status shows it",
