@@ -108,6 +108,9 @@ TEST(HostFile, EveryKindIsReadWithinItsSizeAndItsLimit) {
     EXPECT_EQ(winplat::ReadFailureReason(k.kind, GetLastError()), k.tooLarge);
     EXPECT_TRUE(out.empty());
   }
+  // A copy, too, takes the file only as far as its size says.
+  EXPECT_FALSE(CopyFile(dir.Win("status.qxx").c_str(), dir.Win("copy.qxx").c_str(), FALSE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
   // The limit itself is within it; a file served from memory keeps to it as well.
   const size_t smallest = winplat::LimitOf(FileKind::kProgramDescription).maxBytes;
   std::filesystem::resize_file(dir.Host("large.bin"), smallest);
