@@ -112,7 +112,7 @@ BOOL CStdProfile::CProfileData::ReadProfileCache(ProfileCacheHolder* holder, boo
   folderName = QXDOM_MakeValidElementName(folderName);
 
   if (!h->doc) {
-    h->doc = QXDOM_OpenDoc(h->path);
+    h->doc = QXDOM_OpenDoc(h->path, winplat::FileKind::kDatabase);
     if (!h->doc) return FALSE;
     h->root = QXDOM_GetRootElement(h->doc);
     h->info = QXDOM_FindFirstChild(h->root, "info");

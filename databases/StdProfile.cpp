@@ -105,7 +105,7 @@ void CStdProfile::EnsureLoaded() {
     LoadCatalogue(TRUE);
   } else {
     CFingerPrint now;
-    now.FromFile(m_userPath);
+    now.FromFile(m_userPath, winplat::FileKind::kDatabase);
     if (now != m_userFingerPrint) {
       Unload();
       LoadCatalogue(TRUE);
@@ -122,7 +122,7 @@ void CStdProfile::LoadCatalogue(BOOL rootProfiles) {
     start = 0;
   }
   AppendStartupLogLine("CStdProfile():134 start reading userProfil.nbw");
-  m_userFingerPrint.FromFile(m_userPath);
+  m_userFingerPrint.FromFile(m_userPath, winplat::FileKind::kDatabase);
   if (m_userHandle < 0) {
     m_userHandle = OpenProfileDb(m_userPath, 0);
   } else {
@@ -365,7 +365,7 @@ DWORD CStdProfile::OpenInSectionEditor(int series, int profile, BOOL offerCopy, 
 BOOL CStdProfile::UserFileChanged() {
   EnsureLoaded();
   CFingerPrint now;
-  now.FromFile(m_userPath);
+  now.FromFile(m_userPath, winplat::FileKind::kDatabase);
   return now != m_userFingerPrint;
 }
 

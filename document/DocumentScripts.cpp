@@ -46,7 +46,7 @@ BOOL EditMacroFile(int session, LPCTSTR path, LPCTSTR error, int line, int colum
   if (!path || !*path) return FALSE;
   std::string text;
   const bool exists = ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
-  if (exists && !winplat::ReadWholeFile(path, text)) return FALSE;
+  if (exists && !winplat::ReadWholeFile(path, winplat::FileKind::kMacroFile, text)) return FALSE;
   // The editor takes a text: a file holding a NUL byte would lose everything behind it.
   if (text.find('\0') != std::string::npos) return FALSE;
   const CString edited = QXSCRIPT_EditMacro(session, CString(text.c_str()), error ? error : "", line, column);

@@ -504,9 +504,12 @@ BOOL CopyFileKeepStatus(LPCTSTR target, LPCTSTR source) {
   if (!output.Open(target, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
   return NoThrow([&] {
     std::vector<BYTE> buffer(kCopyBlockSize);
-    for (;;) {
+    for (ULONGLONG copied = 0;;) {
       UINT read = input.Read(buffer.data(), kCopyBlockSize);
       if (read == 0) break;
+      // A source that reads longer than its size said (a file of the proc file system) is no file to copy.
+      copied += read;
+      if (copied > status.m_size) return FALSE;
       output.Write(buffer.data(), read);
     }
     input.Close();
@@ -570,14 +573,18 @@ BOOL CFileSystem::CompareFiles(LPCTSTR pathA, LPCTSTR pathB, UINT blockSize) {
   if (!fileA.Open(pathA, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
   if (!fileB.Open(pathB, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) return FALSE;
   return NoThrow([&]() -> BOOL {
-    if (fileA.GetLength() != fileB.GetLength()) return FALSE;
+    const ULONGLONG length = fileA.GetLength();
+    if (length != fileB.GetLength()) return FALSE;
     std::vector<BYTE> blockA(blockSize);
     std::vector<BYTE> blockB(blockSize);
-    for (;;) {
+    for (ULONGLONG compared = 0;;) {
       UINT readA = ReadFull(fileA, blockA.data(), blockSize);
       UINT readB = ReadFull(fileB, blockB.data(), blockSize);
       if (readA != readB) return FALSE;
       if (readA == 0) return TRUE;
+      // Files that read longer than their size said (those of the proc file system) are not the same.
+      compared += readA;
+      if (compared > length) return FALSE;
       if (std::memcmp(blockA.data(), blockB.data(), readA) != 0) return FALSE;
     }
   });

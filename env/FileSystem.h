@@ -91,6 +91,7 @@ class CFileSystem : public CObject {
   // Copies the files of the source folder, then each subfolder recursively. Links are skipped; a target
   // inside the source is refused. Returns the result of copying the top folder's own files.
   BOOL CopyTree(LPCTSTR targetFolder, LPCTSTR sourceFolder);
+  // Whether two files hold the same bytes; files that read longer than their size says are not the same.
   static BOOL CompareFiles(LPCTSTR pathA, LPCTSTR pathB, UINT blockSize);
   BOOL CompareFileSets(LPCTSTR patternA, LPCTSTR patternB, BOOL recursive, BOOL compareContents, DWORD mask);
   static BOOL DeleteFile(LPCTSTR path);
@@ -134,7 +135,8 @@ class CFileSystem : public CObject {
 // name's first or final character.
 CString GetFileExtension(LPCTSTR path);
 
-// Copies a file with the source's times and attributes.
+// Copies a file with the source's times and attributes; FALSE for a source that reads longer than its size
+// says.
 BOOL CopyFileKeepStatus(LPCTSTR target, LPCTSTR source);
 
 // Sorts ascending in place by exchanges, comparing exactly or ignoring case.

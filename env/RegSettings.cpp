@@ -196,7 +196,7 @@ void CRegSettings::ReadStoredTexts() {
 void CRegSettings::ReadProgVersion() {
   CString path;
   path.Format("%s\\pi\\Halmund.pi", static_cast<LPCTSTR>(GetInstallRoot()));
-  HQXDOC doc = QXDOM_OpenDoc(path);
+  HQXDOC doc = QXDOM_OpenDoc(path, winplat::FileKind::kProgramDescription);
   if (!doc) return;
   // A description without the attribute keeps the default instead of reading as version 0.
   m_dProgVersion = QXDOM_GetDoubleWithDefault(QXDOM_GetRootElement(doc), "progVersion", m_dProgVersion, 1);

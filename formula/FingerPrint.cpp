@@ -28,10 +28,10 @@ BOOL CFingerPrint::FromElement(HQXELEM element) {
   return FALSE;
 }
 
-BOOL CFingerPrint::FromFile(LPCTSTR path) {
+BOOL CFingerPrint::FromFile(LPCTSTR path, winplat::FileKind kind) {
   Reset();
   if (!path) return FALSE;
-  if (QXDOM_GetFingerPrintOfFile(path, m_bytes)) return TRUE;
+  if (QXDOM_GetFingerPrintOfFile(path, kind, m_bytes)) return TRUE;
   Reset();
   return FALSE;
 }

@@ -15,9 +15,10 @@ class CFingerPrint {
   CFingerPrint(const CFingerPrint&) = default;
   CFingerPrint& operator=(const CFingerPrint&) = default;
 
-  // Digest of an element's subtree / of a file; on failure the digest is all zeros and FALSE returned.
+  // Digest of an element's subtree / of a file of the kind; on failure the digest is all zeros and FALSE
+  // returned.
   BOOL FromElement(HQXELEM element);
-  BOOL FromFile(LPCTSTR path);
+  BOOL FromFile(LPCTSTR path, winplat::FileKind kind);
 
   void Reset();
   BOOL IsZero() const;

@@ -1,6 +1,5 @@
 // RTF output of the variable definitions through the export library: the printable form and the
 // conversion form that becomes the first text of a calculation document.
-#include <climits>
 #include <string>
 #include <string_view>
 
@@ -66,7 +65,7 @@ class CTempFile {
 
   bool Read(CString& text) const {
     std::string bytes;
-    if (!winplat::ReadWholeFile(m_path.c_str(), bytes, static_cast<size_t>(INT_MAX - 1))) return false;
+    if (!winplat::ReadWholeFile(m_path.c_str(), winplat::FileKind::kPrintable, bytes)) return false;
     text = CString(std::string_view(bytes));
     return true;
   }

@@ -176,7 +176,7 @@ CString CBaseData::GetRtfPath() const {
 void CBaseData::GetOutputFingerprint(BYTE out[16]) const {
   std::memset(out, 0, 16);
   const CString path = GetRtfPath();
-  if (!path.IsEmpty()) QXDOM_GetFingerPrintOfFile(path, out);
+  if (!path.IsEmpty()) QXDOM_GetFingerPrintOfFile(path, winplat::FileKind::kPrintable, out);
 }
 
 void CBaseData::GetInputFingerprint(BYTE out[16]) const {

@@ -382,6 +382,6 @@ void CBaseData::WriteVarDefRtf() {
   if (tmp.IsEmpty()) return;
   HQXELEM rtfFiles = ChildOrAdd(root, "rtfFiles");
   const BOOL written = documentPart ? PrintDocumentPart(m_subData, tmp) : m_varDef.WriteRtf(tmp, FALSE);
-  if (written) QXDOM_StoreFileInAttr(rtfFiles, "vardef", tmp, 1);
+  if (written) QXDOM_StoreFileInAttr(rtfFiles, "vardef", tmp, 1, winplat::FileKind::kPrintable);
   DeleteFile(tmp);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "document/editor/HelpFiles.h"
@@ -13,6 +15,7 @@
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
 #include "platform/win/windows.h"
+#include "platform/win/winplat_files.h"
 
 namespace {
 
@@ -52,14 +55,13 @@ CString ViewerProgram() {
   return GetHostExeFolder() + "\\tevodoc.exe";
 }
 
-DWORD ReadFileChunk(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* read) {
-  *read = 0;
-  try {
-    *read = static_cast<LONG>(reinterpret_cast<CFile*>(cookie)->Read(buffer, static_cast<UINT>(size)));
-  } catch (CException* e) {
-    e->Delete();
-    return 1;
-  }
+// Hands the control the next bytes of a text read whole (the cookie: its std::string_view, moved on).
+DWORD ReadTextChunk(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* read) {
+  auto* rest = reinterpret_cast<std::string_view*>(cookie);
+  const size_t n = std::min(rest->size(), static_cast<size_t>(size > 0 ? size : 0));
+  std::memcpy(buffer, rest->data(), n);
+  rest->remove_prefix(n);
+  *read = static_cast<LONG>(n);
   return 0;
 }
 
@@ -164,14 +166,10 @@ void PrintDocument(LPCTSTR path) {
 
 BOOL LoadOutputPreview(CWnd* richEdit, LPCTSTR path) {
   if (!richEdit || !::IsWindow(richEdit->GetSafeHwnd()) || !IsRichEdit(richEdit->GetSafeHwnd())) return FALSE;
-  CFile file;
-  try {
-    if (!path || !*path || !file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return FALSE;
-  } catch (CException* e) {
-    e->Delete();
-    return FALSE;
-  }
-  EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&file), 0, &ReadFileChunk};
+  std::string bytes;
+  if (!path || !*path || !winplat::ReadWholeFile(path, winplat::FileKind::kPrintable, bytes)) return FALSE;
+  std::string_view rest = bytes;
+  EDITSTREAM es{reinterpret_cast<DWORD_PTR>(&rest), 0, &ReadTextChunk};
   richEdit->SendMessage(EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
   richEdit->Invalidate();
   richEdit->UpdateWindow();

@@ -20,7 +20,6 @@ constexpr int kHeadText = 127;         // of which this many are searched
 constexpr int kClassicHeaderBytes = 88;
 constexpr int kMemberNameBytes = 512;
 constexpr int kMemberTextBytes = 8192;
-constexpr size_t kMaxArchiveBytes = size_t{64} << 20;  // larger archives are not looked into
 
 // Reads up to maxBytes from the start of a file as text that ends at the first NUL. FALSE when the file
 // cannot be read or yields no bytes.
@@ -161,7 +160,7 @@ CString ReadClassicProgName(LPCTSTR path) {
 
 int ReadArchiveModuleType(LPCTSTR path) {
   std::string bytes;
-  if (!path || !winplat::ReadWholeFile(path, bytes, kMaxArchiveBytes)) return 0;
+  if (!path || !winplat::ReadWholeFile(path, winplat::FileKind::kArchive, bytes)) return 0;
   zlib_filefunc64_def io{};
   io.zopen64_file = OpenArchiveStream;
   io.zread_file = ReadArchiveStream;

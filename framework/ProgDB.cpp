@@ -304,7 +304,7 @@ BOOL CProgDB::CProgEntry::WritePlugInFile(LPCTSTR fileName) const {
   if (folder.IsEmpty() || folder[folder.GetLength() - 1] != '\\') folder += '\\';
   folder += "pi\\";
 
-  HQXDOC doc = QXDOM_OpenDoc(folder + "Plugin_pi.vor");
+  HQXDOC doc = QXDOM_OpenDoc(folder + "Plugin_pi.vor", winplat::FileKind::kProgramDescription);
   if (!doc) return FALSE;
   BOOL saved = FALSE;
   if (HQXELEM root = QXDOM_GetRootElement(doc)) {
@@ -368,7 +368,7 @@ void CProgDB::ReadPlugInFiles() {
     CTime modified;
     const LONGLONG fileTime = CFileSystem::GetModifiedTime(path, modified) ? modified.GetTime() : 0;
 
-    HQXDOC doc = QXDOM_OpenDoc(path);
+    HQXDOC doc = QXDOM_OpenDoc(path, winplat::FileKind::kProgramDescription);
     if (!doc) continue;
     std::unique_ptr<CProgEntry> entry = ReadDescription(doc, settings);
     QXDOM_CloseDoc(doc);

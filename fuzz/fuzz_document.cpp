@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // QUVO_REGISTRY_FILE names when there is one.
   std::string settings;
   const char* file = std::getenv("QUVO_REGISTRY_FILE");
-  if (!file || !winplat::ReadWholeHostFile(file, settings)) settings = "REGEDIT4\n";
+  if (!file || !winplat::ReadWholeHostFile(file, winplat::FileKind::kSettings, settings)) settings = "REGEDIT4\n";
   const std::string folder = fuzzsupport::PrivateFolder();
   fuzzsupport::MemoryRegistry(folder + "/registry.reg", settings);
   winplat::SetMessageBoxEcho(false);

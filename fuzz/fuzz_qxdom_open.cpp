@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(std::memcmp(digest, digestAgain, sizeof digest) == 0);
   FUZZ_CHECK(Walk(again) == count);
   BYTE digestOfFile[16];
-  FUZZ_CHECK(QXDOM_GetFingerPrintOfFile(g_outWin.c_str(), digestOfFile));
+  FUZZ_CHECK(QXDOM_GetFingerPrintOfFile(g_outWin.c_str(), winplat::FileKind::kPosition, digestOfFile));
   FUZZ_CHECK(std::memcmp(digest, digestOfFile, sizeof digest) == 0);
 
   QXDOM_CloseDoc(again);

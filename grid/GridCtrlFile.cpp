@@ -8,7 +8,7 @@
 BOOL CGridCtrl::Load(LPCTSTR szFileName, TCHAR chSeparator) {
   if (m_bVirtualMode || !szFileName) return FALSE;
   std::string bytes;
-  if (!winplat::ReadWholeFile(szFileName, bytes)) {
+  if (!winplat::ReadWholeFile(szFileName, winplat::FileKind::kGridText, bytes)) {
     CString msg;
     msg.Format("%s could not be opened.", szFileName);
     AfxMessageBox(msg, MB_OK);

@@ -19,16 +19,32 @@
 
 namespace {
 
+static_assert(winplat::LimitOf(winplat::FileKind::kSheet).maxBytes == richedit::RtfReadLimits{}.maxBytes,
+              "a sheet is read whole as far as the engine reads it");
+
 std::function<void()> g_beforePlacing;
 
 // What the engine left out, one line each (a sheet within the engine's size has at most a few).
 void SayDropped(const std::string& sheet, const std::vector<richedit::RtfDroppedItem>& dropped) {
-  const std::string limit = std::to_string(richedit::RtfReadLimits().maxObject >> 20) + " MB";
-  for (const richedit::RtfDroppedItem& item : dropped)
-    Say(sheet, std::string(item.picture ? "a picture" : "an object") + " at byte " + std::to_string(item.offset) +
-                   " is left out: " +
-                   (item.closed ? "it is larger than the " + limit + " the engine keeps of a picture or object"
+  using Item = richedit::RtfDroppedItem;
+  const richedit::RtfReadLimits limits;
+  const std::string objectLimit = std::to_string(limits.maxObject >> 20) + " MB";
+  const std::string tableLimit = std::to_string(limits.maxTableEntries);
+  for (const Item& item : dropped) {
+    const std::string at = " at byte " + std::to_string(item.offset);
+    if (item.kind == Item::kFonts || item.kind == Item::kColors) {
+      const bool fonts = item.kind == Item::kFonts;
+      const char* entry = fonts ? "font" : "colour";
+      Say(sheet, std::to_string(item.entries) + " " + entry + (item.entries == 1 ? "" : "s") + " of the " + entry +
+                     " table" + at + (item.entries == 1 ? " is" : " are") + " left out: it holds more than the " +
+                     tableLimit + " " + entry + "s the engine keeps, and text in " +
+                     (fonts ? "a font left out is in the font around it" : "a colour left out has the automatic colour"));
+      continue;
+    }
+    Say(sheet, std::string(item.kind == Item::kPicture ? "a picture" : "an object") + at + " is left out: " +
+                   (item.closed ? "it is larger than the " + objectLimit + " the engine keeps of a picture or object"
                                 : "its group does not close before the sheet ends"));
+  }
 }
 
 // The sheet's bytes, read once after its size is checked; false with the message said.
@@ -43,11 +59,11 @@ bool ReadSheet(const std::string& sheet, std::string& bytes) {
     Say(sheet, "cannot be read: not a file");
     return false;
   }
-  if (winplat::ReadSizedHostFile(sheet, bytes, richedit::RtfReadLimits().maxBytes)) return true;
+  if (winplat::ReadWholeHostFile(sheet, winplat::FileKind::kSheet, bytes)) return true;
   const DWORD error = GetLastError();
-  Say(sheet, error == ERROR_FILE_TOO_LARGE  ? "is too large for a calculation sheet"
-             : error == ERROR_INVALID_DATA ? "cannot be read: it reads longer than its size says"
-                                           : std::string("cannot be read: ") + std::strerror(errno ? errno : EIO));
+  Say(sheet, "cannot be read: " + (error == ERROR_FILE_TOO_LARGE || error == ERROR_INVALID_DATA
+                                       ? winplat::ReadFailureReason(winplat::FileKind::kSheet, error)
+                                       : std::string(std::strerror(errno ? errno : EIO))));
   return false;
 }
 

@@ -282,7 +282,7 @@ void CLKData::StoreProtocol(HQXELEM root, int gammaPsi, int rules, const CString
   if (PEXA_Protokoll(session, gammaPsi, rules, file.c_str())) {
     HQXELEM files = QXDOM_FindFirstChild(root, "rtfFiles");
     if (!files) files = QXDOM_AddChildElement(root, "rtfFiles");
-    QXDOM_StoreFileInAttr(files, attribute, file.c_str(), 1);
+    QXDOM_StoreFileInAttr(files, attribute, file.c_str(), 1, winplat::FileKind::kPrintable);
   }
   ::DeleteFile(file.c_str());
 }

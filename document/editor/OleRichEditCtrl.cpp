@@ -10,9 +10,10 @@
 #include "document/editor/detail/ComRelease.h"
 #include "env/Folders.h"
 #include "platform/mfc/AfxOle.h"
-#include "platform/mfc/CFile.h"
+#include "platform/mfc/CException.h"
 #include "platform/ui/richedit/tom.h"
 #include "platform/win/codepage.h"
+#include "platform/win/winplat_files.h"
 
 IMPLEMENT_DYNAMIC(COleRichEditCtrl, CRichEditCtrl)
 
@@ -60,22 +61,12 @@ DWORD StreamInChunk(DWORD_PTR cookie, LPBYTE data, LONG size, LONG* read) {
 // The empty-document template as one block with its terminating zero; FALSE when it cannot be read.
 BOOL ReadTemplate(CRtfChunkBuffer& buffer) {
   buffer.Clear();
-  try {
-    CFile file;
-    if (!file.Open(GetDataFolder() + kTemplateFile, CFile::modeRead | CFile::shareDenyNone)) return FALSE;
-    const ULONGLONG length = file.GetLength();
-    if (length >= ui::kRichEditStreamLimit) return FALSE;
-    const int size = static_cast<int>(length);
-    char* block = buffer.AppendNew(size + 1);
-    if (file.Read(block, static_cast<UINT>(size)) != static_cast<UINT>(size)) {
-      buffer.Clear();
-      return FALSE;
-    }
-  } catch (CException* e) {
-    e->Delete();
-    buffer.Clear();
+  std::string bytes;
+  if (!winplat::ReadWholeFile(GetDataFolder() + kTemplateFile, winplat::FileKind::kTemplate, bytes) ||
+      bytes.size() >= ui::kRichEditStreamLimit)
     return FALSE;
-  }
+  char* block = buffer.AppendNew(static_cast<int>(bytes.size()) + 1);
+  std::memcpy(block, bytes.data(), bytes.size());
   return TRUE;
 }
 

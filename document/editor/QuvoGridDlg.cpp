@@ -236,7 +236,7 @@ void CQuvoGridDlg::OnLoadTemplate() {
   CCurrentDirGuard keepCurrentDir;
   const CString path = ChooseTemplateFile(TRUE);
   if (path.IsEmpty()) return;
-  HQXDOC doc = QXDOM_OpenDoc(path);
+  HQXDOC doc = QXDOM_OpenDoc(path, winplat::FileKind::kTemplate);
   if (!doc) return;
   CTableProp table;
   const HQXELEM root = QXDOM_GetRootElement(doc);

@@ -116,7 +116,7 @@ void CQuvoSubDlg::SaveAsBuildingBlock() {
 
   const CString templatePath = GetDataFolder() + kBlockTemplate;
   CString why;
-  HQXDOC block = QXDOM_OpenDocWithError(templatePath, why);
+  HQXDOC block = QXDOM_OpenDocWithError(templatePath, why, winplat::FileKind::kTemplate);
   if (block == nullptr) {
     // Without its template the command writes nothing: the user learns which file is missing or unreadable.
     if (!CFileSystem::PathExists(templatePath))
@@ -250,7 +250,7 @@ void CQuvoSubDlg::ImportSingleValue() {
 // ---- The building-block list ----
 
 HQXDOC CQuvoSubDlg::BlockListDoc() {
-  if (m_hBlockListDoc == nullptr) m_hBlockListDoc = QXDOM_OpenDoc(GetInstallRoot() + kBlockList);
+  if (m_hBlockListDoc == nullptr) m_hBlockListDoc = QXDOM_OpenDoc(GetInstallRoot() + kBlockList, winplat::FileKind::kTemplate);
   return m_hBlockListDoc;
 }
 

@@ -5,8 +5,6 @@
 //   quvo_make_example OUT.qxx SHEET.rtf [--title TEXT] [--script FILE.vbs] [--export DESC|VAR|UNIT]...
 //                     [--import PATH|VAR|UNIT]...
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "document/FormulaEvaluation.h"
@@ -16,17 +14,18 @@
 #include "framework/QuvoData.h"
 #include "formula/VarDefEntries.h"
 #include "platform/win/codepage.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
+#include "platform/win/winplat_files.h"
 
 namespace {
 
-bool ReadFile(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  bytes = s.str();
-  return true;
+// A source file read whole; false with the reason said.
+bool ReadSource(const std::string& path, winplat::FileKind kind, std::string& bytes) {
+  if (winplat::ReadWholeHostFile(path, kind, bytes)) return true;
+  std::fprintf(stderr, "quvo_make_example: %s: cannot be read: %s\n", path.c_str(),
+               winplat::ReadFailureReason(kind, GetLastError()).c_str());
+  return false;
 }
 
 // "a|b|c" as three CP1252 texts (the arguments are UTF-8).
@@ -71,10 +70,7 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     std::string sheet;
-    if (!ReadFile(argv[2], sheet)) {
-      std::fprintf(stderr, "cannot read %s\n", argv[2]);
-      return 1;
-    }
+    if (!ReadSource(argv[2], winplat::FileKind::kSheet, sheet)) return 1;
     HQXDOC doc = QXDOM_CreateDoc("");
     CQuvoData data;
     data.m_hDoc = doc;
@@ -90,10 +86,7 @@ int main(int argc, char** argv) {
         data.m_strPosDesc = winplat::Utf8ToCp1252(value).c_str();
       } else if (option == "--script") {
         std::string script;
-        if (!ReadFile(value, script)) {
-          std::fprintf(stderr, "cannot read %s\n", value.c_str());
-          return 1;
-        }
+        if (!ReadSource(value, winplat::FileKind::kScript, script)) return 1;
         data.m_subData.m_sScript = script.c_str();
       } else if (option == "--export") {
         CQuvoSubData::CVariableDef v;

@@ -143,7 +143,7 @@ int NIMB_DB_Open(LPCSTR path, int mode) {
     db.root = std::make_unique<Folder>();
   } else {
     std::string bytes;
-    if (winplat::ReadWholeFile(path, bytes, nimb::detail::kMaxFileBytes + 1)) {
+    if (winplat::ReadWholeFile(path, winplat::FileKind::kDatabase, bytes)) {
       db.root = nimb::detail::ParseDatabase(bytes);
       if (!db.root) return -1;
     } else if (mode == 1 && (GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_PATH_NOT_FOUND)) {

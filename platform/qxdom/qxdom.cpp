@@ -11,6 +11,7 @@
 #include "platform/qxdom/detail/QxText.h"
 #include "platform/qxdom/detail/QxTree.h"
 #include "platform/qxdom/detail/QxXmlFile.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_files.h"
 
@@ -223,20 +224,20 @@ HQXDOC QXDOM_CreateDoc(LPCSTR name) {
   return ToHandle<HQXDOC>(d->handle);
 }
 
-HQXDOC QXDOM_OpenDoc(LPCSTR path) {
+HQXDOC QXDOM_OpenDoc(LPCSTR path, winplat::FileKind kind) {
   CString ignored;
-  return QXDOM_OpenDocWithError(path, ignored);
+  return QXDOM_OpenDocWithError(path, ignored, kind);
 }
 
-HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error) {
+HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error, winplat::FileKind kind) {
   error.Empty();
   if (!ValidName(path)) {
     error = "no file name";
     return nullptr;
   }
   std::string bytes;
-  if (!winplat::ReadWholeFile(path, bytes)) {
-    error = "the file cannot be read";
+  if (!winplat::ReadWholeFile(path, kind, bytes)) {
+    error = winplat::ReadFailureReason(kind, GetLastError()).c_str();
     return nullptr;
   }
   std::string why;
@@ -444,10 +445,10 @@ BOOL QXDOM_SetBinData(HQXELEM elem, LPCSTR name, DWORD length, const void* bytes
   return SetValue(elem, name, std::string_view(static_cast<const char*>(bytes), bytes ? length : 0), true);
 }
 
-BOOL QXDOM_StoreFileInAttr(HQXELEM elem, LPCSTR name, LPCSTR path, int /*flag*/) {
+BOOL QXDOM_StoreFileInAttr(HQXELEM elem, LPCSTR name, LPCSTR path, int /*flag*/, winplat::FileKind kind) {
   if (!ValidName(name) || !ValidName(path)) return FALSE;
   std::string bytes;
-  if (!winplat::ReadWholeFile(path, bytes)) return FALSE;
+  if (!winplat::ReadWholeFile(path, kind, bytes)) return FALSE;
   return SetValue(elem, name, bytes, true);
 }
 
@@ -490,11 +491,11 @@ BOOL QXDOM_GetFingerPrint(HQXELEM elem, BYTE out[16]) {
   });
 }
 
-BOOL QXDOM_GetFingerPrintOfFile(LPCSTR path, BYTE out[16]) {
+BOOL QXDOM_GetFingerPrintOfFile(LPCSTR path, winplat::FileKind kind, BYTE out[16]) {
   if (!out) return FALSE;
   std::memset(out, 0, 16);
   std::string bytes;
-  if (!ValidName(path) || !winplat::ReadWholeFile(path, bytes)) return FALSE;
+  if (!ValidName(path) || !winplat::ReadWholeFile(path, kind, bytes)) return FALSE;
   if (std::unique_ptr<Doc> doc = ParseDocument(bytes))
     FingerPrintElement(*doc->root, out);
   else

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "platform/mfc/CString.h"
+#include "platform/win/winplat_files.h"
 
 typedef struct QxDocTag* HQXDOC;
 typedef struct QxElemTag* HQXELEM;
@@ -35,11 +36,13 @@ typedef struct QxAttrTag* HQXATTR;
 // A new document holding only its root element "root". The name is a label only, not a file name: the
 // document has no file until QXDOM_SaveDocAs, so QXDOM_SaveDoc fails on it before that.
 HQXDOC QXDOM_CreateDoc(LPCSTR name);
-// Null when the file is missing or is not a document (not XML, truncated, empty, root not "root").
-HQXDOC QXDOM_OpenDoc(LPCSTR path);
-// QXDOM_OpenDoc that says why it returned null, in English: where the file breaks as "line L, column C:
-// what" (counted from 1, the column in bytes) when a place is known. Empty after a success.
-HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error);
+// Null when the file is missing, cannot be read as a file of its kind (winplat::ReadWholeFile) or is not a
+// document (not XML, truncated, empty, root not "root").
+HQXDOC QXDOM_OpenDoc(LPCSTR path, winplat::FileKind kind = winplat::FileKind::kPosition);
+// QXDOM_OpenDoc that says why it returned null, in English: why the file cannot be read
+// (winplat::ReadFailureReason), or where it breaks as "line L, column C: what" (counted from 1, the column in
+// bytes) when a place is known. Empty after a success.
+HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error, winplat::FileKind kind = winplat::FileKind::kPosition);
 // Saves under the document's file name; FALSE when it has none or the save fails.
 BOOL QXDOM_SaveDoc(HQXDOC doc);
 // Saves under path; on success path becomes the document's file name.
@@ -111,8 +114,9 @@ BOOL QXDOM_GetBinData(HQXELEM elem, LPCSTR name, void* buffer);
 DWORD QXDOM_GetBinDataEx(HQXELEM elem, LPCSTR name, void* buffer, DWORD bufferSize);
 // flag is accepted for compatibility (1 bulk data, 0 small data); both are stored alike.
 BOOL QXDOM_SetBinData(HQXELEM elem, LPCSTR name, DWORD length, const void* bytes, int flag);
-// The bytes of the file at path as a binary attribute; FALSE (attribute unchanged) when it cannot be read.
-BOOL QXDOM_StoreFileInAttr(HQXELEM elem, LPCSTR name, LPCSTR path, int flag);
+// The bytes of the file at path, read as a file of the kind, as a binary attribute; FALSE (attribute
+// unchanged) when it cannot be read.
+BOOL QXDOM_StoreFileInAttr(HQXELEM elem, LPCSTR name, LPCSTR path, int flag, winplat::FileKind kind);
 
 // Attribute handles: the attributes of an element in order; 0 at the end.
 HQXATTR QXDOM_GetFirstAttrHandle(HQXELEM elem);
@@ -129,6 +133,6 @@ DWORD QXDOM_GetBinDataByHandleEx(HQXATTR attr, void* buffer, DWORD bufferSize);
 // Fingerprints: a 16-byte digest (XXH3-128) of the subtree's content (names, attributes in order with
 // their kind and bytes, children), independent of the file's layout. GetFingerPrintOfFile digests the
 // root of a document file, and the raw bytes of any other file (RTF, databases); FALSE with 16 zero
-// bytes when the file cannot be read. A refused element also gives FALSE and zeros.
+// bytes when the file cannot be read as a file of the kind. A refused element also gives FALSE and zeros.
 BOOL QXDOM_GetFingerPrint(HQXELEM elem, BYTE out[16]);
-BOOL QXDOM_GetFingerPrintOfFile(LPCSTR path, BYTE out[16]);
+BOOL QXDOM_GetFingerPrintOfFile(LPCSTR path, winplat::FileKind kind, BYTE out[16]);

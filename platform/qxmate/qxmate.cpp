@@ -112,7 +112,7 @@ CString QXMATE_GetUserPath(BOOL selector) {
 }
 
 HQXELEM QXMATE_OpenStandard() {
-  HQXDOC file = QXDOM_OpenDoc(QXMATE_GetStandardPath());
+  HQXDOC file = QXDOM_OpenDoc(QXMATE_GetStandardPath(), winplat::FileKind::kDatabase);
   if (!file) return nullptr;
   // A copy without a file name: whatever the caller changes stays in memory.
   HQXDOC doc = QXDOM_CreateDoc(kStandardFile);
@@ -127,7 +127,7 @@ HQXELEM QXMATE_OpenStandard() {
 
 HQXELEM QXMATE_OpenUser(BOOL selector) {
   const CString path = QXMATE_GetUserPath(selector);
-  if (HQXDOC doc = QXDOM_OpenDoc(path)) return Remember(doc);
+  if (HQXDOC doc = QXDOM_OpenDoc(path, winplat::FileKind::kDatabase)) return Remember(doc);
   // Only a file that holds nothing is replaced; any other content is the user's and stays.
   if (::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES && !IsEmptyFile(path)) return nullptr;
   HQXDOC doc = QXDOM_CreateDoc(kDefaultUserFile);

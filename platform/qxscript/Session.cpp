@@ -18,9 +18,6 @@ namespace {
 std::atomic<int64_t> g_stepLimit{kDefaultStepLimit};
 std::atomic<int64_t> g_stepsRun{0};
 
-// Largest macro file read.
-constexpr size_t kMaxSourceBytes = size_t(64) << 20;
-
 bool IsNameStart(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
 }
@@ -134,7 +131,7 @@ bool Session::AddCode(std::string_view source) {
 bool Session::LoadFile(const char* path) {
   ClearError();
   std::string text;
-  if (!winplat::ReadWholeFile(path, text, kMaxSourceBytes)) {
+  if (!winplat::ReadWholeFile(path, winplat::FileKind::kMacroFile, text)) {
     const DWORD err = GetLastError();
     const char* m = (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) ? msg::kFileNotFound
                                                                                   : msg::kFileUnreadable;

@@ -295,6 +295,9 @@ class RtfReader {
         ControlWord(t);
       }
     }
+    // A table whose group does not close ends with the input.
+    TableEnded(RtfDroppedItem::kFonts, m_fontTable);
+    TableEnded(RtfDroppedItem::kColors, m_colorTable);
     if (finalBreak) *finalBreak = m_ended;
     if (status) *status = m_dropped ? RtfReadStatus::kItemsDropped : RtfReadStatus::kOk;
     RichParagraph& last = m_doc.paragraphs.back();
@@ -322,8 +325,10 @@ class RtfReader {
     if (was == kListOverride && Cur().dest == kListOverrides && m_lists.count(m_overrideList) &&
         m_overrides.size() < m_limits.maxTableEntries)
       m_overrides[m_overrideNumber] = m_lists[m_overrideList];
+    if (was == kColorTable && Cur().dest != kColorTable) TableEnded(RtfDroppedItem::kColors, m_colorTable);
     if (was != kFontTable) return;
     CommitFont();
+    if (Cur().dest != kFontTable) TableEnded(RtfDroppedItem::kFonts, m_fontTable);
     // Text before any \f is in the default font.
     if (Cur().dest == kBody && !m_fontChosen) SetFont(m_deff);
   }
@@ -343,6 +348,8 @@ class RtfReader {
         m_fonts.emplace(m_fontNumber, m_doc.fonts.size());
         m_doc.fonts.push_back({m_fontName, m_fontCharset});
         m_fontsChangedLate |= m_handedOver;
+      } else {
+        ++m_fontTable.beyond;
       }
     }
     m_fontName.clear();
@@ -419,7 +426,10 @@ class RtfReader {
         break;
       case kColorTable:
         if (b == ';') {
-          if (m_colors.size() < m_limits.maxTableEntries) m_colors.push_back(m_color);
+          if (m_colors.size() < m_limits.maxTableEntries)
+            m_colors.push_back(m_color);
+          else
+            ++m_colorTable.beyond;
           m_color = Color();
         }
         break;
@@ -600,7 +610,9 @@ class RtfReader {
       p.runs.push_back(RichRun{around, std::u32string(1, kObjectChar), m_in.substr(m_groupStart, size)});
     } else if (Cur().dest == kBody) {
       m_dropped = true;
-      if (m_droppedItems) m_droppedItems->push_back(RtfDroppedItem{picture, m_groupStart, closed});
+      if (m_droppedItems)
+        m_droppedItems->push_back(RtfDroppedItem{picture ? RtfDroppedItem::kPicture : RtfDroppedItem::kObject,
+                                                 m_groupStart, closed});
     }
     m_tokens.Seek(end);
     ++m_formatVersion;
@@ -609,6 +621,25 @@ class RtfReader {
     else
       m_stack.pop_back();
     m_groupFresh = false;
+  }
+
+  // The font or colour table being read: where its group opened and how many of its entries were left out
+  // for the limit. What was left out is listed when the table ends.
+  struct TableCount {
+    size_t start = 0;
+    size_t beyond = 0;
+  };
+
+  void TableBegins(RtfDroppedItem::Kind kind, TableCount& table) {
+    TableEnded(kind, table);  // one that began inside another table's group
+    table.start = m_groupStart;
+  }
+
+  void TableEnded(RtfDroppedItem::Kind kind, TableCount& table) {
+    if (table.beyond == 0) return;
+    m_dropped = true;
+    if (m_droppedItems) m_droppedItems->push_back(RtfDroppedItem{kind, table.start, true, table.beyond});
+    table.beyond = 0;
   }
 
   static int Clamp(long long v, int lo, int hi) { return static_cast<int>(std::clamp<long long>(v, lo, hi)); }
@@ -942,11 +973,13 @@ class RtfReader {
         s.dest = kFontTable;
         m_fontNumber = -1;
         m_fontName.clear();
+        TableBegins(RtfDroppedItem::kFonts, m_fontTable);
         break;
       case kColorTableGroup:
         s.dest = kColorTable;
         m_colors.clear();
         m_color = Color();
+        TableBegins(RtfDroppedItem::kColors, m_colorTable);
         break;
       case kStyleSheetGroup:
         s.dest = kStyleSheet;
@@ -1034,6 +1067,7 @@ class RtfReader {
   bool m_fontChosen = false;
   std::vector<Color> m_colors;
   Color m_color;
+  TableCount m_fontTable, m_colorTable;
   std::map<int, int> m_styleMap;  // style number -> heading level
   int m_styleNumber = -1;
   std::string m_styleName;

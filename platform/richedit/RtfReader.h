@@ -14,20 +14,24 @@ struct RtfReadLimits {
   int maxDepth = 256;                     // deeper groups keep reading but share the state of the deepest kept group
   size_t maxBytes = 256u << 20;           // a larger input is refused
   size_t maxObject = 64u << 20;           // a larger picture or object is dropped
-  size_t maxTableEntries = 65536;         // fonts, colours and styles beyond are ignored
+  size_t maxTableEntries = 65536;         // fonts, colours, styles and lists beyond are ignored
 };
 
 enum class RtfReadStatus {
   kOk,
   kTooLarge,       // the input exceeded maxBytes: nothing was read
-  kItemsDropped,   // an embedded item exceeded maxObject, or its group did not close, and was left out
+  kItemsDropped,   // an embedded item exceeded maxObject, or its group did not close, and was left out; or
+                   // a font or colour table held more than maxTableEntries entries
 };
 
-// An embedded item that was left out.
+// What was left out: an embedded item, or the entries of a font or colour table beyond maxTableEntries.
 struct RtfDroppedItem {
-  bool picture = true;  // \pict; otherwise \object
-  size_t offset = 0;    // where its group opens in the input
-  bool closed = true;   // false: the group does not close before the input ends; otherwise it exceeded maxObject
+  enum Kind { kPicture, kObject, kFonts, kColors };
+  Kind kind = kPicture;  // \pict, \object, the entries of \fonttbl or \colortbl
+  size_t offset = 0;     // where its group (of table entries: the table's group) opens in the input
+  bool closed = true;    // an item: false when its group does not close before the input ends; otherwise it
+                         // exceeded maxObject
+  size_t entries = 0;    // table entries: how many were left out
 };
 
 // Reads RTF into a document. `base` is the format \plain and the start take apart from the font and size
@@ -38,7 +42,9 @@ struct RtfDroppedItem {
 // a font named Symbol is charset 2 whatever its entry says, and in it \uN of U+F020..U+F0FF or of a character
 // the font shows is the font's byte. Pictures and objects become embedded items; fields give their result text; nested tables are read as
 // text of the outer cell (nested cells separated by tabs, nested rows by paragraph marks).
-// `dropped`, when given, lists the embedded items left out.
+// `dropped`, when given, lists what was left out: embedded items, and per font or colour table the entries
+// beyond maxTableEntries (text in such a colour has the automatic colour, text in such a font keeps the face
+// around it).
 RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak = nullptr,
                      const RtfReadLimits& limits = RtfReadLimits(), RtfReadStatus* status = nullptr,
                      std::vector<RtfDroppedItem>* dropped = nullptr);

@@ -15,9 +15,6 @@
 
 namespace {
 
-// Largest file read whole (pictures, templates).
-constexpr size_t kMaxReadBytes = size_t(64) << 20;
-
 struct ExportState {
   std::mutex mutex;
   std::string pendingPath;  // named by ordinal 26
@@ -73,7 +70,7 @@ std::string DefaultTemplatePath() {
 // Reads a template; false when it cannot be read or is no RTF document.
 bool ReadTemplate(const std::string& templatePath, rtfx::TemplateDocument& tmpl) {
   std::string rtf;
-  if (templatePath.empty() || !winplat::ReadWholeFile(templatePath.c_str(), rtf, kMaxReadBytes)) return false;
+  if (templatePath.empty() || !winplat::ReadWholeFile(templatePath.c_str(), winplat::FileKind::kTemplate, rtf)) return false;
   return rtfx::ParseTemplate(rtf, tmpl);
 }
 
@@ -121,7 +118,7 @@ PictureResult AppendPicture(LPCSTR file, double width, double height, std::strin
   PictureResult result = PictureResult::kEmbedded;
   if (!s.doc || name.empty()) {
     result = PictureResult::kNoDocument;
-  } else if (!winplat::ReadWholeFile(file, bytes, kMaxReadBytes)) {
+  } else if (!winplat::ReadWholeFile(file, winplat::FileKind::kPicture, bytes)) {
     result = PictureResult::kFileNotRead;
   } else if ((pict = MakePictGroup(bytes, width, height)).empty()) {
     result = PictureResult::kNotEmbeddable;

@@ -150,7 +150,9 @@ BOOL DeleteFile(LPCSTR lpFileName);
 BOOL MoveFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
 BOOL MoveFileEx(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 // Copies contents, read-only state and last-write time; a symbolic link source copies its target. Only
-// regular files: another source or target (folder, FIFO, device) is refused with ERROR_ACCESS_DENIED.
+// regular files: another source or target (folder, FIFO, device) is refused with ERROR_ACCESS_DENIED. The
+// source is copied as far as its size says: one that reads longer (a file of the proc file system) fails with
+// ERROR_INVALID_DATA.
 BOOL CopyFile(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
 BOOL CreateDirectory(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 // A symbolic link to a folder is removed as a link; its target is not touched.

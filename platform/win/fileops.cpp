@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -40,21 +41,26 @@ std::string MapOrFail(LPCSTR winPath) {
 
 bool IsReadOnlyFile(const FileInfo& info) { return !info.isDir && !(info.mode & S_IWUSR); }
 
-// Copies the contents of an open file into another; false with errno.
-bool CopyContents(int in, int out) {
+// Copies the `size` bytes of an open file into another; the Win32 code of a failure, or 0. A file that reads
+// longer than its size said (a file of the proc file system, whose size is 0) is refused with
+// ERROR_INVALID_DATA after its size is copied, as the whole-file read refuses it.
+DWORD CopyContents(int in, int out, size_t size) {
   char buf[65536];
-  for (;;) {
-    ssize_t n = read(in, buf, sizeof buf);
+  for (size_t copied = 0;;) {
+    const bool full = copied == size;
+    ssize_t n = read(in, buf, full ? 1 : std::min(sizeof buf, size - copied));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return false;
+      return ErrnoToWin32(errno);
     }
-    if (n == 0) return true;
+    if (n == 0) return 0;
+    if (full) return ERROR_INVALID_DATA;
+    copied += static_cast<size_t>(n);
     for (ssize_t done = 0; done < n;) {
       ssize_t w = write(out, buf + done, static_cast<size_t>(n - done));
       if (w < 0) {
         if (errno == EINTR) continue;
-        return false;
+        return ErrnoToWin32(errno);
       }
       done += w;
     }
@@ -90,7 +96,7 @@ DWORD CopyHostFile(const std::string& from, const std::string& to, bool failIfEx
     if (fstat(out, &ost) != 0 || !ShareAcquire(ost.st_dev, ost.st_ino, GENERIC_WRITE, 0)) {
       result = ERROR_SHARING_VIOLATION;
     } else {
-      if (ftruncate(out, 0) != 0 || !CopyContents(in, out)) result = ErrnoToWin32(errno);
+      result = ftruncate(out, 0) != 0 ? ErrnoToWin32(errno) : CopyContents(in, out, static_cast<size_t>(st.st_size));
       if (!result) {
         timespec times[2] = {st.st_atim, st.st_mtim};
         futimens(out, times);

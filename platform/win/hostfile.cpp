@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <mutex>
 #include <unordered_map>
 
 #include "platform/win/detail/fileinternal.h"
 #include "platform/win/detail/handletable.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_files.h"
 #include "platform/win/winplat_memory.h"
@@ -201,10 +203,14 @@ int detail::OpenRegularFile(const std::string& hostPath, int flags, mode_t mode)
   return fd;
 }
 
-namespace {
+static_assert([] {
+  for (size_t i = 0; i < std::size(kFileKindLimits); ++i)
+    if (static_cast<size_t>(kFileKindLimits[i].kind) != i) return false;
+  return true;
+}(), "kFileKindLimits lists the kinds in the order of FileKind");
 
-// A whole file; with `asSized`, one that reads longer than its size said is refused.
-bool ReadHostFile(const std::string& hostPath, std::string& out, size_t maxBytes, bool asSized) {
+bool ReadWholeHostFile(const std::string& hostPath, FileKind kind, std::string& out) {
+  const size_t maxBytes = LimitOf(kind).maxBytes;
   out.clear();
   if (ReadMemoryFile(hostPath, out)) {
     if (out.size() <= maxBytes) return Fail(ERROR_SUCCESS, true);
@@ -222,17 +228,16 @@ bool ReadHostFile(const std::string& hostPath, std::string& out, size_t maxBytes
   } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     error = ERROR_FILE_TOO_LARGE;
   } else {
-    // Read straight into the result, sized by the file; a file that grows meanwhile is read on to its end
-    // within the limit. The end is probed with a small read, so a file of the expected size needs no room
-    // beyond its bytes.
+    // Read straight into the result, sized by the file; the end is probed with a one-byte read, so a file of
+    // the expected size needs no room beyond its bytes, and one that reads longer is refused at once.
     const size_t size = static_cast<size_t>(st.st_size);
     ReserveLarge(out, size);
     out.resize(size);
     size_t done = 0;
-    char chunk[65536];
     for (;;) {
-      const bool full = done == out.size();
-      const ssize_t n = full ? ::read(fd, chunk, sizeof chunk) : ::read(fd, out.data() + done, out.size() - done);
+      char probe;
+      const bool full = done == size;
+      const ssize_t n = full ? ::read(fd, &probe, 1) : ::read(fd, out.data() + done, size - done);
       if (n < 0) {
         if (errno == EINTR) continue;
         error = detail::ErrnoToWin32(errno);
@@ -240,15 +245,8 @@ bool ReadHostFile(const std::string& hostPath, std::string& out, size_t maxBytes
       }
       if (n == 0) break;
       if (full) {
-        if (asSized) {
-          error = ERROR_INVALID_DATA;
-          break;
-        }
-        if (static_cast<size_t>(n) > maxBytes - done) {
-          error = ERROR_FILE_TOO_LARGE;
-          break;
-        }
-        out.append(chunk, static_cast<size_t>(n));
+        error = ERROR_INVALID_DATA;
+        break;
       }
       done += static_cast<size_t>(n);
     }
@@ -259,14 +257,13 @@ bool ReadHostFile(const std::string& hostPath, std::string& out, size_t maxBytes
   return Fail(error, error == ERROR_SUCCESS);
 }
 
-}  // namespace
-
-bool ReadWholeHostFile(const std::string& hostPath, std::string& out, size_t maxBytes) {
-  return ReadHostFile(hostPath, out, maxBytes, false);
-}
-
-bool ReadSizedHostFile(const std::string& hostPath, std::string& out, size_t maxBytes) {
-  return ReadHostFile(hostPath, out, maxBytes, true);
+std::string ReadFailureReason(FileKind kind, DWORD error) {
+  const FileKindLimit& limit = LimitOf(kind);
+  if (error == ERROR_FILE_TOO_LARGE)
+    return "it is larger than the " + std::to_string(limit.maxBytes >> 20) + " MB the system reads of " + limit.name;
+  if (error == ERROR_INVALID_DATA) return "it reads longer than its size says";
+  const std::string text = SystemErrorText(error);
+  return text.empty() ? "Error " + std::to_string(error) : text;
 }
 
 bool ReadHostFileHead(const std::string& hostPath, std::string& out, size_t maxBytes) {
@@ -305,10 +302,10 @@ bool ReadFileHead(const char* winPath, std::string& out, size_t maxBytes) {
   return ReadHostFileHead(ToHostPath(winPath), out, maxBytes);
 }
 
-bool ReadWholeFile(const char* winPath, std::string& out, size_t maxBytes) {
+bool ReadWholeFile(const char* winPath, FileKind kind, std::string& out) {
   out.clear();
   if (!winPath || !*winPath) return Fail(ERROR_PATH_NOT_FOUND, false);
-  return ReadWholeHostFile(ToHostPath(winPath), out, maxBytes);
+  return ReadWholeHostFile(ToHostPath(winPath), kind, out);
 }
 
 namespace {

@@ -31,14 +31,58 @@ bool MatchFileName(const char* pattern, const char* name);
 // The host-file boundary: every whole-file read and every save of the system goes through these functions.
 // Windows paths are mapped by the path model; the Host variants take a host path as it is.
 
-// Reads a whole regular file. False with GetLastError set (out empty) when it cannot be opened, is no
-// regular file (ERROR_ACCESS_DENIED; a FIFO is refused without waiting for a writer) or holds more than
-// maxBytes (ERROR_FILE_TOO_LARGE). The open failure hook below applies.
-bool ReadWholeFile(const char* winPath, std::string& out, size_t maxBytes = SIZE_MAX);
-bool ReadWholeHostFile(const std::string& hostPath, std::string& out, size_t maxBytes = SIZE_MAX);
-// ReadWholeHostFile of a file that must hold what its size says: one that reads longer (a file of the proc
-// file system, whose size is 0; one that grows while it is read) is refused with ERROR_INVALID_DATA.
-bool ReadSizedHostFile(const std::string& hostPath, std::string& out, size_t maxBytes = SIZE_MAX);
+// The kinds of file the system reads whole, each with the most bytes it reads of one.
+enum class FileKind {
+  kSettings,            // the settings store (REGEDIT4 text)
+  kPosition,            // a position file; also one read for what it exports (imported values, load transfers and
+                        // takeovers, document import), a preset, an older file to convert
+  kSheet,               // a calculation sheet (RTF) made into a new position: what the rich-text engine reads
+  kPrintable,           // a printable document (RTF): the output shown or printed, protocols and texts read back
+  kTemplate,            // the printable output's template, the empty document, table templates, building blocks
+  kDatabase,            // material and profile databases, the profile cache
+  kScript,              // a script file taken into a document
+  kMacroFile,           // the maker's and the user's macro file
+  kPicture,             // a picture put into the printable output
+  kProgramDescription,  // a program description of the installation's pi folder
+  kArchive,             // an exchange archive (.ulvx) looked into for its module type
+  kGridText,            // a grid's text file
+};
+
+struct FileKindLimit {
+  FileKind kind;
+  const char* name;  // as messages name one: "a settings store"
+  size_t maxBytes;
+};
+
+// The limits, in the order of FileKind.
+inline constexpr FileKindLimit kFileKindLimits[] = {
+    {FileKind::kSettings, "a settings store", size_t{16} << 20},
+    {FileKind::kPosition, "a position file", size_t{1024} << 20},
+    {FileKind::kSheet, "a calculation sheet", size_t{256} << 20},
+    {FileKind::kPrintable, "a printable document", size_t{512} << 20},
+    {FileKind::kTemplate, "a template", size_t{64} << 20},
+    {FileKind::kDatabase, "a database", size_t{64} << 20},
+    {FileKind::kScript, "a script", size_t{64} << 20},
+    {FileKind::kMacroFile, "a macro file", size_t{64} << 20},
+    {FileKind::kPicture, "a picture", size_t{64} << 20},
+    {FileKind::kProgramDescription, "a program description", size_t{1} << 20},
+    {FileKind::kArchive, "an exchange archive", size_t{64} << 20},
+    {FileKind::kGridText, "a grid's text file", size_t{64} << 20},
+};
+
+constexpr const FileKindLimit& LimitOf(FileKind kind) { return kFileKindLimits[static_cast<size_t>(kind)]; }
+
+// Reads a whole regular file of a kind. Its size is checked before a byte is read, and it is read only up to
+// that size. False with GetLastError set (out empty) when it cannot be opened, is no regular file
+// (ERROR_ACCESS_DENIED; a FIFO is refused without waiting for a writer), is larger than its kind's limit
+// (ERROR_FILE_TOO_LARGE) or reads longer than its size said (ERROR_INVALID_DATA: a file of the proc file
+// system, whose size is 0; one that grows while it is read). The open failure hook below applies.
+bool ReadWholeFile(const char* winPath, FileKind kind, std::string& out);
+bool ReadWholeHostFile(const std::string& hostPath, FileKind kind, std::string& out);
+// Why a read of a file of the kind failed with `error`, as messages say it after "cannot be read: ": "it is
+// larger than the 16 MB the system reads of a settings store", "it reads longer than its size says", or the
+// system's text of the error.
+std::string ReadFailureReason(FileKind kind, DWORD error);
 
 // Reads the first bytes of a regular file: up to maxBytes, fewer when the file is shorter. Fails as
 // ReadWholeFile does, except that a longer file is no error.

@@ -32,7 +32,9 @@ void ResetRegistryForTests(const char* hostFile = nullptr);
 // The host path of the file the store uses now.
 std::string RegistryFilePath();
 // Why the last change that failed with ERROR_CANTWRITE could not be written to the file: the system's text of
-// the error (folder, lock, reading or writing the file). Empty when the last change was written.
+// the error (folder, lock, reading or writing the file; for a file that cannot be read, winplat::ReadFailureReason
+// also tells a size over the settings store's limit and a file that reads longer than its size says). Empty
+// when the last change was written.
 std::string RegistryWriteError();
 
 }  // namespace winplat

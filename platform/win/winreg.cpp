@@ -133,7 +133,7 @@ void Load(Store& s) {
   std::string text;
   {
     KeepLastError keep;
-    if (!winplat::ReadWholeHostFile(s.file, text)) {
+    if (!winplat::ReadWholeHostFile(s.file, winplat::FileKind::kSettings, text)) {
       s.unreadable = true;
       s.readError = GetLastError();
       return;
@@ -884,12 +884,15 @@ void ResetRegistryForTests(const char* hostFile) {
 
 std::string RegistryWriteError() {
   DWORD error = ERROR_SUCCESS;
+  bool unreadable = false;
   {
     Store& s = TheStore();
     std::lock_guard<std::mutex> lock(s.mutex);
     error = s.writeError;
+    unreadable = s.unreadable && error == s.readError;
   }
   if (error == ERROR_SUCCESS) return std::string();
+  if (unreadable) return winplat::ReadFailureReason(winplat::FileKind::kSettings, error);
   const std::string reason = winplat::SystemErrorText(error);
   return reason.empty() ? "Error " + std::to_string(error) : reason;
 }

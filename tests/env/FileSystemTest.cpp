@@ -1,5 +1,7 @@
 #include "env/FileSystem.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -279,6 +281,21 @@ TEST_F(FileSystemTest, CopyFileKeepStatusKeepsTimesAndRefusesItself) {
   EXPECT_FALSE(CopyFileKeepStatus(m_temp.Win("SRC.BIN"), source));
   EXPECT_EQ(70003u, m_temp.Read("src.bin").size());
   EXPECT_FALSE(CopyFileKeepStatus(m_temp.Win("x.bin"), m_temp.Win("missing.bin")));
+}
+
+// Copies and comparisons take a file only as far as its size says: one that reads longer (a link to a file of
+// the proc file system, whose size is 0 however much it reads) is neither copied nor the same as another.
+TEST_F(FileSystemTest, CopiesAndComparisonsTakeNoFileThatReadsLongerThanItsSize) {
+  ASSERT_EQ(symlink("/proc/self/status", m_temp.Host("status.txt").c_str()), 0);
+  ASSERT_EQ(symlink("/proc/self/status", m_temp.Host("status2.txt").c_str()), 0);
+  const CString status = m_temp.Win("status.txt");
+  EXPECT_FALSE(CopyFileKeepStatus(m_temp.Win("kept.txt"), status));
+  EXPECT_FALSE(::CopyFile(status, m_temp.Win("copied.txt"), FALSE));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_FALSE(CFileSystem::CompareFiles(status, m_temp.Win("status2.txt"), 0));
+  for (const char* copy : {"kept.txt", "copied.txt"}) {
+    EXPECT_TRUE(!m_temp.Exists(copy) || m_temp.Read(copy).empty()) << copy;
+  }
 }
 
 TEST_F(FileSystemTest, FolderCreationAndCurrentDirectory) {

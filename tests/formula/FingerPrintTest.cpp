@@ -38,7 +38,7 @@ TEST(FingerPrint, OfElementsAndFiles) {
   EXPECT_FALSE(fb.FromElement(ib));  // a closed handle is refused
   EXPECT_TRUE(fb.IsZero());
   EXPECT_FALSE(fb.FromElement(nullptr));
-  EXPECT_FALSE(fb.FromFile("C:\\no\\such\\folder\\x.qxx"));
+  EXPECT_FALSE(fb.FromFile("C:\\no\\such\\folder\\x.qxx", winplat::FileKind::kPosition));
   EXPECT_TRUE(fb.IsZero());
   QXDOM_CloseDoc(a);
 }

@@ -380,6 +380,33 @@ TEST_F(Host, WhatAPositionPrintsReachesTheTerminalEscaped) {
       << r.err;
   EXPECT_NE(r.err.find("1 imported value not refreshed (Gone\\x1b[2J\\Auflager)"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("\ntragon2005: forged"), std::string::npos) << r.err;
+
+// Files that read longer than their size says (links to the process's page map, which reads as hundreds of
+// gigabytes) and files over their kind's limit are refused at once, before they are read: a settings store
+// reads as empty, a source position as a missing one, and a position says why it cannot be read. A run that
+// still reads after a minute is killed and fails the test.
+TEST_F(Host, FilesThatReadLongerThanTheirSizeOrOverTheirLimitAreRefusedAtOnce) {
+  constexpr int kLimit = 60;
+  const std::string column = Example("Column.qxx");
+  const Outcome missing = Tragon({column}, kLimit);
+  ASSERT_EQ(missing.status, 3) << missing.err;  // Beam's values are not refreshed
+  Example("Column.qxx");
+  ASSERT_EQ(symlink("/proc/self/pagemap", dir_.Host("proj/Beam.qxx").c_str()), 0);
+  ASSERT_EQ(symlink("/proc/self/pagemap", dir_.Host("pagemap.reg").c_str()), 0);
+  setenv("QUVO_REGISTRY_FILE", dir_.Host("pagemap.reg").c_str(), 1);
+  Outcome r = Tragon({column}, kLimit);
+  EXPECT_EQ(r.status, 3) << (r.status < 0 ? "still reading" : r.err);
+  EXPECT_EQ(r.err, missing.err);
+
+  // A position whose head is a position's and which is larger than a position file may be (sparse: it takes
+  // no room on the disk).
+  const std::string large = dir_.Host("proj/Large.qxx");
+  dir_.Write("proj/Large.qxx", dir_.Read("proj/Column.qxx"));
+  std::filesystem::resize_file(large, (uintmax_t{1024} << 20) + 1);
+  r = Tragon({large}, kLimit);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "tragon2005: " + large + ": cannot be read as a position file: it is larger than the 1024 MB the "
+                   "system reads of a position file\n");
 }
 
 TEST_F(Host, CommandLine) {

@@ -160,6 +160,14 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
   const std::string formula = "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 a = 2 = 0.00 [m]\\cf0\\par ";
   dir_.Write("sheets/Open.rtf", formula + "x{\\pict\\pngblip 0102");
   dir_.Write("sheets/Picture.rtf", formula + "{\\pict\\pngblip " + std::string((64u << 20) + 1, '0') + "}\\par}");
+  // Tables beyond the engine's 65536 entries: the formula colour, and a Symbol font, as the 65537th.
+  std::string colours = "{\\rtf1\\ansi{\\colortbl ;";
+  for (int i = 1; i < 65536; ++i) colours += "\\red1\\green2\\blue3;";
+  dir_.Write("sheets/Colours.rtf", colours + "\\red7\\green13\\blue255;}\\cf65536 a = 2 = 0.00 [m]\\cf0\\par}");
+  std::string fonts = "{\\rtf1\\ansi\\deff0{\\fonttbl";
+  for (int i = 0; i < 65536; ++i) fonts += "{\\f" + std::to_string(i) + " Arial;}";
+  dir_.Write("sheets/Fonts.rtf", fonts + "{\\f65536\\fcharset2 Symbol;}}{\\colortbl ;\\red7\\green13\\blue255;}"
+                                 "\\cf1 s = 2 = 0.00 [m]\\cf0  \\f65536 s\\f0\\par}");
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -182,7 +190,9 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
       {"a sheet that is no RTF", {"--new", Proj("Plain.qxx"), "--from", dir_.Host("sheets/Plain.txt")}, 1,
        "tragon2005: " + dir_.Host("sheets/Plain.txt") + ": is no RTF document", nullptr},
       {"a sheet larger than the engine reads", {"--new", Proj("Huge.qxx"), "--from", dir_.Host("sheets/Huge.rtf")}, 1,
-       "tragon2005: " + dir_.Host("sheets/Huge.rtf") + ": is too large for a calculation sheet\n", nullptr},
+       "tragon2005: " + dir_.Host("sheets/Huge.rtf") +
+           ": cannot be read: it is larger than the 256 MB the system reads of a calculation sheet\n",
+       nullptr},
       {"a sheet that reads longer than its size says", {"--new", Proj("Proc.qxx"), "--from", "/proc/self/status"}, 1,
        "tragon2005: /proc/self/status: cannot be read: it reads longer than its size says\n", nullptr},
       {"a picture over the engine's limit is named, and the exit status shows it",
@@ -193,6 +203,16 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
        {"--new", Proj("Open.qxx"), "--from", dir_.Host("sheets/Open.rtf")}, 3,
        "tragon2005: " + dir_.Host("sheets/Open.rtf") + ": a picture at byte 77 is left out: its group does not "
        "close before the sheet ends\n", "Open.qxx"},
+      {"colours beyond the engine's table are named: the formula colour among them, the sheet holds no formula",
+       {"--new", Proj("Colours.qxx"), "--from", dir_.Host("sheets/Colours.rtf")}, 3,
+       "tragon2005: " + dir_.Host("sheets/Colours.rtf") + ": 1 colour of the colour table at byte 11 is left out: it "
+       "holds more than the 65536 colours the engine keeps, and text in a colour left out has the automatic colour\n"
+       "tragon2005: " + dir_.Host("sheets/Colours.rtf") + ": warning: holds no formula", "Colours.qxx"},
+      {"fonts beyond the engine's table are named: a Symbol font among them",
+       {"--new", Proj("Fonts.qxx"), "--from", dir_.Host("sheets/Fonts.rtf")}, 3,
+       "tragon2005: " + dir_.Host("sheets/Fonts.rtf") + ": 1 font of the font table at byte 17 is left out: it holds "
+       "more than the 65536 fonts the engine keeps, and text in a font left out is in the font around it\n",
+       "Fonts.qxx"},
       {"--new without --from opens a window, which needs a display", {"--new", Proj("Alone.qxx")}, 2,
        "tragon2005: cannot open a window: ", nullptr},
       {"--from without --new", {"--from", dir_.Host("sheets/Sheet.rtf")}, 2, "tragon2005: --new and --from go together",

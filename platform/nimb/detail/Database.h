@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/nimb/detail/Section.h"
+#include "platform/win/winplat_files.h"
 
 namespace nimb::detail {
 
@@ -37,7 +38,8 @@ struct Folder {
   std::vector<Member> members;
 };
 
-constexpr size_t kMaxFileBytes = 64u << 20;
+// The most a database file holds: what the file boundary reads of one.
+constexpr size_t kMaxFileBytes = winplat::LimitOf(winplat::FileKind::kDatabase).maxBytes;
 
 // CRC-32 (IEEE 802.3) of the bytes.
 uint32_t Crc32(std::string_view bytes);

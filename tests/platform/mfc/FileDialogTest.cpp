@@ -198,7 +198,7 @@ class CPreviewFileDialog : public CFileDialog {
   }
   void OnFileNameChange() override {
     std::string bytes;
-    winplat::ReadWholeFile(GetPathName(), bytes);
+    winplat::ReadWholeFile(GetPathName(), winplat::FileKind::kPosition, bytes);
     m_preview.SetWindowText(bytes.c_str());
   }
 };

@@ -236,15 +236,15 @@ TEST(QxdomFile, FingerPrintOfFile) {
   TempFolder dir;
   Digest d{};
   d.fill(0xAA);
-  EXPECT_FALSE(QXDOM_GetFingerPrintOfFile(dir.Win("missing").c_str(), d.data()));
+  EXPECT_FALSE(QXDOM_GetFingerPrintOfFile(dir.Win("missing").c_str(), winplat::FileKind::kPosition, d.data()));
   EXPECT_EQ(d, Digest{});
 
   // A document file: the digest of its root, whatever its layout.
   WriteHost(dir.Host("a.qxx"), "<root a=\"1\"><b c=\"x\"/></root>");
   WriteHost(dir.Host("b.qxx"), "<?xml version=\"1.0\"?>\n<root\n  a='1'>\n  <b c='x'></b>\n</root>\n");
   Digest a{}, b{};
-  ASSERT_TRUE(QXDOM_GetFingerPrintOfFile(dir.Win("a.qxx").c_str(), a.data()));
-  ASSERT_TRUE(QXDOM_GetFingerPrintOfFile(dir.Win("b.qxx").c_str(), b.data()));
+  ASSERT_TRUE(QXDOM_GetFingerPrintOfFile(dir.Win("a.qxx").c_str(), winplat::FileKind::kPosition, a.data()));
+  ASSERT_TRUE(QXDOM_GetFingerPrintOfFile(dir.Win("b.qxx").c_str(), winplat::FileKind::kPosition, b.data()));
   EXPECT_EQ(a, b);
   HQXDOC doc = QXDOM_OpenDoc(dir.Win("a.qxx").c_str());
   EXPECT_EQ(FingerPrint(QXDOM_GetRootElement(doc)), a);
@@ -253,9 +253,9 @@ TEST(QxdomFile, FingerPrintOfFile) {
   // Any other file (printable output, databases): the digest of its bytes.
   WriteHost(dir.Host("out.rtf"), "{\\rtf1 abc}");
   Digest r1{}, r2{};
-  ASSERT_TRUE(QXDOM_GetFingerPrintOfFile(dir.Win("out.rtf").c_str(), r1.data()));
+  ASSERT_TRUE(QXDOM_GetFingerPrintOfFile(dir.Win("out.rtf").c_str(), winplat::FileKind::kPrintable, r1.data()));
   WriteHost(dir.Host("out.rtf"), "{\\rtf1 abd}");
-  ASSERT_TRUE(QXDOM_GetFingerPrintOfFile(dir.Win("out.rtf").c_str(), r2.data()));
+  ASSERT_TRUE(QXDOM_GetFingerPrintOfFile(dir.Win("out.rtf").c_str(), winplat::FileKind::kPrintable, r2.data()));
   EXPECT_NE(r1, r2);
   EXPECT_NE(r1, Digest{});
 }
@@ -267,9 +267,9 @@ TEST(QxdomFile, StoreFileInAttr) {
   HQXDOC doc = QXDOM_CreateDoc("");
   HQXELEM root = QXDOM_GetRootElement(doc);
   QXDOM_SetString(root, "vardef", "old");
-  EXPECT_FALSE(QXDOM_StoreFileInAttr(root, "vardef", dir.Win("missing.rtf").c_str(), 1));
+  EXPECT_FALSE(QXDOM_StoreFileInAttr(root, "vardef", dir.Win("missing.rtf").c_str(), 1, winplat::FileKind::kPrintable));
   EXPECT_EQ(Str(QXDOM_GetString(root, "vardef")), "old");
-  ASSERT_TRUE(QXDOM_StoreFileInAttr(root, "vardef", dir.Win("t.rtf").c_str(), 1));
+  ASSERT_TRUE(QXDOM_StoreFileInAttr(root, "vardef", dir.Win("t.rtf").c_str(), 1, winplat::FileKind::kPrintable));
   std::string got(QXDOM_GetBinDataLength(root, "vardef"), '\0');
   QXDOM_GetBinData(root, "vardef", got.data());
   EXPECT_EQ(got, bytes);

@@ -309,6 +309,60 @@ TEST(RtfReader, HostileInputIsBoundedOrRefused) {
   EXPECT_EQ(big.paragraphs[0].runs[1].object.size(), picture.size());
 }
 
+// Fonts and colours beyond the table limit are left out, and the reader lists them per table (where the
+// table's group opens, how many entries); text in a colour left out has the automatic colour, text in a font
+// left out the face around it. The batch reading that rewrites a sheet lists the same.
+TEST(RtfReader, TableEntriesBeyondTheLimitAreListedAsLeftOut) {
+  using Item = richedit::RtfDroppedItem;
+  const auto describe = [](const std::vector<Item>& items) {
+    std::string text;
+    for (const Item& item : items)
+      text += std::string(item.kind == Item::kFonts ? "fonts" : item.kind == Item::kColors ? "colours" : "item") + "@" +
+              std::to_string(item.offset) + "x" + std::to_string(item.entries) + " ";
+    return text;
+  };
+  struct Case {
+    const char* rule;
+    std::string rtf;
+    std::string dropped;
+    std::string format;  // of the text's last run: face, charset and colour ("auto" for the automatic one)
+  };
+  const Case cases[] = {
+      {"colours within the limit", "{\\rtf1{\\colortbl;\\red7\\green13\\blue255;}\\cf1 x}", "", "Base 0 " + std::to_string(RGB(7, 13, 255))},
+      {"a colour beyond the limit", "{\\rtf1{\\colortbl;\\red1\\green0\\blue0;\\red7\\green13\\blue255;}\\cf2 x}",
+       "colours@6x1 ", "Base 0 auto"},
+      {"each colour table counts for itself", "{\\rtf1{\\colortbl;;;}{\\colortbl;;;;}x}", "colours@6x1 colours@20x2 ",
+       "Base 0 auto"},
+      {"a colour table that does not close", "{\\rtf1 x{\\colortbl;;;;", "colours@8x2 ", "Base 0 auto"},
+      {"a Symbol font beyond the limit", "{\\rtf1\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times;}{\\f2\\fcharset2 Symbol;}}\\f2 a}",
+       "fonts@12x1 ", "Arial 0 auto"},
+      {"a font entry given again is no new entry", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Times;}{\\f1 Courier;}}\\f1 a}", "",
+       "Courier 0 auto"},
+      {"fonts of two tables count together", "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\fonttbl{\\f1 Times;}{\\f2 Courier;}{\\f3 Symbol;}}\\f1 a}",
+       "fonts@28x2 ", "Times 0 auto"},
+      {"a picture over its limit is listed in its place", "{\\rtf1{\\colortbl;;;;}{\\pict " + std::string(30, '0') + "}x}",
+       "colours@6x2 item@21x0 ", "Base 0 auto"},
+  };
+  richedit::RtfReadLimits limits;
+  limits.maxTableEntries = 2;
+  limits.maxObject = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    std::vector<Item> dropped;
+    richedit::RtfReadStatus status = richedit::RtfReadStatus::kOk;
+    richedit::RichCharFormat base;
+    base.face = "Base";
+    const RichDocument d = richedit::ReadRtf(c.rtf, base, richedit::kAlignLeft, nullptr, limits, &status, &dropped);
+    EXPECT_EQ(describe(dropped), c.dropped);
+    EXPECT_EQ(status, c.dropped.empty() ? richedit::RtfReadStatus::kOk : richedit::RtfReadStatus::kItemsDropped);
+    const richedit::RichCharFormat& f = d.paragraphs.back().runs.back().format;
+    EXPECT_EQ(f.face + " " + std::to_string(f.charset) + " " + (f.autoColor ? "auto" : std::to_string(f.color)), c.format);
+    std::vector<Item> rewritten;
+    richedit::RewriteRtf(c.rtf, base, richedit::kAlignLeft, limits, nullptr, &rewritten);
+    EXPECT_EQ(describe(rewritten), c.dropped);
+  }
+}
+
 // A word processor's sheet, read and written: flat colour switches in the profile, the formula run in its colour.
 TEST(RtfReader, AWordProcessorsSheetIsWrittenInTheProfile) {
   const std::string source = richtexttest::ReadFile(RICHEDIT_LIBREOFFICE_SAMPLE);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <limits>
 
 #include "platform/win/windows.h"
@@ -35,16 +36,14 @@ TEST(HostFile, ReadWholeFileAndItsFailures) {
   const std::string bytes("a\0b\r\nc", 6);
   dir.Write("data.bin", bytes);
   std::string out = "old";
-  ASSERT_TRUE(winplat::ReadWholeFile(dir.Win("DATA.BIN").c_str(), out));  // name found ignoring case
+  ASSERT_TRUE(winplat::ReadWholeFile(dir.Win("DATA.BIN").c_str(), winplat::FileKind::kPosition, out));  // name found ignoring case
   EXPECT_EQ(out, bytes);
-  EXPECT_TRUE(winplat::ReadWholeFile(dir.Win("data.bin").c_str(), out, 6));
-  EXPECT_FALSE(winplat::ReadWholeFile(dir.Win("data.bin").c_str(), out, 5));
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
-  EXPECT_TRUE(out.empty());
+  ASSERT_TRUE(winplat::ReadWholeHostFile(dir.Host("data.bin"), winplat::FileKind::kSettings, out));
+  EXPECT_EQ(out, bytes);
 
   dir.Write("empty", "");
   out = "x";
-  EXPECT_TRUE(winplat::ReadWholeFile(dir.Win("empty").c_str(), out, 0));
+  EXPECT_TRUE(winplat::ReadWholeFile(dir.Win("empty").c_str(), winplat::FileKind::kPosition, out));
   EXPECT_TRUE(out.empty());
 
   struct Case {
@@ -58,19 +57,70 @@ TEST(HostFile, ReadWholeFileAndItsFailures) {
   };
   for (const Case& c : cases) {
     out = "x";
-    EXPECT_FALSE(winplat::ReadWholeFile(c.path.c_str(), out)) << c.path;
+    EXPECT_FALSE(winplat::ReadWholeFile(c.path.c_str(), winplat::FileKind::kPosition, out)) << c.path;
     EXPECT_EQ(GetLastError(), c.error) << c.path;
     EXPECT_TRUE(out.empty());
   }
-  // A file of the proc file system reports size 0 and is read to its end all the same; read as a file that
-  // holds what its size says, it is refused.
-  EXPECT_TRUE(winplat::ReadWholeHostFile("/proc/self/status", out));
-  EXPECT_NE(out.find("Umask:"), std::string::npos);
-  EXPECT_FALSE(winplat::ReadSizedHostFile("/proc/self/status", out));
+  EXPECT_EQ(winplat::ReadFailureReason(winplat::FileKind::kPosition, ERROR_FILE_NOT_FOUND),
+            "The system cannot find the file specified.");
+}
+
+// Every kind of file is read only as far as its size says and only within its kind's limit. A link to a file
+// that reads longer than its size says (the proc file system's, whose size is 0) and a file over the limit
+// (sparse: nothing of it is read) are refused at once, and the reason names the limit; a file of the limit's
+// size is read.
+TEST(HostFile, EveryKindIsReadWithinItsSizeAndItsLimit) {
+  using winplat::FileKind;
+  const struct {
+    FileKind kind;
+    const char* tooLarge;  // the reason for a file over the limit
+  } kinds[] = {
+      {FileKind::kSettings, "it is larger than the 16 MB the system reads of a settings store"},
+      {FileKind::kPosition, "it is larger than the 1024 MB the system reads of a position file"},
+      {FileKind::kSheet, "it is larger than the 256 MB the system reads of a calculation sheet"},
+      {FileKind::kPrintable, "it is larger than the 512 MB the system reads of a printable document"},
+      {FileKind::kTemplate, "it is larger than the 64 MB the system reads of a template"},
+      {FileKind::kDatabase, "it is larger than the 64 MB the system reads of a database"},
+      {FileKind::kScript, "it is larger than the 64 MB the system reads of a script"},
+      {FileKind::kMacroFile, "it is larger than the 64 MB the system reads of a macro file"},
+      {FileKind::kPicture, "it is larger than the 64 MB the system reads of a picture"},
+      {FileKind::kProgramDescription, "it is larger than the 1 MB the system reads of a program description"},
+      {FileKind::kArchive, "it is larger than the 64 MB the system reads of an exchange archive"},
+      {FileKind::kGridText, "it is larger than the 64 MB the system reads of a grid's text file"},
+  };
+  ASSERT_EQ(std::size(kinds), std::size(winplat::kFileKindLimits));
+  TempDir dir;
+  ASSERT_EQ(symlink("/proc/self/status", dir.Host("status.qxx").c_str()), 0);
+  for (const auto& k : kinds) {
+    const winplat::FileKindLimit& limit = winplat::LimitOf(k.kind);
+    SCOPED_TRACE(limit.name);
+    std::string out = "x";
+    EXPECT_FALSE(winplat::ReadWholeFile(dir.Win("status.qxx").c_str(), k.kind, out));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+    EXPECT_EQ(winplat::ReadFailureReason(k.kind, GetLastError()), "it reads longer than its size says");
+    EXPECT_TRUE(out.empty());
+
+    dir.Write("large.bin", "");
+    std::filesystem::resize_file(dir.Host("large.bin"), limit.maxBytes + 1);
+    out = "x";
+    EXPECT_FALSE(winplat::ReadWholeFile(dir.Win("large.bin").c_str(), k.kind, out));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+    EXPECT_EQ(winplat::ReadFailureReason(k.kind, GetLastError()), k.tooLarge);
+    EXPECT_TRUE(out.empty());
+  }
+  // A copy, too, takes the file only as far as its size says.
+  EXPECT_FALSE(CopyFile(dir.Win("status.qxx").c_str(), dir.Win("copy.qxx").c_str(), FALSE));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
-  EXPECT_TRUE(out.empty());
-  EXPECT_TRUE(winplat::ReadSizedHostFile(dir.Host("data.bin"), out, 6));
-  EXPECT_EQ(out, bytes);
+  // The limit itself is within it; a file served from memory keeps to it as well.
+  const size_t smallest = winplat::LimitOf(FileKind::kProgramDescription).maxBytes;
+  std::filesystem::resize_file(dir.Host("large.bin"), smallest);
+  std::string out;
+  ASSERT_TRUE(winplat::ReadWholeFile(dir.Win("large.bin").c_str(), FileKind::kProgramDescription, out));
+  EXPECT_EQ(out, std::string(smallest, '\0'));
+  winplat::SetMemoryFile(dir.Host("memory.pi"), std::string(smallest + 1, 'x'));
+  EXPECT_FALSE(winplat::ReadWholeFile(dir.Win("memory.pi").c_str(), FileKind::kProgramDescription, out));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+  winplat::ClearMemoryFiles();
 }
 
 // Every open of the file boundary refuses what is not a regular file, without blocking: a FIFO that no
@@ -97,7 +147,11 @@ TEST(HostFile, OnlyRegularFilesAreOpenedAndNothingBlocks) {
     const char* call;
     std::function<int(const std::string&)> run;
   } calls[] = {
-      {"ReadWholeFile", [&](const std::string& p) { std::string b; return refused(winplat::ReadWholeFile(p.c_str(), b)); }},
+      {"ReadWholeFile",
+       [&](const std::string& p) {
+         std::string b;
+         return refused(winplat::ReadWholeFile(p.c_str(), winplat::FileKind::kPosition, b));
+       }},
       {"ReadFileHead", [&](const std::string& p) { std::string b; return refused(winplat::ReadFileHead(p.c_str(), b, 10)); }},
       {"ReplaceFileAtomically", [&](const std::string& p) { return refused(winplat::ReplaceFileAtomically(p.c_str(), "x")); }},
       {"OpenFile rb", [&](const std::string& p) { return opened(winplat::OpenFile(p.c_str(), "rb")); }},
@@ -218,7 +272,7 @@ TEST(HostFile, RefusedReplacesLeaveTheTargetAsItWas) {
   // The read before a save passes, the save fails.
   winplat::FailOpenForTests(dir.Win("hooked.qxx").c_str(), ERROR_DISK_FULL, 1, 1);
   std::string read;
-  EXPECT_TRUE(winplat::ReadWholeFile(dir.Win("hooked.qxx").c_str(), read));
+  EXPECT_TRUE(winplat::ReadWholeFile(dir.Win("hooked.qxx").c_str(), winplat::FileKind::kPosition, read));
   EXPECT_FALSE(winplat::ReplaceFileAtomically(dir.Win("hooked.qxx").c_str(), "lost"));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
   EXPECT_EQ(dir.Read("hooked.qxx"), "next");
@@ -361,14 +415,14 @@ TEST(HostFile, MemoryFilesAreServedWithoutTheDisk) {
   const std::string host = dir.Host("mem.qxx");
   winplat::SetMemoryFile(host, "in memory");
   std::string out;
-  ASSERT_TRUE(winplat::ReadWholeFile(dir.Win("mem.qxx").c_str(), out));
+  ASSERT_TRUE(winplat::ReadWholeFile(dir.Win("mem.qxx").c_str(), winplat::FileKind::kPosition, out));
   EXPECT_EQ(out, "in memory");
   ASSERT_TRUE(winplat::ReplaceFileAtomically(dir.Win("mem.qxx").c_str(), "saved"));
   ASSERT_TRUE(winplat::GetMemoryFile(host, out));
   EXPECT_EQ(out, "saved");
   EXPECT_FALSE(dir.Exists("mem.qxx"));
   winplat::RemoveMemoryFile(host);
-  EXPECT_FALSE(winplat::ReadWholeFile(dir.Win("mem.qxx").c_str(), out));
+  EXPECT_FALSE(winplat::ReadWholeFile(dir.Win("mem.qxx").c_str(), winplat::FileKind::kPosition, out));
   winplat::SetMemoryFile(host, "again");
   winplat::ClearMemoryFiles();
   EXPECT_FALSE(winplat::GetMemoryFile(host, out));

@@ -413,6 +413,34 @@ TEST_F(WinRegistry, AFailedWriteIsReportedAndUndone) {
   EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
 }
 
+// A store whose file reads longer than its size says (a link to a file of the proc file system) or is larger
+// than a settings store may be is taken for empty without reading it, and is never written over: a change
+// fails and says why.
+TEST_F(WinRegistry, AFileThatReadsLongerThanItsSizeOrOverTheLimitIsNotRead) {
+  ASSERT_EQ(symlink("/proc/self/status", dir_.Host("status.reg").c_str()), 0);
+  dir_.Write("large.reg", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Large]\n\"a\"=\"1\"\n\n");
+  const uintmax_t large = winplat::LimitOf(winplat::FileKind::kSettings).maxBytes + 1;
+  std::filesystem::resize_file(dir_.Host("large.reg"), large);
+  const struct {
+    const char* file;
+    const char* reason;
+  } cases[] = {
+      {"status.reg", "it reads longer than its size says"},
+      {"large.reg", "it is larger than the 16 MB the system reads of a settings store"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Use(dir_.Host(c.file));
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Large", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_CANTWRITE);
+    EXPECT_EQ(winplat::RegistryWriteError(), c.reason);
+  }
+  EXPECT_EQ(std::filesystem::file_size(dir_.Host("large.reg")), large);
+  EXPECT_FALSE(dir_.Exists("status.reg.bak"));
+}
+
 TEST_F(WinRegistry, AMemoryServedFileIsReadAndWrittenWithoutTheDisk) {
   Use(dir_.Host("mem/registry.reg"));
   winplat::SetMemoryFile(file_, "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mem]\n\"a\"=\"1\"\n\n");
