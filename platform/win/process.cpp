@@ -69,7 +69,7 @@ void RemovePrivateFolder(const std::string& folder) {
 void ShowLastLines(const std::string& program, const std::string& log) {
   constexpr size_t kLines = 10;
   std::string text;
-  if (log.empty() || !winplat::ReadWholeHostFile(log, text, 1u << 20)) return;
+  if (log.empty() || !winplat::ReadWholeHostFile(log, winplat::FileKind::kProgramLog, text)) return;
   std::vector<std::string> lines;
   for (size_t at = 0; at < text.size();) {
     const size_t end = std::min(text.find('\n', at), text.size());
@@ -89,7 +89,8 @@ bool PlaceResults(const SpawnExtras& extras) {
   bool placed = true;
   for (const auto& [made, place] : extras.results) {
     std::string bytes;
-    placed &= winplat::ReadWholeHostFile(made, bytes) && winplat::WriteOutputHostFile(place, bytes);
+    placed &= winplat::ReadWholeHostFile(made, winplat::FileKind::kConverted, bytes) &&
+              winplat::WriteOutputHostFile(place, bytes);
   }
   return placed;
 }

@@ -46,6 +46,8 @@ enum class FileKind {
   kProgramDescription,  // a program description of the installation's pi folder
   kArchive,             // an exchange archive (.ulvx) looked into for its module type
   kGridText,            // a grid's text file
+  kProgramLog,          // what a program the system starts wrote of itself (shown when it fails)
+  kConverted,           // a document a converter made (PDF, DOCX), moved to its place
 };
 
 struct FileKindLimit {
@@ -68,6 +70,8 @@ inline constexpr FileKindLimit kFileKindLimits[] = {
     {FileKind::kProgramDescription, "a program description", size_t{1} << 20},
     {FileKind::kArchive, "an exchange archive", size_t{64} << 20},
     {FileKind::kGridText, "a grid's text file", size_t{64} << 20},
+    {FileKind::kProgramLog, "a program's log", size_t{1} << 20},
+    {FileKind::kConverted, "a converted document", size_t{512} << 20},
 };
 
 constexpr const FileKindLimit& LimitOf(FileKind kind) { return kFileKindLimits[static_cast<size_t>(kind)]; }

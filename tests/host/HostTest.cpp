@@ -380,6 +380,7 @@ TEST_F(Host, WhatAPositionPrintsReachesTheTerminalEscaped) {
       << r.err;
   EXPECT_NE(r.err.find("1 imported value not refreshed (Gone\\x1b[2J\\Auflager)"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("\ntragon2005: forged"), std::string::npos) << r.err;
+}
 
 // Files that read longer than their size says (links to the process's page map, which reads as hundreds of
 // gigabytes) and files over their kind's limit are refused at once, before they are read: a settings store
