@@ -341,8 +341,11 @@ bool WalkPlainText(std::string_view text, Keep&& keep, size_t end = std::string_
 inline bool EndsInUnicodeFallback(std::string_view text) {
   struct Last : PlainTextVisitor {
     bool open = false;
-    void Control(const ControlRun& run) { open = run.unicode != 0 && run.endsWith == 0; }
-  } last;
+    const std::string_view text;
+    explicit Last(std::string_view t) : text(t) {}
+    // A lone surrogate reads as no character (unicode 0), and its fallback is read all the same.
+    void Control(const ControlRun& run) { open = run.endsWith == 0 && IsUnicodeWord(text, run.start); }
+  } last(text);
   return WalkRtfText(text, last) && last.open;
 }
 

@@ -392,7 +392,7 @@ TEST_F(DocumentCommandsTest, BuildingBlockNeedsASelectionAndATemplateWithADocume
       {"a template without document part: nothing written", 1, true, ""},
       {"a template that is no position file: nothing written, the file and the reason named", 3, true, unreadable},
       {"a folder in the template's place: nothing written, the file and the reason named", 4, true,
-       unreadable + "the file cannot be read"},
+       unreadable + "Access is denied."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
