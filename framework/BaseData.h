@@ -64,7 +64,14 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
     float m_scale = 1.0f;              // y scale of the diagrams
     int m_bAbsolut = 0;
     BOOL m_bPerNode = FALSE;           // one point per node of the result
-    int m_type = 0;                    // 0 (x, y), 1 seven values, 2 and 3 (x, y1, y2)
+    // Curve types (m_type, stored as "type"): what a point holds and how the diagrams draw it.
+    enum Type {
+      kCurve = 0,        // x, value: the band between the curve and its base line
+      kSevenValues = 1,  // seven values; not drawn
+      kEnvelope = 2,     // x, value 1, value 2: the band between the two curves
+      kBars = 3,         // x, maximum, minimum: a bar at each point
+    };
+    int m_type = kCurve;
     int m_default = 0;
     CString m_title;
     CString m_titlePath;               // titles of the nested nodes joined with '\'
@@ -77,12 +84,12 @@ class CBaseData : public IQuvoSubDataOwner, public ILoadsOwner {
     // (m_max - v) * m_scale + m_yOffset; x coordinates are used as they are.
     CArray<float, float> m_gridX;      // x of the grid lines; rebuilt by both 2D diagrams
     float m_yOffset = 0.0f;
-    int m_sideFlag = 0;
+    int m_sideFlag = 0;                // 0: x labels and grid-line ends on the y offset's side, else the minimum's
     int m_titleFlag = 0;
     int m_showTitle = 1;
     double m_labelAngle = 0.0;         // degrees
-    // 0 puts value labels to the right of their point; any other value mirrors type-3 labels to the left
-    // and is the angle of the type-0 and type-2 extreme labels.
+    // 0 puts value labels to the right of their point; any other value mirrors kBars labels to the left
+    // and is the angle of the kCurve and kEnvelope extreme labels.
     double m_labelDirection = 0.0;
     float m_textHeight = 0.0f;         // recomputed by DrawDiagram unless m_keepHeight is set
     int m_keepHeight = 0;

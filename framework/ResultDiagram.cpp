@@ -1,98 +1,18 @@
-// Result curves drawn as diagrams: filled bands with labels, grid lines and ticks in a 2D graph, along an
-// inclined member, or as bands in a 3D graph.
+// Result curves drawn as diagrams: filled bands with labels, grid lines and ticks in a 2D graph, or as bands in
+// a 3D graph (along an inclined member: ResultMemberDiagram.cpp).
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <vector>
 
 #include "env/TextFunctions.h"
 #include "framework/BaseData.h"
-#include "geometry/EngineeringFunctions.h"
-#include "geometry/EngineeringHelpers.h"
+#include "framework/ResultDiagramParts.h"
 #include "platform/plotvane/CPlotvane2D.h"
 #include "platform/plotvane/CPlotvane3D.h"
 #include "sketch/AxisTicks.h"
 
-namespace {
+namespace resultdiagram {
 
-using CResult = CBaseData::CResult;
-
-constexpr int kPositiveFill = 0xFFDAB5;
-constexpr int kNegativeFill = 0x5A5AFF;
-constexpr int kMemberNegativeFill = 0x4040C0;
-constexpr int kGridColour = 0xC0C0C0;
-constexpr int kDashed = 2;
-constexpr int kSolidFill = 0;
-constexpr int kNoFill = 3;
-constexpr double kSmall = 1e-4;
-// Integer ticks (digits below 1) beyond this many give way to the axis-tick rule.
-constexpr double kMaxIntegerTicks = 1000;
-
-bool Finite(std::initializer_list<double> values) {
-  for (double v : values)
-    if (!std::isfinite(v)) return false;
-  return true;
-}
-
-// The graph calls of the diagrams; an element with a coordinate or size that is not finite is left out.
-class Guarded2D {
- public:
-  explicit Guarded2D(CPlotvane2D* wnd) : wnd_(wnd) {}
-  void Set(int colour, int kind, int fill) { wnd_->SetPen(colour, kind, fill, FALSE); }
-  void Line(double x1, double y1, double x2, double y2) {
-    if (Finite({x1, y1, x2, y2})) wnd_->DrawLine(x1, y1, x2, y2);
-  }
-  void Polygon(const double (&xs)[4], const double (&ys)[4]) {
-    for (int i = 0; i < 4; ++i)
-      if (!Finite({xs[i], ys[i]})) return;
-    wnd_->DrawPolygon(4, xs, ys);
-  }
-  void Rectangle(double x1, double y1, double x2, double y2) {
-    if (Finite({x1, y1, x2, y2})) wnd_->DrawRectangle(x1, y1, x2, y2);
-  }
-  void Text(double x, double y, double angle, double height, const CString& text) {
-    if (Finite({x, y, angle, height})) wnd_->DrawText(x, y, angle, height, text);
-  }
-  void Leader(double px, double py, double tx, double ty, double angle, double height, const CString& text) {
-    if (Finite({px, py, tx, ty, angle, height})) wnd_->DrawLeaderText(px, py, tx, ty, angle, height, text);
-  }
-
- private:
-  CPlotvane2D* wnd_;
-};
-
-// Point access bounded by the values: a trailing partial point is ignored; a point without a
-// point-of-interest flag counts as unmarked.
-class Points {
- public:
-  explicit Points(const CResult& r)
-      : r_(r), per_(CResult::ValuesPerPoint(r.m_type)), n_(r.GetPointCount()) {}
-  int Count() const { return n_; }
-  double X(int k) const { return r_.m_values[k * per_]; }
-  double V(int k, int j = 1) const { return r_.m_values[k * per_ + j]; }
-  bool Marked(int k) const { return k < r_.m_poi.GetSize() && r_.m_poi[k] != 0; }
-  bool AnyMarked() const {
-    for (int k = 0; k < n_; ++k)
-      if (Marked(k)) return true;
-    return false;
-  }
-  double FirstX() const { return n_ > 0 ? X(0) : 0.0; }
-  double LastX() const { return n_ > 0 ? X(n_ - 1) : 0.0; }
-  // The values of a point that the diagram shows: one for type 0, two for types 2 and 3.
-  int ValueCount() const { return per_ >= 3 ? 2 : per_ >= 2 ? 1 : 0; }
-
- private:
-  const CResult& r_;
-  int per_;
-  int n_;
-};
-
-struct Range {
-  double min = 0.0, max = 0.0, xMin = 0.0, xMax = 0.0;
-};
-
-// The curve's value range: the stored one when it is set and finite, otherwise the range of the finite
-// values (0 to 0 when there is none), so that a curve whose extremes were never set still draws.
 Range ValueRange(const CResult& r, const Points& p) {
   Range range;
   if (Finite({r.m_min, r.m_max}) && r.m_min <= r.m_max) {
@@ -115,18 +35,33 @@ Range ValueRange(const CResult& r, const Points& p) {
   return range;
 }
 
+Quad CurveBand(const Points& p, const ValueAxis& axis, double base, int k) {
+  return {{p.X(k), p.X(k), p.X(k + 1), p.X(k + 1)}, {base, axis.Y(p.V(k)), axis.Y(p.V(k + 1)), base}};
+}
+
 CString Number(double value, int digits) {
   CString text;
   text.Format("%.*lf", ClampDigits(digits), value);
   return text;
 }
 
-// The value with its unit; an empty unit adds nothing.
 CString WithUnit(const CString& number, const CString& unit) {
   return unit.IsEmpty() ? number : number + " " + unit;
 }
 
 CString TitleText(const CResult& r) { return r.m_unit.IsEmpty() ? r.m_title : r.m_title + " (" + r.m_unit + ")"; }
+
+namespace {
+
+// Integer ticks (digits below 1) beyond this many give way to the axis-tick rule.
+constexpr double kMaxIntegerTicks = 1000;
+// Shares of the diagram's width: the half-width of a bar and the height of its labels.
+constexpr double kWidthPerBarHalf = 80;
+constexpr double kWidthPerBarLabel = 50;
+constexpr double kMirrored = 180.0;  // degrees: labels mirrored to the left
+constexpr int kNegativeFill = 0x5A5AFF;
+constexpr int kPositive3D = 0xFF0000;
+constexpr int kNegative3D = 0x0000FF;
 
 // The value ticks of the diagram, within [min, max].
 std::vector<double> ValueTicks(const CResult& r, const Range& range) {
@@ -145,8 +80,8 @@ std::vector<double> ValueTicks(const CResult& r, const Range& range) {
   return ticks;
 }
 
-// The bars of a type-3 point from the break values between 0, value 2 and value 1.
-void DrawBars(Guarded2D& pen, double x, double d, double v1, double v2, const auto& Y) {
+// The bars of a kBars point from the break values between 0, value 2 and value 1.
+void DrawBars(Guarded2D& pen, double x, double d, double v1, double v2, const ValueAxis& axis) {
   std::vector<double> breaks;
   if (v2 > kSmall) breaks.push_back(0.0);
   breaks.push_back(v2);
@@ -157,10 +92,11 @@ void DrawBars(Guarded2D& pen, double x, double d, double v1, double v2, const au
   for (size_t i = 0; i + 1 < breaks.size(); ++i) {
     const double mean = (breaks[i] + breaks[i + 1]) / 2;
     const bool inside = mean >= low && mean <= high;
-    pen.Set(mean > 0 ? kPositiveFill : kNegativeFill, 0, inside ? kSolidFill : kNoFill);
-    pen.Rectangle(x - d, Y(breaks[i]), x + d, Y(breaks[i + 1]));
-    pen.Set(0, 0, kNoFill);
-    pen.Rectangle(x - d, Y(breaks[i]), x + d, Y(breaks[i + 1]));
+    const double y1 = axis.Y(breaks[i]), y2 = axis.Y(breaks[i + 1]);
+    pen.BandPen(mean > 0 ? kPositiveFill : kNegativeFill, inside ? kFillSolid : kFillNone);
+    pen.Rectangle(x - d, y1, x + d, y2);
+    pen.OutlinePen(kFillNone);
+    pen.Rectangle(x - d, y1, x + d, y2);
   }
 }
 
@@ -170,298 +106,226 @@ double LargerValue(const Points& p, int k) {
   return std::fabs(p.V(k, 2)) > std::fabs(p.V(k, 1)) ? p.V(k, 2) : p.V(k, 1);
 }
 
-}  // namespace
+// DrawDiagram's steps, each one named after what it draws.
+class CurveDiagram {
+ public:
+  CurveDiagram(CResult& r, CPlotvane2D* wnd)
+      : r_(r), pen_(wnd), p_(r), axis_(r, p_), firstX_(p_.FirstX()), lastX_(p_.LastX()),
+        labelSide_(r.m_labelDirection != 0 ? -1.0 : 1.0), atMinimum_(r.m_sideFlag != 0) {}
 
-void CBaseData::CResult::DrawDiagram(CPlotvane2D* wnd) {
-  if (wnd == nullptr) return;
-  Guarded2D pen(wnd);
-  const Points p(*this);
-  const int n = p.Count();
-  const Range range = ValueRange(*this, p);
-  const double scale = m_scale, offset = m_yOffset;
-  auto Y = [&](double v) { return (range.max - v) * scale + offset; };
-  const double firstX = p.FirstX(), lastX = p.LastX();
-  const double width = lastX - firstX;
-  const double s = m_labelDirection != 0 ? -1.0 : 1.0;
+  std::vector<double> Ticks() const { return ValueTicks(r_, axis_.range); }
 
-  const std::vector<double> ticks = ValueTicks(*this, range);
+  // The grid lines stand at the marked points.
+  void CollectMarkedGrid() {
+    r_.m_gridX.RemoveAll();
+    for (int k = 0; k < p_.Count(); ++k)
+      if (p_.Marked(k)) r_.m_gridX.Add(static_cast<float>(p_.X(k)));
+  }
 
-  m_gridX.RemoveAll();
-  for (int k = 0; k < n; ++k)
-    if (p.Marked(k)) m_gridX.Add(static_cast<float>(p.X(k)));
+  void DrawBands() {
+    if (r_.m_type == CResult::kCurve)
+      DrawCurveBands();
+    else if (r_.m_type == CResult::kEnvelope)
+      DrawEnvelopeBands();
+    else if (r_.m_type == CResult::kBars)
+      DrawBarsWithLabels();
+  }
 
-  if (m_type == 0) {
-    const double base = range.min > 0 ? Y(range.min) : range.max < 0 ? Y(range.max) : Y(0);
-    for (int k = 0; k + 1 < n; ++k) {
-      const double x0 = p.X(k), x1 = p.X(k + 1), y0 = Y(p.V(k)), y1 = Y(p.V(k + 1));
-      const double xs[4] = {x0, x0, x1, x1}, ys[4] = {base, y0, y1, base};
-      pen.Set((p.V(k) + p.V(k + 1)) / 2 > 0 ? kPositiveFill : kNegativeFill, 0, kSolidFill);
-      pen.Polygon(xs, ys);
-      pen.Set(0, 0, kSolidFill);
-      pen.Line(x0, y0, x1, y1);
-    }
-  } else if (m_type == 2) {
-    for (int k = 0; k + 1 < n; ++k) {
-      const double x0 = p.X(k), x1 = p.X(k + 1);
-      const double a0 = Y(p.V(k, 1)), b0 = Y(p.V(k, 2)), a1 = Y(p.V(k + 1, 1)), b1 = Y(p.V(k + 1, 2));
-      const double xs[4] = {x0, x0, x1, x1}, ys[4] = {a0, b0, b1, a1};
-      pen.Set(kPositiveFill, 0, kSolidFill);
-      pen.Polygon(xs, ys);
-      pen.Set(0, 0, kSolidFill);
-      pen.Line(x0, a0, x1, a1);
-      pen.Line(x0, b0, x1, b1);
-    }
-  } else if (m_type == 3) {
-    const double d = width / 80, h = width / 50;
-    const double angle = m_labelDirection != 0 ? 180.0 : 0.0;
-    for (int k = 0; k < n; ++k) {
-      const double x = p.X(k), v1 = p.V(k, 1), v2 = p.V(k, 2);
-      if (!(std::fabs(v1) > kSmall || std::fabs(v2) > kSmall)) continue;
-      DrawBars(pen, x, d, v1, v2, Y);
-      pen.Set(0, kDashed, kNoFill);
-      if (std::fabs(v1 - v2) <= kSmall) {
-        pen.Leader(x, Y(v1), x + s * 3 * h, Y(v1) - h, angle, h, WithUnit(Number(v1, m_nDigits), m_unit));
-      } else {
-        pen.Leader(x, Y(v1), x + s * 3 * h, Y(v1) - h, angle, h, WithUnit("Max=" + Number(v1, m_nDigits), m_unit));
-        pen.Leader(x, Y(v2), x + s * 3 * h, Y(v2) + h, angle, h, WithUnit("Min=" + Number(v2, m_nDigits), m_unit));
-      }
+  // The text height follows the width unless the curve keeps its own.
+  void SetTextHeight() {
+    if (!r_.m_keepHeight) r_.m_textHeight = static_cast<float>(TextHeightFor(lastX_ - firstX_));
+    th_ = r_.m_textHeight;
+  }
+
+  void DrawGridLines() {
+    pen_.GridPen();
+    for (int i = 0; i < r_.m_gridX.GetSize(); ++i) {
+      const double gx = r_.m_gridX[i];
+      if (!atMinimum_)
+        pen_.Line(gx, axis_.offset - 2 * th_, gx, axis_.Y(axis_.range.min));
+      else
+        pen_.Line(gx, axis_.offset, gx, axis_.Y(axis_.range.min) + 2 * th_);
     }
   }
 
-  if (!m_keepHeight) m_textHeight = static_cast<float>(width / 48);
-  const double th = m_textHeight;
-
-  pen.Set(kGridColour, kDashed, kNoFill);
-  for (int i = 0; i < m_gridX.GetSize(); ++i) {
-    const double gx = m_gridX[i];
-    if (m_sideFlag == 0)
-      pen.Line(gx, offset - 2 * th, gx, Y(range.min));
-    else
-      pen.Line(gx, offset, gx, Y(range.min) + 2 * th);
-  }
-  wnd->Redraw();
-
-  for (double t : ticks) {
-    const CString text = Number(m_bAbsolut ? std::fabs(t) : t, m_nDigits);
-    pen.Set(0, kDashed, kNoFill);
-    if (m_sideFlag == 0)
-      pen.Text(m_labelAngle != 0 ? -th : -4 * th, Y(t) - th / 2, m_labelAngle, th, text);
-    else
-      pen.Text(-4 * th, Y(t) + th / 2, m_labelAngle, th, text);
-    pen.Set(kGridColour, kDashed, kNoFill);
-    pen.Line(-th, Y(t), lastX, Y(t));
+  // Each tick's value beside the axis, with a grid line across the diagram.
+  void DrawValueLabels(const std::vector<double>& ticks) {
+    for (double t : ticks) {
+      const CString text = Number(r_.m_bAbsolut ? std::fabs(t) : t, r_.m_nDigits);
+      const double y = axis_.Y(t);
+      pen_.TextPen();
+      if (!atMinimum_)
+        pen_.Text(r_.m_labelAngle != 0 ? -th_ : -4 * th_, y - th_ / 2, r_.m_labelAngle, th_, text);
+      else
+        pen_.Text(-4 * th_, y + th_ / 2, r_.m_labelAngle, th_, text);
+      pen_.GridPen();
+      pen_.Line(-th_, y, lastX_, y);
+    }
   }
 
-  if (range.min < kSmall && range.max > -kSmall) {
-    pen.Set(0, 1, kNoFill);
-    pen.Line(firstX - th, Y(0), lastX, Y(0));
+  void DrawZeroLine() {
+    if (!(axis_.range.min < kSmall && axis_.range.max > -kSmall)) return;
+    pen_.AxisPen();
+    pen_.Line(firstX_ - th_, axis_.Y(0), lastX_, axis_.Y(0));
   }
 
-  if (m_type == 0 || m_type == 2) {
-    pen.Set(0, kDashed, kNoFill);
-    auto label = [&](double x, double v) {
-      const CString text = WithUnit(Number(m_bAbsolut ? std::fabs(v) : v, m_nDigits), m_unit);
-      pen.Leader(x, Y(v), x + 3 * th, Y(v) + s * th, m_labelDirection, th, text);
-    };
-    if (!p.AnyMarked()) {
+  // kCurve and kEnvelope: without marked points the minimum and the maximum, else at each distinct x of a
+  // marked point the value of larger magnitude found there (a later point wins a tie).
+  void DrawExtremeLabels() {
+    if (r_.m_type != CResult::kCurve && r_.m_type != CResult::kEnvelope) return;
+    pen_.TextPen();
+    const int n = p_.Count();
+    if (!p_.AnyMarked()) {
       if (n > 0) {
-        label(range.xMin, range.min);
-        label(range.xMax, range.max);
+        LabelValue(axis_.range.xMin, axis_.range.min);
+        LabelValue(axis_.range.xMax, axis_.range.max);
       }
-    } else {
-      std::vector<double> done;
-      for (int k = 0; k < n; ++k) {
-        const double x = p.X(k);
-        if (!p.Marked(k) || std::find(done.begin(), done.end(), x) != done.end()) continue;
-        done.push_back(x);
-        double best = LargerValue(p, k);
-        for (int m = 0; m < n; ++m)
-          if (p.X(m) == x && std::fabs(LargerValue(p, m)) >= std::fabs(best)) best = LargerValue(p, m);
-        label(x, best);
+      return;
+    }
+    std::vector<double> done;
+    for (int k = 0; k < n; ++k) {
+      const double x = p_.X(k);
+      if (!p_.Marked(k) || std::find(done.begin(), done.end(), x) != done.end()) continue;
+      done.push_back(x);
+      double best = LargerValue(p_, k);
+      for (int m = 0; m < n; ++m)
+        if (p_.X(m) == x && std::fabs(LargerValue(p_, m)) >= std::fabs(best)) best = LargerValue(p_, m);
+      LabelValue(x, best);
+    }
+  }
+
+  void DrawTitle() {
+    if (!r_.m_showTitle) return;
+    pen_.TextPen();
+    const double titleX = r_.m_labelAngle == 0 ? firstX_ : lastX_;
+    const double height = kTitleHeight * th_;
+    const double aboveMinimum = axis_.Y(axis_.range.min) + 2 * th_;
+    if (!atMinimum_ && r_.m_titleFlag)
+      pen_.Text(titleX - 2 * th_, aboveMinimum, r_.m_labelAngle, height, TitleText(r_));
+    else if (atMinimum_ && !r_.m_titleFlag)
+      pen_.Text(firstX_, axis_.offset - 2 * th_, r_.m_labelAngle, height, TitleText(r_));
+    else
+      pen_.Text(titleX, aboveMinimum, r_.m_labelAngle, height, TitleText(r_));
+  }
+
+  // The x of each grid line, upright beside its end.
+  void DrawXLabels() {
+    pen_.TextPen();
+    for (int i = 0; i < r_.m_gridX.GetSize(); ++i) {
+      const double gx = r_.m_gridX[i];
+      const CString text = Number(gx, r_.m_nDigits);
+      if (!atMinimum_)
+        pen_.Text(gx + th_ / 2, axis_.offset - 4 * th_, r_.m_labelAngle + kUpright, th_, text);
+      else
+        pen_.Text(gx - th_ / 2, axis_.Y(axis_.range.min) + 4 * th_, r_.m_labelAngle + kUpright, th_, text);
+    }
+  }
+
+ private:
+  void DrawCurveBands() {
+    const double base = axis_.BandBase();
+    for (int k = 0; k + 1 < p_.Count(); ++k) {
+      const Quad band = CurveBand(p_, axis_, base, k);
+      pen_.BandPen(p_.PositiveMean(k) ? kPositiveFill : kNegativeFill);
+      pen_.Polygon(band.xs, band.ys);
+      pen_.OutlinePen(kFillSolid);
+      pen_.Line(band.xs[1], band.ys[1], band.xs[2], band.ys[2]);
+    }
+  }
+
+  void DrawEnvelopeBands() {
+    for (int k = 0; k + 1 < p_.Count(); ++k) {
+      const double x0 = p_.X(k), x1 = p_.X(k + 1);
+      const double a0 = axis_.Y(p_.V(k, 1)), b0 = axis_.Y(p_.V(k, 2));
+      const double a1 = axis_.Y(p_.V(k + 1, 1)), b1 = axis_.Y(p_.V(k + 1, 2));
+      const double xs[4] = {x0, x0, x1, x1}, ys[4] = {a0, b0, b1, a1};
+      pen_.BandPen(kPositiveFill);
+      pen_.Polygon(xs, ys);
+      pen_.OutlinePen(kFillSolid);
+      pen_.Line(x0, a0, x1, a1);
+      pen_.Line(x0, b0, x1, b1);
+    }
+  }
+
+  // A bar at each point with a value off 0; "Max=" and "Min=" labels, or one label when the two are equal.
+  void DrawBarsWithLabels() {
+    const double width = lastX_ - firstX_;
+    const double d = width / kWidthPerBarHalf, h = width / kWidthPerBarLabel;
+    const double angle = r_.m_labelDirection != 0 ? kMirrored : 0.0;
+    for (int k = 0; k < p_.Count(); ++k) {
+      const double x = p_.X(k), v1 = p_.V(k, 1), v2 = p_.V(k, 2);
+      if (!(std::fabs(v1) > kSmall || std::fabs(v2) > kSmall)) continue;
+      DrawBars(pen_, x, d, v1, v2, axis_);
+      pen_.TextPen();
+      const double tx = x + labelSide_ * 3 * h, y1 = axis_.Y(v1), y2 = axis_.Y(v2);
+      if (std::fabs(v1 - v2) <= kSmall) {
+        pen_.Leader(x, y1, tx, y1 - h, angle, h, WithUnit(Number(v1, r_.m_nDigits), r_.m_unit));
+      } else {
+        pen_.Leader(x, y1, tx, y1 - h, angle, h, WithUnit("Max=" + Number(v1, r_.m_nDigits), r_.m_unit));
+        pen_.Leader(x, y2, tx, y2 + h, angle, h, WithUnit("Min=" + Number(v2, r_.m_nDigits), r_.m_unit));
       }
     }
   }
 
-  if (m_showTitle) {
-    pen.Set(0, kDashed, kNoFill);
-    const double titleX = m_labelAngle == 0 ? firstX : lastX;
-    if (m_sideFlag == 0 && m_titleFlag)
-      pen.Text(titleX - 2 * th, Y(range.min) + 2 * th, m_labelAngle, 1.5 * th, TitleText(*this));
-    else if (m_sideFlag && !m_titleFlag)
-      pen.Text(firstX, offset - 2 * th, m_labelAngle, 1.5 * th, TitleText(*this));
-    else
-      pen.Text(titleX, Y(range.min) + 2 * th, m_labelAngle, 1.5 * th, TitleText(*this));
+  void LabelValue(double x, double v) {
+    const CString text = WithUnit(Number(r_.m_bAbsolut ? std::fabs(v) : v, r_.m_nDigits), r_.m_unit);
+    const double y = axis_.Y(v);
+    pen_.Leader(x, y, x + 3 * th_, y + labelSide_ * th_, r_.m_labelDirection, th_, text);
   }
 
-  pen.Set(0, kDashed, kNoFill);
-  for (int i = 0; i < m_gridX.GetSize(); ++i) {
-    const double gx = m_gridX[i];
-    const CString text = Number(gx, m_nDigits);
-    if (m_sideFlag == 0)
-      pen.Text(gx + th / 2, offset - 4 * th, m_labelAngle + 90, th, text);
-    else
-      pen.Text(gx - th / 2, Y(range.min) + 4 * th, m_labelAngle + 90, th, text);
-  }
-}
+  CResult& r_;
+  Guarded2D pen_;
+  const Points p_;
+  const ValueAxis axis_;
+  const double firstX_, lastX_;
+  const double labelSide_;  // 1: labels to the right of their point, -1: mirrored to the left
+  const bool atMinimum_;    // the side flag: x labels on the minimum's side, not the y offset's
+  double th_ = 0;
+};
 
-void CBaseData::CResult::DrawMemberDiagram(CPlotvane2D* wnd, bool shifted, bool titled) {
-  if (wnd == nullptr) return;
-  Guarded2D pen(wnd);
-  const Points p(*this);
-  const int n = m_type == 0 ? p.Count() : 0;
-  m_gridX.RemoveAll();
-  double th = (static_cast<double>(m_xEnd) - m_xStart) / 48;
-  if (m_textHeight > 0 && m_textHeight > th) th = m_textHeight;
-  m_textHeight = static_cast<float>(th);
-  const double angle = m_angle;
-  const double rise = MulTan(angle, static_cast<double>(m_xEnd) - m_xStart);
-
-  bool allNearZero = true;
-  for (int k = 0; k < n; ++k) allNearZero = allNearZero && std::fabs(p.V(k)) <= 1e-5;
-  if (allNearZero)
-    for (int k = 0; k < n; ++k) m_values[k * 2 + 1] = static_cast<float>(kSmall);
-  if (std::fabs(m_scale) <= 1e-8) m_scale = 1.0f;
-
-  const Range range = ValueRange(*this, p);
-  const double scale = m_scale, offset = m_yOffset;
-  auto Y = [&](double v) { return (range.max - v) * scale + offset; };
-  auto widen = [&](double y) {
-    if (!std::isfinite(y)) return;
-    m_drawnYMin = static_cast<float>(std::min<double>(m_drawnYMin, y));
-    m_drawnYMax = static_cast<float>(std::max<double>(m_drawnYMax, y));
-  };
-  // A point of the diagram sheared onto the member and moved by the origin (and the member when shifted).
-  auto shear = [&](double x, double y, double& sx, double& sy) {
-    sx = x - MulCos(M_PI / 2 - angle, y);
-    sy = y + MulTan(angle, sx);
-    sx += m_originX + (shifted ? m_xEnd : 0.0);
-    sy += m_originY + (shifted ? rise : 0.0);
-  };
-
-  const double base = scale * range.max + m_originY + offset;
-  m_axisLine[0] = m_originX + m_xStart;
-  m_axisLine[1] = static_cast<float>(base);
-  m_axisLine[2] = m_originX + m_xEnd;
-  m_axisLine[3] = static_cast<float>(base + rise);
-  widen(m_axisLine[1]);
-  widen(m_axisLine[3]);
-
-  if (m_arrowLength <= 0) m_arrowLength = th / 2;
-  const int arrows = static_cast<int>(std::min(m_arrowPositions.GetSize(), m_arrowKinds.GetSize()));
-  for (int i = 0; i < arrows; ++i) {
-    if (m_arrowKinds[i] == 0) continue;
-    // The position is measured along the horizontal; the arrow sits on the inclined axis above it.
-    const double along = HypotFromAngle(angle, m_arrowPositions[i]);
-    const double x = m_axisLine[0] + along, y = m_axisLine[1] + std::tan(angle) * along;
-    if (Finite({x, y, m_arrowLength})) DrawForceSymbol(wnd, x, y, m_arrowLength, m_arrowKinds[i], 270.0);
-  }
-
-  const double bandBase = range.min > 0 ? Y(range.min) : range.max < 0 ? Y(range.max) : Y(0);
-  for (int k = 0; k + 1 < n; ++k) {
-    const double px[4] = {p.X(k), p.X(k), p.X(k + 1), p.X(k + 1)};
-    const double py[4] = {bandBase, Y(p.V(k)), Y(p.V(k + 1)), bandBase};
-    double xs[4], ys[4];
-    for (int i = 0; i < 4; ++i) {
-      shear(px[i], py[i], xs[i], ys[i]);
-      widen(ys[i]);
-    }
-    pen.Set((p.V(k) + p.V(k + 1)) / 2 > 0 ? kPositiveFill : kMemberNegativeFill, 0, kSolidFill);
-    pen.Polygon(xs, ys);
-    pen.Set(0, 0, kNoFill);
-    pen.Polygon(xs, ys);
-  }
-
-  pen.Set(0, 1, kNoFill);
-  pen.Line(m_axisLine[0], m_axisLine[1], m_axisLine[2], m_axisLine[3]);
-  const double titleX = (static_cast<double>(m_axisLine[0]) + m_axisLine[2]) / 2;
-  if (titled) {
-    pen.Set(0xFFFFFF, kDashed, kSolidFill);
-    pen.Line(titleX, m_drawnYMax + 3 * th, titleX, m_drawnYMax + 5 * th);
-  }
-  wnd->Redraw();
-
-  if (m_valueScale) {
-    for (int i = 0; i <= 4; ++i) {
-      const double v = range.min + (range.max - range.min) * i / 4;
-      double x1, y1, x2, y2;
-      shear(m_xStart, Y(v), x1, y1);
-      shear(m_xEnd, Y(v), x2, y2);
-      CString text;
-      text.Format("%.3lf", v);
-      pen.Set(0, kDashed, kNoFill);
-      pen.Text(m_originX - 4 * th, y1 - th / 2, 0.0, th, text);
-      pen.Set(kGridColour, kDashed, kNoFill);
-      pen.Line(x1, y1, x2, y2);
-    }
-  }
-
-  // Extreme labels: the end points and every point smaller or larger than both neighbouring distinct values.
-  pen.Set(0, kDashed, kNoFill);
-  for (int k = 0; k < n; ++k) {
-    const double x = p.X(k), v = p.V(k);
-    int before = k - 1, after = k + 1;
-    while (before >= 0 && p.X(before) == x) --before;
-    while (after < n && p.X(after) == x) ++after;
-    bool label = k == 0 || k == n - 1;
-    if (!label && before >= 0 && after < n) {
-      const double a = p.V(before), b = p.V(after);
-      label = (v < a && v < b) || (v > a && v > b);
-    }
-    if (!label) continue;
-    double sx, sy;
-    shear(x, Y(v), sx, sy);
-    CString text;
-    text.Format("%.3lf", v);
-    pen.Leader(sx, sy, sx + 2 * th, sy + th, 0.0, th, WithUnit(text, m_unit));
-    m_gridX.Add(static_cast<float>(x));
-  }
-
-  if (m_valueScale) {
-    for (int i = 0; i < m_gridX.GetSize(); ++i) {
-      const double gx = m_gridX[i];
-      double x1, y1, x2, y2, tx, ty;
-      shear(gx, offset - 2 * th, x1, y1);
-      shear(gx, Y(range.min), x2, y2);
-      shear(gx + th / 2, offset - 4 * th, tx, ty);
-      pen.Set(kGridColour, kDashed, kNoFill);
-      pen.Line(x1, y1, x2, y2);
-      CString text;
-      text.Format("%.2lf", gx);
-      pen.Set(0, kDashed, kNoFill);
-      pen.Text(tx, ty, 90.0, th, text);
-    }
-  }
-
-  if (titled) {
-    const CString title = TitleText(*this);
-    const double height = 1.5 * th;
-    if (Finite({height})) {
-      pen.Set(0, kDashed, kNoFill);
-      pen.Text(titleX - wnd->GetTextWidth(height, title) / 2, m_drawnYMax + 3 * th, 0.0, height, title);
-    }
-  }
-}
-
-void CBaseData::CResult::DrawDiagram3D(CPlotvane3D* wnd) {
-  if (wnd == nullptr) return;
+// The bands of a curve in the 3D graph, on the base line at the minimum when it is above 0, else at 0.
+void DrawBands3D(const CResult& r, CPlotvane3D* wnd) {
   const float origin[3] = {0, 0, 0}, ex[3] = {1, 0, 0}, ey[3] = {0, 1, 0}, ez[3] = {0, 0, 1};
   wnd->SetAxes(origin, ex, ey, ez, TRUE);
-  const Points p(*this);
-  const int n = m_type == 0 || m_type == 2 || m_type == 3 ? p.Count() : 0;
-  const Range range = ValueRange(*this, p);
-  const double scale = m_scale, offset = m_yOffset;
-  auto Y = [&](double v) { return (range.max - v) * scale + offset; };
-  const double base = range.min > 0 ? Y(range.min) : Y(0);
+  const Points p(r);
+  const bool drawn = r.m_type == CResult::kCurve || r.m_type == CResult::kEnvelope || r.m_type == CResult::kBars;
+  const int n = drawn ? p.Count() : 0;
+  const ValueAxis axis(r, p);
+  const double base = axis.range.min > 0 ? axis.Y(axis.range.min) : axis.Y(0);
   for (int k = 0; k + 1 < n; ++k) {
-    const double x0 = p.X(k), x1 = p.X(k + 1), y0 = Y(p.V(k)), y1 = Y(p.V(k + 1));
+    const double x0 = p.X(k), x1 = p.X(k + 1), y0 = axis.Y(p.V(k)), y1 = axis.Y(p.V(k + 1));
     if (!Finite({x0, x1, y0, y1, base})) continue;
     const float quad[12] = {float(x0), float(base), 0, float(x0), float(y0), 0,
                             float(x1), float(y1),   0, float(x1), float(base), 0};
     if (!Finite({quad[1], quad[4], quad[7], quad[10], quad[0], quad[6]})) continue;
-    wnd->SetStyle((p.V(k) + p.V(k + 1)) / 2 > 0 ? 0xFF0000 : 0x0000FF, TRUE, "", 0, 0.0f);
+    wnd->SetStyle(p.PositiveMean(k) ? kPositive3D : kNegative3D, TRUE, "", 0, 0.0f);
     wnd->DrawPolygon(4, quad, TRUE);
     const float line[6] = {float(x0), float(y0), 0, float(x1), float(y1), 0};
-    wnd->SetStyle(0, TRUE, "", 0, 0.0f);
+    wnd->SetStyle(kBlack, TRUE, "", 0, 0.0f);
     wnd->DrawPolyline(2, line);
   }
+}
+
+}  // namespace
+}  // namespace resultdiagram
+
+void CBaseData::CResult::DrawDiagram(CPlotvane2D* wnd) {
+  if (wnd == nullptr) return;
+  resultdiagram::CurveDiagram diagram(*this, wnd);
+  const std::vector<double> ticks = diagram.Ticks();
+  diagram.CollectMarkedGrid();
+  diagram.DrawBands();
+  diagram.SetTextHeight();
+  diagram.DrawGridLines();
+  wnd->Redraw();
+  diagram.DrawValueLabels(ticks);
+  diagram.DrawZeroLine();
+  diagram.DrawExtremeLabels();
+  diagram.DrawTitle();
+  diagram.DrawXLabels();
+}
+
+void CBaseData::CResult::DrawDiagram3D(CPlotvane3D* wnd) {
+  if (wnd == nullptr) return;
+  resultdiagram::DrawBands3D(*this, wnd);
 }

@@ -111,6 +111,11 @@ void CLKData::ChangeNorm(int code) {
   results.clear();
 }
 
+void CLKData::SetCodeVariables() {
+  if (lknorm == kSia260) PEXA_SetVariable(session, "h", std::max(schneeHoehe, 1.0));
+  if (lknorm >= kEc && lknorm <= kEcNaf) PEXA_SetVariable(session, "psi2_kran", psi2_kran);
+}
+
 void CLKData::SetModus(int mode) {
   if (mode < 1 || mode > 3)
     ShowLoadMessage(TranslateLoadText(kSectionLK, "CLKData::SetModus unzulässiger Modus vorgegeben"));

@@ -20,6 +20,30 @@ inline constexpr int kMaxAlternativeGroup = 199;
 
 class CLKData {
  public:
+  // Design codes (lknorm, stored as "lknorm"); GetNormName gives the name the library receives.
+  enum DesignCode {
+    kDin1055 = 0,   // "DIN 1055-100"
+    kDin18800 = 1,  // "DIN 18800"
+    kSia260 = 2,    // "SIA 260:2003"
+    kEc = 3,        // "EC": EN 1990
+    kEcNad = 4,     // "EC_NAD": EN 1990 with the German annex
+    kEcNaf = 5,     // "EC_NAF": EN 1990 with the French annex
+  };
+  // Combination modes (modus, stored as "modus").
+  enum Mode {
+    kModeSimplified = 1,  // simplified rules: pseudo load cases of the actions, fewer groups, no categories
+    kModeActions = 2,     // pseudo load cases of the actions
+    kModeLoadCases = 3,   // the load cases with their actions
+  };
+  // Groups of the library's full group list (indexGruppeHHHH).
+  enum LibraryGroup {
+    kGroupPermanent = 0,    // permanent ("ständig"); also the first listed group
+    kGroupVariable = 1,     // variable ("veränderlich")
+    kGroupAlternative = 2,  // variable actions that are alternatives to one another
+    kGroupAccidental = 3,   // accidental ("außergewöhnlich")
+    kGroupIndependent = 4,  // independent permanent actions
+  };
+
   struct LK_EinwType {
     int einw = 0;
     CString title;
@@ -159,6 +183,20 @@ class CLKData {
   void ConvertOldAction(LK_EinwType& action) const;
   void StoreProtocol(HQXELEM root, int gammaPsi, int rules, const CString& fileName, LPCTSTR attribute);
   bool CheckSwitch(int i) const;
+  // The design code's own library variables: "h" for SIA 260, "psi2_kran" for the Eurocodes.
+  void SetCodeVariables();
+
+  // Generate's steps, in its order (LKGenerate.cpp). Handed: what went to the library.
+  struct Handed;
+  void HandOverLoadCases(Handed& handed);
+  void HandOverPseudoLoadCases(Handed& handed);
+  bool CanCombine(const Handed& handed) const;
+  void SetLibraryVariables();
+  void EnableChecks(bool accidental);
+  void TakeCombinations();
+  void SetUserRules(const Handed& handed);
+  // The library group of an action's listed group (its stored one when the group is not listed).
+  int LibraryGroupOf(const LK_EinwType& action) const;
 
   static const std::array<bool CLKData::*, 16> kCheckSwitches;
 

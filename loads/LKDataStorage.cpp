@@ -1,5 +1,4 @@
 // The stored form "lastUeberlagerung" of the load-combination data and its protocols.
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -205,8 +204,7 @@ void CLKData::WriteData(HQXELEM parent) {
   QXDOM_SetDouble(element, "psi2_kran", psi2_kran);
   QXDOM_SetDouble(element, "GInfFactor", GInfFactor);
 
-  if (lknorm == 2) PEXA_SetVariable(session, "h", std::max(schneeHoehe, 1.0));
-  if (lknorm >= 3 && lknorm <= 5) PEXA_SetVariable(session, "psi2_kran", psi2_kran);
+  SetCodeVariables();
 
   CStringArray titles;
   BuildTitles(titles);

@@ -8,20 +8,24 @@
 
 namespace {
 
+constexpr int kCheckKinds = 16;
+constexpr int kNotPassed = 0;
 constexpr int kAccidentalRule = -1;  // kind 1: checkSwitch2 with an accidental action, or checkSwitch3
 
-// Per check kind 0 to 15 the switch passed (1 to 16 for checkSwitch1 to 16), kAccidentalRule, or 0: not passed.
-const int kChecksDin[16] = {1, kAccidentalRule, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 16};
-const int kChecks18800[16] = {1, kAccidentalRule, 4, 15, 15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-const int kChecksSia[16] = {1, kAccidentalRule, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 16, 0};
-const int kChecksEc[16] = {1, kAccidentalRule, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 15, 16, 0};
+// Per check kind the switch passed (1 to 16 for checkSwitch1 to 16), kAccidentalRule or kNotPassed.
+const int kChecksDin[kCheckKinds] = {1, kAccidentalRule, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 16};
+const int kChecks18800[kCheckKinds] = {1, kAccidentalRule, 4, 15, 15, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const int kChecksSia[kCheckKinds] = {1, kAccidentalRule, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 16, 0};
+const int kChecksEc[kCheckKinds] = {1, kAccidentalRule, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 15, 16, 0};
 
 const int* ChecksOfCode(int code) {
   switch (code) {
-    case 0: case 4: case 5: return kChecksDin;
-    case 1: return kChecks18800;
-    case 2: return kChecksSia;
-    case 3: return kChecksEc;
+    case CLKData::kDin1055:
+    case CLKData::kEcNad:
+    case CLKData::kEcNaf: return kChecksDin;
+    case CLKData::kDin18800: return kChecks18800;
+    case CLKData::kSia260: return kChecksSia;
+    case CLKData::kEc: return kChecksEc;
     default: return nullptr;
   }
 }
@@ -49,106 +53,141 @@ CString ReplacePseudoLoadCases(const CString& rule, const std::vector<CString>& 
 
 }  // namespace
 
+// What Generate has handed to the library: the number of load cases and of actions, whether one of them is
+// accidental, and in the pseudo modes the text of each pseudo load case (by its number, from 1).
+struct CLKData::Handed {
+  int loadCases = 0;
+  int actions = 0;
+  bool accidental = false;
+  std::vector<CString> pseudoTexts = std::vector<CString>(1);
+};
+
 bool CLKData::Generate() {
   if (skipGeneration) return false;
-
   CStringArray groups;
-  GetGroupList(groups);
+  GetGroupList(groups);  // the listed groups, which LibraryGroupOf maps
   PEXA_ClearLFEW(session);
   PEXA_SetNoGammaPsi(session, noGammaPsi ? TRUE : FALSE);
+  Handed handed;
+  if (modus == kModeLoadCases)
+    HandOverLoadCases(handed);
+  else
+    HandOverPseudoLoadCases(handed);
+  if (!CanCombine(handed)) return false;
+  SetLibraryVariables();
+  EnableChecks(handed.accidental);
+  PEXA_Calc(session);
+  TakeCombinations();
+  SetUserRules(handed);
+  return true;
+}
 
+int CLKData::LibraryGroupOf(const LK_EinwType& action) const {
+  const int index = GetGroupLibraryIndex(action.indexGruppe);
+  return index >= 0 ? index : action.indexGruppeHHHH;
+}
+
+// The load cases with their actions, then the actions in their library groups; an unknown group counts as
+// permanent, an unknown category as the first.
+void CLKData::HandOverLoadCases(Handed& handed) {
   const int libraryGroups = PEXA_GetNumOfLastGruppen(session);
-  int handedCases = 0;
-  int definedActions = 0;
-  bool accidental = false;
-  std::vector<CString> pseudoTexts(1);  // index: pseudo load-case number
-
-  auto listedGroupIndex = [this](const LK_EinwType& action) {
-    const int index = GetGroupLibraryIndex(action.indexGruppe);
-    return index >= 0 ? index : action.indexGruppeHHHH;
-  };
-
-  if (modus == 3) {
-    for (const LK_LastfallType& loadCase : lastfaelle) {
-      if (loadCase.einw == 0) continue;
-      PEXA_SetLastfall(session, loadCase.lf, loadCase.einw);
-      ++handedCases;
-    }
-    for (LK_EinwType& action : einwirkungen) {
-      if (action.einw <= 0 || action.indexGruppeHHHH < 0) continue;
-      if (action.indexGruppeHHHH >= libraryGroups) action.indexGruppeHHHH = 0;
-      const int group = action.indexGruppeHHHH;
-      int categories = 0;
-      if (PEXA_SetLastGruppe(session, PEXA_GetLastGruppe(session, group))) categories = PEXA_GetNumOfLastKat(session);
-      if (action.indexKategorie < 0 || action.indexKategorie >= categories) action.indexKategorie = 0;
-      PEXA_DefEinw(session, action.einw, group, action.indexKategorie, group == 0 ? (nachweisMitGammaInf ? 1 : 0) : 1);
-      ++definedActions;
-      action.lastfallMax = 0;
-      action.lastfallMin = 0;
-      action.indexGruppeHHHH = listedGroupIndex(action);
-      if (group == 3) accidental = true;
-    }
-  } else {
-    for (LK_EinwType& action : einwirkungen) {
-      const bool permanent = action.indexGruppe == 0;
-      action.lastfallMax = static_cast<int>(pseudoTexts.size());
-      pseudoTexts.push_back(permanent ? "(" + action.lastfaelle + ")" : "(max " + action.lastfaelle + ")");
-      PEXA_SetLastfall(session, action.lastfallMax, action.einw);
-      ++handedCases;
-      if (!permanent) {
-        action.lastfallMin = static_cast<int>(pseudoTexts.size());
-        pseudoTexts.push_back("(min " + action.lastfaelle + ")");
-        PEXA_SetLastfall(session, action.lastfallMin, action.einw);
-        ++handedCases;
-      }
-      action.indexGruppeHHHH = listedGroupIndex(action);
-    }
-    for (const LK_EinwType& action : einwirkungen) {
-      if (action.einw <= 0 || action.indexGruppeHHHH < 0) continue;
-      switch (action.indexGruppeHHHH) {
-        case 0:
-          // Defined under its own number: its pseudo load case names that number.
-          PEXA_DefEinw(session, action.einw, 0, 0, nachweisMitGammaInf ? 1 : 0);
-          break;
-        case 1:
-        case 2:
-          PEXA_DefEinw(session, action.einw, 2, action.indexKategorie, 0);
-          break;
-        case 3:
-          PEXA_DefEinw(session, action.einw, 3, action.indexKategorie, 0);
-          accidental = true;
-          break;
-        default:
-          continue;
-      }
-      ++definedActions;
-    }
+  for (const LK_LastfallType& loadCase : lastfaelle) {
+    if (loadCase.einw == 0) continue;
+    PEXA_SetLastfall(session, loadCase.lf, loadCase.einw);
+    ++handed.loadCases;
   }
+  for (LK_EinwType& action : einwirkungen) {
+    if (action.einw <= 0 || action.indexGruppeHHHH < 0) continue;
+    if (action.indexGruppeHHHH >= libraryGroups) action.indexGruppeHHHH = kGroupPermanent;
+    const int group = action.indexGruppeHHHH;
+    int categories = 0;
+    if (PEXA_SetLastGruppe(session, PEXA_GetLastGruppe(session, group))) categories = PEXA_GetNumOfLastKat(session);
+    if (action.indexKategorie < 0 || action.indexKategorie >= categories) action.indexKategorie = 0;
+    // The option: the favourable case of a permanent action too.
+    const bool favourableToo = group == kGroupPermanent ? nachweisMitGammaInf : true;
+    PEXA_DefEinw(session, action.einw, group, action.indexKategorie, favourableToo ? 1 : 0);
+    ++handed.actions;
+    action.lastfallMax = 0;
+    action.lastfallMin = 0;
+    action.indexGruppeHHHH = LibraryGroupOf(action);
+    if (group == kGroupAccidental) handed.accidental = true;
+  }
+}
 
-  if (handedCases == 0) return false;
-  if (definedActions == 0) {
+// Pseudo load cases numbered in action order: one for a permanent action, a maximum and a minimum one for
+// every other. Then the actions: variable ones as alternatives (their two load cases exclude each other);
+// other groups are not passed.
+void CLKData::HandOverPseudoLoadCases(Handed& handed) {
+  std::vector<CString>& texts = handed.pseudoTexts;
+  for (LK_EinwType& action : einwirkungen) {
+    const bool permanent = action.indexGruppe == kGroupPermanent;
+    action.lastfallMax = static_cast<int>(texts.size());
+    texts.push_back(permanent ? "(" + action.lastfaelle + ")" : "(max " + action.lastfaelle + ")");
+    PEXA_SetLastfall(session, action.lastfallMax, action.einw);
+    ++handed.loadCases;
+    if (!permanent) {
+      action.lastfallMin = static_cast<int>(texts.size());
+      texts.push_back("(min " + action.lastfaelle + ")");
+      PEXA_SetLastfall(session, action.lastfallMin, action.einw);
+      ++handed.loadCases;
+    }
+    action.indexGruppeHHHH = LibraryGroupOf(action);
+  }
+  for (const LK_EinwType& action : einwirkungen) {
+    if (action.einw <= 0 || action.indexGruppeHHHH < 0) continue;
+    switch (action.indexGruppeHHHH) {
+      case kGroupPermanent:
+        // Defined under its own number: its pseudo load case names that number.
+        PEXA_DefEinw(session, action.einw, kGroupPermanent, 0, nachweisMitGammaInf ? 1 : 0);
+        break;
+      case kGroupVariable:
+      case kGroupAlternative:
+        PEXA_DefEinw(session, action.einw, kGroupAlternative, action.indexKategorie, 0);
+        break;
+      case kGroupAccidental:
+        PEXA_DefEinw(session, action.einw, kGroupAccidental, action.indexKategorie, 0);
+        handed.accidental = true;
+        break;
+      default:
+        continue;
+    }
+    ++handed.actions;
+  }
+}
+
+// Load cases and actions to combine, each action number once.
+bool CLKData::CanCombine(const Handed& handed) const {
+  if (handed.loadCases == 0) return false;
+  if (handed.actions == 0) {
     ShowLoadMessage(TranslateLoadText(kSectionLK, "Es ist keine Einwirkung definiert worden"));
     return false;
   }
-  if (!CheckUniqueNumbers()) return false;
+  return CheckUniqueNumbers();
+}
 
+// The further variables in pairs, the design code's own, then "GInfFactor".
+void CLKData::SetLibraryVariables() {
   const INT_PTR variables = std::min<INT_PTR>(libVarNames.GetSize(), static_cast<INT_PTR>(libVarValues.size()));
   for (INT_PTR i = 0; i < variables; ++i)
     PEXA_SetVariable(session, libVarNames[i], libVarValues[static_cast<size_t>(i)]);
-  if (lknorm == 2) PEXA_SetVariable(session, "h", std::max(schneeHoehe, 1.0));
-  if (lknorm >= 3 && lknorm <= 5) PEXA_SetVariable(session, "psi2_kran", psi2_kran);
+  SetCodeVariables();
   PEXA_SetVariable(session, "GInfFactor", GInfFactor);
+}
 
-  if (const int* checks = ChecksOfCode(lknorm)) {
-    for (int kind = 0; kind < 16; ++kind) {
-      if (checks[kind] == 0) continue;
-      const bool on = checks[kind] == kAccidentalRule ? ((checkSwitch2 && accidental) || checkSwitch3)
-                                                      : CheckSwitch(checks[kind]);
-      PEXA_EnableNachweis(session, kind, on ? TRUE : FALSE);
-    }
+// The design code's check kinds with the flags of their switches.
+void CLKData::EnableChecks(bool accidental) {
+  const int* checks = ChecksOfCode(lknorm);
+  if (!checks) return;
+  for (int kind = 0; kind < kCheckKinds; ++kind) {
+    if (checks[kind] == kNotPassed) continue;
+    const bool on =
+        checks[kind] == kAccidentalRule ? ((checkSwitch2 && accidental) || checkSwitch3) : CheckSwitch(checks[kind]);
+    PEXA_EnableNachweis(session, kind, on ? TRUE : FALSE);
   }
+}
 
-  PEXA_Calc(session);
+// The generated combinations: kind, rule and, when asked for, the factors of the load cases.
+void CLKData::TakeCombinations() {
   results.clear();
   const int combinations = std::max(0, PEXA_GetNumOfKombi(session));
   results.resize(static_cast<size_t>(combinations));
@@ -162,9 +201,11 @@ bool CLKData::Generate() {
       if (!result.factors.empty()) PEXA_GetKombi(session, i, result.factors.data());
     }
   }
+}
 
-  for (LK_ResultType& result : results) {
-    result.regelUser = modus == 3 ? result.regel : ReplacePseudoLoadCases(result.regel, pseudoTexts);
-  }
-  return true;
+// The rules as users read them: in the pseudo modes, each pseudo load case as the text of its load cases.
+void CLKData::SetUserRules(const Handed& handed) {
+  for (LK_ResultType& result : results)
+    result.regelUser =
+        modus == kModeLoadCases ? result.regel : ReplacePseudoLoadCases(result.regel, handed.pseudoTexts);
 }

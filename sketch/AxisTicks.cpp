@@ -36,7 +36,7 @@ void AxisTicks(double lower, double upper, int count, CArray<double, double>* ti
 }
 
 void DrawForceSymbol(CPlotvane2D* wnd, double x, double y, double length, int kind, double angleDeg) {
-  if (wnd == nullptr || kind == 0) return;
+  if (wnd == nullptr || kind == kNoForceSymbol) return;
   const double theta = DegToRad(angleDeg);
   const double dx = -std::cos(theta) * length;
   const double dy = -std::sin(theta) * length;

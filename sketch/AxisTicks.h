@@ -12,6 +12,7 @@ class CPlotvane2D;
 void AxisTicks(double lower, double upper, int count, CArray<double, double>* ticks);
 
 // A force arrow at (x, y) of the given length along angleDeg (degrees), drawn filled red, then outlined
-// black. Kind 0 or a null graph draws nothing; the kind picks the arrow's anchor: 0 for kind 1, -1 for
-// kind 2, 1 for any other.
+// black. Kind kNoForceSymbol or a null graph draws nothing; the kind picks the arrow's anchor: 0 for kind 1,
+// -1 for kind 2, 1 for any other.
+inline constexpr int kNoForceSymbol = 0;
 void DrawForceSymbol(CPlotvane2D* wnd, double x, double y, double length, int kind, double angleDeg);

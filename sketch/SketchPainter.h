@@ -254,7 +254,13 @@ class SketchPainter {
   // The end of a sketch that saved the style while primitives it calls save their own: kept becomes the saved
   // style again and is restored, sent to the graph twice.
   void RestoreKeptStyle2D(CPlotvane2D* wnd, const SketchStyle& kept);
-  // Orientation 1 leftwards, 2 rightwards, 3 upwards, 4 downwards (others: the axis of 3).
+  // The value scale's orientations; others take the layout of kScaleUpwards.
+  enum ScaleOrientation {
+    kScaleLeftwards = 1,   // the axis runs from x2 towards x1
+    kScaleRightwards = 2,  // from x1 towards x2
+    kScaleUpwards = 3,     // from y1 towards y2
+    kScaleDownwards = 4,   // from y2 towards y1
+  };
   void DrawValueScale(CPlotvane2D* wnd, XY p1, XY p2, int orientation, double textHeight, double value,
                       std::vector<struct SketchScaleMark> marks, CString caption1, CString caption2);
   void DrawBarChart(CPlotvane2D* wnd, XY p1, XY p2, double textHeight, double maximum,

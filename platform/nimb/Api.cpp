@@ -367,7 +367,7 @@ int NIMB_PRO_GetResultSqs(int handle, void* record) {
   if (!record) return -1;
   const nimb::detail::SectionResult* r = Result(handle);
   NIMBdefSqs q{};
-  q.Ptyp = -1;
+  q.Ptyp = NIMB_SHAPE_NONE;
   if (r && r->hasShape) q = r->sqs;
   std::memcpy(record, &q, sizeof q);
   return r && r->hasShape ? 0 : -1;

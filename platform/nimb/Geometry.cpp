@@ -8,14 +8,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-Pt Sub(Pt a, Pt b) { return {a.y - b.y, a.z - b.z}; }
-Pt Add(Pt a, Pt b) { return {a.y + b.y, a.z + b.z}; }
-Pt Mul(Pt a, double s) { return {a.y * s, a.z * s}; }
-double Dot(Pt a, Pt b) { return a.y * b.y + a.z * b.z; }
-double Cross(Pt a, Pt b) { return a.y * b.z - a.z * b.y; }
-double Len(Pt a) { return std::hypot(a.y, a.z); }
-double Dist(Pt a, Pt b) { return Len(Sub(a, b)); }
-
 // Strictly inside a counterclockwise convex polygon.
 bool InsideConvex(const std::vector<Pt>& poly, Pt p) {
   const size_t n = poly.size();

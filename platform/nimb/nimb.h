@@ -29,8 +29,7 @@ constexpr int NIMB_MAX_WLINES = 256;
 // Wall-line values (coordinates, thicknesses, radii) lie within +-NIMB_MAX_VALUE.
 constexpr double NIMB_MAX_VALUE = 1e9;
 
-// One outline point. type 0 starts a sub-path at the point, 1 (or -1) continues it with a straight line,
-// 2 / -2 is the centre of a circular arc from the previous point to the next one, counterclockwise / clockwise.
+// One outline point; type: NimbPointType.
 struct NIMBdefDrawPt {
   double x;
   double y;
@@ -38,10 +37,16 @@ struct NIMBdefDrawPt {
 };
 static_assert(sizeof(NIMBdefDrawPt) == 24);
 
-// A wall line (88 bytes). flag: 0 the thickness lies centred on the line, 1 wholly on its left, 2 wholly on
-// its right (left = counterclockwise from the direction start -> end); other values are kept and read as 0.
-// r0..r3: radii at the corners where the wall's faces end: r0 start/left, r1 start/right, r2 end/left,
-// r3 end/right.
+enum NimbPointType {
+  NIMB_POINT_START = 0,     // starts a sub-path at the point
+  NIMB_POINT_LINE = 1,      // continues it with a straight line (-1 does the same)
+  NIMB_POINT_ARC_CCW = 2,   // the centre of a counterclockwise arc from the previous point to the next one
+  NIMB_POINT_ARC_CW = -2,   // the same clockwise
+};
+
+// A wall line (88 bytes). flag: where the thickness lies (NimbWallSide; left = counterclockwise from the
+// direction start -> end); other values are kept and read as NIMB_WALL_CENTRED. r0..r3: radii at the corners
+// where the wall's faces end: r0 start/left, r1 start/right, r2 end/left, r3 end/right.
 struct NIMBdefWLine {
   BYTE flag;
   double y1, z1, y2, z2;
@@ -49,6 +54,12 @@ struct NIMBdefWLine {
   double r0, r1, r2, r3;
 };
 static_assert(sizeof(NIMBdefWLine) == 88);
+
+enum NimbWallSide : BYTE {
+  NIMB_WALL_CENTRED = 0,  // the thickness lies centred on the line
+  NIMB_WALL_LEFT = 1,     // wholly on its left
+  NIMB_WALL_RIGHT = 2,    // wholly on its right
+};
 
 // Section values of the whole section (136 bytes): A area; Ito the torsion constant of the open parts
 // (thin-walled sum; for rolled I sections and channels with equal flanges and for rolled angles the closed
@@ -65,9 +76,8 @@ struct NIMBdefGqs {
 };
 static_assert(sizeof(NIMBdefGqs) == 136);
 
-// The shape record (184 bytes) of a recognised shape. kind 0 rolled (every wall line of group 0), else the
-// first non-zero group. Ptyp 0 I section (a web and two flanges centred on it), 1 channel (flanges on one
-// side), 5 angle (two legs meeting at their ends); -1 none. hs the clear web height between the flanges
+// The shape record (184 bytes) of a recognised shape. kind NIMB_GROUP_ROLLED (every wall line of that group),
+// else the first other group. Ptyp: NimbShapeType. hs the clear web height between the flanges
 // (angle: the leg height less the thickness), ts the web thickness, h the total height, r the largest
 // radius at the web, bo/to and bu/tu width and thickness of the upper and lower flange (angle: the
 // horizontal leg is the upper flange, bu = tu = 0), r2 the largest radius at a flange tip, slope the flange's
@@ -89,6 +99,16 @@ struct NIMBdefSqs {
   double reserved[2];
 };
 static_assert(sizeof(NIMBdefSqs) == 184);
+
+enum NimbShapeType {
+  NIMB_SHAPE_NONE = -1,    // no shape recognised
+  NIMB_SHAPE_I = 0,        // I section: a web and two flanges centred on it
+  NIMB_SHAPE_CHANNEL = 1,  // channel: the flanges on one side of the web
+  NIMB_SHAPE_ANGLE = 5,    // angle: two legs meeting at their ends
+};
+
+// The wall-line group of rolled shapes (NIMB_PRO_SetWLineGroup) and the shape record's kind for them.
+constexpr int NIMB_GROUP_ROLLED = 0;
 
 // One thin-walled part (192 bytes): A and the centroid yc, zc, second moments Iy (about the horizontal axis),
 // Iz, Iyz about that centroid (exact, of the part's solid outline); zmin/zmax/ymin/ymax its extent; ym, zm

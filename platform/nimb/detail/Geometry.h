@@ -2,6 +2,8 @@
 // and exact area integrals over outlines of straight and circular segments.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace nimb::detail {
@@ -9,6 +11,24 @@ namespace nimb::detail {
 struct Pt {
   double y = 0, z = 0;
 };
+
+inline Pt Sub(Pt a, Pt b) { return {a.y - b.y, a.z - b.z}; }
+inline Pt Add(Pt a, Pt b) { return {a.y + b.y, a.z + b.z}; }
+inline Pt Mul(Pt a, double s) { return {a.y * s, a.z * s}; }
+inline double Dot(Pt a, Pt b) { return a.y * b.y + a.z * b.z; }
+inline double Cross(Pt a, Pt b) { return a.y * b.z - a.z * b.y; }
+inline double Len(Pt a) { return std::hypot(a.y, a.z); }
+inline double Dist(Pt a, Pt b) { return Len(Sub(a, b)); }
+
+// Distance of p from the segment a-b and the parameter of its nearest point.
+inline double SegDist(Pt p, Pt a, Pt b, double* param) {
+  const Pt d = Sub(b, a);
+  const double l2 = Dot(d, d);
+  double t = l2 > 0 ? Dot(Sub(p, a), d) / l2 : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  if (param) *param = t;
+  return Dist(p, Add(a, Mul(d, t)));
+}
 
 // A boundary segment: a line from a to b, or (arc) a circular arc from a to b about c, counterclockwise when
 // dir is +1 and clockwise when -1 (always the shorter way round).
