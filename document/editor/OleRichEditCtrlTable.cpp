@@ -14,7 +14,7 @@ constexpr std::string_view kInTable = "\\intbl";
 constexpr std::string_view kCell = "\\cell";
 constexpr std::string_view kRow = "\\row";
 // Cell edges are clamped as the rich-text engine clamps them.
-constexpr int kMaxCellEdge = richedit::kMaxTwips;
+constexpr int kMaxCellEdge = richedit::kMaxMeasureTwips;
 
 constexpr size_t npos = std::string_view::npos;
 

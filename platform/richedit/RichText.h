@@ -66,9 +66,9 @@ struct RichCellFormat {
 };
 
 // Measures the engine keeps (indents, spacing, tab stops, row and cell edges) lie within 22 inches (twips).
-constexpr int kMaxTwips = 31680;
+constexpr int kMaxMeasureTwips = 31680;
 
-// A row describes at most this many cells, their edges within kMaxTwips of the margin.
+// A row describes at most this many cells, their edges within kMaxMeasureTwips of the margin.
 constexpr size_t kMaxRowCells = 63;
 
 // A table row's properties, in twips.

@@ -53,7 +53,7 @@ struct Color {
 constexpr size_t kMaxTabs = 64;
 constexpr size_t kBatchParagraphs = 4096;  // the least a batch of ReadRtfInBatches holds
 
-// Limits of what words set (measures: kMaxTwips).
+// Limits of what words set (measures: kMaxMeasureTwips).
 constexpr int kMaxHalfPoints = 3276;     // font size and raised or lowered text
 constexpr int kMaxNumberStart = 32767;   // the first number of a list
 constexpr int kMaxColorValue = 255;      // a colour's red, green and blue
@@ -745,7 +745,7 @@ class RtfReader {
     } else if (Is(w, "pnstart")) {
       m_pn.numberingStart = Clamp(p, 0, kMaxNumberStart);
     } else if (Is(w, "pnindent")) {
-      m_pn.numberingTab = Clamp(p, 0, kMaxTwips);
+      m_pn.numberingTab = Clamp(p, 0, kMaxMeasureTwips);
     } else if (Is(w, "pntxta") || Is(w, "pntxtb")) {
       s.dest = kNumberText;
       m_pnTextAfter = Is(w, "pntxta");
@@ -888,18 +888,18 @@ class RtfReader {
         break;
       case kParagraphDefaults: s.para = RichParaFormat(); break;
       case kAlign: s.para.align = k.value; break;
-      case kLeftIndent: s.para.leftIndent = Clamp(p.value, -kMaxTwips, kMaxTwips); break;
-      case kRightIndent: s.para.rightIndent = Clamp(p.value, -kMaxTwips, kMaxTwips); break;
-      case kFirstIndent: s.para.firstIndent = Clamp(p.value, -kMaxTwips, kMaxTwips); break;
-      case kSpaceBefore: s.para.spaceBefore = Clamp(p.value, 0, kMaxTwips); break;
-      case kSpaceAfter: s.para.spaceAfter = Clamp(p.value, 0, kMaxTwips); break;
+      case kLeftIndent: s.para.leftIndent = Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips); break;
+      case kRightIndent: s.para.rightIndent = Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips); break;
+      case kFirstIndent: s.para.firstIndent = Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips); break;
+      case kSpaceBefore: s.para.spaceBefore = Clamp(p.value, 0, kMaxMeasureTwips); break;
+      case kSpaceAfter: s.para.spaceAfter = Clamp(p.value, 0, kMaxMeasureTwips); break;
       case kLineSpacing:
-        s.para.lineSpacing = Clamp(p.value, -kMaxTwips, kMaxTwips);
+        s.para.lineSpacing = Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips);
         if (s.para.lineSpacing == 1000) s.para.lineSpacing = 0;  // \sl1000 asks for the automatic spacing
         break;
       case kLineMultiple: s.para.lineMultiple = p.on; break;
       case kTabStop:
-        if (s.para.tabs.size() < kMaxTabs) s.para.tabs.push_back(Clamp(p.value, 0, kMaxTwips));
+        if (s.para.tabs.size() < kMaxTabs) s.para.tabs.push_back(Clamp(p.value, 0, kMaxMeasureTwips));
         break;
       case kStyle: {
         auto it = m_styleMap.find(p.clamped);
@@ -929,13 +929,13 @@ class RtfReader {
         m_cell = RichCellFormat();
         m_side = nullptr;
         break;
-      case kRowLeft: m_row.left = Clamp(p.value, -kMaxTwips, kMaxTwips); break;
-      case kRowGap: m_row.gap = Clamp(p.value, 0, kMaxTwips); break;
-      case kRowHeight: m_row.height = Clamp(p.value, -kMaxTwips, kMaxTwips); break;
+      case kRowLeft: m_row.left = Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips); break;
+      case kRowGap: m_row.gap = Clamp(p.value, 0, kMaxMeasureTwips); break;
+      case kRowHeight: m_row.height = Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips); break;
       case kRowAlign: m_row.align = k.value; break;
       case kCellEdge:
         if (m_row.cellEdges.size() < kMaxRowCells) {
-          m_row.cellEdges.push_back(Clamp(p.value, -kMaxTwips, kMaxTwips));
+          m_row.cellEdges.push_back(Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips));
           // Cells without borders or shading take no entry unless a later one has them.
           if (m_cell != RichCellFormat()) {
             m_row.cells.resize(m_row.cellEdges.size() - 1);

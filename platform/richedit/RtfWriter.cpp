@@ -121,7 +121,7 @@ class RtfWriter {
       if (paras[i].cellEnd || i + 1 == paras.size() || !paras[i + 1].inTable) ++cells;
     }
     cells = std::min(cells, kMaxRowCells);
-    const int width = cells == 0 ? 0 : std::min(1440, kMaxTwips / static_cast<int>(cells));
+    const int width = cells == 0 ? 0 : std::min(1440, kMaxMeasureTwips / static_cast<int>(cells));
     RichRowFormat row;
     for (int i = 1; i <= static_cast<int>(cells); ++i) row.cellEdges.push_back(i * width);
     return row;

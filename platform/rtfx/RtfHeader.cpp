@@ -33,7 +33,7 @@ const std::set<std::string_view> kStyleIdentityWords = {
     "s",       "cs",      "ds",         "ts",          "sbasedon", "snext",     "slink",    "sautoupd",
     "shidden", "slocked", "ssemihidden", "sunhideused", "sqformat", "spriority", "spersonal", "scompose",
     "sreply",  "additive", "styrsid",   "tsrowd"};
-const long kMaxTwips = 200000;
+const long kMaxPageTwips = 200000;  // the page and section measures taken from a template, in twips
 
 using Words = std::vector<std::pair<std::string, std::string>>;  // word -> control word text
 
@@ -204,7 +204,7 @@ bool ParseTemplate(std::string_view rtf, TemplateDocument& out) {
     if (word == "deff" && t.hasParam && t.param >= 0 && t.param < 32768) {
       out.defaultFont = static_cast<int>(t.param);
     } else if ((kDocValueWords.count(word) || kSectValueWords.count(word)) && t.hasParam && t.param > 0 &&
-               t.param <= kMaxTwips) {
+               t.param <= kMaxPageTwips) {
       SetWord(kDocValueWords.count(word) ? out.docWords : out.sectWords, word, "\\" + word + std::to_string(t.param));
     } else if (kDocFlagWords.count(word) || kSectFlagWords.count(word)) {
       SetWord(kDocFlagWords.count(word) ? out.docWords : out.sectWords, word, "\\" + word);

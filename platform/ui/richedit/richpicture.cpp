@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 constexpr int64_t kMaxPixels = int64_t{4096} * 4096;
-constexpr int kMaxTwips = 100000;
+constexpr int kMaxPictureTwips = 100000;  // a picture's size and goal size in twips
 
 enum class Format { kNone, kPng, kDib, kDdb, kWmf, kEmf, kOther };
 
@@ -293,7 +293,7 @@ cairo_surface_t* DecodeDdb(const PictureGroup& g, const uint8_t* p, size_t n) {
   return DecodeRows(g.picw, g.pich, bpp, false, p, n, stride, {});
 }
 
-int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, 0, kMaxTwips)); }
+int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, 0, kMaxPictureTwips)); }
 
 }  // namespace
 

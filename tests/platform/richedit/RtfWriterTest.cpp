@@ -290,9 +290,9 @@ TEST(RtfWriter, ARowWithoutRowMarkDescribesTheCellsARowMayHave) {
     for (size_t at = out.find("\\cellx"); at != std::string::npos; at = out.find("\\cellx", at + 1))
       edges.push_back(std::stoi(out.substr(at + 6)));
     ASSERT_EQ(edges.size(), std::min<size_t>(cells, richedit::kMaxRowCells));
-    EXPECT_EQ(edges.front(), std::min(1440, richedit::kMaxTwips / static_cast<int>(edges.size())));
+    EXPECT_EQ(edges.front(), std::min(1440, richedit::kMaxMeasureTwips / static_cast<int>(edges.size())));
     for (size_t i = 1; i < edges.size(); ++i) EXPECT_EQ(edges[i] - edges[i - 1], edges.front()) << i;
-    EXPECT_LE(edges.back(), richedit::kMaxTwips);
+    EXPECT_LE(edges.back(), richedit::kMaxMeasureTwips);
     EXPECT_EQ(richedit::WriteRtf(richtexttest::Read(out)), out);
   }
 }
