@@ -60,8 +60,12 @@ int Evaluate(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTST
     case CFormula::KIND_DEFINITION: {
       CDouble value(0.0, &scope);
       value.SetText(formula.expression);
-      if (readable) scope.SetVariable(key, formula.name, formula.unit, value.GetValue());
-      formula.result = Fixed(formula.digits, value.GetValue());
+      const double first = value.GetValue();
+      // An input value that the evaluator cannot read ("5,5,5", "#.##") keeps its text, and with it its
+      // mark: a number written in its place would come from a part of it and read clean the next time.
+      const bool keepText = formula.resultPos >= 0 && scope.GetWarningCount() > 0;
+      if (readable) scope.SetVariable(key, formula.name, formula.unit, first);
+      formula.result = keepText ? formula.expression : Fixed(formula.digits, value.GetValue());
       break;
     }
     case CFormula::KIND_CHECK:

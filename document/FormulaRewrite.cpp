@@ -79,6 +79,9 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
       } else if (next == '{' || next == '\\') {
         end = behind;
       }
+      // Behind a "\uN" character whose fallback it cuts short, what follows the word would join the number or
+      // become the fallback: the word stays unless nothing follows it.
+      if (!inRun && end != 0 && end < n && rtfengine::EndsInUnicodeFallback(s.substr(0, i))) end = 0;
       if (end == 0) return;
       out.append(s, from, i - from);
       from = end;
@@ -119,7 +122,9 @@ CString ControlWordsWithin(std::string_view old) {
       const size_t end = run.endsWith == ' ' || run.endsWith == '\n' ? run.end - 1 : run.end;
       for (size_t word = run.start; word < end;) {
         size_t next = word + 1;
-        while (next < end && old[next] != '\\') ++next;
+        // An escaped backslash is text the run swallowed: it stays with its word.
+        while (next < end && (old[next] != '\\' || (next + 1 < end && old[next + 1] == '\\')))
+          next += old[next] == '\\' ? 2 : 1;
         const std::string_view w = old.substr(word, next - word);
         if (w.size() > 1 && w != "\\ulwave" && w != "\\ulnone") kept.append(w);
         word = next;

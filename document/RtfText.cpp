@@ -97,6 +97,7 @@ CString EscapeMarkText(const CString& text) {
       case ']': out += "\\'5d"; break;
       case '*': out += "\\'2a"; break;
       case '$': out += "\\'24"; break;
+      case ';': out += "\\'3b"; break;
       default: out += c;
     }
   }

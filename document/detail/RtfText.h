@@ -84,8 +84,9 @@ bool FindErrorMark(std::string_view text, size_t from, BracketPart& mark);
 int ReplaceControlWord(CString& text, std::string_view word, std::string_view replacement);
 
 // A text put into the RTF inside a mark (a message, a script's text result): RTF-escaped, and the characters
-// that the engine reads in a formula's text ("[", "]", "*", "$") written as hexadecimal escapes, so that the
-// mark cannot end early, open a summation range or hold a placeholder.
+// that the engine reads in a formula's text ("[", "]", "*", "$") or in a header table (";") written as
+// hexadecimal escapes, so that the mark cannot end early, open a summation range, hold a placeholder or add an
+// entry to a table that a formula run stands in.
 CString EscapeMarkText(const CString& text);
 
 // A number as it goes back into a formula: positional notation without exponent, the shortest text that

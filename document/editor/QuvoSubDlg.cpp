@@ -85,6 +85,8 @@ CString CQuvoSubDlg::Translate(LPCTSTR text) {
   return VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "SubDlg", text);
 }
 
+long CQuvoSubDlg::StoredZoomIndex() { return ReadSettingInt(kQuvoSettingsSubKey, "iZoom", kDefaultZoomIndex); }
+
 CString CQuvoSubDlg::StyleName(int index) {
   if (index == 0) return "Standard";
   CString name;
@@ -177,7 +179,7 @@ void CQuvoSubDlg::FillCombos() {
   if (bar.m_comboZoom.GetSafeHwnd() != nullptr) {
     bar.m_comboZoom.AddString(Translate(kPageWidth));
     for (LPCTSTR entry : kZoomPercentages) bar.m_comboZoom.AddString(entry);
-    bar.m_comboZoom.SetCurSel(static_cast<int>(ReadSettingInt(kQuvoSettingsSubKey, "iZoom", kDefaultZoomIndex)));
+    bar.m_comboZoom.SetCurSel(static_cast<int>(StoredZoomIndex()));
   }
 }
 

@@ -117,6 +117,8 @@ class CQuvoSubDlg : public CDialog {
                                                      "90 %",  "95 %",  "100 %", "105 %", "110 %", "115 %",
                                                      "120 %", "125 %", "130 %", "140 %", "150 %", "200 %"};
   static constexpr int kDefaultZoomIndex = 9;
+  // The zoom choice the setting holds (the default when it holds none).
+  static long StoredZoomIndex();
   static constexpr int kStyleCount = 10;
   // Page width shows a formatting rectangle of this many pixels at 100 %.
   static constexpr double kPageWidthPixels = 650.0;

@@ -13,6 +13,7 @@
 #include "env/FileSystem.h"
 #include "env/Folders.h"
 #include "env/MenuCreator.h"
+#include "env/TranslatedText.h"
 
 namespace {
 
@@ -114,10 +115,16 @@ void CQuvoSubDlg::SaveAsBuildingBlock() {
   if (rtf.IsEmpty()) return;
 
   const CString templatePath = GetDataFolder() + kBlockTemplate;
-  HQXDOC block = QXDOM_OpenDoc(templatePath);
+  CString why;
+  HQXDOC block = QXDOM_OpenDocWithError(templatePath, why);
   if (block == nullptr) {
-    // Without its template the command writes nothing: the user learns which file is missing.
-    if (!CFileSystem::PathExists(templatePath)) ShowFileNotFound(templatePath);
+    // Without its template the command writes nothing: the user learns which file is missing or unreadable.
+    if (!CFileSystem::PathExists(templatePath))
+      ShowFileNotFound(templatePath);
+    else
+      AfxMessageBox(FormatTranslated(Translate("Die Datei %s kann nicht als Position gelesen werden:\n%s"),
+                                     {templatePath, why}),
+                    MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   HQXELEM input = QXDOM_FindFirstChild(QXDOM_GetRootElement(block), "input");

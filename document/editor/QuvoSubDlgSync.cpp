@@ -36,9 +36,12 @@ BOOL CQuvoSubDlg::SyncDocument(BOOL store) {
     // Empty: nothing but the final paragraph mark, which the control's text and selections leave out.
     m_pSubData->m_bIsEmpty = m_ctrlDoc.GetWindowTextLength() == 0;
     m_ctrlDoc.StreamOutRtf(m_pSubData->m_rtfText, FALSE);
+    // The zoom choice is stored when the setting reads otherwise: an editor opened and closed without
+    // choosing another zoom leaves the settings file alone.
     if (m_wndToolBar2.m_comboZoom.GetSafeHwnd() != nullptr) {
-      if (CRegSettings* settings = GetRegSettings())
-        settings->SetInt(kQuvoSettingsSubKey, "iZoom", m_wndToolBar2.m_comboZoom.GetCurSel());
+      const long zoom = m_wndToolBar2.m_comboZoom.GetCurSel();
+      CRegSettings* settings = GetRegSettings();
+      if (settings != nullptr && zoom != StoredZoomIndex()) settings->SetInt(kQuvoSettingsSubKey, "iZoom", zoom);
     }
     return TRUE;
   }

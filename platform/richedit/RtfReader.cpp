@@ -746,6 +746,9 @@ class RtfReader {
   void Word(std::string_view w, const Keyword* k, const WordParam& p) {
     ++m_formatVersion;
     ReaderState& s = Cur();
+    // The data of "\bin" is passed over wherever the word stands (a skipped destination, a table, in place
+    // of a \u character's fallback): outside a picture it has no meaning as text.
+    if (k && k->op == kBinary) m_tokens.TakeBinary(p.value);
     if (m_skipChars > 0 && !Is(w, "par")) {
       --m_skipChars;
       return;
@@ -773,7 +776,7 @@ class RtfReader {
       case WordKind::kCharacter: CharacterWord(s, *k, p); return;
       case WordKind::kParagraph: ParagraphWord(s, *k, p); return;
       case WordKind::kTable: TableWord(s, w, *k, p); return;
-      case WordKind::kDestination: DestinationWord(s, *k, p); return;
+      case WordKind::kDestination: DestinationWord(s, *k); return;
       case WordKind::kSymbol: Symbol(static_cast<char32_t>(k->value)); return;
     }
   }
@@ -933,7 +936,7 @@ class RtfReader {
     }
   }
 
-  void DestinationWord(ReaderState& s, const Keyword& k, const WordParam& p) {
+  void DestinationWord(ReaderState& s, const Keyword& k) {
     switch (k.op) {
       case kFontTableGroup:
         s.dest = kFontTable;
@@ -962,9 +965,6 @@ class RtfReader {
       case kSkipped: s.dest = kSkip; break;
       case kEmbedded:
         if (m_groupFresh) EmbeddedItem(k.value != 0);  // only a group's first word opens an item
-        break;
-      case kBinary:
-        m_tokens.TakeBinary(p.value);  // binary data outside a picture has no meaning as text
         break;
       default: break;
     }

@@ -4,8 +4,10 @@
 // default ~/.config/quvo/registry.reg (folders are created). It is read at first use and read again whenever
 // the file changed on disk (checked when a key is opened or created and before every change). Every change
 // is written at once, atomically (a private temporary file in the same folder, then rename), under an
-// advisory lock on "<file>.lock" so that processes do not lose each other's changes. A change that cannot be
-// written is undone and fails with ERROR_CANTWRITE. Lines that cannot be read are skipped (the good lines
+// advisory lock on "<file>.lock" so that processes do not lose each other's changes; the lock file is removed
+// when the change is done. A value set to what it holds, or a key created that exists, takes no lock and writes
+// no file; nor does any other call that leaves the store as it was write the file. A change that cannot
+// be written is undone and fails with ERROR_CANTWRITE. Lines that cannot be read are skipped (the good lines
 // load); before such a file is first rewritten its old content is kept as "<file>.bak". A file that exists
 // but cannot be read is never written over (changes fail with ERROR_CANTWRITE).
 // Text values are written "name"="text" (escapes \\ and \") when they are one zero-terminated line without

@@ -180,24 +180,41 @@ bool Save(Store& s) {
   return false;
 }
 
+// The advisory lock on "<file>.lock", which goes again when the lock is released: the holder removes the file
+// before it lets go, and a process that locked a file no longer found at that name (removed by the holder it
+// waited for) opens the name anew.
 class FileLock {
  public:
-  explicit FileLock(const std::string& file) {
-    fd_ = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0) {
-      while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  explicit FileLock(const std::string& file) : path_(file + ".lock") {
+    for (;;) {
+      fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (fd_ < 0) return;
+      int r;
+      while ((r = flock(fd_, LOCK_EX)) != 0 && errno == EINTR) {
       }
+      if (r != 0) return;  // no advisory locks here: the change goes on without one, as it always could
+      struct stat held {}, named {};
+      if (fstat(fd_, &held) == 0 && stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+          held.st_ino == named.st_ino) {
+        locked_ = true;
+        return;
+      }
+      close(fd_);
     }
   }
   ~FileLock() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ < 0) return;
+    if (locked_) unlink(path_.c_str());
+    close(fd_);
   }
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   bool ok() const { return fd_ >= 0; }
 
  private:
+  std::string path_;
   int fd_ = -1;
+  bool locked_ = false;
 };
 
 RegKey* FindKey(RegTree& tree, int root, const Path& path) {

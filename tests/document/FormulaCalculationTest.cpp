@@ -56,6 +56,8 @@ class FormulaCalculation : public testing::Test {
 TEST_F(FormulaCalculation, FormulaKinds) {
   const Case cases[] = {
       {"a number stays", R"(\cf1 A = 5\cf0)", R"(\cf1 A = 5\cf0)", {{"A", 5}}},
+      {"an input value the evaluator cannot read keeps its text and its mark",
+       R"(\cf1 A = 5,5,5\cf0)", R"(\cf1\ulwave A = 5,5,5[(Fehlerhaftes Zahlenformat: '5.5.5')]\ulnone \cf0)", {{"A", 5.5}}},
       {"decimal comma", R"(\cf1 A = 5,00\cf0)", R"(\cf1 A = 5.00\cf0)", {{"A", 5}}},
       {"name = expression writes no result",
        Lines({R"(\cf1 b = 3)", "h = 0,5", R"(A = b * h\cf0)"}),

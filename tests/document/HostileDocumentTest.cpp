@@ -95,14 +95,14 @@ TEST_F(HostileDocument, UnderlineWordGluedToTextStays) {
 
 // An underline word with its blank is no text: removing it leaves the plain text as it was (a blank left
 // behind would split the result "##" into "#" and "#"), and a result that control words split is found
-// whole. A result text the evaluator cannot read turns into a number once; the text then settles.
+// whole. An input value the evaluator cannot read stays as it is, marked.
 TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
   const struct {
     const char* before;
     const char* settled;
   } cases[] = {
-      {"\\cf1 b=.#\\ulwave #\\cf0", "\\cf1 b=0.00\\cf0"},
-      {"\\cf1 b=##\\ulwave #\\cf0", "\\cf1 b=0.00\\cf0"},
+      {"\\cf1 b=.#\\ulwave #\\cf0", "\\cf1\\ulwave b=.##[(Fehlerhaftes Zahlenformat: '0.0.0.')]\\ulnone \\cf0"},
+      {"\\cf1 b=##\\ulwave #\\cf0", "\\cf1\\ulwave b=###[(Fehlerhaftes Zahlenformat: '0.0.0.')]\\ulnone \\cf0"},
       {"\\cf1\r\nh=#\\ulwave 5\\cf0", "\\cf1\r\nh=0.50\\cf0"},
       {"\\cf1 h = 1\\ulwave 2 = 0\\cf0", "\\cf1 h = 12 = 12\\cf0"},
       {"\\cf1\\ulwave h = 2\\ulnone \\cf0", "\\cf1 h = 2\\cf0"},
@@ -161,6 +161,10 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
       {"... also behind a unit", "\\cf1 x = 2 [(\\ulwave\\\\)]\\cf0", "\\cf1 x = 2 [(\\ulwave\\\\)]\\cf0"},
       {"an underline word glued to another one inside an old result goes as it would behind the result",
        "\\cf1 h = 1/0 = 1\\b\\ulwave- 2\\cf0", "\\cf1\\ulwave h = 1/0 = 1[(Division durch Null.)]\\b- \\ulnone \\cf0"},
+      {"an underline word that cuts a \\uN character's fallback short stays: its number would take the digits",
+       "\\cf1 x = 2\\u890\\ulnone 00\\cf0", "\\cf1\\ulwave x = 2\\u890\\ulnone 00\\ulnone \\cf0"},
+      {"an escaped backslash among an old result's control words stays with them",
+       "\\cf1 h = 1/0 = 1\\b\\\\x 2\\cf0", "\\cf1\\ulwave h = 1/0 = 1[(Division durch Null.)]\\b\\\\x \\ulnone \\cf0"},
       {"a font switch inside an old result stays, behind the new result",
        "\\cf1 a = 1\\f1 2\\par\r\nb = a = 0\\f0\\cf0",
        "\\cf1 a = 12\\f1 \\par\r\n\\ulwave b = a = 0[('alpha' nicht definiert)]\\f0\\ulnone\\cf0"},
@@ -218,6 +222,16 @@ TEST_F(HostileDocument, UnderlineEndBehindAMessageEndingInAnEscapeSettles) {
   const std::string first = RunPass(std::string(kHeader) + "\\cf1 x = 2 * * 1 = 0%\\", m_session.Handle()).text;
   EXPECT_EQ(first.substr(kHeader.size()), "\\cf1\\ulwave x = 2 * * 1 = 2[(Unerwartetes Symbol: \\'2a)]%\\ulnone \\");
   EXPECT_EQ(RunPass(first, m_session.Handle()).text, first);
+}
+
+// A formula run inside the colour table: its mark writes no ";", which would add an entry to the table and
+// move the formula colour to another number.
+TEST_F(HostileDocument, AMarkInsideTheColourTableAddsNoEntry) {
+  const std::string text = "{\\rtf1{\\colortbl\\cf1 b = 3\\paq;\\red7\\green13\\blue255;}\\cf1 c = 2 = 0\\par}";
+  const std::string first = enginetest::RunDirectPass(text, m_session.Handle()).text;
+  EXPECT_EQ(first, "{\\rtf1{\\colortbl\\cf1\\ulwave b = 3[(Unerlaubtes Zeichen ('\\'3b'))]\\paq;\\red7\\green13\\blue255;}"
+                   "\\ulnone\\cf1 c = 2 = 2\\par}");
+  EXPECT_EQ(enginetest::RunDirectPass(first, m_session.Handle()).text, first);
 }
 
 // A formula at the very end of a text whose final "}" is missing: the first calculation writes its result

@@ -20,6 +20,7 @@
 #include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
 #include "tests/host/SourceFile.h"
+#include "tests/support/RegistryFile.h"
 #include "tests/support/SaveFailures.h"
 #include "tests/support/TempDir.h"
 
@@ -137,6 +138,20 @@ TEST_F(EditSessionTest, APositionIsEditedCalculatedAndSavedWithTheKeys) {
   EXPECT_FALSE(s.Pump(false));
   EXPECT_FALSE(s.IsOpen());
   EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
+}
+
+// Opening a position and closing it unchanged leaves the settings alone: the zoom the box shows is the one the
+// setting reads, so no settings file is made, and no lock file is left behind.
+TEST_F(EditSessionTest, OpeningAndClosingWithoutAChangeWritesNoSettings) {
+  quvotest::RegistryFile registry(dir_.Host("cfg/registry.reg"));
+  CProgDB table;
+  EditSession s(table);
+  std::string why;
+  ASSERT_TRUE(s.Open(beam_, &why)) << why;
+  ::PostMessage(s.Frame(), WM_CLOSE, 0, 0);
+  EXPECT_FALSE(s.Pump(false));
+  EXPECT_FALSE(dir_.Exists("cfg/registry.reg"));
+  EXPECT_FALSE(dir_.Exists("cfg/registry.reg.lock"));
 }
 
 // The close box with unsaved changes: Yes saves and closes, No closes and keeps the file, Cancel stays.

@@ -380,20 +380,27 @@ TEST_F(DocumentCommandsTest, BuildingBlockNeedsASelectionAndATemplateWithADocume
   Load(kSheet);
   struct Case {
     const char* rule;
-    int templateKind;  // 0 none, 1 without document part, 2 sound
+    int templateKind;  // 0 none, 1 without document part, 2 sound, 3 no position file, 4 a folder
     bool selected;
     std::string message;
   };
+  const std::string templatePath = m_dir.Win("Vorlagen\\QX-Quvo Vorbelegung.qxx");
+  const std::string unreadable = "Die Datei " + templatePath + " kann nicht als Position gelesen werden:\n";
   const Case cases[] = {
       {"no selection: a message and no dialog", 2, false, "Bitte zunächst den gewünschten Bereich markieren!"},
-      {"no template: nothing written, the missing file named", 0, true,
-       "Datei '" + m_dir.Win("Vorlagen\\QX-Quvo Vorbelegung.qxx") + "' nicht gefunden!"},
+      {"no template: nothing written, the missing file named", 0, true, "Datei '" + templatePath + "' nicht gefunden!"},
       {"a template without document part: nothing written", 1, true, ""},
+      {"a template that is no position file: nothing written, the file and the reason named", 3, true, unreadable},
+      {"a folder in the template's place: nothing written, the file and the reason named", 4, true,
+       unreadable + "the file cannot be read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
-    std::filesystem::remove(m_dir.Host("Vorlagen/QX-Quvo Vorbelegung.qxx"));
-    if (c.templateKind > 0) WriteBlockTemplate(c.templateKind == 2);
+    const std::filesystem::path file = m_dir.Host("Vorlagen/QX-Quvo Vorbelegung.qxx");
+    std::filesystem::remove_all(file);
+    if (c.templateKind == 1 || c.templateKind == 2) WriteBlockTemplate(c.templateKind == 2);
+    if (c.templateKind == 3) std::ofstream(file) << "kein Dokument";
+    if (c.templateKind == 4) std::filesystem::create_directory(file);
     Ctrl().SetSel(10, c.selected ? 16 : 10);
     if (c.selected) ScriptSaveAs("Block");
     m_editor.SaveAsBuildingBlock();

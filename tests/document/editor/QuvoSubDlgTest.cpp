@@ -331,6 +331,10 @@ TEST_F(QuvoSubDlgTest, PageWidthZoomsByTheFormattingRectangleAndFollowsTheWindow
 
 TEST_F(QuvoSubDlgTest, ZoomChoiceIsStoredAsItsIndexAndReadByTheNextEditor) {
   EXPECT_EQ("100 %", WindowText(Boxes().m_comboZoom));
+  // The zoom the setting reads (here its default) is not stored again.
+  EXPECT_TRUE(m_editor.SyncDocument(TRUE));
+  CString stored;
+  EXPECT_FALSE(ReadSetting(kQuvoSettingsSubKey, "iZoom", stored));
   SelectBox(Boxes().m_comboZoom, 3);
   EXPECT_EQ(70, Ctrl().GetZoomPercent());
   EXPECT_TRUE(m_editor.SyncDocument(TRUE));

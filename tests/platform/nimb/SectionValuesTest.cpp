@@ -155,6 +155,13 @@ TEST(SectionValues, ChannelWarpingUsesCentreLineDimensions) {
 // sections of EN 10365:2017 dimensions; Iw in cm^6). UPN 100 is printed with two digits (0.41 x 10^3 cm^6).
 // UPN 80's published 0.18 x 10^3 cm^6 does not follow from its EN 10365 dimensions under any centre-line
 // idealisation (its plastic moduli differ by more than 1 % as well) and is left out.
+// The section values of a shipped channel of the database.
+NIMBdefSection ShippedChannel(int db, const std::string& name) {
+  Section s;
+  EXPECT_EQ(NIMB_DB_GetProject(db, ("\\UPN\\" + name).c_str(), *s), 0);
+  return Values(*s);
+}
+
 TEST(SectionValues, UpnWarpingConstantsMeetThePublishedTables) {
   struct Row {
     const char* name;
@@ -172,9 +179,8 @@ TEST(SectionValues, UpnWarpingConstantsMeetThePublishedTables) {
   ASSERT_GE(db, 0);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    Section s;
-    ASSERT_EQ(NIMB_DB_GetProject(db, (std::string("\\UPN\\") + r.name).c_str(), *s), 0);
-    EXPECT_NEAR(Values(*s).Iw / r.iw, 1.0, r.tolerance) << Values(*s).Iw;
+    const double iw = ShippedChannel(db, r.name).Iw;
+    EXPECT_NEAR(iw / r.iw, 1.0, r.tolerance) << iw;
   }
   NIMB_DB_Close(db);
 }
@@ -218,6 +224,71 @@ TEST(SectionValues, ShippedChannelsAndAnglesMeetThePublishedTorsionConstants) {
     for (int kind = NIMB_DB_GetFirstFolderMember(db, folder.c_str(), name); kind >= 0;
          kind = NIMB_DB_GetNextFolderMember(db, name))
       EXPECT_TRUE(kind != 0 || checked.count(folder + "\\" + name)) << name;
+  }
+  NIMB_DB_Close(db);
+}
+
+// Plastic moduli of the shipped channels against the published tables (ArcelorMittal sales programme, European
+// standard channels UPN, sections of EN 10365:2017 dimensions; Wpl in cm^3; 0: not compared). Four printed values
+// do not follow from the printed dimensions, whose outline meets the same table's A and Iy to 0.4 % and Iz and
+// Wel,z to 0.9 % (an independent polygon integration of that outline gives the library's moduli to 0.01 %):
+// - UPN 350's Wpl,y 918: its dimensions (h 350, b 100, tw 14, tf 16 at the middle of the free flange, 5 % slope,
+//   r1 16, r2 8) give the half section's first moment S = 214.4 (web) + 229.7 (flanges) + 8.4 (root fillet)
+//   - 2.2 (toe rounding) = 450.3 cm^3, so Wpl,y = 901 by the closed form below and 899 exact: 2 % below the
+//   table, on the safe side. Held to 2.5 %.
+// - UPN 50, 65 and 80: the printed Wpl,y lie 0.9-1.3 % above the outline's and Wpl,z 1.1-1.7 % below; no flange
+//   slope (0-16 %), position of tf or radii meets both together with the printed A and I (the nearest misses
+//   one of them by 1.3 %). Held to 1-2 %: the weak-axis values, higher than printed, belong to the outline of the
+//   printed dimensions, as Iz and Wel,z do.
+// UPN 280's and 380's weak-axis values are not compared, nor UPN 400's (see ShippedProfilesTest).
+TEST(SectionValues, UpnPlasticModuliMeetThePublishedTables) {
+  struct Row {
+    const char* name;
+    double wply, wplz;
+    double toleranceY = 0.005, toleranceZ = 0.005;
+  };
+  const Row rows[] = {
+      {"UPN 50", 13.1, 6.78, 0.01, 0.02}, {"UPN 65", 21.7, 9.38, 0.015, 0.015}, {"UPN 80", 32.3, 11.9, 0.015, 0.02},
+      {"UPN 100", 49.0, 16.2},            {"UPN 120", 72.6, 21.2},              {"UPN 140", 103, 28.3},
+      {"UPN 160", 138, 35.2},             {"UPN 180", 179, 42.9},               {"UPN 200", 228, 51.8},
+      {"UPN 220", 292, 64.1},             {"UPN 240", 358, 75.7},               {"UPN 260", 442, 91.6},
+      {"UPN 280", 532, 0},                {"UPN 300", 632, 130},                {"UPN 320", 826, 152},
+      {"UPN 350", 918, 143, 0.025},       {"UPN 380", 1014, 0},                 {"UPN 400", 1240, 0},
+  };
+  const int db = NIMB_DB_Open(NIMB_SHIPPED_DB, 0);
+  ASSERT_GE(db, 0);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const NIMBdefSection v = ShippedChannel(db, r.name);
+    EXPECT_NEAR(v.Wply / r.wply, 1.0, r.toleranceY) << v.Wply;
+    if (r.wplz != 0) {
+      EXPECT_NEAR(v.Wplz / r.wplz, 1.0, r.toleranceZ) << v.Wplz;
+    }
+  }
+
+  // Wpl,y of the printed dimensions in closed form (mm): twice the first moment of the half section about the
+  // centroid axis, the flange's thickness linear over its free width and the radii rounding right-angled
+  // corners, which puts it 0.15-0.3 % above the exact outline's.
+  struct Dimensions {
+    const char* name;
+    double h, b, tw, tf, r1, r2, slope, tfAt;  // tfAt: where tf holds, from the web's back
+  };
+  const Dimensions named[] = {
+      {"UPN 50", 50, 38, 5, 7, 7, 3.5, 0.08, 19},
+      {"UPN 65", 65, 42, 5.5, 7.5, 7.5, 4, 0.08, 21},
+      {"UPN 80", 80, 45, 6, 8, 8, 4, 0.08, 22.5},
+      {"UPN 350", 350, 100, 14, 16, 16, 8, 0.05, 57},
+  };
+  const double spandrel = 1 - kPi / 4, centroid = (10 - 3 * kPi) / (12 - 3 * kPi);  // of r^2, of r from the corner
+  for (const Dimensions& d : named) {
+    SCOPED_TRACE(d.name);
+    const double free = d.b - d.tw, atWeb = d.tf + d.slope * (d.tfAt - d.tw), atToe = d.tf - d.slope * (d.b - d.tfAt);
+    const double mean = (atWeb + atToe) / 2;
+    const double sumT = free * mean, sumT2 = free * (mean * mean + (atWeb - atToe) * (atWeb - atToe) / 12);
+    const double half = d.tw * d.h * d.h / 8 + (d.h * sumT - sumT2) / 2 +
+                        spandrel * d.r1 * d.r1 * (d.h / 2 - atWeb - centroid * d.r1) -
+                        spandrel * d.r2 * d.r2 * (d.h / 2 - atToe + centroid * d.r2);
+    EXPECT_NEAR(2 * half / 1000 / ShippedChannel(db, d.name).Wply, 1.0, 0.003);
   }
   NIMB_DB_Close(db);
 }

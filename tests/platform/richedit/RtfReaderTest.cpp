@@ -136,6 +136,10 @@ TEST(RtfReader, RtfOfOtherProgramsReadsAsItsTextAndFormats) {
       {"an object with its result", head + "{\\object\\objemb{\\*\\objdata 01}{\\result{\\pict 02}}}}",
        "[q0 (Arial/0 20)<{\\object\\objemb{\\*\\objdata 01}{\\result{\\pict 02}}}>]"},
       {"binary picture data with braces", head + "{\\pict\\bin4 {}}\\}x}", "[q0 (Arial/0 20)<{\\pict\\bin4 {}}\\}> (Arial/0 20)x]"},
+      // Binary data is passed over wherever the reader ignores the word: its braces and words are no RTF.
+      {"binary data in an ignorable destination", head + "\\f0 a{\\*\\blipuid\\bin6 }{\\par}b}", "[q0 (Arial/0 20)ab]"},
+      {"binary data in a skipped destination", head + "\\f0 a{\\info{\\title\\bin8 }}{\\par}}}b}", "[q0 (Arial/0 20)ab]"},
+      {"binary data standing in for a \\u character", head + "\\f0 a\\u228\\bin2 }{b}", "[q0 (Arial/0 20)a\xc3\xa4" "b]"},
       {"nested tables as text of the outer cell",
        "{\\rtf1\\trowd\\cellx500\\pard\\intbl a\\par\\itap2 b\\nestcell c\\nestcell{\\*\\nesttableprops\\trowd\\cellx100"
        "\\nestrow}{\\nonesttables b c\\par}\\itap1 d\\cell\\row\\pard e}",

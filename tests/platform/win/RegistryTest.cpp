@@ -462,11 +462,14 @@ FILETIME WrittenAt(HKEY key) {
 
 // A call that leaves the store as it was (the same data and type again, a key that exists, clearing an empty
 // key) succeeds without writing the file, touching the key's time or waking a watcher; a real change writes.
+// No lock file stays behind either way.
 TEST_F(WinRegistry, AWriteThatChangesNothingIsNoChange) {
+  const std::string lock = file_ + ".lock";
   HKEY key = Create("Software\\Orvan");
   ASSERT_EQ(SetDword(key, "a", 1), ERROR_SUCCESS);
   ASSERT_EQ(RegSetValueEx(key, "Text", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_SUCCESS);
   RegCloseKey(Create("Empty", key));
+  EXPECT_FALSE(std::filesystem::exists(lock));
   const DWORD one = 1;
   struct Case {
     const char* what;
@@ -512,9 +515,40 @@ TEST_F(WinRegistry, AWriteThatChangesNothingIsNoChange) {
     const FILETIME now = WrittenAt(key);
     EXPECT_EQ(std::memcmp(&written, &now, sizeof written) == 0, !c.changes);
     EXPECT_EQ(WaitForSingleObject(event, 0), c.changes ? static_cast<DWORD>(WAIT_OBJECT_0) : WAIT_TIMEOUT);
+    EXPECT_FALSE(std::filesystem::exists(lock));
     CloseHandle(event);
   }
   RegCloseKey(key);
+}
+
+// Processes that change the same file at once lose none of each other's values: each change takes the lock,
+// reads the file anew and writes it, and the lock file it removes behind it is never shared by two holders.
+TEST_F(WinRegistry, ProcessesChangingTheFileAtOnceLoseNothing) {
+  RegCloseKey(Create("Software\\Shared"));
+  constexpr int kProcesses = 4, kValues = 40;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      winplat::ResetRegistryForTests(file_.c_str());
+      HKEY k = nullptr;
+      bool ok = RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Shared", 0, KEY_ALL_ACCESS, &k) == ERROR_SUCCESS;
+      for (int v = 0; ok && v < kValues; ++v)
+        ok = SetDword(k, ("p" + std::to_string(p) + "v" + std::to_string(v)).c_str(), 1) == ERROR_SUCCESS;
+      _exit(ok ? 0 : 1);
+    }
+    ASSERT_GT(pid, 0);
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  HKEY key = OpenKey("Software\\Shared");
+  EXPECT_EQ(ValueCount(key), static_cast<DWORD>(kProcesses * kValues));
+  RegCloseKey(key);
+  EXPECT_FALSE(std::filesystem::exists(file_ + ".lock"));
 }
 
 TEST_F(WinRegistry, ExportGivesTheBranchAsRegedit4) {
