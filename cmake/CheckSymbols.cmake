@@ -3,11 +3,12 @@
 # parent) and libraries outside the layers.
 #   cmake -DRULES=<rules file> -DNM=<nm> [-DLAYERS=<folders>] [-DSTAMP=<file>] -P CheckSymbols.cmake
 # The rules file (see quvo_write_layering_rules) sets for each layer folder QUVO_LAYER_TARGET_<folder>,
-# QUVO_LAYER_BELOW_<folder> and QUVO_LAYER_OBJECTS_<folder>, and QUVO_LIBRARY_LAYERS, the folders whose objects
-# make up libquvo.so. LAYERS names the layers to check (default QUVO_LIBRARY_LAYERS, "all" every layer of
-# QUVO_LAYER_FOLDERS); symbols are looked up in those and in QUVO_LIBRARY_LAYERS. A symbol no layer defines lies outside. Inline functions and templates are
-# defined (weak) in several layers: one of them among the allowed ones suffices. STAMP is touched when the
-# check passes. Fails naming the layer, the layer whose symbol it references and the symbol.
+# QUVO_LAYER_BELOW_<folder> and QUVO_LAYER_OBJECTS_<folder>, and QUVO_LIBRARY_LAYERS, the layers built before
+# libquvo.so (those whose objects make it up). LAYERS names the layers to check (default QUVO_LIBRARY_LAYERS,
+# "all" every layer of QUVO_LAYER_FOLDERS); symbols are looked up in those and in QUVO_LIBRARY_LAYERS. A symbol
+# no layer defines lies outside. Inline functions and templates are defined (weak) in several layers: one of
+# them among the allowed ones suffices. STAMP is touched when the check passes. Fails naming the layer, the layer
+# whose symbol it references and the symbol.
 cmake_policy(VERSION 3.20)
 if(NOT RULES OR NOT NM)
   message(FATAL_ERROR "CheckSymbols: RULES and NM are required")
