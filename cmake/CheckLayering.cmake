@@ -1,11 +1,14 @@
 # The layering check: code includes only from its own library folder and the folders of the libraries it
-# depends on, and the detail/ headers of a library only from that library, its parts and their tests.
+# declares (with their parts; a part from its parent too), and the detail/ headers of a library only from that
+# library, its parts and their tests; a library is listed after every library it declares.
 #   cmake -DSOURCE_DIR=<tree> -DRULES=<rules file> -P CheckLayering.cmake
-# The rules file sets QUVO_LAYER_FOLDERS (the library folders), QUVO_LAYER_ALLOWED_<folder> for each and
-# QUVO_LAYER_PARENT_<folder> for a part of a library (built into its parent's shared object).
-# tests/<folder> may include what <folder> may, <folder> itself, tests/support and the tests/ helpers of
-# those libraries; tests of a nested library folder are checked as its own. Fails listing every
-# include that breaks the rules.
+# The rules file sets QUVO_LAYER_FOLDERS (the library folders, in the order their libraries are defined),
+# QUVO_LAYER_DECLARED_<folder> and QUVO_LAYER_BELOW_<folder> (the folders it declares, and those with every
+# folder they declare, directly or not) for each and QUVO_LAYER_PARENT_<folder> for a part of a library (built
+# into its parent's shared object).
+# tests/<folder> may include what lies below <folder>, <folder> itself, tests/support and the tests/ helpers of
+# those libraries; tests of a nested library folder are checked as its own. Fails listing every include that
+# breaks the rules and every library listed before one it declares.
 cmake_policy(VERSION 3.20)
 if(NOT SOURCE_DIR OR NOT RULES)
   message(FATAL_ERROR "CheckLayering: SOURCE_DIR and RULES are required")
@@ -31,17 +34,26 @@ function(owning_folder path out)
 endfunction()
 
 set(_violations "")
+set(_listed "")
 foreach(folder ${QUVO_LAYER_FOLDERS})
-  if(folder MATCHES "^tests/")
-    continue()
-  endif()
+  foreach(declared ${QUVO_LAYER_DECLARED_${folder}})
+    if(NOT declared IN_LIST _listed)
+      list(APPEND _violations "${folder} is listed before ${declared}, which it declares")
+    endif()
+  endforeach()
+  list(APPEND _listed ${folder})
+endforeach()
+
+foreach(folder ${QUVO_LAYER_FOLDERS})
   foreach(kind lib test)
     if(kind STREQUAL "lib")
       set(_dir "${folder}")
-      set(_allowed ${folder} ${QUVO_LAYER_ALLOWED_${folder}})
+      set(_allowed ${folder} ${QUVO_LAYER_DECLARED_${folder}})
+    elseif(folder MATCHES "^tests/")
+      continue()
     else()
       set(_dir "tests/${folder}")
-      set(_allowed ${folder} ${QUVO_LAYER_ALLOWED_${folder}} tests/support)
+      set(_allowed ${folder} ${QUVO_LAYER_BELOW_${folder}} tests/support)
     endif()
     if(NOT IS_DIRECTORY "${SOURCE_DIR}/${_dir}")
       continue()
@@ -63,6 +75,10 @@ foreach(folder ${QUVO_LAYER_FOLDERS})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" inc "${line}")
         if(inc MATCHES "^(tests|bench|fuzz|host)/")
           # Tests may use tests/support and the test helpers of their library and the libraries below it.
+          owning_folder("${inc}" _owner)
+          if(_owner STREQUAL folder)
+            continue()
+          endif()
           set(_testHelper "")
           if(kind STREQUAL "test" AND inc MATCHES "^tests/")
             string(REGEX REPLACE "^tests/" "" _helper "${inc}")
@@ -78,7 +94,7 @@ foreach(folder ${QUVO_LAYER_FOLDERS})
           continue()
         endif()
         if(NOT _owner IN_LIST _allowed)
-          list(APPEND _violations "${file}: ${inc} (${_owner} is not below ${folder})")
+          list(APPEND _violations "${file}: ${inc} (${folder} does not declare ${_owner})")
         elseif(inc MATCHES "/detail/" AND NOT _owner STREQUAL folder AND
                NOT _owner STREQUAL "${QUVO_LAYER_PARENT_${folder}}")
           list(APPEND _violations "${file}: ${inc} (internal header of ${_owner})")
@@ -90,5 +106,5 @@ endforeach()
 
 if(_violations)
   list(JOIN _violations "\n  " _text)
-  message(FATAL_ERROR "Includes that break the layering:\n  ${_text}")
+  message(FATAL_ERROR "What breaks the layering:\n  ${_text}")
 endif()

@@ -1,0 +1,3 @@
+#include "tests/layering/symbols/low/Twice.h"
+
+template int Twice<int>(int);

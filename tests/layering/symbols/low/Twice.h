@@ -1,0 +1,4 @@
+#pragma once
+
+// Instantiated (weak) in each layer that uses it.
+template <typename T> T Twice(T value) { return value + value; }

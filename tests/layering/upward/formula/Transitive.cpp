@@ -1,0 +1,2 @@
+#include "formula/Formula.h"
+#include "platform/win/api.h"
