@@ -41,6 +41,7 @@ class GtkDesktop : public ui::Desktop {
   void CaptureChanged(HWND capture) override;
   void ClipboardPull() override;
   void ClipboardPush(const std::map<UINT, std::string>& formats) override;
+  void Beep() override;
 
   // One turn of the loop; false when WM_QUIT is pending.
   bool Turn(bool mayBlock, const std::function<bool()>* done = nullptr);

@@ -1,6 +1,7 @@
 // Input from the desktop as the layer's messages: keys as WM_KEYDOWN/WM_KEYUP (WM_SYSKEYDOWN with Alt) and
-// the input method's characters as WM_CHAR in code page 1252; the mouse to the window under it (or the one
-// holding the capture) with the layer's own double-click rule; activation and the keyboard state.
+// the input method's characters as WM_CHAR in code page 1252 (WM_UNICHAR for one it lacks); the mouse to the
+// window under it (or the one holding the capture) with the layer's own double-click rule; activation and the
+// keyboard state.
 #include <cmath>
 #include <cstdlib>
 
@@ -43,8 +44,10 @@ struct Input {
       const size_t len = winplat::DecodeUtf8(s, at, cp);
       if (len == 0) break;
       at += len;
-      // A character code page 1252 lacks cannot be typed here.
-      PostChar(target, WM_CHAR, winplat::Cp1252ByteOf(cp));
+      // A character code page 1252 lacks comes as its code point, for the window to take or refuse.
+      const int byte = winplat::Cp1252ByteOf(cp);
+      if (byte >= 0) PostChar(target, WM_CHAR, byte);
+      else if (IsWindow(target)) PostMessage(target, WM_UNICHAR, cp, 1);
     }
   }
 

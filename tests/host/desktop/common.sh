@@ -88,6 +88,16 @@ chord() {
   sleep 0.5
 }
 type_text() { xdotool type --clearmodifiers --delay 60 "$1"; }
+# Types a line at the caret, marks it as a formula (F9) and calculates the document (F5).
+type_formula() {
+  type_text "$1"
+  wait_idle
+  chord shift Home
+  keys F9 End
+  wait_idle
+  keys F5
+  wait_idle
+}
 
 # Waits (20 s at most) until the file differs from the copy given.
 wait_changed() {
