@@ -68,8 +68,8 @@ LPCTSTR GetGreekLetterName(unsigned char code) {
 }
 
 LPCTSTR GetGreekLetterNameOf(char32_t character) {
-  const char32_t code = richedit::UnicodeToSymbol(character);
-  return code != character && code <= 0xFF ? GetGreekLetterName(static_cast<unsigned char>(code)) : "";
+  const char32_t letter = richedit::SymbolLetterOf(character);
+  return letter ? GetGreekLetterName(static_cast<unsigned char>(letter)) : "";
 }
 
 void CFormula::Clear() {

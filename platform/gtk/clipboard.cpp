@@ -1,6 +1,7 @@
 // The clipboard shared with other programs: the layer's text (code page 1252, CR LF lines) goes out as UTF-8
-// text and its RTF as "text/rtf" and "text/richtext"; another program's text and RTF come in the same way, once
-// per change of the desktop's clipboard.
+// text and its RTF as "text/rtf" and "text/richtext"; another program's text and RTF come in the same way, the
+// text also as Unicode text (CF_UNICODETEXT, for the characters code page 1252 lacks), once per change of the
+// desktop's clipboard.
 #include <cstring>
 
 #include "platform/gtk/gtkdesk.h"
@@ -52,6 +53,21 @@ std::string WithCrLf(const std::string& s) {
     out += s[i];
   }
   return out;
+}
+
+// UTF-8 text as the bytes of UTF-16 units ending in a zero unit (CF_UNICODETEXT).
+std::string Utf16Of(const std::string& utf8) {
+  std::u16string units;
+  units.reserve(utf8.size() + 1);
+  for (size_t at = 0; at < utf8.size();) {
+    uint32_t cp = 0;
+    const size_t len = winplat::DecodeUtf8(utf8, at, cp);
+    if (len == 0) break;  // GTK's text is UTF-8
+    at += len;
+    winplat::AppendUtf16(units, cp);
+  }
+  units += u'\0';
+  return std::string(reinterpret_cast<const char*>(units.data()), units.size() * sizeof(char16_t));
 }
 
 void Provide(GtkClipboard*, GtkSelectionData* sel, guint info, gpointer data) {
@@ -128,6 +144,7 @@ void GtkDesktop::ClipboardPull() {
   g_free(targets);
   if (gchar* text = gtk_clipboard_wait_for_text(Board())) {
     formats[CF_TEXT] = WithCrLf(winplat::Utf8ToCp1252(text)) + '\0';
+    formats[CF_UNICODETEXT] = Utf16Of(WithCrLf(text));
     g_free(text);
   }
   // Owned meanwhile (the layer copied while waiting): the layer's own contents stand.

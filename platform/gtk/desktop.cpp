@@ -101,6 +101,8 @@ bool GtkDesktop::RunUntil(const std::function<bool()>& done) {
   return true;
 }
 
+void GtkDesktop::Beep() { gdk_display_beep(gdk_display_get_default()); }
+
 void GtkDesktop::Poll() {
   // The pump of a long command (a progress dialog's) keeps the windows painted and the desktop answered.
   if (skipPoll_) {

@@ -41,6 +41,7 @@ class GtkDesktop : public ui::Desktop {
   void CaptureChanged(HWND capture) override;
   void ClipboardPull() override;
   void ClipboardPush(const std::map<UINT, std::string>& formats) override;
+  void Beep() override;
 
   // One turn of the loop; false when WM_QUIT is pending.
   bool Turn(bool mayBlock, const std::function<bool()>* done = nullptr);
@@ -58,6 +59,9 @@ class GtkDesktop : public ui::Desktop {
 
   // Input (input.cpp).
   void Connect(Native& n);
+  // The last press or release of a key or mouse button: a popup menu it opens is popped up with it.
+  void KeepTrigger(const GdkEvent* e);
+  const GdkEvent* Trigger() const { return trigger_; }
 
  private:
   void Create(HWND h);
@@ -69,6 +73,7 @@ class GtkDesktop : public ui::Desktop {
   int appliedCursor_ = -1;
   bool skipPoll_ = false;
   int polling_ = 0;
+  GdkEvent* trigger_ = nullptr;
   friend struct Input;
 };
 

@@ -1,6 +1,7 @@
 // Input from the desktop as the layer's messages: keys as WM_KEYDOWN/WM_KEYUP (WM_SYSKEYDOWN with Alt) and
-// the input method's characters as WM_CHAR in code page 1252; the mouse to the window under it (or the one
-// holding the capture) with the layer's own double-click rule; activation and the keyboard state.
+// the input method's characters as WM_CHAR in code page 1252 (WM_UNICHAR for one it lacks); the mouse to the
+// window under it (or the one holding the capture) with the layer's own double-click rule; activation and the
+// keyboard state. The last press or release of a key or button is kept for a popup menu it opens.
 #include <cmath>
 #include <cstdlib>
 
@@ -43,14 +44,17 @@ struct Input {
       const size_t len = winplat::DecodeUtf8(s, at, cp);
       if (len == 0) break;
       at += len;
-      // A character code page 1252 lacks cannot be typed here.
-      PostChar(target, WM_CHAR, winplat::Cp1252ByteOf(cp));
+      // A character code page 1252 lacks comes as its code point, for the window to take or refuse.
+      const int byte = winplat::Cp1252ByteOf(cp);
+      if (byte >= 0) PostChar(target, WM_CHAR, byte);
+      else if (IsWindow(target)) PostMessage(target, WM_UNICHAR, cp, 1);
     }
   }
 
   static gboolean OnKey(GtkWidget* window, GdkEventKey* e, gpointer) {
     Native* n = Desk().FindByWidget(window);
     if (!n || !IsWindow(n->hwnd)) return FALSE;
+    Desk().KeepTrigger(reinterpret_cast<GdkEvent*>(e));
     const bool down = e->type == GDK_KEY_PRESS;
     const UINT vk = VirtualKeyOf(e);
     SyncModifiers(e->state);
@@ -160,6 +164,7 @@ struct Input {
     if (!n || !IsWindow(n->hwnd)) return FALSE;
     if (e->type != GDK_BUTTON_PRESS && e->type != GDK_BUTTON_RELEASE) return TRUE;  // own double clicks
     if (e->button < 1 || e->button > 3) return TRUE;
+    Desk().KeepTrigger(reinterpret_cast<GdkEvent*>(e));
     SyncModifiers(e->state);
     const bool down = e->type == GDK_BUTTON_PRESS;
     static const UINT kVk[] = {VK_LBUTTON, VK_MBUTTON, VK_RBUTTON};
@@ -225,6 +230,11 @@ void GtkDesktop::Connect(Native& n) {
   g_signal_connect_swapped(n.area, "realize", G_CALLBACK(+[](GtkIMContext* im, GtkWidget* area) {
                              gtk_im_context_set_client_window(im, gtk_widget_get_window(area));
                            }), n.im);
+}
+
+void GtkDesktop::KeepTrigger(const GdkEvent* e) {
+  if (trigger_) gdk_event_free(trigger_);
+  trigger_ = gdk_event_copy(e);
 }
 
 void GtkDesktop::CaptureChanged(HWND capture) {

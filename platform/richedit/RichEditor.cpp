@@ -352,11 +352,15 @@ size_t RichEditor::ReplaceSelectionText(const std::u32string& text, bool undo) {
   return ReplaceText(m_sel.Min(), m_sel.Max(), text, undo);
 }
 
-void RichEditor::Type(char32_t c) {
+void RichEditor::TypeIn(char32_t c, bool symbolFont) {
   const RichCharFormat format = FormatFor(m_sel.Min(), m_sel.Max());
-  const RichDocument piece = TextPiece(std::u32string(1, c), format, ParagraphOf(m_sel.Min()));
+  const RichDocument piece = TextPiece(std::u32string(1, c), symbolFont ? InSymbolFont(format) : format, ParagraphOf(m_sel.Min()));
   if (Edit(m_sel.Min(), m_sel.Max(), &piece, true, kTyping, nullptr)) m_insertion = format;
 }
+
+void RichEditor::Type(char32_t c) { TypeIn(c, false); }
+
+void RichEditor::TypeSymbol(char32_t byte) { TypeIn(byte, true); }
 
 bool RichEditor::DeleteBackward(bool word) {
   size_t start = m_sel.Min(), end = m_sel.Max();

@@ -190,6 +190,9 @@ class RichEditor {
   // in between is one undo step; so are consecutive Backspaces, and consecutive Deletes, as long as they
   // stay inside the paragraphs their first step changed (joining a paragraph before them starts a step).
   void Type(char32_t c);
+  // Typing in the symbol font: the font's character (its byte) in the insertion format with the face
+  // "Symbol"; typing goes on in the insertion format. Undo as Type.
+  void TypeSymbol(char32_t byte);
   // Backspace and Delete: the selection when there is one, else the character (or a word with `word`)
   // before / after the caret, marks as above. False when nothing changed.
   bool DeleteBackward(bool word = false);
@@ -243,6 +246,8 @@ class RichEditor {
   enum Group { kNoGroup, kTyping, kBackspaces, kDeletes };
   bool Edit(size_t start, size_t end, const RichDocument* piece, bool undo, Group group, size_t* caret);
   RichDocument TextPiece(const std::u32string& text, const RichCharFormat& format, size_t para) const;
+  // Types c in the insertion format, or in it with the symbol font.
+  void TypeIn(char32_t c, bool symbolFont);
   RichCharFormat FormatAt(size_t pos) const;  // the insertion format an empty selection at pos takes
   RichCharFormat FormatFor(size_t start, size_t end) const;  // the format text replacing a range gets
   // The paragraphs a range touches.

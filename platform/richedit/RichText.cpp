@@ -120,6 +120,17 @@ char32_t UnicodeToSymbol(char32_t c) {
   return it == bytes.end() ? c : it->second;
 }
 
+char32_t SymbolLetterOf(char32_t c) {
+  const char32_t b = UnicodeToSymbol(c);
+  return b != c && ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) ? b : 0;
+}
+
+RichCharFormat InSymbolFont(RichCharFormat format) {
+  format.face = "Symbol";
+  format.charset = 2;
+  return format;
+}
+
 // ---- Model ----
 
 bool RichCharFormat::operator==(const RichCharFormat& o) const {

@@ -180,6 +180,10 @@ bool LooksLikeRtf(const std::string& bytes);
 char32_t SymbolToUnicode(char32_t c);
 // The symbol font's byte that shows a Unicode character (the character itself where the font has none).
 char32_t UnicodeToSymbol(char32_t c);
+// The symbol font's letter (A-Z, a-z) that shows a Greek letter; 0 for any other character.
+char32_t SymbolLetterOf(char32_t c);
+// A format in the symbol font: the face "Symbol" (charset 2), the other attributes as given.
+RichCharFormat InSymbolFont(RichCharFormat format);
 
 // Code points from code page 1252 bytes and back ('?' for what the code page lacks).
 std::u32string DecodeCp1252(const std::string& bytes);

@@ -28,11 +28,8 @@ class RtfWriter {
       for (const RichFont& f : fonts) m_fonts.emplace_back(detail::FontTableName(f.face), f.charset);
       return;
     }
-    RichCharFormat symbol;
-    symbol.face = "Symbol";
-    symbol.charset = 2;
     FontIndex(paras.empty() || paras.front().runs.empty() ? RichCharFormat() : paras.front().runs.front().format);
-    FontIndex(symbol);
+    FontIndex(InSymbolFont(RichCharFormat()));
   }
 
   // Every paragraph ends with its mark, the last one too, unless `piece`: a piece has the marks of its range
@@ -172,12 +169,7 @@ class RtfWriter {
   }
 
   int NumberFont(const RichParagraph& p) {
-    if (p.numbering == kNumberingBullet) {
-      RichCharFormat symbol;
-      symbol.face = "Symbol";
-      symbol.charset = 2;
-      return FontIndex(symbol);
-    }
+    if (p.numbering == kNumberingBullet) return FontIndex(InSymbolFont(RichCharFormat()));
     return FontIndex(p.runs.empty() ? RichCharFormat() : p.runs.front().format);
   }
 

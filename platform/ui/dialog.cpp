@@ -697,6 +697,12 @@ INT_PTR RunModalLoop(HWND dlg) {
   st.erase(std::remove(st.begin(), st.end(), dlg), st.end());
   if (disabledOwner && W(owner)) EnableWindow(owner, TRUE);
   if (failed && W(dlg)) ShowWindow(dlg, SW_HIDE);
+  // The ended dialog hands the activation back to its owner, and the keyboard focus when it had it (the owner
+  // puts it where it was); a desktop follows the active window.
+  if (W(owner) && IsWindowEnabled(owner) && (!GetActiveWindow() || GetActiveWindow() == dlg)) {
+    SetActiveWindow(owner);
+    if (!GetFocus() || (W(dlg) && IsChild(dlg, GetFocus()))) SetFocus(owner);
+  }
   return failed ? -1 : result;
 }
 

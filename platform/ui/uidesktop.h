@@ -29,6 +29,8 @@ class Desktop : public Backend {
   // SetClipboardContents) when the desktop's clipboard changed; Push offers the layer's contents.
   virtual void ClipboardPull() = 0;
   virtual void ClipboardPush(const std::map<UINT, std::string>& formats) = 0;
+  // Sounds the desktop's bell (MessageBeep).
+  virtual void Beep() = 0;
 };
 // Sets (or, with nullptr, removes) the desktop; it is the layer's backend meanwhile.
 void SetDesktop(Desktop* desktop);

@@ -241,5 +241,7 @@ using DestroyHook = void (*)(HWND hwnd);
 void SetDestroyHook(DestroyHook hook);
 // Window count (live windows in the table).
 int WindowCount();
+// MessageBeep calls so far (a desktop also sounds them).
+unsigned long BeepCount();
 
 }  // namespace ui

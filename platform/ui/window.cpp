@@ -1085,7 +1085,11 @@ HICON LoadIcon(HINSTANCE, LPCSTR name) {
 }
 BOOL DestroyIcon(HICON) { return TRUE; }
 UINT GetDoubleClickTime() { return 500; }
-BOOL MessageBeep(UINT) { return TRUE; }
+BOOL MessageBeep(UINT) {
+  ++S().beeps;
+  if (ui::Desktop* d = S().desktop) d->Beep();
+  return TRUE;
+}
 
 // ---- The default window procedure ----
 
@@ -1199,6 +1203,15 @@ LRESULT DefOnCancelMode(HWND h) {
   return 0;
 }
 
+// A character as a code point: one of code page 1252 comes as WM_CHAR; one it lacks cannot be taken (a beep).
+LRESULT DefOnUniChar(HWND h, WPARAM wp, LPARAM lp) {
+  if (wp == UNICODE_NOCHAR) return FALSE;
+  const int byte = winplat::Cp1252ByteOf(static_cast<uint32_t>(wp));
+  if (byte >= 0) SendMessage(h, WM_CHAR, static_cast<WPARAM>(byte), lp);
+  else MessageBeep(MB_ICONEXCLAMATION);
+  return FALSE;
+}
+
 // Edits and list boxes on the window colour, the other controls on the button face.
 LRESULT DefOnCtlColor(UINT msg, WPARAM wp) {
   HDC dc = reinterpret_cast<HDC>(wp);
@@ -1223,6 +1236,7 @@ LRESULT DefWindowProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE: return DefOnClose(h);
     // Code page 1252 is single-byte: an input method's character arrives as one ordinary character.
     case WM_IME_CHAR: return SendMessage(h, WM_CHAR, wp & 0xFF, lp);
+    case WM_UNICHAR: return DefOnUniChar(h, wp, lp);
     case WM_SYSCOMMAND: return DefOnSysCommand(h, wp);
     case WM_ERASEBKGND: return DefOnEraseBackground(w, wp);
     case WM_PAINT: return DefOnPaint(h);
@@ -1322,6 +1336,7 @@ std::string LastUiError() { return S().lastError; }
 void SetCreateHook(CreateHook hook) { S().createHook = hook; }
 void SetDestroyHook(DestroyHook hook) { S().destroyHook = hook; }
 int WindowCount() { return S().windows.Count(); }
+unsigned long BeepCount() { return S().beeps; }
 void SetBackend(Backend* backend) { S().backend = backend; }
 void SetDesktop(Desktop* desktop) {
   S().desktop = desktop;

@@ -94,6 +94,10 @@ typedef HANDLE HRGN;
 #define WM_SYSKEYDOWN 0x0104
 #define WM_SYSKEYUP 0x0105
 #define WM_SYSCHAR 0x0106
+// A character as its code point (UTF-32), for one that the code page of WM_CHAR lacks; a window that takes
+// the message answers TRUE to UNICODE_NOCHAR.
+#define WM_UNICHAR 0x0109
+#define UNICODE_NOCHAR 0xFFFF
 #define WM_KEYLAST 0x0109
 #define WM_INITDIALOG 0x0110
 #define WM_COMMAND 0x0111

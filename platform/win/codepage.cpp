@@ -41,6 +41,15 @@ void AppendUtf8(std::string& out, uint32_t cp) {
   }
 }
 
+void AppendUtf16(std::u16string& out, uint32_t cp) {
+  if (cp >= 0x10000 && cp <= 0x10FFFF) {
+    out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  } else {
+    out += cp > 0x10FFFF ? u'\uFFFD' : static_cast<char16_t>(cp);
+  }
+}
+
 size_t DecodeUtf8(std::string_view utf8, size_t at, uint32_t& codePoint) {
   if (at >= utf8.size()) return 0;
   unsigned char b = static_cast<unsigned char>(utf8[at]);

@@ -16,6 +16,8 @@ uint32_t Cp1252CodePoint(unsigned char byte);
 int Cp1252ByteOf(uint32_t codePoint);
 // Appends a character (up to U+10FFFF) as UTF-8.
 void AppendUtf8(std::string& out, uint32_t codePoint);
+// Appends a character as UTF-16 units (a surrogate pair beyond U+FFFF, U+FFFD beyond U+10FFFF).
+void AppendUtf16(std::u16string& out, uint32_t codePoint);
 // Reads the UTF-8 sequence at utf8[at]: its length (1 to 4) with the character, or 0 when the bytes there are
 // no valid UTF-8 (stray or missing continuation bytes, overlong forms, surrogates, values beyond U+10FFFF).
 size_t DecodeUtf8(std::string_view utf8, size_t at, uint32_t& codePoint);

@@ -195,6 +195,7 @@ struct State {
   std::vector<ui::MenuItemView> lastMenu;
   POINT lastMenuPoint{0, 0};
   bool classesRegistered = false;
+  unsigned long beeps = 0;
 };
 
 State& S();

@@ -165,6 +165,7 @@ LRESULT Dispatch(HWND h, RichEditData* d, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PASTE: return OnPaste(h, d);
     case WM_CLEAR: return OnClear(h, d);
     case WM_CHAR: return OnChar(h, d, wp);
+    case WM_UNICHAR: return OnUniChar(h, d, wp);
     case WM_KEYDOWN: return OnKeyDown(h, d, wp);
     case WM_LBUTTONDOWN: return OnLButtonDown(h, d, lp);
     case WM_LBUTTONDBLCLK: return OnLButtonDblClk(h, d, lp);

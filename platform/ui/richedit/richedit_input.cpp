@@ -1,9 +1,12 @@
 // The rich-edit control's input: typed characters, editing and moving keys, the mouse, the clipboard and
-// the focus.
+// the focus. Typing and pasting plain text bring what code page 1252 holds and Greek letters (as the symbol
+// font's letters); any other character is refused with a beep and a message naming it.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/ui/richedit/detail/richeditctl.h"
+#include "platform/win/codepage.h"
 
 namespace ui::detail {
 
@@ -88,6 +91,48 @@ bool ClipboardBytes(UINT format, std::string& out) {
   return p != nullptr;
 }
 
+// The clipboard's Unicode text (UTF-16 units up to the first zero); false when it has none.
+bool ClipboardUnicode(std::u32string& out) {
+  HGLOBAL g = GetClipboardData(CF_UNICODETEXT);
+  if (!g) return false;
+  const char* p = static_cast<const char*>(GlobalLock(g));
+  std::u16string units(GlobalSize(g) / sizeof(char16_t), u'\0');
+  if (p) std::memcpy(units.data(), p, units.size() * sizeof(char16_t));
+  GlobalUnlock(g);
+  out = FromUtf16(units.c_str());
+  return p != nullptr;
+}
+
+// What typing and pasting bring into the text: the characters of code page 1252, and Greek letters, which
+// become the symbol font's letters. Every other character is taken out of `text` and returned.
+std::u32string TakeRefused(std::u32string& text) {
+  std::u32string refused;
+  std::erase_if(text, [&refused](char32_t c) {
+    if (winplat::Cp1252ByteOf(c) >= 0 || richedit::SymbolLetterOf(c)) return false;
+    if (refused.find(c) == std::u32string::npos) refused += c;
+    return true;
+  });
+  return refused;
+}
+
+// Characters typing or pasting did not bring: a beep and a message naming them.
+void Refuse(HWND h, const std::u32string& refused) {
+  MessageBeep(MB_ICONEXCLAMATION);
+  constexpr size_t kNamed = 8;
+  std::string names;
+  for (size_t i = 0; i < refused.size() && i < kNamed; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%sU+%04X", i ? ", " : "", static_cast<unsigned>(refused[i]));
+    names += name;
+  }
+  if (refused.size() > kNamed) names += ", ...";
+  const bool one = refused.size() == 1;
+  const std::string text = std::string(one ? "Das Zeichen " : "Die Zeichen ") + names + (one ? " wurde" : " wurden") +
+                           " nicht eingefügt: der Text nimmt nur die Zeichen der Codepage 1252 und griechische "
+                           "Buchstaben auf.";
+  MessageBox(GetAncestor(h, GA_ROOT), text.c_str(), "Unerlaubtes Zeichen", MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 UINT RtfClipboardFormat() {
@@ -108,6 +153,19 @@ LRESULT OnChar(HWND h, RichEditData* d, WPARAM wp) {
     Edited(h, d);
   }
   return 0;
+}
+
+LRESULT OnUniChar(HWND h, RichEditData* d, WPARAM wp) {
+  if (wp == UNICODE_NOCHAR) return TRUE;
+  const char32_t c = static_cast<char32_t>(wp);
+  if (const int byte = winplat::Cp1252ByteOf(c); byte >= 0) return OnChar(h, d, static_cast<WPARAM>(byte));
+  if (ReadOnly(h)) return FALSE;
+  if (const char32_t letter = richedit::SymbolLetterOf(c)) {
+    if (Fits(h, d, 1)) d->ed.TypeSymbol(letter), Edited(h, d);
+  } else {
+    Refuse(h, std::u32string(1, c));
+  }
+  return FALSE;
 }
 
 LRESULT OnKeyDown(HWND h, RichEditData* d, WPARAM wp) {
@@ -204,12 +262,19 @@ LRESULT OnCopy(HWND h, RichEditData* d, bool cut) {
 LRESULT OnPaste(HWND h, RichEditData* d) {
   if (ReadOnly(h) || !OpenClipboard(h)) return 0;
   std::string bytes;
-  bool rtf = ClipboardBytes(RtfClipboardFormat(), bytes) && richedit::LooksLikeRtf(bytes);
-  if (!rtf && !ClipboardBytes(CF_TEXT, bytes)) bytes.clear();
+  std::u32string text;
+  const bool rtf = ClipboardBytes(RtfClipboardFormat(), bytes) && richedit::LooksLikeRtf(bytes);
+  if (!rtf && !ClipboardUnicode(text) && ClipboardBytes(CF_TEXT, bytes)) text = richedit::DecodeCp1252(bytes);
   CloseClipboard();
   d = RichData(h);
-  if (!d || bytes.empty()) return 0;
-  ReplaceSelectionBy(h, d, ParseText(h, bytes, rtf, true), true, true);
+  if (!d) return 0;
+  if (rtf) {
+    ReplaceSelectionBy(h, d, ParseText(h, bytes, true, true), true, true);
+    return 0;
+  }
+  const std::u32string refused = TakeRefused(text);
+  if (!text.empty()) ReplaceSelectionBy(h, d, TextDocument(text, d->ed.InsertionFormat(), DefaultAlign(h), true), true, true);
+  if (!refused.empty()) Refuse(h, refused);
   return 0;
 }
 
@@ -221,7 +286,8 @@ LRESULT OnClear(HWND h, RichEditData* d) {
 }
 
 LRESULT OnCanPaste() {
-  return IsClipboardFormatAvailable(RtfClipboardFormat()) || IsClipboardFormatAvailable(CF_TEXT);
+  return IsClipboardFormatAvailable(RtfClipboardFormat()) || IsClipboardFormatAvailable(CF_UNICODETEXT) ||
+         IsClipboardFormatAvailable(CF_TEXT);
 }
 
 LRESULT OnFocus(HWND h, RichEditData* d, bool gained) {

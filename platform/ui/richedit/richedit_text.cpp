@@ -5,6 +5,7 @@
 
 #include "platform/ui/detail/controls.h"
 #include "platform/ui/richedit/detail/richeditctl.h"
+#include "platform/win/codepage.h"
 
 namespace ui::detail {
 
@@ -21,31 +22,9 @@ bool ReadOnly(HWND h) {
   return w && (w->style & ES_READONLY);
 }
 
-std::u32string FromUtf16(const char16_t* s) {
-  std::u32string out;
-  for (size_t i = 0; s && s[i]; ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c < 0xDC00 && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c < 0xE000) {
-      c = 0xFFFD;
-    }
-    out.push_back(c);
-  }
-  return out;
-}
-
 std::u16string ToUtf16(const std::u32string& s) {
   std::u16string out;
-  for (char32_t c : s) {
-    if (c >= 0x10000 && c <= 0x10FFFF) {
-      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(c > 0x10FFFF ? u'\uFFFD' : static_cast<char16_t>(c));
-    }
-  }
+  for (char32_t c : s) winplat::AppendUtf16(out, c);
   return out;
 }
 
@@ -76,23 +55,6 @@ std::u32string Chars(const RichEditData& d, size_t start, size_t end, bool crlf,
   return out;
 }
 
-// Unicode text as a document in one format; "\r\n", "\r" and "\n" end paragraphs.
-richedit::RichDocument TextDocument(const std::u32string& text, const richedit::RichCharFormat& format, int align) {
-  richedit::RichDocument doc = richedit::PlainTextDocument("", format, align);
-  const richedit::RichParagraph blank = doc.paragraphs.back();
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i];
-    if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      doc.paragraphs.push_back(blank);
-    } else {
-      doc.paragraphs.back().runs.back().text.push_back(c);
-    }
-  }
-  doc.Normalize();
-  return doc;
-}
-
 // Copies text into a caller's buffer of `cap` bytes (cut to fit, terminated); the bytes copied.
 LRESULT CopyOut(const std::string& t, char* buf, size_t cap) {
   if (!buf || cap == 0) return 0;
@@ -102,6 +64,43 @@ LRESULT CopyOut(const std::string& t, char* buf, size_t cap) {
 }
 
 }  // namespace
+
+std::u32string FromUtf16(const char16_t* s) {
+  std::u32string out;
+  for (size_t i = 0; s && s[i]; ++i) {
+    char32_t c = s[i];
+    if (c >= 0xD800 && c < 0xDC00 && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+richedit::RichDocument TextDocument(const std::u32string& text, const richedit::RichCharFormat& format, int align,
+                                    bool greekInSymbolFont) {
+  richedit::RichDocument doc = richedit::PlainTextDocument("", format, align);
+  const richedit::RichParagraph blank = doc.paragraphs.back();
+  const richedit::RichCharFormat symbol = richedit::InSymbolFont(format);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      doc.paragraphs.push_back(blank);
+      continue;
+    }
+    const char32_t letter = greekInSymbolFont ? richedit::SymbolLetterOf(c) : 0;
+    const richedit::RichCharFormat& f = letter ? symbol : format;
+    std::vector<richedit::RichRun>& runs = doc.paragraphs.back().runs;
+    if (runs.back().format != f) runs.push_back(richedit::RichRun{f, {}, {}});
+    runs.back().text.push_back(letter ? letter : c);
+  }
+  doc.Normalize();
+  return doc;
+}
 
 richedit::RichDocument ParseText(HWND h, const std::string& bytes, bool rtf, bool intoSelection) {
   RichEditData* d = RichData(h);
@@ -178,7 +177,8 @@ LRESULT OnSetTextEx(HWND h, RichEditData* d, WPARAM wp, LPARAM lp) {
     if (richedit::LooksLikeRtf(Narrow(text)))
       piece = ParseText(h, Narrow(text), true, (flags & ST_SELECTION) != 0);
     else
-      piece = TextDocument(text, (flags & ST_SELECTION) ? d->ed.InsertionFormat() : d->ed.DefaultFormat(), DefaultAlign(h));
+      piece = TextDocument(text, (flags & ST_SELECTION) ? d->ed.InsertionFormat() : d->ed.DefaultFormat(), DefaultAlign(h),
+                           false);
   } else {
     const char* t = reinterpret_cast<const char*>(lp);
     piece = ParseText(h, t ? t : "", true, (flags & ST_SELECTION) != 0);

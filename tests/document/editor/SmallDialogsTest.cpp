@@ -403,6 +403,22 @@ TEST_F(SymbolDialogTest, AGlyphGetsTheSymbolFontAtTheExtraHeightAndTypingGoesOnI
   }
 }
 
+TEST_F(SymbolDialogTest, ATypedGreekLetterIsTheLetterTheButtonInserts) {
+  SetQuvoSetting("symbolH", "0");
+  Open();
+  Ctrl().SetSel(0, -1);
+  Ctrl().ReplaceSel("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 =}");
+  Ctrl().SetSel(0, 0);
+  ui::ClickCenter(Button(11589));  // tau
+  ui::PumpMessages();
+  Ctrl().SetSel(2, 2);
+  Ctrl().SendMessage(WM_UNICHAR, 0x03C4);  // as the desktop's input method delivers it
+  ASSERT_EQ(DocText().substr(0, 3), "t=t");
+  EXPECT_EQ(FormatAt(0), "Symbol 200");
+  EXPECT_EQ(FormatAt(2), "Symbol 200");
+  m_dlg.DestroyWindow();
+}
+
 TEST_F(SymbolDialogTest, AnExtraHeightOutsideTheSpinRangeInsertsNothing) {
   SetQuvoSetting("symbolH", "99");  // a stored height out of range opens as the largest
   Open();

@@ -24,6 +24,9 @@ fail() {
   [ -s "$WORK/editor.err" ] && { echo "--- the editor's standard error:" >&2; cat "$WORK/editor.err" >&2; }
   exit 1
 }
+# A command that fails outside a check ends the test as a failure that names it (also inside functions).
+set -E
+trap 'status=$?; fail "$(basename "$0") line $LINENO: \"$BASH_COMMAND\" ended with status $status"' ERR
 
 # Starts `tragon2005 --edit FILE` and waits (30 s at most) for its window, whose id goes to WID. Skips the
 # test when the host says that the desktop backend is not built.
@@ -88,6 +91,16 @@ chord() {
   sleep 0.5
 }
 type_text() { xdotool type --clearmodifiers --delay 60 "$1"; }
+# Types a line at the caret, marks it as a formula (F9) and calculates the document (F5).
+type_formula() {
+  type_text "$1"
+  wait_idle
+  chord shift Home
+  keys F9 End
+  wait_idle
+  keys F5
+  wait_idle
+}
 
 # Waits (20 s at most) until the file differs from the copy given.
 wait_changed() {

@@ -2,6 +2,9 @@
 """Helpers of the desktop tests that no command-line tool offers.
 
   desktop.py close WINDOW       asks the window to close as a window manager's close box does (WM_DELETE_WINDOW)
+  desktop.py bind KEYSYM...     gives each key symbol ("Greek_tau") a key of its own, a keycode that had none, so
+                                that `xdotool key` presses it without changing the key map meanwhile (a program
+                                may read the map after xdotool changed it back and see no symbol)
   desktop.py text POSITION.qxx  prints the document part's RTF stored in a position file (code page 1252 bytes)
   desktop.py element POSITION.qxx NAME
                                 prints a child of the root ("input", "exports") as XML, for comparisons
@@ -47,6 +50,42 @@ def close(window):
     x.XCloseDisplay(display)
 
 
+def bind(names):
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    x.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    x.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    x.XStringToKeysym.restype = ctypes.c_ulong
+    x.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    x.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.POINTER(ctypes.c_ulong),
+                                         ctypes.c_int]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    display = x.XOpenDisplay(None)
+    if not display:
+        sys.exit("desktop.py: no display")
+    low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+    x.XDisplayKeycodes(display, ctypes.byref(low), ctypes.byref(high))
+    count = high.value - low.value + 1
+    mapping = x.XGetKeyboardMapping(display, low.value, count, ctypes.byref(per))
+    free = [low.value + k for k in range(count)
+            if all(mapping[k * per.value + j] == 0 for j in range(per.value))]
+    x.XFree(mapping)
+    if len(free) < len(names):
+        sys.exit("desktop.py: no free keycodes left")
+    for name, code in zip(names, reversed(free)):
+        sym = x.XStringToKeysym(name.encode())
+        if not sym:
+            sys.exit("desktop.py: no key symbol %s" % name)
+        syms = (ctypes.c_ulong * 2)(sym, sym)
+        x.XChangeKeyboardMapping(display, code, 2, syms, 1)
+    x.XSync(display, 0)
+    x.XCloseDisplay(display)
+
+
 def text(path):
     root = ET.parse(path).getroot()
     part = root.find("input/Quvo")
@@ -69,6 +108,8 @@ if __name__ == "__main__":
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command == "close" and len(sys.argv) == 3:
         close(int(sys.argv[2], 0))
+    elif command == "bind" and len(sys.argv) > 2:
+        bind(sys.argv[2:])
     elif command == "text" and len(sys.argv) == 3:
         text(sys.argv[2])
     elif command == "element" and len(sys.argv) == 4:

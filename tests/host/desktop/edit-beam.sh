@@ -12,13 +12,7 @@ start_editor "$BEAM"
 
 chord ctrl End
 keys Return
-type_text "x = 2*3 = 0 [m]"
-wait_idle
-chord shift Home
-keys F9 End
-wait_idle
-keys F5
-wait_idle
+type_formula "x = 2*3 = 0 [m]"
 SHOT=$ARTIFACTS/edit-beam-after-f5.png
 screenshot "$SHOT"
 

@@ -41,7 +41,7 @@ std::vector<Seen> g_seen;
 HWND g_timerWindow = nullptr;
 
 bool Records(UINT m) {
-  return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR || m == WM_SYSKEYDOWN || m == WM_LBUTTONDOWN ||
+  return m == WM_KEYDOWN || m == WM_KEYUP || m == WM_CHAR || m == WM_UNICHAR || m == WM_SYSKEYDOWN || m == WM_LBUTTONDOWN ||
          m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDOWN || m == WM_MOUSEWHEEL || m == WM_TIMER ||
          m == WM_CLOSE || m == WM_COMMAND || m == WM_VSCROLL;
 }
@@ -79,9 +79,16 @@ std::vector<Seen> Taken(UINT m) {
   return out;
 }
 
+// The characters that came: WM_CHAR's bytes, WM_UNICHAR's code points as "<U+03A9>".
 std::string Chars() {
   std::string out;
-  for (const Seen& s : Taken(WM_CHAR)) out += static_cast<char>(s.wp);
+  for (const Seen& s : g_seen) {
+    if (s.msg == WM_CHAR) out += static_cast<char>(s.wp);
+    if (s.msg != WM_UNICHAR) continue;
+    char name[16];
+    std::snprintf(name, sizeof name, "<U+%04X>", static_cast<unsigned>(s.wp));
+    out += name;
+  }
   return out;
 }
 
@@ -173,7 +180,7 @@ TEST_F(Desktop, AMovedWindowIsShownAgainAtItsNewPlace) {
   Settle(300);
 }
 
-TEST_F(Desktop, TypedTextArrivesAsCharactersOfCodePage1252) {
+TEST_F(Desktop, TypedTextArrivesAsCharactersOfCodePage1252OrAsCodePoints) {
   // A German keyboard: umlauts on their own keys, dead keys, AltGr.
   ASSERT_EQ(RunWhileTurning({"setxkbmap", "de"}), 0);
   Settle(300);
@@ -189,7 +196,7 @@ TEST_F(Desktop, TypedTextArrivesAsCharactersOfCodePage1252) {
       {"at", "@", 'Q'},                    // AltGr+Q
       {"EuroSign", "\x80", 'E'},           // AltGr+E: the euro of code page 1252
       {"shift+a", "A", 'A'},
-      {"Greek_OMEGA", "", 0},              // a character code page 1252 lacks is dropped
+      {"Greek_OMEGA", "<U+03A9>", 0},      // a character code page 1252 lacks comes as its code point
   };
   for (const Case& c : cases) {
     g_seen.clear();
@@ -292,12 +299,13 @@ TEST_F(Desktop, TimersFireInsideTheLoopWithoutBusyWaiting) {
   EXPECT_LT(ms, 2000);
 }
 
-std::string ClipboardBlock(UINT format) {
+// A block of the clipboard up to its first zero byte, or whole.
+std::string ClipboardBlock(UINT format, bool whole = false) {
   std::string out;
   if (!OpenClipboard(nullptr)) return out;
   if (HANDLE h = GetClipboardData(format)) {
     const char* p = static_cast<const char*>(GlobalLock(h));
-    out.assign(p, strnlen(p, GlobalSize(h)));
+    out.assign(p, whole ? GlobalSize(h) : strnlen(p, GlobalSize(h)));
     GlobalUnlock(h);
   }
   CloseClipboard();
@@ -332,10 +340,14 @@ TEST_F(Desktop, TheClipboardIsSharedWithOtherProgramsAsTextAndRtf) {
   quvotest::WriteHostFile(in, theirs);
   ASSERT_EQ(RunWhileTurning({"xclip", "-i", "-selection", "clipboard", "-t", "text/rtf", in}), 0);
   EXPECT_TRUE(IterateUntil([&] { return IsClipboardFormatAvailable(rtf) && ClipboardBlock(rtf) == theirs; }));
+  // Their text also as Unicode text, which keeps what code page 1252 lacks.
   const std::string text = temp_.Host("in.txt");
-  quvotest::WriteHostFile(text, "Ma\xC3\x9F\nzwei \xE2\x82\xAC");
+  quvotest::WriteHostFile(text, "Ma\xC3\x9F\nzwei \xE2\x82\xAC \xCE\xBB");
   ASSERT_EQ(RunWhileTurning({"xclip", "-i", "-selection", "clipboard", text}), 0);
-  EXPECT_TRUE(IterateUntil([&] { return ClipboardBlock(CF_TEXT) == "Ma\xDF\r\nzwei \x80"; }));
+  EXPECT_TRUE(IterateUntil([&] { return ClipboardBlock(CF_TEXT) == "Ma\xDF\r\nzwei \x80 ?"; }));
+  const std::u16string unicode = u"Ma\u00df\r\nzwei \u20ac \u03bb";
+  EXPECT_EQ(ClipboardBlock(CF_UNICODETEXT, true),
+            std::string(reinterpret_cast<const char*>(unicode.c_str()), (unicode.size() + 1) * sizeof(char16_t)));
   EXPECT_FALSE(IsClipboardFormatAvailable(rtf));
 }
 

@@ -234,6 +234,26 @@ TEST(RichEditor, TypedTextTakesTheInsertionFormat) {
   EXPECT_FALSE(e.InsertionFormat().underline);
 }
 
+TEST(RichEditor, TypingInTheSymbolFontLeavesTheInsertionFormatForWhatFollows) {
+  RichEditor e(Read("{\\rtf1{\\fonttbl{\\f0 Times New Roman;}}\\f0\\b ab}"));
+  const std::string start = richedit::WriteRtf(e.Document());
+  e.SetSelection(1, 1);
+  e.TypeSymbol(U't');
+  e.Type(U'x');
+  const std::vector<richedit::RichRun>& runs = e.Document().paragraphs[0].runs;
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(richedit::EncodeUtf8(runs[1].text), "t");
+  EXPECT_EQ(runs[1].format, richedit::InSymbolFont(runs[0].format));  // bold as the text around it
+  EXPECT_EQ(runs[1].format.face, "Symbol");
+  EXPECT_EQ(richedit::EncodeUtf8(runs[2].text), "xb");
+  EXPECT_EQ(runs[2].format, runs[0].format);
+  EXPECT_EQ(e.InsertionFormat(), runs[0].format);
+  // One typing step.
+  ASSERT_TRUE(e.Undo());
+  EXPECT_EQ(richedit::WriteRtf(e.Document()), start);
+  EXPECT_FALSE(e.CanUndo());
+}
+
 TEST(RichEditor, TheWordAtTheCaretIsFormattedOnlyBetweenTwoWordCharacters) {
   struct Case {
     const char* rule;

@@ -138,6 +138,17 @@ TEST_F(DialogTest, ModalDialogRunsItsScriptAndReturnsTheResult) {
   EXPECT_EQ(0, ui::WindowCount());
 }
 
+TEST_F(DialogTest, AnEndedModalDialogHandsActivationAndFocusBackToItsOwner) {
+  HWND owner = Modeless();
+  HWND list = GetDlgItem(owner, 105);
+  SetFocus(list);
+  ui::PushModalScript(ui::ModalScript{}.Do([](HWND dlg) { SetFocus(GetDlgItem(dlg, 100)); }).Click(IDOK));
+  EXPECT_EQ(IDOK, DialogBoxParam(nullptr, MAKEINTRESOURCE(900), owner, TestDlgProc, 0));
+  EXPECT_EQ(GetActiveWindow(), owner);
+  EXPECT_EQ(GetFocus(), list);  // where it was before the dialog took it
+  DestroyWindow(owner);
+}
+
 TEST_F(DialogTest, ModalScriptThatNeverClosesFailsClearly) {
   HWND owner = CreateWindowEx(0, "Static", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr, nullptr, nullptr);
   ui::PushModalScript(ui::ModalScript{}.SetText(100, "x"));

@@ -100,6 +100,17 @@ TEST_F(EditControlTest, TypingAndKeys) {
       {"Return and Tab do nothing in a single-line edit", 0, [](HWND h) { Put(h, "ab", 1, 1); return Chars(h, "\r\t"); }, "ab[1,1]", ""},
       {"a read-only edit takes no characters", ES_READONLY, [](HWND h) { Put(h, "ab", 1, 1); return Chars(h, "x\b"); }, "ab[1,1]", ""},
       {"Ctrl+A selects everything", 0, [](HWND h) { Put(h, "abc", 1, 1); return Chars(h, "\x01"); }, "abc[0,3]", ""},
+      {"a code point of code page 1252 (WM_UNICHAR) is typed as its character", 0,
+       [](HWND h) { Put(h, "ac", 1, 1); Send(h, WM_UNICHAR, 0x20AC); return State(h); }, "a\x80" "c[2,2]", "EN_UPDATE EN_CHANGE"},
+      {"a code point the code page lacks beeps and types nothing", 0,
+       [](HWND h) {
+         Put(h, "ac", 1, 1);
+         const unsigned long beeps = ui::BeepCount();
+         Send(h, WM_UNICHAR, 0x03BB);
+         return State(h) + Num(static_cast<LRESULT>(ui::BeepCount() - beeps));
+       },
+       "ac[1,1]1", ""},
+      {"WM_UNICHAR is not asked for by code point", 0, [](HWND h) { return Num(Send(h, WM_UNICHAR, UNICODE_NOCHAR)); }, "0", ""},
       {"arrows, Home and End move the caret", 0,
        [](HWND h) {
          Put(h, "abc", 1, 1);

@@ -65,6 +65,12 @@ void NotifyChanges(HWND h);
 // Bytes as a document: RTF when they start an RTF document, plain text otherwise. `intoSelection` keeps
 // the last paragraph mark the RTF gives (an RTF piece then ends with an empty paragraph).
 richedit::RichDocument ParseText(HWND h, const std::string& bytes, bool rtf, bool intoSelection);
+// UTF-16 units up to the first zero as characters (a lone surrogate becomes U+FFFD).
+std::u32string FromUtf16(const char16_t* s);
+// Unicode text as a document in one format; "\r\n", "\r" and "\n" end paragraphs. With `greekInSymbolFont`,
+// a Greek letter becomes the symbol font's letter that shows it, in the format with the face "Symbol".
+richedit::RichDocument TextDocument(const std::u32string& text, const richedit::RichCharFormat& format, int align,
+                                    bool greekInSymbolFont);
 // Replaces the selection by a piece (embedded items get their storages); false when the control is
 // read-only and `user` is set, or the limit would be passed.
 bool ReplaceSelectionBy(HWND h, RichEditData* d, const richedit::RichDocument& piece, bool undo, bool user);
@@ -116,6 +122,9 @@ void RuleFromLineSpacing(const richedit::RichParaFormat& p, BYTE& rule, LONG& dy
 
 // ---- richedit_input.cpp: keys, mouse, clipboard, focus ----
 LRESULT OnChar(HWND h, RichEditData* d, WPARAM wp);
+// A character as a code point (from the desktop's input method): one of code page 1252 as WM_CHAR, a Greek
+// letter as the symbol font's letter; any other is refused.
+LRESULT OnUniChar(HWND h, RichEditData* d, WPARAM wp);
 LRESULT OnKeyDown(HWND h, RichEditData* d, WPARAM wp);
 LRESULT OnLButtonDown(HWND h, RichEditData* d, LPARAM lp);
 LRESULT OnLButtonDblClk(HWND h, RichEditData* d, LPARAM lp);

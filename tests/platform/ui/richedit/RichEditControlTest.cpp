@@ -1,7 +1,11 @@
 // The rich-edit control edited as a user edits it, through messages, keys and the mouse: each step checked
 // on the document model and on the RTF the control streams out.
+#include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "platform/win/winplat_msgbox.h"
 #include "tests/platform/ui/richedit/RichEditTestSupport.h"
 
 namespace {
@@ -299,6 +303,119 @@ TEST_F(RichEditControlTest, TheParentHearsOfSelectionAndTextChangesAsTheEventMas
     EXPECT_EQ(heard, c.notes) << c.rule;
     DestroyWindow(h);
   }
+}
+
+// The clipboard holding blocks of these formats (bytes as given, a zero after each).
+void PutOnClipboard(HWND owner, const std::vector<std::pair<UINT, std::string>>& blocks) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  for (const auto& [format, bytes] : blocks) {
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 2);
+    memcpy(GlobalLock(g), bytes.data(), bytes.size());
+    GlobalUnlock(g);
+    SetClipboardData(format, g);
+  }
+  CloseClipboard();
+}
+
+std::string Utf16Block(const std::u16string& text) {
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+}
+
+// Runs with their face: "<...>" in the symbol font, "[...]" in another face than the text's.
+std::string Faces(HWND h, const std::string& textFace) {
+  std::string out;
+  const richedit::RichDocument& doc = *ui::RichEditDocument(h);
+  for (size_t p = 0; p < doc.paragraphs.size(); ++p) {
+    for (const richedit::RichRun& r : doc.paragraphs[p].runs) {
+      const std::string text = richedit::EncodeCp1252(r.text);
+      if (text.empty()) continue;
+      if (r.format.charset == 2 && r.format.face == "Symbol") out += "<" + text + ">";
+      else out += r.format.face == textFace ? text : "[" + text + "]";
+    }
+    if (p + 1 < doc.paragraphs.size()) out += "|";
+  }
+  return out;
+}
+
+TEST_F(RichEditControlTest, TypedAndPastedGreekLettersAreTheSymbolFontsAndOtherCharactersTheCodePageLacksAreRefused) {
+  const std::string refusedText = " nicht eingefügt: der Text nimmt nur die Zeichen der Codepage 1252 und griechische Buchstaben auf.";
+  struct Case {
+    const char* rule;
+    std::function<void(HWND)> act;  // at the caret between "a" and "b" of "ab" in Times New Roman 12 pt
+    const char* text;               // afterwards, by face (see Faces)
+    std::string message;            // the refusal's text, empty for none (then no beep either)
+  };
+  const Case cases[] = {
+      {"a typed Greek letter is the symbol font's letter, and typing goes on in the text's font",
+       [](HWND h) {
+         SendMessage(h, WM_UNICHAR, 0x03C4, 1);
+         ui::TypeText("x");
+       },
+       "a<t>xb", ""},
+      {"a typed character of code page 1252 given as its code point is typed as it is",
+       [](HWND h) { SendMessage(h, WM_UNICHAR, 0x20AC, 1); }, "a\x80" "b", ""},
+      {"a typed sign the code page lacks is refused and named",
+       [](HWND h) { SendMessage(h, WM_UNICHAR, 0x2264, 1); }, "ab", "Das Zeichen U+2264 wurde" + refusedText},
+      {"a character beyond 16 bits is named by its code point",
+       [](HWND h) { SendMessage(h, WM_UNICHAR, 0x1D70F, 1); }, "ab", "Das Zeichen U+1D70F wurde" + refusedText},
+      {"pasted Unicode text: Greek letters in the symbol font, over several paragraphs",
+       [](HWND h) {
+         PutOnClipboard(h, {{CF_UNICODETEXT, Utf16Block(u"\u03bb = 2\r\n\u03a3 \u00e4")}});
+         SendMessage(h, WM_PASTE, 0, 0);
+       },
+       "a<l> = 2|<S> \xE4" "b", ""},
+      {"Unicode text comes before the code page's text, which lost the letter",
+       [](HWND h) {
+         PutOnClipboard(h, {{CF_TEXT, "?"}, {CF_UNICODETEXT, Utf16Block(u"\u03b1")}});
+         ui::KeyPress('V', MK_CONTROL);
+       },
+       "a<a>b", ""},
+      {"pasted text keeps what it may bring and names each refused sign once",
+       [](HWND h) {
+         PutOnClipboard(h, {{CF_UNICODETEXT, Utf16Block(u"x\u2264y\u2264z\u22c5")}});
+         SendMessage(h, WM_PASTE, 0, 0);
+       },
+       "axyzb", "Die Zeichen U+2264, U+22C5 wurden" + refusedText},
+      {"text of the code page alone is pasted as before",
+       [](HWND h) {
+         PutOnClipboard(h, {{CF_TEXT, "p?q"}});
+         SendMessage(h, WM_PASTE, 0, 0);
+       },
+       "ap?qb", ""},
+      {"a read-only control takes nothing and says nothing",
+       [](HWND h) {
+         SendMessage(h, EM_SETREADONLY, TRUE, 0);
+         SendMessage(h, WM_UNICHAR, 0x03C4, 1);
+         SendMessage(h, WM_UNICHAR, 0x2264, 1);
+       },
+       "ab", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    HWND h = MakeEdit();
+    StreamIn(h, R"({\rtf1{\fonttbl{\f0 Times New Roman;}}\f0\fs24 ab})");
+    SetFocus(h);
+    SendMessage(h, EM_SETSEL, 1, 1);
+    winplat::ClearMessageBoxLog();
+    const unsigned long beeps = ui::BeepCount();
+    c.act(h);
+    EXPECT_EQ(Faces(h, "Times New Roman"), c.text);
+    for (const richedit::RichParagraph& p : Doc(h).paragraphs)
+      for (const richedit::RichRun& r : p.runs) EXPECT_EQ(r.format.size, 24);
+    const auto boxes = winplat::GetMessageBoxLog();
+    EXPECT_EQ(ui::BeepCount() - beeps, c.message.empty() ? 0u : 1u);
+    ASSERT_EQ(boxes.size(), c.message.empty() ? 0u : 1u);
+    if (!boxes.empty()) {
+      EXPECT_EQ(boxes[0].text, c.message);
+      EXPECT_EQ(boxes[0].caption, "Unerlaubtes Zeichen");
+    }
+    DestroyWindow(h);
+  }
+  // The control takes characters as code points.
+  HWND h = MakeEdit();
+  EXPECT_EQ(SendMessage(h, WM_UNICHAR, UNICODE_NOCHAR, 0), TRUE);
+  DestroyWindow(h);
 }
 
 TEST_F(RichEditControlTest, TextInAndOutByTheExtendedMessages) {

@@ -329,6 +329,13 @@ TEST_F(RichEditTest, TheSymbolFontShowsGreekLetters) {
   }
   EXPECT_EQ(richedit::SymbolToUnicode('1'), U'1');
   EXPECT_EQ(richedit::SymbolToUnicode(0xB3), U'\u2265');
+  // And back: a Greek letter is the letter of the font that shows it; a sign the font shows, a Latin letter or
+  // a letter the font lacks is none.
+  for (auto [from, to] : letters) EXPECT_EQ(richedit::SymbolLetterOf(to), static_cast<char32_t>(from)) << from;
+  EXPECT_EQ(richedit::SymbolLetterOf(U'\u03d1'), U'J');  // theta symbol
+  EXPECT_EQ(richedit::SymbolLetterOf(U'\u03c2'), U'V');  // final sigma
+  for (char32_t c : {U'\u2265', U'\u22c5', U'a', U'\u00b5', U'\u03ac', U'\u0416'})
+    EXPECT_EQ(richedit::SymbolLetterOf(c), 0u) << static_cast<unsigned>(c);
 }
 
 TEST_F(RichEditTest, PaintingDrawsScriptsSmallerAndAlignsParagraphs) {

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Greek letters typed (key input through the input method) and pasted as plain text (xclip) become the Symbol
+# font's letters, as the special-character dialog inserts them: a typed "τ = 2*3", marked and calculated, is a
+# formula with its result, and the saved position holds τ and the pasted λ in the Symbol font. A sign code page
+# 1252 lacks, typed or pasted, is refused with a message box (kept as artifacts) and never written as "?"; the
+# rest of the paste is taken.
+source "$(dirname "$0")/common.sh"
+
+XCLIP_PID=
+stop_xclip() { if [ -n "$XCLIP_PID" ]; then kill "$XCLIP_PID" 2>/dev/null || true; wait "$XCLIP_PID" 2>/dev/null || true; fi; }
+trap 'stop_xclip; cleanup' EXIT
+
+# Offers plain text on the clipboard, as another program does (xclip serves it until the editor takes it).
+offer_text() {
+  stop_xclip
+  printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  XCLIP_PID=$!
+  for _ in $(seq 100); do
+    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "xclip did not offer '$1'"
+}
+
+# The refusal's message box: waits for it, keeps it as the artifact greek-letters-NAME.png and answers it.
+answer_refusal() {
+  local box
+  box=$(wait_window "^Unerlaubtes Zeichen\$")
+  xdotool windowfocus --sync "$box" || true
+  settle
+  screenshot "$ARTIFACTS/greek-letters-$1.png"
+  keys Return
+  wait_window_gone "^Unerlaubtes Zeichen\$"
+  wait_idle
+}
+
+# Keys of their own for the signs typed, so that the editor reads them from a key map that stays.
+$TOOLS bind Greek_tau lessthanequal
+BEAM=$WORK/proj/Beam.qxx
+cp "$BEAM" "$WORK/Beam.before"
+start_editor "$BEAM"
+
+chord ctrl End
+keys Return Greek_tau
+type_formula " = 2*3 = 0 [m]"
+keys End Return
+offer_text "λ = 4"
+chord ctrl v
+wait_idle
+keys End Return
+type_text "a"
+keys lessthanequal
+answer_refusal typed
+type_text "b"
+keys Return
+offer_text "c≤d"
+chord ctrl v
+answer_refusal pasted
+screenshot "$ARTIFACTS/greek-letters.png"
+
+chord ctrl s
+wait_changed "$BEAM" "$WORK/Beam.before"
+close_editor
+
+# unrtf shows the Symbol font's letters as Greek entities; a Greek letter in a text font would be a number.
+stored_text "$BEAM" >"$WORK/saved.rtf"
+unrtf --html "$WORK/saved.rtf" >"$WORK/saved.html" 2>/dev/null
+grep -qE '&tau;(<[^>]*>)* = 2\*3 = 6 \[m\]' "$WORK/saved.html" ||
+  fail "the typed tau is not the Symbol font's letter of a calculated formula: $(grep -F "2*3" "$WORK/saved.html")"
+grep -qE '&lambda;(<[^>]*>)* = 4' "$WORK/saved.html" ||
+  fail "the pasted lambda is not the Symbol font's letter: $(grep -F " = 4" "$WORK/saved.html")"
+grep -qE '(^|>)ab<br>' "$WORK/saved.html" || fail "the typed line is not 'ab': $(tail -c 400 "$WORK/saved.rtf")"
+grep -qE '(^|>)cd<br>' "$WORK/saved.html" || fail "the pasted line is not 'cd': $(tail -c 400 "$WORK/saved.rtf")"
+if grep -q "Gtk-" "$WORK/editor.err"; then fail "GTK complained"; fi
+echo "PASS: Greek letters typed and pasted in the Symbol font, a sign the code page lacks refused"
