@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/richedit/richedit.h"
+#include "platform/ui/richeditctrl/richedit.h"
 #include "platform/ui/uiplat.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/richedit/RtfReader.h"
-#include "platform/ui/richedit/richlayout.h"
+#include "platform/ui/richeditctrl/richlayout.h"
 
 namespace {
 

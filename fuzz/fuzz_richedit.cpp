@@ -9,9 +9,9 @@
 #include <string>
 
 #include "fuzz/FuzzSupport.h"
-#include "platform/ui/richedit/richedit.h"
-#include "platform/ui/richedit/richeditole.h"
-#include "platform/ui/richedit/tom.h"
+#include "platform/ui/richeditctrl/richedit.h"
+#include "platform/ui/richeditctrl/richeditole.h"
+#include "platform/ui/richeditctrl/tom.h"
 #include "platform/ui/uiplat.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/richedit/RtfReader.h"
-#include "platform/ui/richedit/richlayout.h"
+#include "platform/ui/richeditctrl/richlayout.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "env/Folders.h"
 #include "platform/mfc/AfxOle.h"
 #include "platform/mfc/CException.h"
-#include "platform/ui/richedit/tom.h"
+#include "platform/ui/richeditctrl/tom.h"
 #include "platform/win/codepage.h"
 #include "platform/win/winplat_files.h"
 

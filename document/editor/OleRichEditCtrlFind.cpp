@@ -3,7 +3,7 @@
 
 #include "document/editor/OleRichEditCtrl.h"
 #include "document/editor/detail/ComRelease.h"
-#include "platform/ui/richedit/tom.h"
+#include "platform/ui/richeditctrl/tom.h"
 #include "platform/vanq/vanq.h"
 #include "platform/win/codepage.h"
 

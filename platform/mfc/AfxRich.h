@@ -1,10 +1,10 @@
 // The rich-edit control class of the class library and the start-up of its window class. Members are thin
-// wrappers of the control's messages (platform/ui/richedit/richedit.h).
+// wrappers of the control's messages (platform/ui/richeditctrl/richedit.h).
 #pragma once
 
 #include "platform/mfc/AfxWin.h"
-#include "platform/ui/richedit/richedit.h"
-#include "platform/ui/richedit/richeditole.h"
+#include "platform/ui/richeditctrl/richedit.h"
+#include "platform/ui/richeditctrl/richeditole.h"
 
 class CRichEditCtrl : public CWnd {
   DECLARE_DYNAMIC(CRichEditCtrl)

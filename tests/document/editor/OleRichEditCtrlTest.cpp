@@ -9,7 +9,7 @@
 
 #include "document/editor/OleRichEditCtrl.h"
 #include "platform/mfc/AfxOle.h"
-#include "platform/ui/richedit/tom.h"
+#include "platform/ui/richeditctrl/tom.h"
 #include "platform/ui/uiplat.h"
 #include "resources/SuiteResources.h"
 #include "tests/document/editor/RichEditCtrlTestSupport.h"

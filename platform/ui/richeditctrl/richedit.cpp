@@ -1,12 +1,12 @@
 // The rich-edit window: its state, the window procedure (one line per message), the notifications to the
 // parent and the class registration.
-#include "platform/ui/richedit/richedit.h"
+#include "platform/ui/richeditctrl/richedit.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/ui/detail/gdi.h"
-#include "platform/ui/richedit/detail/richeditctl.h"
+#include "platform/ui/richeditctrl/detail/richeditctl.h"
 
 namespace ui::detail {
 

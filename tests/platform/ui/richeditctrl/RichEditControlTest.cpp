@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/win/winplat_msgbox.h"
-#include "tests/platform/ui/richedit/RichEditTestSupport.h"
+#include "tests/platform/ui/richeditctrl/RichEditTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/ui/richedit/detail/richeditctl.h"
+#include "platform/ui/richeditctrl/detail/richeditctl.h"
 
 namespace ui::detail {
 

@@ -8,7 +8,7 @@
 
 #include "platform/richedit/RtfTokenizer.h"
 #include "platform/ui/detail/gdi.h"
-#include "platform/ui/richedit/richlayout.h"
+#include "platform/ui/richeditctrl/richlayout.h"
 
 namespace ui {
 using namespace ui::detail;

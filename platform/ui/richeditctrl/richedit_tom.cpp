@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cwchar>
 
-#include "platform/ui/richedit/detail/richedittom.h"
+#include "platform/ui/richeditctrl/detail/richedittom.h"
 
 namespace ui::detail {
 

@@ -1,11 +1,11 @@
 // The rich-edit control's OLE side: the interface ids, IRichEditOle (which is also the window's
 // ITextDocument), and the container's callback that gives embedded items their storages.
-#include "platform/ui/richedit/richeditole.h"
+#include "platform/ui/richeditctrl/richeditole.h"
 
 #include <algorithm>
 
-#include "platform/ui/richedit/detail/richedittom.h"
-#include "platform/ui/richedit/tom.h"
+#include "platform/ui/richeditctrl/detail/richedittom.h"
+#include "platform/ui/richeditctrl/tom.h"
 
 const IID IID_IRichEditOle = {0x00020D00, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 const IID IID_IRichEditOleCallback = {0x00020D03, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/platform/ui/richedit/RichEditTestSupport.h"
+#include "tests/platform/ui/richeditctrl/RichEditTestSupport.h"
 
 namespace {
 

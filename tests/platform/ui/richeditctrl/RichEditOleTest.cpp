@@ -4,9 +4,9 @@
 #include <cwchar>
 #include <string>
 
-#include "platform/ui/richedit/richeditole.h"
-#include "platform/ui/richedit/tom.h"
-#include "tests/platform/ui/richedit/RichEditTestSupport.h"
+#include "platform/ui/richeditctrl/richeditole.h"
+#include "platform/ui/richeditctrl/tom.h"
+#include "tests/platform/ui/richeditctrl/RichEditTestSupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/platform/ui/richedit/RichEditTestSupport.h"
+#include "tests/platform/ui/richeditctrl/RichEditTestSupport.h"
 
 namespace {
 

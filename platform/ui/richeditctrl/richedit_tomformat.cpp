@@ -1,7 +1,7 @@
 // The text object model's format objects: a range's paragraph format (ITextPara) and character format
 // (ITextFont). Got from a range they are attached to it: each setter changes the range's text at once. A
 // duplicate is detached: it keeps what was set on it for ITextRange::SetPara / SetFont.
-#include "platform/ui/richedit/detail/richedittom.h"
+#include "platform/ui/richeditctrl/detail/richedittom.h"
 
 namespace ui::detail {
 

@@ -3,7 +3,7 @@
 // control asks for a storage for each embedded item that arrives by stream-in, paste or replace.
 #pragma once
 
-#include "platform/ui/richedit/richedit.h"
+#include "platform/ui/richeditctrl/richedit.h"
 #include "platform/win/objbase.h"
 
 extern const IID IID_IRichEditOle;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/ui/richedit/detail/richeditctl.h"
+#include "platform/ui/richeditctrl/detail/richeditctl.h"
 #include "platform/win/codepage.h"
 
 namespace ui::detail {

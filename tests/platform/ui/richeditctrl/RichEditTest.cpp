@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/richedit/richedit.h"
+#include "platform/ui/richeditctrl/richedit.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/ui/detail/gdi.h"
-#include "platform/ui/richedit/richlayout.h"
+#include "platform/ui/richeditctrl/richlayout.h"
 
 namespace ui::detail {
 

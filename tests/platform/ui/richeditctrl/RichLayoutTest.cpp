@@ -13,7 +13,7 @@
 
 #include "platform/richedit/RichEditor.h"
 #include "platform/richedit/RtfReader.h"
-#include "platform/ui/richedit/richlayout.h"
+#include "platform/ui/richeditctrl/richlayout.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/ui/richedit/detail/richlayoutdata.h"
+#include "platform/ui/richeditctrl/detail/richlayoutdata.h"
 #include "platform/win/codepage.h"
 
 namespace ui {

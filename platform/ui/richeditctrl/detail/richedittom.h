@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/ui/richedit/detail/richeditctl.h"
+#include "platform/ui/richeditctrl/detail/richeditctl.h"
 #include "platform/win/comobject.h"
 
 namespace ui::detail {

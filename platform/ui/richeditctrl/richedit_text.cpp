@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/ui/detail/controls.h"
-#include "platform/ui/richedit/detail/richeditctl.h"
+#include "platform/ui/richeditctrl/detail/richeditctl.h"
 #include "platform/win/codepage.h"
 
 namespace ui::detail {

@@ -8,10 +8,10 @@
 
 #include "platform/richedit/RichEditor.h"
 #include "platform/ui/detail/state.h"
-#include "platform/ui/richedit/richedit.h"
-#include "platform/ui/richedit/richeditole.h"
-#include "platform/ui/richedit/richlayout.h"
-#include "platform/ui/richedit/tom.h"
+#include "platform/ui/richeditctrl/richedit.h"
+#include "platform/ui/richeditctrl/richeditole.h"
+#include "platform/ui/richeditctrl/richlayout.h"
+#include "platform/ui/richeditctrl/tom.h"
 
 namespace ui::detail {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/richedit/detail/richlayoutdata.h"
+#include "platform/ui/richeditctrl/detail/richlayoutdata.h"
 
 namespace ui {
 using namespace ui::detail;
