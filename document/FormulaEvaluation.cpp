@@ -34,8 +34,7 @@ int Evaluate(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTST
   // and it defines nothing.
   if (formula.cut.code != 0) {
     formula.error = formula.cut;
-    RewriteFormulaRtf(formula, formula.kind == CFormula::KIND_DEFINITION ? formula.expression : formula.result, scope,
-                      settings);
+    MarkFormulaRtf(formula, scope, settings);
     formula.result.Empty();  // what the field shows is no result (the formula overview, sums)
     return 1;
   }

@@ -202,18 +202,22 @@ BOOL FormulaMarkSettings::ShowsCode(int code) const {
   return TRUE;
 }
 
-void RewriteFormulaRtf(CFormula& formula, const CString& result, const COrvanParser& scope,
-                       const FormulaMarkSettings& settings) {
+namespace {
+
+// RewriteFormulaRtf; without a result text, the old result stays as it stands (its RTF with it) and the
+// marks go behind it.
+void Rewrite(CFormula& formula, const CString* result, const COrvanParser& scope, const FormulaMarkSettings& settings) {
   FormulaParts parts;
   const CString& text = formula.rtfText;
   CString keptWords;
   if (formula.resultPos >= 0 && formula.resultPos <= text.GetLength()) {
     parts.hasResult = true;
     const int length = formula.resultLength > 0 ? formula.resultLength : 0;
-    parts.before = text.Left(formula.resultPos);
+    parts.before = text.Left(result ? formula.resultPos : formula.resultPos + length);
     parts.behind = text.Mid(formula.resultPos + length);
-    keptWords = ControlWordsWithin(View(text).substr(static_cast<size_t>(formula.resultPos),
-                                                     static_cast<size_t>(length)));
+    if (result)
+      keptWords = ControlWordsWithin(View(text).substr(static_cast<size_t>(formula.resultPos),
+                                                       static_cast<size_t>(length)));
   } else {
     parts.before = text;
   }
@@ -225,7 +229,7 @@ void RewriteFormulaRtf(CFormula& formula, const CString& result, const COrvanPar
   }
 
   if (formula.error.text.IsEmpty() && scope.GetWarningCount() > 0) formula.error = scope.GetWarnings()[0];
-  CString shown = result;
+  CString shown = result ? *result : CString();
   if (!formula.error.text.IsEmpty() && settings.ShowsCode(formula.error.code)) {
     if (!HasControlWord(View(parts.before), "\\ulwave") && !HasControlWord(View(parts.behind), "\\ulwave")) {
       if (parts.hasResult && parts.before.IsEmpty())
@@ -249,6 +253,17 @@ void RewriteFormulaRtf(CFormula& formula, const CString& result, const COrvanPar
     shown += ")]";
   }
   formula.rtfText = parts.hasResult ? parts.before + shown + parts.behind : parts.before;
+}
+
+}  // namespace
+
+void RewriteFormulaRtf(CFormula& formula, const CString& result, const COrvanParser& scope,
+                       const FormulaMarkSettings& settings) {
+  Rewrite(formula, &result, scope, settings);
+}
+
+void MarkFormulaRtf(CFormula& formula, const COrvanParser& scope, const FormulaMarkSettings& settings) {
+  Rewrite(formula, nullptr, scope, settings);
 }
 
 BOOL HasErrorMark(const CFormula& formula) { return HasControlWord(View(formula.rtfText), "\\ulwave"); }

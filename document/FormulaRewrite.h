@@ -30,6 +30,10 @@ struct FormulaMarkSettings {
 void RewriteFormulaRtf(CFormula& formula, const CString& result, const COrvanParser& scope,
                        const FormulaMarkSettings& settings);
 
+// RewriteFormulaRtf for a formula whose result field stays as it stands, its RTF with it: only the marks
+// change, the message behind the old result.
+void MarkFormulaRtf(CFormula& formula, const COrvanParser& scope, const FormulaMarkSettings& settings);
+
 // Whether the formula's RTF text carries the wavy underline of an error mark. Every calculation removes the
 // underline before it rewrites a formula, so in a calculated text it marks exactly the formulas whose error
 // was shown (with or without a message behind the result).

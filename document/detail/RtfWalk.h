@@ -286,7 +286,7 @@ bool WalkRtfText(std::string_view text, Visitor& visitor, size_t end = std::stri
 // numbers, other control symbols and line ends. A "\uN" character's run holds none (its fallback is read
 // with it). -1 when there is none.
 inline int DroppedCharacter(std::string_view text, const ControlRun& run) {
-  if (run.unicode) return -1;
+  if (IsUnicodeWord(text, run.start)) return -1;  // a lone surrogate too (unicode 0)
   const size_t end = run.endsWith == ' ' || run.endsWith == '\n' ? run.end - 1 : run.end;
   size_t i = run.start;
   while (i < end) {

@@ -188,8 +188,11 @@ TEST_F(FormulaCalculation, CutTextsAreMarked) {
        lines(R"(St\'fctzweite L = 5,0 = 5.00)"), with({{"StL", 5}})},
   };
   for (const Case& c : cases) Check(c);
-  // The character as "\uN" (the engine writes it as "\'b7", the case above).
+  // The character as "\uN" (the engine writes it as "\'b7", the case above); a lone surrogate's fallback is
+  // no text the plain text drops (the engine writes no lone surrogate).
   const enginetest::DirectOnly asItIs;
+  Check({"a lone surrogate's fallback", lines(R"(b = 3\u-10179/4 = 0)"), lines(R"(b = 3\u-10179/4 = 34)"),
+         with({{"b", 34}})});
   Check({"a middle dot written as \\u183", lines(R"(x = 2\u183?M = 0.00)"),
          lines(R"(\ulwave x = 2\u183?M = 0.00[(Unerlaubtes Zeichen ('\'b7'))]\ulnone )"), given});
 }

@@ -109,8 +109,8 @@ TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
       {"\\cf1  h=# .\\cf0", "\\cf1\\ulwave  h=#[(Unerlaubtes Zeichen ('.'))] .\\ulnone \\cf0"},  // the blank stays text
       // A letter behind the colour word belongs to its control run: the underline goes at the run's end.
       {"\\cf1 b=3\\cf1l b=#\\cf0", "\\cf1 b=3\\cf1l\\ulwave b=0.00[(b wird \\'fcberschrieben mit 0.00)]\\ulnone \\cf0"},
-      // The first ".#" is the result, not the later one, which cuts the formula.
-      {"\\cf1 b=.\\ # .#\\cf0", "\\cf1\\ulwave b=.#[(Unerlaubtes Zeichen ('.'))] .#\\ulnone \\cf0"},
+      // The first ".#" is the result, not the later one, which cuts the formula: its text stays as written.
+      {"\\cf1 b=.\\ # .#\\cf0", "\\cf1\\ulwave b=.\\ #[(Unerlaubtes Zeichen ('.'))] .#\\ulnone \\cf0"},
   };
   for (const auto& c : cases) {
     const std::string first = RunPass(Doc(c.before), m_session.Handle()).text;

@@ -87,6 +87,8 @@ TEST(HostFile, EveryKindIsReadWithinItsSizeAndItsLimit) {
       {FileKind::kProgramDescription, "it is larger than the 1 MB the system reads of a program description"},
       {FileKind::kArchive, "it is larger than the 64 MB the system reads of an exchange archive"},
       {FileKind::kGridText, "it is larger than the 64 MB the system reads of a grid's text file"},
+      {FileKind::kProgramLog, "it is larger than the 1 MB the system reads of a program's log"},
+      {FileKind::kConverted, "it is larger than the 512 MB the system reads of a converted document"},
   };
   ASSERT_EQ(std::size(kinds), std::size(winplat::kFileKindLimits));
   TempDir dir;
