@@ -263,27 +263,23 @@ int ParseFormula(CFormula& formula) {
     const CString right = plain.Mid(g + 1);
     CString name = left;
     CString value = right;
-    if (IsFormulaName(name) && IsFormulaResult(value)) {
-      formula.kind = CFormula::KIND_DEFINITION;
-      formula.name = name;
-      formula.expression = value;
-      CString digits = value;
-      formula.digits = GetResultDigits(digits);
-      SetResultPlace(formula, formula.expression);
-      formula.cut = ExpressionCut(formula, Span{g + 1, n}, value.GetLength());
-      return formula.kind;
-    }
-    name = left;
+    // A name and a number: the number is the result too; a name and an expression: no result.
+    const bool number = IsFormulaName(name) && IsFormulaResult(value);
     CString expression = right;
-    if (IsFormulaName(name) && IsFormulaExpression(expression)) {
+    if (!number) name = left;
+    if (number || (IsFormulaName(name) && IsFormulaExpression(expression))) {
       formula.kind = CFormula::KIND_DEFINITION;
       formula.name = name;
-      formula.expression = expression;
-      CString digits = expression;
+      formula.expression = number ? value : expression;
+      CString digits = formula.expression;
       formula.digits = GetResultDigits(digits);
-      formula.resultPos = -1;
-      formula.resultLength = 0;
-      formula.cut = ExpressionCut(formula, Span{g + 1, n}, expression.GetLength());
+      if (number) {
+        SetResultPlace(formula, formula.expression);
+      } else {
+        formula.resultPos = -1;
+        formula.resultLength = 0;
+      }
+      formula.cut = ExpressionCut(formula, Span{g + 1, n}, formula.expression.GetLength());
       return formula.kind;
     }
     expression = left;
