@@ -80,8 +80,13 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
         end = behind;
       }
       // Behind a "\uN" character whose fallback it cuts short, what follows the word would join the number or
-      // become the fallback: the word stays unless nothing follows it.
-      if (!inRun && end != 0 && end < n && rtfengine::EndsInUnicodeFallback(s.substr(0, i))) end = 0;
+      // become the fallback (a character, "\'hh", a line end passed over): the word stays. A brace or another
+      // control word ends the fallback as the word did.
+      if (!inRun && end != 0 && end < n && rtfengine::EndsInUnicodeFallback(s.substr(0, i))) {
+        const char after = s[end];
+        const bool endsFallback = after == '{' || after == '}' || (after == '\\' && (end + 1 >= n || s[end + 1] != '\''));
+        if (!endsFallback) end = 0;
+      }
       if (end == 0) return;
       out.append(s, from, i - from);
       from = end;

@@ -255,6 +255,7 @@ TEST_F(HostileDocument, AFormulaAtTheEndOfATextWithoutItsClosingBraceSettles) {
       {"\\cf1 x = @Fail(1) = 0", "\\cf1\\ulwave x = @Fail(1) = 0[(kaputt \\} \\'5bx\\'5d)]\\ulnone "},
       {"\\cf1 x = @checkmax(1) = 0 [m", "\\cf1 x = @checkmax(1) = 1 [<1]"},
       {"\\cf1 x = 1 + 1 = #.##\\", "\\cf1 x = 1 + 1 = 2.00\\"},
+      {"\\cf1 M = 3*\\u964\\u964\\", "\\cf1\\ulwave M = 3*\\u964\\u964\\ulnone \\"},
   };
   for (const auto& c : cases) {
     const std::string first = RunPass(std::string(kHeader) + c.end, m_session.Handle()).text;
