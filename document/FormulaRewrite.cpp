@@ -48,9 +48,11 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
     bool removed = false;
     Remover(std::string_view text, std::string_view w) : s(text), word(w) {}
     void Control(const rtfengine::ControlRun& run) {
-      // Every backslash of the run begins a word; the first one begins the run.
+      // Every backslash of the run begins a word; the first one that stays begins the run.
+      bool wordBefore = false;
       for (size_t i = run.start; i < run.end; i = s.find('\\', i + 1)) {
-        if (s.compare(i, word.size(), word) == 0 && !InsideMarkBrackets(i)) Remove(i, i > run.start);
+        const bool gone = s.compare(i, word.size(), word) == 0 && !InsideMarkBrackets(i) && Remove(i, wordBefore);
+        wordBefore |= !gone;
       }
     }
     // Whether the word at i stands between "[(" and ")]" with no "]" before it: the calculation writes its
@@ -59,7 +61,8 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
       const size_t open = s.rfind("[(", i);
       return open != std::string_view::npos && s.find(']', open) > i && s.find(")]", i) != std::string_view::npos;
     }
-    void Remove(size_t i, bool inRun) {
+    // Removes the word at i (inRun: a word of its run before it stays); false when it stays.
+    bool Remove(size_t i, bool inRun) {
       const size_t n = s.size();
       const size_t behind = i + word.size();
       const char next = behind < n ? s[behind] : '{';
@@ -87,10 +90,11 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
         const bool endsFallback = after == '{' || after == '}' || (after == '\\' && (end + 1 >= n || s[end + 1] != '\''));
         if (!endsFallback) end = 0;
       }
-      if (end == 0) return;
+      if (end == 0) return false;
       out.append(s, from, i - from);
       from = end;
       removed = true;
+      return true;
     }
   } remover(View(text), word);
   rtfengine::WalkRtfText(remover.s, remover);
@@ -183,10 +187,12 @@ void InsertUnderline(CString& text) {
     at = 3;
     while (at < s.size() && IsDigit(s[at])) ++at;
   }
-  // A letter behind the colour word continues its control run: the underline goes at the run's end, still
+  // A character behind the colour word other than a delimiter or backslash continues its control run (a
+  // letter, or a "-" that would become the underline word's sign): the underline goes at the run's end, still
   // inside it, so that the plain text stays as it was.
-  const bool letterFollows = at < s.size() && rtfengine::IsLetter(s[at]);
-  if (at > 0 && letterFollows) at = rtfengine::ControlRunEnd(s, at, s.size());
+  const bool runGoesOn =
+      at < s.size() && s[at] != ' ' && s[at] != '\r' && s[at] != '\n' && s[at] != '{' && s[at] != '\\';
+  if (at > 0 && runGoesOn) at = rtfengine::ControlRunEnd(s, at, s.size());
   text.Insert(static_cast<int>(at), "\\ulwave");
 }
 
