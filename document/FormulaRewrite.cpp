@@ -48,11 +48,16 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
     bool removed = false;
     Remover(std::string_view text, std::string_view w) : s(text), word(w) {}
     void Control(const rtfengine::ControlRun& run) {
-      // Every backslash of the run begins a word; the first one that stays begins the run.
+      // Every backslash of the run begins a word, but for an escaped one ("\\", text the run swallows); the
+      // first word that stays begins the run.
       bool wordBefore = false;
-      for (size_t i = run.start; i < run.end; i = s.find('\\', i + 1)) {
+      for (size_t i = run.start; i < run.end;) {
         const bool gone = s.compare(i, word.size(), word) == 0 && !InsideMarkBrackets(i) && Remove(i, wordBefore);
         wordBefore |= !gone;
+        size_t next = i + 1;
+        while (next < run.end && (s[next] != '\\' || (next + 1 < run.end && s[next + 1] == '\\')))
+          next += s[next] == '\\' ? 2 : 1;
+        i = next;
       }
     }
     // Whether the word at i stands between "[(" and ")]" with no "]" before it: the calculation writes its
