@@ -197,7 +197,11 @@ void InsertUnderline(CString& text) {
   // inside it, so that the plain text stays as it was.
   const bool runGoesOn =
       at < s.size() && s[at] != ' ' && s[at] != '\r' && s[at] != '\n' && s[at] != '{' && s[at] != '\\';
-  if (at > 0 && runGoesOn) at = rtfengine::ControlRunEnd(s, at, s.size());
+  if (at > 0 && runGoesOn) {
+    at = rtfengine::ControlRunEnd(s, at, s.size());
+    // Not behind an unpaired backslash, which would escape the word's own.
+    if (IsEscaped(s, at)) --at;
+  }
   text.Insert(static_cast<int>(at), "\\ulwave");
 }
 
