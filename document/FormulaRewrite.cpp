@@ -66,6 +66,13 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
       const size_t open = s.rfind("[(", i);
       return open != std::string_view::npos && s.find(']', open) > i && s.find(")]", i) != std::string_view::npos;
     }
+    // Whether the text before i, without the words taken out before it, ends in a "\uN" character whose
+    // fallback it cuts short.
+    bool EndsInUnicodeFallbackWithout(size_t i) const {
+      std::string before = out;
+      before.append(s, from, i - from);
+      return rtfengine::EndsInUnicodeFallback(before);
+    }
     // Removes the word at i (inRun: a word of its run before it stays); false when it stays.
     bool Remove(size_t i, bool inRun) {
       const size_t n = s.size();
@@ -74,26 +81,26 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
       size_t end = 0;  // where the removed part ends, 0: the word stays
       const bool letter = rtfengine::IsLetter(next);
       if (inRun) {
-        // Not when the characters around it would join: into a longer word or a number ("\f\ulwave1"), or
-        // into a paragraph end: its CR LF ("\par", CR, "\ulwave", LF) or the word and its CR LF ("\par",
-        // "\ulwave", CR, LF).
-        const bool digit = IsDigit(next);
+        // Not when the characters around it would join: into a longer word or a number ("\f\ulwave1", also its
+        // sign), or into a paragraph end: its CR LF ("\par", CR, "\ulwave", LF) or the word and its CR LF
+        // ("\par", "\ulwave", CR, LF).
+        const bool digit = IsDigit(next) || next == '-';
         const bool joinsLineEnd = (next == '\n' && i > 0 && s[i - 1] == '\r') ||
                                   (next == '\r' && behind + 1 < n && s[behind + 1] == '\n' &&
                                    EndsWithWord(s.substr(0, i), "\\par"));
         if (!letter && !digit && !joinsLineEnd) end = behind;
       } else if (next == ' ' || next == '\n') {
         end = behind + 1;
-      } else if (next == '{' || next == '\\') {
-        end = behind;
+      } else if (next == '{' || (next == '\\' && !(behind + 1 < n && s[behind + 1] == '\\'))) {
+        end = behind;  // not before an escaped backslash, which belongs to its run and would become text
       }
       // Behind a "\uN" character whose fallback it cuts short, what follows the word would join the number or
       // become the fallback (a character, "\'hh", a line end passed over): the word stays. A brace or another
       // control word ends the fallback as the word did.
-      if (!inRun && end != 0 && end < n && rtfengine::EndsInUnicodeFallback(s.substr(0, i))) {
+      if (!inRun && end != 0 && end < n && EndsInUnicodeFallbackWithout(i)) {
         const char after = s[end];
-        const bool endsFallback = after == '{' || after == '}' || (after == '\\' && (end + 1 >= n || s[end + 1] != '\''));
-        if (!endsFallback) end = 0;
+        const bool controlWord = after == '\\' && (end + 1 >= n || (s[end + 1] != '\'' && s[end + 1] != '\\'));
+        if (after != '{' && after != '}' && !controlWord) end = 0;
       }
       if (end == 0) return false;
       out.append(s, from, i - from);
