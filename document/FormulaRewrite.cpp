@@ -3,6 +3,8 @@
 #include <climits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "document/detail/RtfText.h"
 #include "env/Settings.h"
@@ -35,6 +37,40 @@ bool InControlRun(std::string_view s, size_t pos) {
   return WalkPlainText(s, [](size_t, char) {}, pos);
 }
 
+// What the formula engine reads of a text: its plain text, the characters written as "\uN", those that
+// control runs swallow, and where bracketed parts and error marks stand. Taking out an underline word must
+// leave it as it was.
+struct Reader : rtfengine::PlainTextVisitor {
+  static constexpr bool kCellBlank = true;
+  std::string_view s;
+  std::string out;
+  explicit Reader(std::string_view t) : s(t) {}
+  void Text(size_t from, size_t to) { out.append(s, from, to - from); }
+  void Blank(size_t) { out += ' '; }
+  void Control(const rtfengine::ControlRun& run) {
+    if (run.inBracket) return;
+    if (run.unicode) {
+      out += '\x01';
+      out.append(reinterpret_cast<const char*>(&run.unicode), sizeof run.unicode);
+    } else if (const int dropped = rtfengine::DroppedCharacter(s, run); dropped >= 0) {
+      out += '\x02';
+      out += static_cast<char>(dropped);
+    }
+  }
+  size_t Open(size_t at) {
+    const size_t end = rtfengine::ErrorMarkEnd(s, at);
+    if (end != 0) out += '\x03';
+    return end;
+  }
+  void Bracket(size_t, size_t) { out += '\x04'; }
+};
+
+std::string Reading(std::string_view text) {
+  Reader reader(text);
+  rtfengine::WalkRtfText(text, reader);
+  return std::move(reader.out);
+}
+
 // Removes the control word wherever that leaves the plain text as it was. The plain text drops a control
 // word up to and including the blank or line feed that ends it (a "{" ends it too and stays): a word
 // inside such a run goes alone; a word that begins one goes with its blank or line feed, or alone before
@@ -43,9 +79,8 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
   struct Remover : rtfengine::PlainTextVisitor {
     std::string_view s;
     std::string_view word;
-    std::string out;
+    std::string out;  // the text with the words taken out so far, up to `from`
     size_t from = 0;
-    bool removed = false;
     Remover(std::string_view text, std::string_view w) : s(text), word(w) {}
     void Control(const rtfengine::ControlRun& run) {
       // Every backslash of the run begins a word, but for an escaped one ("\\", text the run swallows); the
@@ -105,14 +140,27 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
       if (end == 0) return false;
       out.append(s, from, i - from);
       from = end;
-      removed = true;
+      spans.emplace_back(i, end);
       return true;
     }
+    std::vector<std::pair<size_t, size_t>> spans;  // what the rules above take out, in text order
   } remover(View(text), word);
   rtfengine::WalkRtfText(remover.s, remover);
-  if (!remover.removed) return;
-  remover.out.append(remover.s.substr(remover.from));
-  text = CString(std::string_view(remover.out));
+  if (remover.spans.empty()) return;
+  // Each removal the rules allow is kept only where the engine reads the text as before.
+  std::string current(remover.s);
+  std::string reading = Reading(current);
+  size_t shift = 0;  // the bytes taken out before the next span
+  for (const auto& [from, to] : remover.spans) {
+    std::string candidate = current;
+    candidate.erase(from - shift, to - from);
+    std::string candidateReading = Reading(candidate);
+    if (candidateReading != reading) continue;
+    current.swap(candidate);
+    reading.swap(candidateReading);
+    shift += to - from;
+  }
+  if (shift > 0) text = CString(std::string_view(current));
 }
 
 void RemoveUnderlineWords(CString& text) {
