@@ -111,10 +111,11 @@ const CFormula::HeldOut* HeldOutIn(const CFormula& formula, Span span) {
 // Code 0 when it is read whole.
 COrvanParser::CParserWarning ExpressionCut(const CFormula& formula, Span span, int validated) {
   const std::string_view s = View(formula.plainText);
-  if (formula.bracketAt >= span.begin && formula.bracketAt < span.end) span.end = formula.bracketAt;
   int first = span.begin;
   while (first < span.end && IsWhiteSpace(s[static_cast<size_t>(first)])) ++first;
   const int behind = first + validated;
+  // A bracketed part inside the validated run ("0,3[...]3") is no unit's: the run reads on over it.
+  if (formula.bracketAt >= behind && formula.bracketAt < span.end) span.end = formula.bracketAt;
   int stop = span.end;
   while (stop > behind && (IsWhiteSpace(s[static_cast<size_t>(stop - 1)]) || s[static_cast<size_t>(stop - 1)] == '{' ||
                            s[static_cast<size_t>(stop - 1)] == '}'))

@@ -198,7 +198,12 @@ CString ControlWordsWithin(std::string_view old) {
         if (w.size() > 1 && w != "\\ulwave" && w != "\\ulnone") kept.append(w);
         word = next;
       }
-      if (kept.size() > before) kept += run.endsWith == ' ' || run.endsWith == '\n' ? run.endsWith : ' ';
+      if (kept.size() == before) return;
+      if (!rtfengine::IsUnicodeWord(old, run.start))
+        kept += run.endsWith == ' ' || run.endsWith == '\n' ? run.endsWith : ' ';
+      else if (run.endsWith == 0)
+        kept += "{}";  // a "\uN" character's fallback that the old result cut short ends there
+      // (behind a whole fallback, a blank would be text)
     }
   } words(old);
   rtfengine::WalkRtfText(old, words);
