@@ -38,8 +38,8 @@ bool InControlRun(std::string_view s, size_t pos) {
 }
 
 // What the formula engine reads of a text: its plain text, the characters written as "\uN", those that
-// control runs swallow, and where bracketed parts and error marks stand. Taking out an underline word must
-// leave it as it was.
+// control runs swallow, where paragraph ends, bracketed parts and error marks stand. Taking out an underline
+// word must leave it as it was.
 struct Reader : rtfengine::PlainTextVisitor {
   static constexpr bool kCellBlank = true;
   std::string_view s;
@@ -49,6 +49,9 @@ struct Reader : rtfengine::PlainTextVisitor {
   void Blank(size_t) { out += ' '; }
   void Control(const rtfengine::ControlRun& run) {
     if (run.inBracket) return;
+    // A paragraph end cuts the formula there.
+    for (size_t p = s.find("\\par", run.start); p < run.end; p = s.find("\\par", p + 1))
+      if (rtfengine::IsParagraphEnd(s, p)) out += '\x05';
     if (run.unicode) {
       out += '\x01';
       out.append(reinterpret_cast<const char*>(&run.unicode), sizeof run.unicode);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #ifdef __SSE2__
@@ -19,7 +20,6 @@
 #include "platform/win/winplat_numbers.h"
 
 using rtfengine::IsDigit;
-using rtfengine::IsLetter;
 using rtfengine::View;
 
 namespace {
@@ -401,6 +401,15 @@ struct ControlScan {
   }
 };
 
+// Where the text goes on behind the paragraph end "\par" at p: behind the blank that ends it and the line
+// end that may follow (CR LF, LF or CR).
+int BehindParagraphEnd(std::string_view text, size_t p) {
+  size_t q = p + 4;
+  if (q < text.size() && text[q] == ' ') ++q;
+  while (q < text.size() && (text[q] == '\r' || text[q] == '\n')) ++q;
+  return static_cast<int>(q);
+}
+
 void ScanControls(std::string_view text, const std::string& formulaDigits, size_t fontTableEnd,
                   const std::vector<char>& symbolFonts, ControlScan& scan) {
   const size_t n = text.size();
@@ -413,7 +422,7 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   rtfengine::ScanControlWords(text, [&](size_t i) { return backslashes.Next(i); }, [&](size_t p) __attribute__((always_inline)) -> size_t {
     const char next = data[p + 1];
     if (next == 'p') {
-      if (n - p >= 4 && data[p + 2] == 'a' && data[p + 3] == 'r' && (n - p == 4 || !IsLetter(data[p + 4])))
+      if (rtfengine::IsParagraphEnd(text, p))
         scan.paragraphs.push_back(static_cast<int>(p));
     } else if (next == 'r') {
       if (n - p >= 4 && data[p + 2] == 'o' && data[p + 3] == 'w') scan.rows.push_back(static_cast<int>(p));
@@ -444,16 +453,6 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   });
   backslashes.Finish();
   scan.switches.push_back(static_cast<int>(n) - 1);
-}
-
-// Where the text goes on behind the paragraph end "\par" at p: behind its number and the blank that ends it,
-// and the line end that may follow (CR LF, LF or CR).
-int BehindParagraphEnd(std::string_view text, size_t p) {
-  size_t q = p + 4;
-  while (q < text.size() && IsDigit(text[q])) ++q;
-  if (q < text.size() && text[q] == ' ') ++q;
-  while (q < text.size() && (text[q] == '\r' || text[q] == '\n')) ++q;
-  return static_cast<int>(q);
 }
 
 // The switches from the last one whose absolute value is not greater than start up to the first one whose
@@ -556,6 +555,38 @@ struct ScanScratch {
   PlainMarks marks;
 };
 
+// Where the colour table (from its keyword to its "}") and the font table stand, as the scan reads them. A
+// formula piece never takes in a table: calculating it would rewrite the table the scan reads.
+class HeaderTables {
+ public:
+  HeaderTables(std::string_view text, int fontStart, int fontEnd) {
+    // A table begins with the brace of its group.
+    const auto group = [text](size_t keyword) {
+      return static_cast<int>(keyword > 0 && text[keyword - 1] == '{' ? keyword - 1 : keyword);
+    };
+    const size_t keyword = text.find("\\colortbl");
+    if (keyword != kNpos) {
+      const size_t close = text.find('}', keyword);
+      m_color = {group(keyword), close == kNpos ? static_cast<int>(text.size()) : static_cast<int>(close) + 1};
+    }
+    if (fontStart >= 0 && fontEnd >= fontStart) m_font = {group(static_cast<size_t>(fontStart)), fontEnd + 1};
+  }
+
+  // The end of the piece [start, end) cut before a table it runs into; -1 when it begins inside the colour
+  // table. (A piece that begins inside the font table, which a brace left open lets reach to the end of the
+  // text, is kept.)
+  int Clip(int start, int end) const {
+    if (m_color.first >= 0 && start >= m_color.first && start < m_color.second) return -1;
+    for (const std::pair<int, int>& table : {m_color, m_font})
+      if (table.first >= 0 && start < table.first && table.first < end) end = table.first;
+    return end;
+  }
+
+ private:
+  std::pair<int, int> m_color{-1, -1};  // [start, end)
+  std::pair<int, int> m_font{-1, -1};
+};
+
 // Whether the k-th "/*S+*/" lies before start and the k-th "/*S-*/" after it, for some k.
 bool InSumRange(const std::vector<int>& plus, const std::vector<int>& minus, int start) {
   // Both lists ascend: of the ranges opened before start, the last closes latest.
@@ -656,6 +687,7 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
   SwitchCursor switchCursor(scan.switches);
   size_t paragraph = 0;  // cursors into the paragraph and row ends
   size_t row = 0;
+  const HeaderTables header(text, fontStart, fontEnd);
   for (size_t w = 0; w < words.size(); ++w) {
     if (!scan.isFormulaRun[w]) continue;
     const int runStart = words[w];
@@ -676,6 +708,12 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
         nextStart = pieceEnd + 4;
       }
 
+      const int clipped = header.Clip(pieceStart, pieceEnd);
+      if (clipped < 0) {
+        pieceStart = nextStart;
+        continue;
+      }
+      pieceEnd = clipped;
       const std::string_view piece = text.substr(static_cast<size_t>(pieceStart),
                                                  static_cast<size_t>(pieceEnd - pieceStart));
       size_t first = 0;

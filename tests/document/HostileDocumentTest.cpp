@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "document/detail/RtfText.h"
 #include "tests/document/EngineRoundTrip.h"
 #include "tests/document/EngineTestSupport.h"
 
@@ -154,8 +155,9 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
        "\\cf1 \\par\r\n\\ulwave \\\\ q = z = 0[('z' nicht definiert)]\\ulnone \\cf0"},
       {"a paragraph end with CR alone ends the formula; an underline word at the next one's start goes with its LF",
        "\\cf1 h = 3\\par\r\\ulwave\nq = 0\\cf0", "\\cf1 h = 3\\par\rq = 0\\cf0"},
-      {"an underline word at a formula's start that CR LF follows stays (its CR would join the text)",
-       "\\cf1 h = 3\\par\\ulwave\r\nq = 0\\cf0", "\\cf1 h = 3\\par\\ulwave\r\nq = 0\\cf0"},
+      {"an underline word whose removal would join a paragraph word and its CR LF stays",
+       "\\cf1 h = 3\\par\\ulwave\r\nq = 0\\cf0",
+       "\\cf1 h = 3\\par\\ulwave\r\nq = 3[(Unerwartete Zeichen: q)]\\ulnone \\cf0"},
       {"an underline word between \"[(\" and \")]\" stays: taken out, it would leave an error mark",
        "\\cf1 x = 1 = 0[(\\ulwave\\\\)]\\cf0", "\\cf1 x = 1 = 1[(\\ulwave\\\\)]\\cf0"},
       {"... also behind a unit", "\\cf1 x = 2 [(\\ulwave\\\\)]\\cf0", "\\cf1 x = 2 [(\\ulwave\\\\)]\\cf0"},
@@ -244,13 +246,25 @@ TEST_F(HostileDocument, UnderlineEndBehindAMessageEndingInAnEscapeSettles) {
   EXPECT_EQ(RunPass(first, m_session.Handle()).text, first);
 }
 
-// A formula run inside the colour table: its mark writes no ";", which would add an entry to the table and
-// move the formula colour to another number.
-TEST_F(HostileDocument, AMarkInsideTheColourTableAddsNoEntry) {
+// A formula run inside the colour table is no formula: calculating it would rewrite the table the scan reads
+// (a ";" of a mark would add an entry and move the formula colour to another number). A mark's text writes no
+// ";" either.
+TEST_F(HostileDocument, AFormulaRunInsideTheColourTableIsNone) {
   const std::string text = "{\\rtf1{\\colortbl\\cf1 b = 3\\paq;\\red7\\green13\\blue255;}\\cf1 c = 2 = 0\\par}";
   const std::string first = enginetest::RunDirectPass(text, m_session.Handle()).text;
-  EXPECT_EQ(first, "{\\rtf1{\\colortbl\\cf1\\ulwave b = 3[(Unerlaubtes Zeichen ('\\'3b'))]\\paq;\\red7\\green13\\blue255;}"
-                   "\\ulnone\\cf1 c = 2 = 2\\par}");
+  EXPECT_EQ(first, "{\\rtf1{\\colortbl\\cf1 b = 3\\paq;\\red7\\green13\\blue255;}\\cf1 c = 2 = 2\\par}");
+  EXPECT_EQ(enginetest::RunDirectPass(first, m_session.Handle()).text, first);
+  EXPECT_EQ(rtfengine::EscapeMarkText("a;b[c]"), "a\\'3bb\\'5bc\\'5d");
+}
+
+// A formula run that runs into the font table ends before it: the mark of a check, written in place of the
+// formula's last bracketed part, which a brace left open lets reach into the table, would take the table away.
+TEST_F(HostileDocument, AFormulaRunEndsBeforeAFontTableItRunsInto) {
+  const std::string text = "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 n = @checkmax(2) = 0 [m "
+                           "{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}\\cf0 Text\\par}";
+  const std::string first = enginetest::RunDirectPass(text, m_session.Handle()).text;
+  EXPECT_EQ(first, "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 n = @checkmax(2) = 2 [<1 Nicht erf\xfcllt!]"
+                   "{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}\\cf0 Text\\par}");
   EXPECT_EQ(enginetest::RunDirectPass(first, m_session.Handle()).text, first);
 }
 
@@ -266,7 +280,7 @@ TEST_F(HostileDocument, AFormulaAtTheEndOfATextWithoutItsClosingBraceSettles) {
       {"\\cf1 x = y = 0[('y' nicht definiert)]", "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone "},
       {"\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone ",
        "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone "},
-      {"\\cf1 x = y = 0\\par", "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\ulnone \\par"},
+      {"\\cf1 x = y = 0\\par", "\\cf1\\ulwave x = y = 0[('y' nicht definiert)]\\par\\ulnone"},
       {"\\cf1 x = 1 + 1 = 0\\par\r\n", "\\cf1 x = 1 + 1 = 2\\par\r\n"},
       {"\\cf1 x = 1 + 1 = 0\\cf0  text", "\\cf1 x = 1 + 1 = 2\\cf0  text"},
       {"\\cf1 x = @Fail(1) = 0", "\\cf1\\ulwave x = @Fail(1) = 0[(kaputt \\} \\'5bx\\'5d)]\\ulnone "},
