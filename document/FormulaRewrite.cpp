@@ -189,7 +189,13 @@ CString ControlWordsWithin(std::string_view old) {
     std::string kept;
     explicit Words(std::string_view text) : old(text) {}
     void Control(const rtfengine::ControlRun& run) {
-      if (run.inBracket) return;
+      if (run.inBracket) {
+        // A font switch inside a bracketed part decides how the text behind it reads too: it stays.
+        const rtfengine::ScanStateWords words = rtfengine::FindScanStateWords(old.substr(run.start, run.end - run.start));
+        for (const std::string_view w : words.fontSwitches) kept.append(w);
+        if (!words.fontSwitches.empty()) kept += ' ';
+        return;
+      }
       const size_t before = kept.size();
       const size_t end = run.endsWith == ' ' || run.endsWith == '\n' ? run.end - 1 : run.end;
       for (size_t word = run.start; word < end;) {
@@ -225,12 +231,17 @@ struct FormulaParts {
 void RemoveOldMarks(FormulaParts& parts) {
   // The message first: read by the plain-text rules, an escape at its end ("\}" before ")]") would run on
   // into the underline word behind it, which then would go without its blank.
-  // The message stands right behind the result; without one there, the first one of the text goes.
+  // The message stands right behind the result; without one there, every one of the text goes (one a
+  // calculation at a time would change the text again and again).
   rtfengine::BracketPart mark{};
-  if (parts.hasResult && rtfengine::FindErrorMark(View(parts.behind), 0, mark) && mark.open == 0)
+  if (parts.hasResult && rtfengine::FindErrorMark(View(parts.behind), 0, mark) && mark.open == 0) {
     DeleteMessage(parts.behind);
-  else if (!DeleteMessage(parts.before) && parts.hasResult)
-    DeleteMessage(parts.behind);
+  } else {
+    while (DeleteMessage(parts.before)) {
+    }
+    while (parts.hasResult && DeleteMessage(parts.behind)) {
+    }
+  }
 
   CString& first = parts.before;
   CString& last = parts.hasResult ? parts.behind : parts.before;

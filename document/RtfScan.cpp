@@ -401,11 +401,9 @@ struct ControlScan {
   }
 };
 
-// Where the text goes on behind the paragraph end "\par" at p: behind the blank that ends it and the line
-// end that may follow (CR LF, LF or CR).
+// Where the text goes on behind the paragraph end "\par" at p: behind its line end (CR LF, LF or CR).
 int BehindParagraphEnd(std::string_view text, size_t p) {
   size_t q = p + 4;
-  if (q < text.size() && text[q] == ' ') ++q;
   while (q < text.size() && (text[q] == '\r' || text[q] == '\n')) ++q;
   return static_cast<int>(q);
 }

@@ -85,12 +85,12 @@ inline bool IsCellL(const char* data, size_t n, size_t i) {
 }  // namespace walk
 
 // Whether the word "\par" at the backslash at p ends a paragraph for the formula scan: a line end (CR LF, LF
-// or CR) or a blank follows it. Another control word or text glued to it goes on in its control run, which no
-// formula piece begins inside.
+// or CR) follows it. Anything else goes on in its control run (another word, text, a blank that ends the run
+// and behind which a mark may stand), which no formula piece begins inside.
 inline bool IsParagraphEnd(std::string_view text, size_t p) {
   if (text.compare(p, 4, "\\par") != 0) return false;
   const size_t q = p + 4;
-  return q < text.size() && (text[q] == '\r' || text[q] == '\n' || text[q] == ' ');
+  return q < text.size() && (text[q] == '\r' || text[q] == '\n');
 }
 
 // Whether a character written as "\uN" (N with an optional minus sign) begins at the backslash at i.

@@ -198,12 +198,11 @@ TEST_F(FormulaCalculation, CutTextsAreMarked) {
 }
 
 // Formula paragraphs in one formula-coloured run are cut at the control word "\par", whatever line end follows
-// it (a word glued to it goes on in its control run, which no piece begins inside).
+// it (anything else goes on in its control run, which no piece begins inside).
 TEST_F(FormulaCalculation, ParagraphEndsWhateverLineEndFollows) {
   const Case cases[] = {
       {"LF", "\\cf1 a = 1\\par\nb = a + 1 = 0\\cf0", "\\cf1 a = 1\\par\nb = a + 1 = 2\\cf0", {{"a", 1}, {"b", 2}}},
       {"CR", "\\cf1 a = 1\\par\rb = a + 1 = 0\\cf0", "\\cf1 a = 1\\par\rb = a + 1 = 2\\cf0", {{"a", 1}, {"b", 2}}},
-      {"a blank", "\\cf1 a = 1\\par b = a + 1 = 0\\cf0", "\\cf1 a = 1\\par b = a + 1 = 2\\cf0", {{"a", 1}, {"b", 2}}},
       {"another paragraph word follows", "\\cf1 a = 1\\par", "\\cf1 a = 1\\par", {{"a", 1}}},
   };
   for (const Case& c : cases) Check(c);
