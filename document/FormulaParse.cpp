@@ -2,6 +2,7 @@
 // decimals a result asks for, the kinds of ParseFormula, and what cuts the text the engine reads: a character
 // outside the language in an expression (also one the plain text holds out), or a result field behind parts
 // that are no name or expression. A cut formula is marked, never evaluated from the part before the cut.
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +35,26 @@ int TrailingRun(std::string_view text, const BYTE* table) {
   return static_cast<int>(text.size() - i);
 }
 
+// The plain text as the scan reads it: an error mark passed over whole, a cell boundary a blank.
+struct PlainWithOffsets : rtfengine::PlainTextVisitor {
+  static constexpr bool kCellBlank = true;
+  std::string_view s;
+  std::vector<int> offsets;
+  std::string chars;
+  int lastEquals = -1;
+  explicit PlainWithOffsets(std::string_view text) : s(text) {}
+  void Text(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) Keep(i, s[i]);
+  }
+  void Blank(size_t at) { Keep(at, ' '); }
+  size_t Open(size_t at) { return rtfengine::ErrorMarkEnd(s, at); }
+  void Keep(size_t offset, char c) {
+    offsets.push_back(static_cast<int>(offset));
+    chars += c;
+    if (c == '=') lastEquals = static_cast<int>(offset);
+  }
+};
+
 // Where the result text stands in a formula's RTF: its first occurrence in the plain text at or behind the
 // last "=" there; -1 when there is none. Control words or an earlier error mark may stand between its
 // characters ("1\\ulwave 2" and "1[(...)]2" read "12"): the result reaches from its first to its last
@@ -43,14 +64,11 @@ int FindResultPosition(const CString& rtf, const CString& result, int& length) {
   if (result.IsEmpty()) return -1;
   const std::string_view s = View(rtf);
   const std::string_view wanted = View(result);
-  std::vector<int> plain;
-  std::string plainChars;
-  int lastEquals = -1;
-  rtfengine::WalkPlainText(s, [&](size_t offset, char c) {
-    plain.push_back(static_cast<int>(offset));
-    plainChars += c;
-    if (c == '=') lastEquals = static_cast<int>(offset);
-  });
+  PlainWithOffsets walk(s);
+  rtfengine::WalkRtfText(s, walk);
+  const std::vector<int>& plain = walk.offsets;
+  const std::string& plainChars = walk.chars;
+  const int lastEquals = walk.lastEquals;
   if (lastEquals < 0) return -1;
   for (size_t k = 0; k + wanted.size() <= plain.size(); ++k) {
     if (plain[k] < lastEquals || plainChars.compare(k, wanted.size(), wanted) != 0) continue;
@@ -145,13 +163,28 @@ COrvanParser::CParserWarning NameCut(const CFormula& formula, Span span) {
   return COrvanParser::CParserWarning(kFormulaUnexpectedToken, formula_warning::UnexpectedToken(View(left)).c_str());
 }
 
+// A result field behind an expression: a result text, or what a calculation writes for a value beyond the
+// double range or none ("inf", "-inf", "nan", "-nan"), so that the next calculation finds the formula again.
+bool IsCalculatedResult(CString& text) {
+  if (IsFormulaResult(text)) return true;
+  CString trimmed = text;
+  trimmed.Trim();
+  std::string_view s = View(trimmed);
+  const size_t sign = !s.empty() && s.front() == '-' ? 1 : 0;
+  const std::string_view word = s.substr(sign, 3);
+  if (word != "inf" && word != "nan") return false;
+  if (s.size() > sign + 3 && Member(Table(FORMULA_NAME_CHARS), s[sign + 3])) return false;
+  text = CString(s.substr(0, sign + 3));
+  return true;
+}
+
 // A run shaped as a formula whose result field stands behind parts that do not classify (a name that a
 // paste turned into "?", a lost name, a number on the left): the result field is no result, so the run is
 // cut. g and h are the offsets of its "=" (h -1 for one); the part behind the last must be a result.
 void CutUnclassified(CFormula& formula, int g, int h) {
   const CString& plain = formula.plainText;
   CString result = plain.Mid((h < 0 ? g : h) + 1);
-  if (!IsFormulaResult(result)) return;
+  if (!IsCalculatedResult(result)) return;
   if (h >= 0 && h != g + 1) {
     CString name = plain.Left(g);
     formula.cut = IsFormulaName(name) ? ExpressionCut(formula, Span{g + 1, h}, 0) : NameCut(formula, Span{0, g});
@@ -225,6 +258,7 @@ int GetResultDigits(CString& text) {
   const std::string_view s = View(text);
   double value = 0.0;
   if (winplat::ReadLeadingDouble(s, value) > 0) {
+    if (!std::isfinite(value)) return 2;  // "inf" written for a value beyond the range: the default
     const size_t point = s.find('.');
     if (point == std::string_view::npos) return 0;
     int count = 0;
@@ -285,7 +319,7 @@ int ParseFormula(CFormula& formula) {
     }
     expression = left;
     value = right;
-    if (IsFormulaExpression(expression) && IsFormulaResult(value)) {
+    if (IsFormulaExpression(expression) && IsCalculatedResult(value)) {
       SetCheck(formula, expression, value);
       formula.cut = ExpressionCut(formula, Span{0, g}, expression.GetLength());
       return formula.kind;
@@ -297,7 +331,7 @@ int ParseFormula(CFormula& formula) {
   if (h == g + 1) {
     CString expression = plain.Left(g);
     CString value = plain.Mid(h + 1);
-    if (IsFormulaExpression(expression) && IsFormulaResult(value)) {
+    if (IsFormulaExpression(expression) && IsCalculatedResult(value)) {
       SetCheck(formula, expression, value);
       formula.cut = ExpressionCut(formula, Span{0, g}, expression.GetLength());
       return formula.kind;
@@ -306,7 +340,7 @@ int ParseFormula(CFormula& formula) {
   CString name = plain.Left(g);
   CString expression = plain.Mid(g + 1, h - g - 1);
   CString value = plain.Mid(h + 1);
-  if (IsFormulaName(name) && IsFormulaExpression(expression) && IsFormulaResult(value)) {
+  if (IsFormulaName(name) && IsFormulaExpression(expression) && IsCalculatedResult(value)) {
     SetCheck(formula, expression, value);
     formula.kind = CFormula::KIND_FULL;
     formula.name = name;

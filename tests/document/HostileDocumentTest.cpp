@@ -76,12 +76,36 @@ TEST_F(HostileDocument, ManyFormulaRuns) {
 // An error mark of an earlier calculation with digits behind it stands inside the result's plain text
 // ("0[(...)]1" reads "01"): the result reaches over it, and the text settles after one calculation.
 TEST_F(HostileDocument, ResultSplitByAnOldMarkSettles) {
-  const std::string first =
-      RunPass(Doc("\\cf1 b =@Fail(1) 0\\ulwave = #.[(  \\\\)]1\\cf0"), m_session.Handle()).text;
-  EXPECT_EQ(Body(first), "\\cf1\\ulwave b =@Fail(1) 0= 0[(kaputt \\} \\'5bx\\'5d)]\\ulnone \\cf0");
-  const std::string second = RunPass(first, m_session.Handle()).text;
-  EXPECT_EQ(second, first);
-  EXPECT_EQ(RunPass(second, m_session.Handle()).text, second);
+  const struct {
+    const char* rule;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"the mark between the result's characters goes with the result",
+       "\\cf1 b =@Fail(1) 0\\ulwave = #.[(  \\\\)]1\\cf0",
+       "\\cf1\\ulwave b =@Fail(1) 0= 0[(kaputt \\} \\'5bx\\'5d)]\\ulnone \\cf0"},
+      {"a mark whose message ends in an escape is passed over whole, as the scan reads it",
+       "\\cf1 c = 1 + 1 = #.[(  \\\\u-39\\'74)]1\\cf0", "\\cf1 c = 1 + 1 = 2\\cf0"},
+  };
+  for (const auto& c : cases) {
+    const std::string first = RunPass(Doc(c.before), m_session.Handle()).text;
+    EXPECT_EQ(Body(first), c.after) << c.rule;
+    const std::string second = RunPass(first, m_session.Handle()).text;
+    EXPECT_EQ(second, first) << c.rule;
+    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.rule;
+  }
+}
+
+// What a calculation writes for a value beyond the double range ("inf", "-inf") is a result: the next
+// calculation finds the formula again, defines its name and writes the same.
+TEST_F(HostileDocument, ResultsBeyondTheDoubleRangeAreFoundAgain) {
+  const std::string first = RunPass(Doc("\\cf1 h = 0 - 10^400\\cf0  \\cf1 b = h = 0.00\\cf0  \\cf1 2*b = 0\\cf0  "
+                                        "\\cf1 c = b + 1 = 0\\cf0  \\cf1 b = 3\\cf0"),
+                                    m_session.Handle())
+                                .text;
+  EXPECT_EQ(Body(first), "\\cf1 h = 0 - 10^400\\cf0  \\cf1 b = h = -inf\\cf0  \\cf1 2*b = -inf\\cf0  "
+                         "\\cf1 c = b + 1 = -inf\\cf0  \\cf1\\ulwave b = 3[(b wird \\'fcberschrieben mit 3.00)]\\ulnone \\cf0");
+  EXPECT_EQ(RunPass(first, m_session.Handle()).text, first);
 }
 
 // An underline word that a character other than a delimiter follows swallows that character in the plain
@@ -224,6 +248,10 @@ TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
       {"a reinforcement mark inside a Symbol run switches back to the Symbol font behind its own switches",
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 0.00 \\f1 [cm2]\\cf0 \\cf1 c = b = 0\\cf0",
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12\\f1 ]\\cf0 "
+       "\\cf1 c = b = 5\\cf0"},
+      {"a reinforcement mark ends in the font the part ended in, also behind a switch to a font the table lacks",
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 0.00 \\f1 [m\\f10 ]\\cf0 \\cf1 c = b = 0\\cf0",
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12\\f10\\f1 ]\\cf0 "
        "\\cf1 c = b = 5\\cf0"},
       {"a reinforcement mark keeps the switches of the part behind its own, and only those",
        "\\cf1 as = @druckeas(3;12) = 0.00 [\\f1 a\\f0 b]\\cf0",
