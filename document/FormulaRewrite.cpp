@@ -38,8 +38,8 @@ bool InControlRun(std::string_view s, size_t pos) {
 }
 
 // What the formula engine reads of a text: its plain text, the characters written as "\uN", those that
-// control runs swallow, where paragraph ends, bracketed parts and error marks stand. Taking out an underline
-// word must leave it as it was.
+// control runs swallow, where paragraph ends, bracketed parts and error marks stand (Reading adds its font
+// switches and summation markers). Taking out an underline word must leave it as it was.
 struct Reader : rtfengine::PlainTextVisitor {
   static constexpr bool kCellBlank = true;
   std::string_view s;
@@ -71,6 +71,11 @@ struct Reader : rtfengine::PlainTextVisitor {
 std::string Reading(std::string_view text) {
   Reader reader(text);
   rtfengine::WalkRtfText(text, reader);
+  // The font switches and summation markers, which the scan finds as words of the text ("/*S\ulwave +*/"
+  // is no marker; taken out, the word would make one).
+  const rtfengine::ScanStateWords words = rtfengine::FindScanStateWords(text);
+  for (const auto* list : {&words.fontSwitches, &words.sumMarkers})
+    for (const std::string_view word : *list) reader.out.append("\x06").append(word);
   return std::move(reader.out);
 }
 

@@ -42,7 +42,9 @@ size_t CRtfTableMap::NextOf(std::string_view text, size_t position, char c) {
     next.data = text.data();
     next.size = text.size();
     next.from = position;
-    const size_t found = position < text.size() ? text.find(c, position) : std::string_view::npos;
+    size_t found = position < text.size() ? text.find(c, position) : std::string_view::npos;
+    // An escaped brace ("\}") is text, no group's.
+    while (c != ';' && found != std::string_view::npos && IsEscaped(text, found)) found = text.find(c, found + 1);
     next.found = found == std::string_view::npos ? text.size() : found;
   }
   return next.found;
@@ -194,13 +196,14 @@ BOOL CRtfGroupTable::ReadEntry(std::string_view text, int& position, BOOL& anoth
     position = static_cast<int>(close);
     return FALSE;
   }
-  // Skips the group, braces nested.
+  // Skips the group, braces nested (an escaped one is text).
   size_t i = open;
   int depth = 0;
   for (; i < n; ++i) {
+    if ((text[i] != '{' && text[i] != '}') || IsEscaped(text, i)) continue;
     if (text[i] == '{') {
       ++depth;
-    } else if (text[i] == '}' && --depth == 0) {
+    } else if (--depth == 0) {
       break;
     }
   }

@@ -76,8 +76,8 @@ class CRtfTableMap {
   CMapStringToPtr m_keyIndex;  // key -> entry index
   CString m_sSpare;
 
-  // The offset of the next c at or behind position in text, text.size() when there is none. Remembers the
-  // last answer per character, so that reading a table entry by entry stays linear.
+  // The offset of the next c at or behind position in text, text.size() when there is none; an escaped brace
+  // is none. Remembers the last answer per character, so that reading a table entry by entry stays linear.
   size_t NextOf(std::string_view text, size_t position, char c);
 
  private:

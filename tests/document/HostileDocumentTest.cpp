@@ -228,6 +228,19 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
   }
 }
 
+// An underline word that splits a summation marker ("/*S\\ulwave +*/") stays: taken out, it would make a
+// marker the first calculation did not read, and the sums would change the next time.
+TEST_F(HostileDocument, AnUnderlineWordSplittingASummationMarkerStays) {
+  const std::string first =
+      RunPass(Doc("\\cf1 a = 1\\cf0  \\cf1 b = 2/*S\\ulwave +*/\\cf0  \\cf1 c = 3\\cf0 /*S-*/ \\cf1 s = SUMME = 0\\cf0"),
+              m_session.Handle())
+          .text;
+  EXPECT_EQ(Body(first),
+            "\\cf1 a = 1\\cf0  \\cf1 b = 2/*S\\ulwave +*/\\ulnone \\cf0  \\cf1 c = 3\\cf0 /*S-*/ \\cf1 s = SUMME = 0\\cf0");
+  const std::string second = RunPass(first, m_session.Handle()).text;
+  EXPECT_EQ(second, first);
+}
+
 // A function's mark replaces a bracketed part of the formula; what of that part the scan reads for the text
 // behind it stays, so the next calculation reads the document as this one did.
 TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {

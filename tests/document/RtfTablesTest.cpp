@@ -65,6 +65,19 @@ TEST(RtfTables, FontTableKeysAreNamesMadeUnique) {
   EXPECT_EQ(table.WriteTable().str(), "\\fonttbl " + text.substr(text.find("{\\f0"), text.find("}}") + 1 - text.find("{\\f0")) + "}");
 }
 
+// An escaped brace is text: it neither opens nor closes an entry or the table (a calculation's mark writes
+// "\\}" into a table that a brace left open, which must not end there).
+TEST(RtfTables, EscapedBracesAreTextInsideAGroupTable) {
+  const std::string text = "{\\rtf1{\\fonttbl{\\f0 Ar\\}ial;}\\{{\\f1 Sym\\{bol;}}\\f1 x}";
+  CRtfFontTable table;
+  int start = 0, end = 0;
+  table.Read(text, "\\fonttbl", start, end);
+  EXPECT_EQ(end, static_cast<int>(text.find("}}") + 1));
+  ASSERT_EQ(table.GetSize(), 2);
+  EXPECT_EQ(table.GetText(0).str(), "{\\f0 Ar\\}ial;}");
+  EXPECT_EQ(table.GetText(1).str(), "\\{{\\f1 Sym\\{bol;}");
+}
+
 TEST(RtfTables, StyleTableNamesAreTrimmedAndNumbersDefaultToZero) {
   const std::string text = "{\\stylesheet{\\ql Normal;}{\\s1\\ql\\sbasedon0\\snext0 heading 1 ;}}";
   CRtfStyleTable table;
