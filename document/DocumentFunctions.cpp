@@ -44,9 +44,10 @@ bool InSymbolRun(const CFormula& formula, size_t offset) {
 
 // The mark with what of the replaced part decides how the document behind it is scanned (font switches,
 // summation markers), in front of its closing "]". A mark with font switches of its own (druckeas) keeps
-// only the part's switches that follow its own, so that replacing the mark the next time keeps the same,
-// and ends in the font the part ended in: the Symbol font where a Symbol run went on behind it, the Arial
-// font where none did (a switch to a font the table lacks changes nothing for the scan).
+// only the part's switches that follow its own, so that replacing the mark the next time keeps the same;
+// in place of a part none of whose switches names a font of the table (a switch beyond the table changes
+// nothing for the scan), it switches back to the font in effect before the part: the Symbol font inside a
+// Symbol run, else the Arial font.
 CString MarkKeeping(const CFormula& formula, const CString& mark, size_t at, size_t removed) {
   const rtfengine::ScanStateWords lost = rtfengine::FindScanStateWords(View(formula.rtfText).substr(at, removed));
   const rtfengine::ScanStateWords own = rtfengine::FindScanStateWords(View(mark));
@@ -57,11 +58,15 @@ CString MarkKeeping(const CFormula& formula, const CString& mark, size_t at, siz
     first = own.fontSwitches.size();
   CString kept;
   for (size_t k = first; k < switches.size(); ++k) kept += CString(switches[k]);
-  if (!own.fontSwitches.empty() && formula.symbolFont >= 0 && formula.arialFont >= 0) {
+  const auto namesAFont = [&formula](std::string_view word) {
+    size_t digits = 2;  // behind "\f"
+    return rtfengine::ReadDigits(word, digits) < formula.fontCount;
+  };
+  if (!own.fontSwitches.empty() && first == 0 && formula.symbolFont >= 0 && formula.arialFont >= 0 &&
+      std::none_of(switches.begin(), switches.end(), namesAFont)) {
     CString back;
-    back.Format("\\f%d", InSymbolRun(formula, at + removed + 1) ? formula.symbolFont : formula.arialFont);
-    const std::string_view last = first < switches.size() ? switches.back() : own.fontSwitches.back();
-    if (last != View(back)) kept += back;
+    back.Format("\\f%d", InSymbolRun(formula, at) ? formula.symbolFont : formula.arialFont);
+    if (View(back) != own.fontSwitches.back()) kept += back;
   }
   if (!kept.IsEmpty()) kept += ' ';
   for (const std::string_view marker : lost.sumMarkers) kept += CString(marker);

@@ -86,6 +86,7 @@ void CFormula::Clear() {
   unit.Empty();
   digits = 2;
   arialFont = symbolFont = -1;
+  fontCount = 0;
   error.code = 0;
   error.text.Empty();
   inSumRange = FALSE;

@@ -52,6 +52,7 @@ class CFormula {
   int digits = 2;                     // decimals of the result
   int arialFont = -1;                 // position of the first font named Arial, -1 when none
   int symbolFont = -1;                // position of the first font named Symbol, -1 when none
+  int fontCount = 0;                  // fonts of the font table (a switch to a number beyond names none)
   COrvanParser::CParserWarning error; // code and German text of the formula's error
   BOOL inSumRange = FALSE;            // the piece starts inside a summation range
 

@@ -744,6 +744,7 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
         formula.bracketAt = marks.bracketAt;
         formula.arialFont = arialFont;
         formula.symbolFont = symbolFont;
+        formula.fontCount = fonts.GetSize();
       }
       pieceStart = nextStart;
     }

@@ -266,6 +266,10 @@ TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 0.00 \\f1 [m\\f10 ]\\cf0 \\cf1 c = b = 0\\cf0",
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12\\f10\\f1 ]\\cf0 "
        "\\cf1 c = b = 5\\cf0"},
+      {"two reinforcement marks in turn inside a Symbol run: the second keeps what the first wrote",
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) + @druckeasb(2;10;15) = 0.00 \\f1 [cm2]\\cf0 \\cf1 c = b = 0\\cf0",
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) + @druckeasb(2;10;15) = 13.86 \\f1 [2-schnittig, \\f1 \xc6\\f0  10 alle "
+       "15.0 cm\\f1 ]\\cf0 \\cf1 c = b = 5\\cf0"},
       {"a reinforcement mark keeps the switches of the part behind its own, and only those",
        "\\cf1 as = @druckeas(3;12) = 0.00 [\\f1 a\\f0 b]\\cf0",
        "\\cf1 as = @druckeas(3;12) = 3.39 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12]\\cf0"},
