@@ -270,6 +270,8 @@ TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) + @druckeasb(2;10;15) = 0.00 \\f1 [cm2]\\cf0 \\cf1 c = b = 0\\cf0",
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) + @druckeasb(2;10;15) = 13.86 \\f1 [2-schnittig, \\f1 \xc6\\f0  10 alle "
        "15.0 cm\\f1 ]\\cf0 \\cf1 c = b = 5\\cf0"},
+      {"the braces of a part that ends a group stay behind the mark: the document's groups stay as they were",
+       "{\\cf1 x = @checkmax(1) = 0 [m}\\cf0  text", "{\\cf1 x = @checkmax(1) = 1 [<1]}\\cf0  text"},
       {"a reinforcement mark keeps the switches of the part behind its own, and only those",
        "\\cf1 as = @druckeas(3;12) = 0.00 [\\f1 a\\f0 b]\\cf0",
        "\\cf1 as = @druckeas(3;12) = 3.39 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12]\\cf0"},
@@ -316,6 +318,18 @@ TEST_F(HostileDocument, AFormulaRunEndsBeforeAFontTableItRunsInto) {
   const std::string first = enginetest::RunDirectPass(text, m_session.Handle()).text;
   EXPECT_EQ(first, "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 n = @checkmax(2) = 2 [<1 Nicht erf\xfcllt!]"
                    "{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}\\cf0 Text\\par}");
+  EXPECT_EQ(enginetest::RunDirectPass(first, m_session.Handle()).text, first);
+}
+
+// A formula run that begins inside a font table a brace left open ends with the table: a rewrite of the run
+// would move the font switches behind the table's end into it, where the scan does not read them.
+TEST_F(HostileDocument, AFormulaRunInsideAFontTableEndsWithIt) {
+  const std::string text = "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}"
+                           "\\cf1 n = @checkmax(2) = 0 [m}\\f1  b = 2\\cf0 Text\\cf1 c = b = 0\\par\r\n}";
+  const std::string first = enginetest::RunDirectPass(text, m_session.Handle()).text;
+  EXPECT_EQ(first, "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}"
+                   "\\cf1 n = @checkmax(2) = 2 [<1 Nicht erf\xfcllt!]}\\f1  b = 2\\cf0 Text"
+                   "\\cf1\\ulwave c = b = 0[('beta' nicht definiert)]\\ulnone \\par\r\n}");
   EXPECT_EQ(enginetest::RunDirectPass(first, m_session.Handle()).text, first);
 }
 
