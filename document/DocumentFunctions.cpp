@@ -47,7 +47,7 @@ bool InSymbolRun(const CFormula& formula, size_t offset) {
 // only the part's switches that follow its own, so that replacing the mark the next time keeps the same;
 // in place of a part none of whose switches names a font of the table (a switch beyond the table changes
 // nothing for the scan), it switches back to the font in effect before the part: the Symbol font inside a
-// Symbol run, else the Arial font. Group braces of the part that it leaves unpaired follow the mark.
+// Symbol run, else the Arial font. Group braces that the part leaves unpaired stay too, last.
 CString MarkKeeping(const CFormula& formula, const CString& mark, size_t at, size_t removed) {
   const rtfengine::ScanStateWords lost = rtfengine::FindScanStateWords(View(formula.rtfText).substr(at, removed));
   const rtfengine::ScanStateWords own = rtfengine::FindScanStateWords(View(mark));
@@ -70,10 +70,8 @@ CString MarkKeeping(const CFormula& formula, const CString& mark, size_t at, siz
   }
   if (!kept.IsEmpty()) kept += ' ';
   for (const std::string_view marker : lost.sumMarkers) kept += CString(marker);
-  CString written = mark;
-  if (!kept.IsEmpty() && !mark.IsEmpty() && mark[mark.GetLength() - 1] == ']') written.Insert(mark.GetLength() - 1, kept);
   // A part that runs over the end of a group or into a new one ("[m}" of "{\cf1 x = 1 [m}"): its braces
-  // that find no partner inside it stay, behind the mark, so the document's groups stay as they were.
+  // that find no partner inside it stay, so the document's groups stay as they were.
   const std::string_view part = View(formula.rtfText).substr(at, removed);
   int unmatchedOpens = 0;
   int unmatchedCloses = 0;
@@ -86,8 +84,11 @@ CString MarkKeeping(const CFormula& formula, const CString& mark, size_t at, siz
     else
       ++unmatchedCloses;
   }
-  written += CString('}', unmatchedCloses);
-  written += CString('{', unmatchedOpens);
+  kept += CString('}', unmatchedCloses);
+  kept += CString('{', unmatchedOpens);
+  if (kept.IsEmpty() || mark.IsEmpty() || mark[mark.GetLength() - 1] != ']') return mark;
+  CString written = mark;
+  written.Insert(mark.GetLength() - 1, kept);
   return written;
 }
 

@@ -48,10 +48,10 @@ struct Reader : rtfengine::PlainTextVisitor {
   void Text(size_t from, size_t to) { out.append(s, from, to - from); }
   void Blank(size_t) { out += ' '; }
   void Control(const rtfengine::ControlRun& run) {
-    if (run.inBracket) return;
-    // A paragraph end cuts the formula there.
+    // A paragraph end cuts the formula there, inside a bracketed part too (the scan finds it as a word).
     for (size_t p = s.find("\\par", run.start); p < run.end; p = s.find("\\par", p + 1))
       if (rtfengine::IsParagraphEnd(s, p)) out += '\x05';
+    if (run.inBracket) return;
     if (run.unicode) {
       out += '\x01';
       out.append(reinterpret_cast<const char*>(&run.unicode), sizeof run.unicode);

@@ -167,6 +167,10 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
        "\\cf1\\ulwave s = [a [(b)] c] 2 = 0[(Unerlaubtes Zeichen ('\\'5d'))]\\ulnone \\cf0"},
       {"\"[(\" whose message no calculation writes (a lone backslash before \")]\") is no error mark",
        "\\cf1 b =@.[(  \\)]1\\cf0", "\\cf1\\ulwave b =@.[(  \\)]1\\ulnone\\cf0"},
+      {"an underline word between \"\\par\" and a line feed inside a bracketed part stays: without it the scan "
+       "would end the formula there",
+       "\\cf1 h = s = 0 [m\\par\\ulwave\nh = -1\\cf0",
+       "\\cf1 h = s = 0[('s' nicht definiert)] [m\\par\\ulwave\nh = -1\\ulnone \\cf0"},
       {"a check mark replaces the last bracketed part, never the error mark behind the result",
        "\\cf1 n = @checkmax(1;4) + q [] = 0\\cf0",
        "\\cf1\\ulwave n = @checkmax(1;4) + q [<4] = 1[('q' nicht definiert)]\\ulnone \\cf0"},
@@ -271,7 +275,7 @@ TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) + @druckeasb(2;10;15) = 13.86 \\f1 [2-schnittig, \\f1 \xc6\\f0  10 alle "
        "15.0 cm\\f1 ]\\cf0 \\cf1 c = b = 5\\cf0"},
       {"the braces of a part that ends a group stay behind the mark: the document's groups stay as they were",
-       "{\\cf1 x = @checkmax(1) = 0 [m}\\cf0  text", "{\\cf1 x = @checkmax(1) = 1 [<1]}\\cf0  text"},
+       "{\\cf1 x = @checkmax(1) = 0 [m}\\cf0  text", "{\\cf1 x = @checkmax(1) = 1 [<1}]\\cf0  text"},
       {"a reinforcement mark keeps the switches of the part behind its own, and only those",
        "\\cf1 as = @druckeas(3;12) = 0.00 [\\f1 a\\f0 b]\\cf0",
        "\\cf1 as = @druckeas(3;12) = 3.39 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12]\\cf0"},
