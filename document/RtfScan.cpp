@@ -571,17 +571,12 @@ class HeaderTables {
   }
 
   // The end of the piece [start, end) cut before a table it runs into; -1 when it begins inside the colour
-  // table. A piece that begins inside the font table (which a brace left open lets reach far) is kept, up to
-  // the table's closing brace: the font switches the scan reads lie behind it, and a rewrite of the piece
-  // must not move one of them into the table.
+  // table. (A piece that begins inside the font table, which a brace left open lets reach to the end of the
+  // text, is kept.)
   int Clip(int start, int end) const {
     if (m_color.first >= 0 && start >= m_color.first && start < m_color.second) return -1;
     for (const std::pair<int, int>& table : {m_color, m_font})
       if (table.first >= 0 && start < table.first && table.first < end) end = table.first;
-    if (m_font.first >= 0 && start >= m_font.first && start < m_font.second && end >= m_font.second) {
-      end = m_font.second - 1;
-      if (end <= start) return -1;
-    }
     return end;
   }
 

@@ -325,18 +325,6 @@ TEST_F(HostileDocument, AFormulaRunEndsBeforeAFontTableItRunsInto) {
   EXPECT_EQ(enginetest::RunDirectPass(first, m_session.Handle()).text, first);
 }
 
-// A formula run that begins inside a font table a brace left open ends with the table: a rewrite of the run
-// would move the font switches behind the table's end into it, where the scan does not read them.
-TEST_F(HostileDocument, AFormulaRunInsideAFontTableEndsWithIt) {
-  const std::string text = "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}"
-                           "\\cf1 n = @checkmax(2) = 0 [m}\\f1  b = 2\\cf0 Text\\cf1 c = b = 0\\par\r\n}";
-  const std::string first = enginetest::RunDirectPass(text, m_session.Handle()).text;
-  EXPECT_EQ(first, "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}"
-                   "\\cf1 n = @checkmax(2) = 2 [<1 Nicht erf\xfcllt!]}\\f1  b = 2\\cf0 Text"
-                   "\\cf1\\ulwave c = b = 0[('beta' nicht definiert)]\\ulnone \\par\r\n}");
-  EXPECT_EQ(enginetest::RunDirectPass(first, m_session.Handle()).text, first);
-}
-
 // A formula at the very end of a text whose final "}" is missing: the first calculation writes its result
 // and marks, and every later one changes nothing.
 TEST_F(HostileDocument, AFormulaAtTheEndOfATextWithoutItsClosingBraceSettles) {
