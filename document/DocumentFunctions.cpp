@@ -36,7 +36,8 @@ bool InSymbolRun(const CFormula& formula, size_t offset) {
   const long long position = static_cast<long long>(formula.start) + static_cast<long long>(offset);
   bool symbol = false;
   for (const int entry : formula.symbolSwitches) {
-    if ((entry < 0 ? -static_cast<long long>(entry) : entry) >= position) break;
+    // A switch counts from the offset behind its digits on ("\f1[": the "[" is read in the Symbol font).
+    if ((entry < 0 ? -static_cast<long long>(entry) : entry) > position) break;
     symbol = entry < 0;
   }
   return symbol;

@@ -276,6 +276,10 @@ TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
        "15.0 cm\\f1 ]\\cf0 \\cf1 c = b = 5\\cf0"},
       {"the braces of a part that ends a group stay behind the mark: the document's groups stay as they were",
        "{\\cf1 x = @checkmax(1) = 0 [m}\\cf0  text", "{\\cf1 x = @checkmax(1) = 1 [<1}]\\cf0  text"},
+      {"a reinforcement mark appended behind a switch to the Symbol font that ends the formula switches back to it",
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 0.00 \\f1\\cf0 \\cf1 c = b = 0\\cf0",
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12\\f1 ]\\cf0 "
+       "\\cf1 c = b = 5\\cf0"},
       {"a reinforcement mark keeps the switches of the part behind its own, and only those",
        "\\cf1 as = @druckeas(3;12) = 0.00 [\\f1 a\\f0 b]\\cf0",
        "\\cf1 as = @druckeas(3;12) = 3.39 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12]\\cf0"},
