@@ -24,6 +24,16 @@ class HostileDocument : public testing::Test {
     return first;
   }
 
+  // Calculates three times and returns the first text; the second and third calculations must change
+  // nothing.
+  std::string CalculateThrice(const std::string& document, const std::string& rule) {
+    const std::string first = RunPass(document, m_session.Handle()).text;
+    const std::string second = RunPass(first, m_session.Handle()).text;
+    EXPECT_EQ(second, first) << rule;
+    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << rule;
+    return first;
+  }
+
   ScriptSession m_session;
   // These documents break the formula engine's own reading of RTF text; the rich-text engine reads them as
   // RTF and writes them otherwise.
@@ -88,11 +98,7 @@ TEST_F(HostileDocument, ResultSplitByAnOldMarkSettles) {
        "\\cf1 c = 1 + 1 = #.[(  \\\\u-39\\'74)]1\\cf0", "\\cf1 c = 1 + 1 = 2\\cf0"},
   };
   for (const auto& c : cases) {
-    const std::string first = RunPass(Doc(c.before), m_session.Handle()).text;
-    EXPECT_EQ(Body(first), c.after) << c.rule;
-    const std::string second = RunPass(first, m_session.Handle()).text;
-    EXPECT_EQ(second, first) << c.rule;
-    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.rule;
+    EXPECT_EQ(Body(CalculateThrice(Doc(c.before), c.rule)), c.after) << c.rule;
   }
 }
 
@@ -291,11 +297,7 @@ TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
        "\\cf1 b = @Braces(1) [a\\}b\\{\\'5bc\\'5d\\'2a\\'24{}] + 1 = 2\\cf0"},
   };
   for (const auto& c : cases) {
-    const std::string first = RunPass(Doc(c.before), m_session.Handle()).text;
-    EXPECT_EQ(Body(first), c.after) << c.rule;
-    const std::string second = RunPass(first, m_session.Handle()).text;
-    EXPECT_EQ(second, first) << c.rule;
-    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.rule;
+    EXPECT_EQ(Body(CalculateThrice(Doc(c.before), c.rule)), c.after) << c.rule;
   }
 }
 
@@ -350,10 +352,6 @@ TEST_F(HostileDocument, AFormulaAtTheEndOfATextWithoutItsClosingBraceSettles) {
       {"\\cf1 M = 3*\\u964\\u964\\", "\\cf1\\ulwave M = 3*\\u964\\u964\\ulnone \\"},
   };
   for (const auto& c : cases) {
-    const std::string first = RunPass(std::string(kHeader) + c.end, m_session.Handle()).text;
-    EXPECT_EQ(first.substr(kHeader.size()), c.calculated) << c.end;
-    const std::string second = RunPass(first, m_session.Handle()).text;
-    EXPECT_EQ(second, first) << c.end;
-    EXPECT_EQ(RunPass(second, m_session.Handle()).text, second) << c.end;
+    EXPECT_EQ(CalculateThrice(std::string(kHeader) + c.end, c.end).substr(kHeader.size()), c.calculated) << c.end;
   }
 }
