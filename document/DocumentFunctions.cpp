@@ -50,7 +50,8 @@ bool InSymbolRun(const CFormula& formula, size_t offset) {
 // nothing for the scan), it switches back to the font in effect before the part: the Symbol font inside a
 // Symbol run, else the Arial font. Group braces that the part leaves unpaired stay too, last.
 CString MarkKeeping(const CFormula& formula, const CString& mark, size_t at, size_t removed) {
-  const rtfengine::ScanStateWords lost = rtfengine::FindScanStateWords(View(formula.rtfText).substr(at, removed));
+  const std::string_view part = View(formula.rtfText).substr(at, removed);
+  const rtfengine::ScanStateWords lost = rtfengine::FindScanStateWords(part);
   const rtfengine::ScanStateWords own = rtfengine::FindScanStateWords(View(mark));
   const std::vector<std::string_view>& switches = lost.fontSwitches;
   size_t first = 0;
@@ -73,7 +74,6 @@ CString MarkKeeping(const CFormula& formula, const CString& mark, size_t at, siz
   for (const std::string_view marker : lost.sumMarkers) kept += CString(marker);
   // A part that runs over the end of a group or into a new one ("[m}" of "{\cf1 x = 1 [m}"): its braces
   // that find no partner inside it stay, so the document's groups stay as they were.
-  const std::string_view part = View(formula.rtfText).substr(at, removed);
   int unmatchedOpens = 0;
   int unmatchedCloses = 0;
   for (size_t k = 0; k < part.size(); ++k) {

@@ -49,8 +49,9 @@ struct Reader : rtfengine::PlainTextVisitor {
   void Blank(size_t) { out += ' '; }
   void Control(const rtfengine::ControlRun& run) {
     // A paragraph end cuts the formula there, inside a bracketed part too (the scan finds it as a word).
-    for (size_t p = s.find("\\par", run.start); p < run.end; p = s.find("\\par", p + 1))
-      if (rtfengine::IsParagraphEnd(s, p)) out += '\x05';
+    const std::string_view words = s.substr(run.start, run.end - run.start);
+    for (size_t p = words.find("\\par"); p != std::string_view::npos; p = words.find("\\par", p + 1))
+      if (rtfengine::IsParagraphEnd(s, run.start + p)) out += '\x05';
     if (run.inBracket) return;
     if (run.unicode) {
       out += '\x01';

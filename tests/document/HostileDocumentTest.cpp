@@ -15,6 +15,13 @@ using enginetest::ScriptSession;
 
 namespace {
 
+// A document part before and after its first calculation, and the rule the row pins.
+struct RuleCase {
+  const char* rule;
+  const char* before;
+  const char* after;
+};
+
 class HostileDocument : public testing::Test {
  protected:
   // Calculates twice; the second pass must change nothing.
@@ -86,11 +93,7 @@ TEST_F(HostileDocument, ManyFormulaRuns) {
 // An error mark of an earlier calculation with digits behind it stands inside the result's plain text
 // ("0[(...)]1" reads "01"): the result reaches over it, and the text settles after one calculation.
 TEST_F(HostileDocument, ResultSplitByAnOldMarkSettles) {
-  const struct {
-    const char* rule;
-    const char* before;
-    const char* after;
-  } cases[] = {
+  const RuleCase cases[] = {
       {"the mark between the result's characters goes with the result",
        "\\cf1 b =@Fail(1) 0\\ulwave = #.[(  \\\\)]1\\cf0",
        "\\cf1\\ulwave b =@Fail(1) 0= 0[(kaputt \\} \\'5bx\\'5d)]\\ulnone \\cf0"},
@@ -162,11 +165,7 @@ TEST_F(HostileDocument, UnderlineEndInsideAControlRunSettles) {
 
 // The engine's own marks, and only they, are found again: the next calculation changes nothing.
 TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
-  const struct {
-    const char* rule;
-    const char* before;
-    const char* after;
-  } cases[] = {
+  const RuleCase cases[] = {
       {"\"[(\" inside a control word is no error mark (nothing up to a \")]\" goes, no letter joins the backslash)",
        "\\cf1 x \\[(y )]b + 1 = 0\\cf0", "\\cf1\\ulwave x \\[(y )]b + 1 = 0[(Unerlaubtes Zeichen ('('))]\\ulnone \\cf0"},
       {"\"[(\" inside a bracketed part is no error mark", "\\cf1 s = [a [(b)] c] 2 = 0\\cf0",
@@ -254,11 +253,7 @@ TEST_F(HostileDocument, AnUnderlineWordSplittingASummationMarkerStays) {
 // A function's mark replaces a bracketed part of the formula; what of that part the scan reads for the text
 // behind it stays, so the next calculation reads the document as this one did.
 TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
-  const struct {
-    const char* rule;
-    const char* before;
-    const char* after;
-  } cases[] = {
+  const RuleCase cases[] = {
       {"the font switches of an unclosed bracketed part stay inside the mark: the Symbol run goes on",
        "\\cf1 x = @checkmax(1) = 0 [m\\f1\\cf0  \\cf1 b = 2\\cf0\\f0  \\cf1 c = beta = 0\\cf0",
        "\\cf1 x = @checkmax(1) = 1 [<1\\f1 ]\\cf0  \\cf1 b = 2\\cf0\\f0  \\cf1 c = beta = 2\\cf0"},
