@@ -16,14 +16,14 @@ void ShowStartError(DWORD error) {
   ::MessageBox(nullptr, text, "Error", MB_OK | MB_ICONINFORMATION);
 }
 
-// Starts the command line; on failure shows the error and returns FALSE.
-BOOL StartProcess(LPCTSTR commandLine, int showCommand, PROCESS_INFORMATION& process) {
+// Starts the command line; on failure shows the error (unless quiet) and returns FALSE.
+BOOL StartProcess(LPCTSTR commandLine, int showCommand, PROCESS_INFORMATION& process, bool quiet = false) {
   std::memset(&process, 0, sizeof(process));
   ::SetLastError(ERROR_SUCCESS);
   size_t length = commandLine ? std::strlen(commandLine) : 0;
   if (length > static_cast<size_t>(kMaxCommandLineLength)) {
+    if (!quiet) ShowStartError(ERROR_FILENAME_EXCED_RANGE);
     ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
-    ShowStartError(ERROR_FILENAME_EXCED_RANGE);
     return FALSE;
   }
   // The system may write into the command line buffer: give it a private copy of the whole line.
@@ -37,7 +37,8 @@ BOOL StartProcess(LPCTSTR commandLine, int showCommand, PROCESS_INFORMATION& pro
   if (!::CreateProcess(nullptr, buffer.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr,
                        &startup, &process)) {
     DWORD error = ::GetLastError();
-    if (error != ERROR_SUCCESS) ShowStartError(error);
+    if (error != ERROR_SUCCESS && !quiet) ShowStartError(error);
+    ::SetLastError(error);
     return FALSE;
   }
   return TRUE;
@@ -67,6 +68,20 @@ DWORD RunProcessAndWait(LPCTSTR commandLine, int showCommand) {
   if (!::GetExitCodeProcess(process.hProcess, &exitCode)) exitCode = 0;
   CloseProcessHandles(process);
   return exitCode;
+}
+
+ProcessOutcome RunProcessAndWaitQuietly(LPCTSTR commandLine) {
+  ProcessOutcome outcome;
+  PROCESS_INFORMATION process;
+  if (!StartProcess(commandLine, SW_HIDE, process, true)) {
+    outcome.startError = ::GetLastError() ? ::GetLastError() : static_cast<DWORD>(ERROR_INVALID_FUNCTION);
+    return outcome;
+  }
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  if (!::GetExitCodeProcess(process.hProcess, &outcome.exitCode)) outcome.exitCode = 0;
+  winplat::GetProgramResults(process.hProcess, outcome.results);
+  CloseProcessHandles(process);
+  return outcome;
 }
 
 CExecProg::CExecProg(LPCTSTR commandLine, BOOL waitForEnd, DWORD pollIntervalMs, const void* callerValue,

@@ -1,9 +1,12 @@
 // Starting other programs from a command line, with or without waiting for their end.
 #pragma once
 
+#include <vector>
+
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CString.h"
 #include "platform/win/windows.h"
+#include "platform/win/winplat_process.h"
 
 // Longest command line accepted (the system's limit); a longer one is refused with
 // ERROR_FILENAME_EXCED_RANGE without starting anything. Lines of 260 characters or more are started whole.
@@ -14,6 +17,15 @@ inline constexpr int kMaxCommandLineLength = 32767;
 BOOL RunProcess(LPCTSTR commandLine, int showCommand);
 // Starts the program, waits for its end and returns its exit code; 0 when starting failed.
 DWORD RunProcessAndWait(LPCTSTR commandLine, int showCommand);
+
+// What a program started by RunProcessAndWaitQuietly did.
+struct ProcessOutcome {
+  DWORD startError = 0;  // why it did not start (0 when it did)
+  DWORD exitCode = 0;
+  std::vector<winplat::ProgramResult> results;  // the files it was to make (a stand-in converter's), in order
+};
+// Starts the program and waits for its end, showing nothing: a failure is the caller's to tell.
+ProcessOutcome RunProcessAndWaitQuietly(LPCTSTR commandLine);
 
 // Starts a program, waits until it shows a top-level window (or ends) and, with the wait flag, until it
 // ends, calling the hooks meanwhile. Windows of other processes are not visible on this platform, so the

@@ -14,6 +14,7 @@
 #include "platform/mfc/AfxRich.h"
 #include "platform/mfc/CException.h"
 #include "platform/mfc/CFile.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/windows.h"
 #include "platform/win/winplat_files.h"
 
@@ -126,32 +127,48 @@ void ConvertRtfToDocx(LPCTSTR path, BOOL wait) {
     RunProcess(CommandLine("TevoDocx.exe", path), SW_SHOWNORMAL);
 }
 
-void ConvertRtfFiles(const CStringArray& paths, BOOL docx) {
+void ConvertRtfFiles(const CStringArray& paths, BOOL docx, CStringArray& reasons) {
+  const auto reason = [](DWORD error) {
+    const std::string text = winplat::SystemErrorText(error);
+    return CString(text.empty() ? ("error " + std::to_string(error)).c_str() : text.c_str());
+  };
+  reasons.RemoveAll();
+  reasons.SetSize(paths.GetSize());
   // The converter writes into one folder: the files go by folder, in the order first met.
   struct Run {
-    CString folder, commandLine, files;
+    CString folder, commandLine;
+    std::vector<INT_PTR> files;
   };
   std::vector<Run> runs;
   for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
     const CString& path = paths[i];
-    if (!CanRead(path)) {
-      ShowOpenError(path);
+    // Opened as the converter opens it: a long path is no reason to refuse.
+    const HANDLE file = ::CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      reasons[i] = "the RTF file cannot be read: " + reason(::GetLastError());
       continue;
     }
+    ::CloseHandle(file);
     const CString folder = path.Left(std::max(path.ReverseFind('\\'), 0));
     auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.folder.CompareNoCase(folder) == 0; });
     if (run == runs.end()) {
-      runs.push_back({folder, CommandLine(docx ? "TevoDocx.exe" : "TevoPdf.exe", path), path});
+      runs.push_back({folder, CommandLine(docx ? "TevoDocx.exe" : "TevoPdf.exe", path), {i}});
     } else {
       run->commandLine += " \"" + path + "\"";
-      run->files += ", " + path;
+      run->files.push_back(i);
     }
   }
   for (const Run& run : runs) {
-    try {
-      RunProcessAndWait(run.commandLine, SW_SHOWNORMAL);
-    } catch (...) {
-      ShowConversionFailure(run.files);
+    const ProcessOutcome outcome = RunProcessAndWaitQuietly(run.commandLine);
+    for (size_t k = 0; k < run.files.size(); ++k) {
+      CString& why = reasons[run.files[k]];
+      if (outcome.startError)
+        why = reason(outcome.startError);
+      else if (k >= outcome.results.size() && outcome.exitCode != 0)
+        why.Format("the converter ended with status %lu", static_cast<unsigned long>(outcome.exitCode));
+      else if (k < outcome.results.size() && outcome.results[k].error)
+        why = reason(outcome.results[k].error);
     }
   }
 }

@@ -16,9 +16,9 @@ void ConvertRtfToPdf(LPCTSTR path, BOOL openPdf);
 // Starts "TevoDocx.exe" on the RTF file; without waiting unless wait is set (as a batch run needs the file).
 void ConvertRtfToDocx(LPCTSTR path, BOOL wait = FALSE);
 // A batch run's conversions: every RTF file to PDF (docx: DOCX) beside it, the files of one folder in one run
-// of the converter ("TevoPdf.exe", "TevoDocx.exe" with the files one after another), waiting for the end. A
-// file that cannot be read is shown and left out; the caller checks which converted files were written.
-void ConvertRtfFiles(const CStringArray& paths, BOOL docx);
+// of the converter ("TevoPdf.exe", "TevoDocx.exe" with the files one after another), waiting for the end.
+// Nothing is shown: reasons gets, for each file, why its converted file was not written (empty when it was).
+void ConvertRtfFiles(const CStringArray& paths, BOOL docx, CStringArray& reasons);
 // Asks the shell to print the file.
 void PrintDocument(LPCTSTR path);
 // Streams the RTF file into the rich-edit control as its whole text, redraws it and puts the caret at the

@@ -8,6 +8,7 @@
 #include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_files.h"
+#include "platform/win/winplat_process.h"
 #include "platform/win/winuser.h"
 
 namespace {
@@ -255,7 +256,22 @@ bool EditSession::Pump(bool mayBlock) {
 int EditSession::Run() {
   while (Pump(true)) {
   }
-  return 0;
+  return FinishConversions() ? 0 : 1;
+}
+
+bool EditSession::FinishConversions() {
+  for (const std::string& place : winplat::PendingProgramResults())
+    Say(place, "waiting for LibreOffice to finish writing it");
+  bool written = true;
+  for (const winplat::ProgramResult& result : winplat::WaitForProgramResults()) {
+    if (result.error == 0) {
+      Say(result.place, "written");
+    } else {
+      Say(result.place, "was not written: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(result.error)));
+      written = false;
+    }
+  }
+  return written;
 }
 
 int EditSession::Rescue(const std::string& why) {
@@ -272,6 +288,7 @@ int EditSession::Rescue(const std::string& why) {
       text += "the unsaved changes are lost: " + failure;
   }
   Say(m_position.host.string(), text);
+  FinishConversions();
   return 1;
 }
 

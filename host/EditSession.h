@@ -48,13 +48,18 @@ class EditSession {
   // (which pre-translates through the same chain), waiting for the next event when mayBlock. False once the
   // session ended (the frame closed, or WM_QUIT).
   bool Pump(bool mayBlock);
-  // Runs on the desktop until the frame is closed; the exit status.
+  // Runs on the desktop until the frame is closed, then waits for the conversions started meanwhile
+  // (FinishConversions); the exit status.
   int Run();
   // The end when the desktop took the window away (the window destroyed from outside, the display lost): what
   // the file lacks goes to a new file beside it, "<name> (gerettet).qxx" or "<name> (gerettet N).qxx" (no file
   // is overwritten, the position keeps its bytes), and standard error says where or that nothing was unsaved.
-  // The exit status, 1. The session is over afterwards.
+  // The exit status, 1. The session is over afterwards (the conversions started are waited for).
   int Rescue(const std::string& why);
+  // Conversions the editor started without waiting for them (a DOCX conversion) put their files in place
+  // when LibreOffice ends; the host program must not end before. Standard error names each file waited for
+  // and then says whether it was written (and why not). False when one was not written.
+  static bool FinishConversions();
 
  private:
   class FrameWindow;

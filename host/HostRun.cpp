@@ -72,7 +72,8 @@ struct Printable {
 };
 
 // The conversions asked for, of every printable document of the run. Position by position, the printable
-// document and the converted files written anew are listed by the names the user gave.
+// document and the converted files written anew are listed by the names the user gave; a converted file not
+// written is said with the reason.
 void ConvertPrintables(const HostOptions& options, const std::vector<Printable>& printables,
                        std::vector<Outcome>& outcomes) {
   struct Kind {
@@ -81,8 +82,9 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
     const char* name;
     BOOL docx;
     std::vector<winplat::FileStamp> before;  // of each position's converted file
+    CStringArray reasons;                    // of each position's converted file not written
   };
-  Kind kinds[] = {{options.pdf, ".pdf", "PDF", FALSE, {}}, {options.docx, ".docx", "DOCX", TRUE, {}}};
+  Kind kinds[] = {{options.pdf, ".pdf", "PDF", FALSE, {}, {}}, {options.docx, ".docx", "DOCX", TRUE, {}, {}}};
   const auto converted = [](const Printable& p, const Kind& kind) {
     return std::filesystem::path(p.hostRtf).replace_extension(kind.extension);
   };
@@ -93,7 +95,7 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
       kind.before.push_back(winplat::GetHostFileStamp(converted(p, kind).string()));
       rtfs.Add(winplat::ToWindowsPath(p.hostRtf.string()).c_str());
     }
-    ConvertRtfFiles(rtfs, kind.docx);
+    ConvertRtfFiles(rtfs, kind.docx, kind.reasons);
   }
   for (size_t i = 0; i < printables.size(); ++i) {
     const Printable& p = printables[i];
@@ -102,8 +104,11 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
       if (!kind.asked) continue;
       const winplat::FileStamp after = winplat::GetHostFileStamp(converted(p, kind).string());
       const std::string shown = std::filesystem::path(p.file).replace_extension(kind.extension).string();
-      if (!after.exists || after == kind.before[i]) {
-        Say(p.file, std::string("the ") + kind.name + " " + shown + " was not written");
+      const CString& reason = kind.reasons[static_cast<INT_PTR>(i)];
+      if (!reason.IsEmpty() || !after.exists || after == kind.before[i]) {
+        Say(p.file, std::string("the ") + kind.name + " " + shown + " was not written: " +
+                        (reason.IsEmpty() ? std::string("the converter made no file")
+                                          : winplat::Cp1252ToUtf8(reason.GetString())));
         outcomes[p.position] = Outcome::kFailed;
       } else {
         ListWritten(shown);
@@ -196,7 +201,8 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
     const std::string reason = winplat::Cp1252ToUtf8(winplat::SystemErrorText(output.error));
     Say(file, "the printable document " + shownRtf + " could not be written" + (reason.empty() ? "" : ": " + reason));
     written = false;
-  } else if (options.output) {
+  } else if (options.output || output.written) {
+    // A silent run writes the printable document when it is out of date: then it is listed too.
     if (std::filesystem::is_regular_file(hostRtf, ec)) {
       // Converted, it is listed with its converted files once they are written.
       if (options.pdf || options.docx)

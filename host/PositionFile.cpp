@@ -28,6 +28,16 @@ std::string NewerVersionReason(HQXDOC doc, const CProgDB::CProgEntry& entry) {
   return text;
 }
 
+namespace {
+
+// For a sheet given where a position belongs: how to make a position of it.
+std::string SheetHint(const std::filesystem::path& host, const std::string& file) {
+  if (!winplat::EqualsNoCaseCp1252(host.extension().string(), ".rtf")) return std::string();
+  return "; a sheet becomes a position with --new NAME.qxx --from " + file;
+}
+
+}  // namespace
+
 bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& out, std::string* why) {
   out = OpenedPosition();
   *why = CannotCarryReason(file);
@@ -45,13 +55,14 @@ bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& o
   const CString win = winplat::BindHostPath(host.string()).c_str();
   CProgDB::CProgEntry* entry = table.FindEntryForFile(win);
   if (!entry) {
-    *why = "not a position file of a program this installation knows";
+    *why = "not a position file of a program this installation knows" + SheetHint(host, file);
     return false;
   }
   CString error;
   HQXDOC doc = QXDOM_OpenDocWithError(win, error);
   if (!doc) {
     *why = "cannot be read as a position file: " + std::string(error);
+    *why += SheetHint(host, file);
     return false;
   }
   out.host = host;

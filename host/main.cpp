@@ -41,7 +41,7 @@ const char kUsage[] =
     "                make a new empty calculation sheet position and open it for editing; an existing file is\n"
     "                never overwritten\n"
     "  -h, --help    show this text\n"
-    "The files written are listed on standard output. PDF and DOCX are made by LibreOffice.\n"
+    "The files written are listed on standard output (with --silent too). PDF and DOCX are made by LibreOffice.\n"
     "Exit status: 0 when every position was calculated and saved and shows no problem; 3 when a position shows\n"
     "error marks, checks not met, imported values not refreshed or exports of undefined names, or lacks what\n"
     "the engine left out of the sheet it was made from (--new --from); 1 when a position\n"
@@ -54,6 +54,32 @@ bool HasExtension(const std::string& file, const std::string& extension) {
   for (size_t i = 0; i < extension.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(file[file.size() - extension.size() + i])) != extension[i]) return false;
   return true;
+}
+
+// An argument made fit for one line on a terminal: control characters escaped ("\n", "\x1b", "\u009b"), as
+// the host library escapes the texts it prints.
+std::string Escaped(const std::string& text) {
+  static const char kHex[] = "0123456789abcdef";
+  const auto hex = [](unsigned char c) { return std::string{kHex[c >> 4], kHex[c & 15]}; };
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    // The length of the UTF-8 sequence that starts here; 1 for a byte that starts none.
+    size_t n = c >= 0xf0 && c <= 0xf4 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 ? 2 : 1;
+    if (c >= 0xf5) n = 1;
+    for (size_t k = 1; k < n; ++k)
+      if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) n = 1;
+    if (c == '\n' || c == '\r' || c == '\t')
+      out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+    else if (n == 1 && (c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f)))
+      out += "\\x" + hex(c);
+    else if (n == 2 && c == 0xc2 && static_cast<unsigned char>(text[i + 1]) <= 0x9f)
+      out += "\\u00" + hex(static_cast<unsigned char>(text[i + 1]));
+    else
+      out.append(text, i, n);
+    i += n;
+  }
+  return out;
 }
 
 // The host library in the installation's lib folder, beside the program's folder; found from the program's own
@@ -94,7 +120,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--") {
       for (++i; i < argc; ++i) options.files.push_back(argv[i]);
     } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "tragon2005: unknown option %s\n%s", arg.c_str(), kUsage);
+      std::fprintf(stderr, "tragon2005: unknown option %s (tragon2005 --help lists the options)\n", Escaped(arg).c_str());
       return 2;
     } else {
       options.files.push_back(arg);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win/winplat_process.h"
+
 namespace {
 
 thread_local DWORD t_lastError = 0;
@@ -73,6 +75,7 @@ const SystemMessage kSystemMessages[] = {
     {1018, "Illegal operation attempted on a registry key that has been marked for deletion."},
     {1021, "Cannot create a stable subkey under a volatile parent key."},
     {1064, "An exception occurred in the service when handling the control request."},
+    {1067, "The process terminated unexpectedly."},
     {1155, "No application is associated with the specified file for this operation."},
     {1223, "The operation was canceled by the user."},
     {1314, "A required privilege is not held by the client."},
@@ -82,6 +85,7 @@ const SystemMessage kSystemMessages[] = {
     // This layer's own codes.
     {ERROR_OFFICE_NOT_INSTALLED, "LibreOffice (soffice) is not installed; it stands in for the suite's PDF and DOCX converters."},
     {ERROR_OPENER_NOT_INSTALLED, "The desktop's opener (xdg-open) is not installed; it stands in for the suite's viewer."},
+    {ERROR_PROGRAM_MADE_NO_FILE, "The converter ended without making the file; its last lines, shown before, say why."},
 };
 
 const char* FindSystemMessage(DWORD code) {

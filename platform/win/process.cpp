@@ -25,6 +25,7 @@
 #include "platform/win/processthreadsapi.h"
 #include "platform/win/winplat_cmdline.h"
 #include "platform/win/winplat_files.h"
+#include "platform/win/winplat_process.h"
 
 extern char** environ;
 
@@ -41,6 +42,7 @@ struct ProcessState {
   std::string program;  // the name it was started by
   SpawnExtras extras;   // the private folder is removed when the child has ended
   // Guarded by WaitMutex():
+  std::vector<DWORD> resultErrors;  // of each result once the child has ended (0: placed)
   bool exited = false;
   DWORD exitCode = STILL_ACTIVE;
   bool terminated = false;
@@ -84,15 +86,27 @@ void ShowLastLines(const std::string& program, const std::string& log) {
   std::fflush(stderr);
 }
 
-// What the child made in its private folder, put at its places; false when one is missing or cannot be put.
-bool PlaceResults(const SpawnExtras& extras) {
-  bool placed = true;
+// What the child made in its private folder, put at its places; for each result 0, or why it is not there.
+std::vector<DWORD> PlaceResults(const SpawnExtras& extras) {
+  std::vector<DWORD> errors;
   for (const auto& [made, place] : extras.results) {
     std::string bytes;
-    placed &= winplat::ReadWholeHostFile(made, winplat::FileKind::kConverted, bytes) &&
-              winplat::WriteOutputHostFile(place, bytes);
+    struct stat st;
+    if (::lstat(made.c_str(), &st) != 0 && errno == ENOENT)
+      errors.push_back(ERROR_PROGRAM_MADE_NO_FILE);
+    else if (!winplat::ReadWholeHostFile(made, winplat::FileKind::kConverted, bytes) ||
+             !winplat::WriteOutputHostFile(place, bytes))
+      errors.push_back(GetLastError() ? GetLastError() : static_cast<DWORD>(ERROR_CANNOT_MAKE));
+    else
+      errors.push_back(0);
   }
-  return placed;
+  return errors;
+}
+
+// The children whose results are placed when they end, until then.
+std::vector<std::shared_ptr<ProcessState>>& Placing() {
+  static auto* placing = new std::vector<std::shared_ptr<ProcessState>>;  // guarded by WaitMutex()
+  return *placing;
 }
 
 void Reap(std::shared_ptr<ProcessState> state) {
@@ -104,11 +118,15 @@ void Reap(std::shared_ptr<ProcessState> state) {
   // Its results in place and the private folder gone before anyone learns of the end. A child that was
   // killed leaves no result.
   const bool ended = r >= 0 && WIFEXITED(status);
-  const bool placed = ended && PlaceResults(state->extras);
-  if (!placed || WEXITSTATUS(status) != 0) ShowLastLines(state->program, state->extras.outputLog);
+  std::vector<DWORD> errors(state->extras.results.size(), static_cast<DWORD>(ERROR_PROCESS_ABORTED));
+  if (ended) errors = PlaceResults(state->extras);
+  const bool placed = std::all_of(errors.begin(), errors.end(), [](DWORD e) { return e == 0; });
+  if (!placed || !ended || WEXITSTATUS(status) != 0) ShowLastLines(state->program, state->extras.outputLog);
   RemovePrivateFolder(state->extras.privateFolder);
   {
     std::lock_guard<std::mutex> lock(WaitMutex());
+    state->resultErrors = std::move(errors);
+    std::erase(Placing(), state);
     state->exited = true;
     if (r < 0)
       state->exitCode = 0;
@@ -302,6 +320,10 @@ BOOL winplat::detail::SpawnProcess(const std::string& host, std::vector<std::str
   state->program = argv.empty() ? host : argv[0];
   state->extras = extras;
   state->pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));  // signals reach this child even after its id is reused
+  if (!extras.results.empty()) {
+    std::lock_guard<std::mutex> lock(WaitMutex());
+    Placing().push_back(state);
+  }
   std::thread(Reap, state).detach();
   lpProcessInformation->hProcess = AddHandle(std::make_shared<ProcessObject>(state));
   lpProcessInformation->hThread = AddHandle(std::make_shared<ThreadObject>(state));
@@ -346,3 +368,36 @@ DWORD GetProcessId(HANDLE hProcess) {
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(syscall(SYS_gettid)); }
+
+bool winplat::GetProgramResults(HANDLE hProcess, std::vector<ProgramResult>& results) {
+  auto p = FindHandleAs<ProcessObject>(hProcess);
+  if (!p || std::dynamic_pointer_cast<ThreadObject>(p)) return Fail(ERROR_INVALID_HANDLE, false);
+  std::lock_guard<std::mutex> lock(WaitMutex());
+  if (!p->state->exited) return Fail(ERROR_BUSY, false);
+  results.clear();
+  for (size_t i = 0; i < p->state->extras.results.size(); ++i)
+    results.push_back({p->state->extras.results[i].second, p->state->resultErrors[i]});
+  SetLastError(ERROR_SUCCESS);
+  return true;
+}
+
+std::vector<std::string> winplat::PendingProgramResults() {
+  std::vector<std::string> places;
+  std::lock_guard<std::mutex> lock(WaitMutex());
+  for (const auto& state : Placing())
+    for (const auto& [made, place] : state->extras.results) places.push_back(place);
+  return places;
+}
+
+std::vector<winplat::ProgramResult> winplat::WaitForProgramResults() {
+  std::unique_lock<std::mutex> lock(WaitMutex());
+  const std::vector<std::shared_ptr<ProcessState>> waited = Placing();
+  WaitChanged().wait(lock, [&] {
+    return std::all_of(waited.begin(), waited.end(), [](const auto& state) { return state->exited; });
+  });
+  std::vector<ProgramResult> results;
+  for (const auto& state : waited)
+    for (size_t i = 0; i < state->extras.results.size(); ++i)
+      results.push_back({state->extras.results[i].second, state->resultErrors[i]});
+  return results;
+}

@@ -1,10 +1,13 @@
 // The Linux programs standing in for the suite's sibling programs and the shell's verbs.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -109,15 +112,36 @@ std::string ConvertedName(const std::string& host, const std::string& extension)
   return name + extension;
 }
 
+// The file's extension when it is a short one of ASCII letters and digits ("" otherwise).
+std::string PlainExtension(const std::string& host) {
+  const std::string name = host.substr(host.find_last_of('/') + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot == std::string::npos || dot == 0 || name.size() - dot > 9) return std::string();
+  for (size_t i = dot + 1; i < name.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(name[i])) || static_cast<unsigned char>(name[i]) >= 0x80)
+      return std::string();
+  return name.substr(dot);
+}
+
+// The file put into the folder under the name, as a hard link where it can be, else as a copy; 0 or the error.
+DWORD PutInto(const std::string& file, const std::string& name) {
+  if (::linkat(AT_FDCWD, file.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  std::error_code ec;
+  std::filesystem::copy_file(file, name, ec);
+  return ec ? ErrnoToWin32(ec.value()) : 0;
+}
+
 // LibreOffice converting the files (of one folder) into the given filter's format, all in one start. Each
 // conversion has a profile of its own (instances sharing one hand their work to each other or collide, and
-// the user's home need not be writable) and writes into a private folder: its results are put beside the
-// files as outputs once it has ended, through no link that stands there. Its own lines go to a log.
+// the user's home need not be writable) and works in a private folder: it reads the files under short ASCII
+// names there ("1.rtf", "2.rtf", ...; it cannot load every name the system can hold, and says no more than
+// that) and writes its results there; they are put beside the files, under the files' names, as outputs once
+// it has ended, through no link that stands there. Its own lines go to a log.
 void OfficeConversion(const std::string& office, const std::string& filter, const std::string& extension,
                       const std::vector<std::string>& hostFiles, StandIn& out) {
   out.extras.privateFolder = MakePrivateFolder("quvo-office.");
-  const std::string converted = out.extras.privateFolder + "/converted";
-  if (out.extras.privateFolder.empty() || ::mkdir(converted.c_str(), 0700) != 0) {
+  const std::string converted = out.extras.privateFolder + "/converted", given = out.extras.privateFolder + "/in";
+  if (out.extras.privateFolder.empty() || ::mkdir(converted.c_str(), 0700) != 0 || ::mkdir(given.c_str(), 0700) != 0) {
     const int err = errno;
     out.failure = err ? ErrnoToWin32(err) : ERROR_PATH_NOT_FOUND;
     return;
@@ -125,10 +149,17 @@ void OfficeConversion(const std::string& office, const std::string& filter, cons
   out.argv = {office, "-env:UserInstallation=" + FileUrl(out.extras.privateFolder), "--headless", "--norestore",
               "--convert-to", filter, "--outdir", converted};
   const std::string folder = HostFolderOf(hostFiles.front());
-  for (const std::string& file : hostFiles) {
-    out.argv.push_back(file);
-    const std::string name = ConvertedName(file, extension);
-    out.extras.results.emplace_back(converted + "/" + name, (folder == "/" ? "" : folder) + "/" + name);
+  for (size_t i = 0; i < hostFiles.size(); ++i) {
+    const std::string& file = hostFiles[i];
+    const std::string shortName = std::to_string(i + 1);
+    const std::string in = given + "/" + shortName + PlainExtension(file);
+    if (DWORD err = PutInto(file, in)) {
+      out.failure = err;
+      return;
+    }
+    out.argv.push_back(in);
+    out.extras.results.emplace_back(converted + "/" + shortName + extension,
+                                    (folder == "/" ? "" : folder) + "/" + ConvertedName(file, extension));
   }
   out.extras.outputLog = out.extras.privateFolder + "/output.log";
 }

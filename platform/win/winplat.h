@@ -10,5 +10,6 @@
 #include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
 #include "platform/win/winplat_numbers.h"
+#include "platform/win/winplat_process.h"
 #include "platform/win/winplat_registry.h"
 #include "platform/win/winplat_strings.h"

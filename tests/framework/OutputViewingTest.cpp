@@ -37,13 +37,15 @@ class OutputViewing : public fwtest::InstallFixture {
 
   // A stand-in program that writes its arguments, one per line, to log/<name>; a private LibreOffice profile
   // given first is logged as "private profile" when that folder exists, the output folder in it as "private
-  // output folder". "soffice" also makes the converted file in its output folder.
+  // output folder", the file as LibreOffice gets it there as "private input 1.rtf". "soffice" also makes the
+  // converted file in its output folder.
   void Install(const std::string& name) {
     const std::string log = "'" + Host("log/" + name) + ".tmp'";
     std::string script = "#!/bin/sh\n: > " + log + "\nprofile=\ncase \"$1\" in -env:UserInstallation=file://*)\n"
                          "  profile=${1#-env:UserInstallation=file://}\n"
                          "  [ -d \"$profile\" ] && echo 'private profile' >> " + log + "\n  shift;;\nesac\n"
                          "for a in \"$@\"; do\n  [ \"$a\" = \"$profile/converted\" ] && a='private output folder'\n"
+                         "  [ \"$a\" = \"$profile/in/1.rtf\" ] && a='private input 1.rtf'\n"
                          "  printf '%s\\n' \"$a\" >> " + log + "\ndone\n";
     if (name == "soffice") script += "f=${7##*/}; : > \"$6/${f%.rtf}.pdf\"\n";
     script += "/bin/mv '" + Host("log/" + name) + ".tmp' '" + Host("log/" + name) + "'\n";
@@ -74,15 +76,16 @@ TEST_F(OutputViewing, SettingsChooseViewerConversionOrNothing) {
   const std::string rtf = Host("proj/P1.rtf");
   const std::string pdf = Host("proj/P1.pdf");
   const std::string convert = "private profile\n--headless\n--norestore\n--convert-to\n";
+  const std::string given = "\nprivate output folder\nprivate input 1.rtf\n";
   struct Case {
     int format, openPdf;
     const char* file;
     std::string opener, office;
   } cases[] = {
       {0, 0, "proj/P1.rtf", rtf + "\n", ""},
-      {1, 0, "proj/P1.rtf", "", convert + "pdf\n--outdir\nprivate output folder\n" + rtf + "\n"},
-      {1, 1, "proj/P1.rtf", pdf + "\n", convert + "pdf\n--outdir\nprivate output folder\n" + rtf + "\n"},
-      {2, 1, "proj/P1.rtf", "", convert + "docx:MS Word 2007 XML\n--outdir\nprivate output folder\n" + rtf + "\n"},
+      {1, 0, "proj/P1.rtf", "", convert + "pdf\n--outdir" + given},
+      {1, 1, "proj/P1.rtf", pdf + "\n", convert + "pdf\n--outdir" + given},
+      {2, 1, "proj/P1.rtf", "", convert + "docx:MS Word 2007 XML\n--outdir" + given},
       {3, 1, "proj/P1.rtf", "", ""},
       {1, 1, "proj/GesamtDokument.rtf", Host("proj/GesamtDokument.rtf") + "\n", ""},
   };

@@ -36,8 +36,8 @@ class Conversion : public ::testing::Test {
 
   // A LibreOffice of shell built-ins alone, the only program on PATH: each start adds a line to log/starts
   // and its files' names to log/files, and copies the memory map of the program that started it (the host,
-  // all its positions calculated) to log/maps. It converts every file but Column.rtf, and says what it does
-  // as LibreOffice does.
+  // all its positions calculated) to log/maps. It converts every file but the example column's printable
+  // document (found by its first formula), and says what it does as LibreOffice does.
   void InstallStandInOffice() {
     dir_.MakeFolder("log");
     const std::string log = dir_.Host("log");
@@ -52,7 +52,9 @@ class Conversion : public ::testing::Test {
                               "    -*) ;;\n"
                               "    *) f=${1##*/}; echo \"$f\" >> '" + log + "/files'\n"
                               "       echo \"convert $1 -> $out/${f%.rtf}.$kind using filter : $kind\"\n"
-                              "       [ \"$f\" = Column.rtf ] || : > \"$out/${f%.rtf}.$kind\";;\n"
+                              "       column=\n"
+                              "       while IFS= read -r line; do case $line in *'Nd = 2*('*) column=1;; esac; done < \"$1\"\n"
+                              "       [ -n \"$column\" ] || : > \"$out/${f%.rtf}.$kind\";;\n"
                               "  esac\n"
                               "  shift\n"
                               "done\n");
@@ -70,6 +72,8 @@ class Conversion : public ::testing::Test {
 
 // The results of the example beam as the calculation writes them.
 const char* const kResults[] = {"93.51", "74.81", "397.9", "21.80"};
+const std::string kClean = "0 error marks, 0 checks not met, 0 imported values not refreshed, 0 exports of undefined names";
+const std::string kMadeNoFile = "The converter ended without making the file; its last lines, shown before, say why.";
 
 TEST_F(Conversion, PdfAndDocxHoldTheResults) {
   const std::string office = quvotest::FindProgram("soffice");
@@ -98,20 +102,56 @@ TEST_F(Conversion, PdfAndDocxHoldTheResults) {
   }
 }
 
+// Every name the host takes is converted, whatever LibreOffice makes of names: one in Latin-1 (no UTF-8), and
+// long ones up to the longest whose converted files the system can hold.
+TEST_F(Conversion, NamesInLatin1AndLongNamesAreConvertedUnderTheirNames) {
+  const std::string office = quvotest::FindProgram("soffice");
+  QUVO_NEED_PROGRAM(office, "LibreOffice (soffice)");
+  const std::string pdftotext = quvotest::FindProgram("pdftotext");
+  QUVO_NEED_PROGRAM(pdftotext, "pdftotext");
+  const std::string beam = quvotest::ReadHostFile(SourceFile("examples/project/Beam.qxx"));
+  dir_.MakeFolder("tmp");
+  setenv("TMPDIR", dir_.Host("tmp").c_str(), 1);
+  for (const std::string& stem : {std::string("B\xe4r"), std::string(236, 'L'), std::string(250, 'M')}) {
+    SCOPED_TRACE(stem.size());
+    dir_.Write("names/" + stem + ".qxx", beam);
+    const std::string base = dir_.Host("names/" + stem);
+    ASSERT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", "--docx", base + ".qxx"}), 0) << err_;
+    EXPECT_EQ(out_, base + ".rtf\n" + base + ".pdf\n" + base + ".docx\n");
+    EXPECT_EQ(err_.find("[Error]"), std::string::npos) << err_;
+    EXPECT_GT(std::filesystem::file_size(base + ".docx"), 0u);
+    ASSERT_EQ(Run({pdftotext, base + ".pdf", dir_.Host("pdf.txt")}), 0) << err_;
+    EXPECT_NE(dir_.Read("pdf.txt").find(kResults[0]), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(dir_.Host("tmp")));
+  }
+}
+
+// A converted file that cannot be put at its name is said in the host's line with the reason: here the DOCX
+// of a position whose name is as long as a name can be, one byte longer than the system holds.
+TEST_F(Conversion, AConvertedFileThatCannotBePutAtItsNameSaysWhy) {
+  InstallStandInOffice();
+  dir_.Write("proj/" + std::string(251, 'N') + ".qxx", quvotest::ReadHostFile(SourceFile("examples/project/Beam.qxx")));
+  const std::string base = dir_.Host("proj/" + std::string(251, 'N'));
+  EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", "--docx", base + ".qxx"}), 1) << err_;
+  EXPECT_EQ(out_, base + ".rtf\n" + base + ".pdf\n");
+  EXPECT_NE(err_.find("tragon2005: " + base + ".qxx: the DOCX " + base + ".docx was not written: The filename or "
+                      "extension is too long.\n"),
+            std::string::npos)
+      << err_;
+  EXPECT_EQ(err_.find("[Error]"), std::string::npos) << err_;
+}
+
 TEST_F(Conversion, WithoutLibreOfficeTheRunFailsAndSaysWhatIsMissing) {
   // A PATH that holds nothing: no LibreOffice, whatever the machine has installed.
   dir_.MakeFolder("nothing");
   setenv("PATH", dir_.Host("nothing").c_str(), 1);
   EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", "--docx", Beam(".qxx")}), 1) << err_;
   EXPECT_EQ(out_, Beam(".rtf") + "\n");
-  EXPECT_NE(err_.find("LibreOffice (soffice) is not installed"), std::string::npos) << err_;
-  EXPECT_NE(err_.find("tragon2005: " + Beam(".qxx") + ": the PDF " + Beam(".pdf") + " was not written"),
-            std::string::npos)
-      << err_;
-  EXPECT_NE(err_.find("tragon2005: " + Beam(".qxx") + ": the DOCX " + Beam(".docx") + " was not written"),
-            std::string::npos)
-      << err_;
-  EXPECT_EQ(err_.find("C:\\"), std::string::npos) << err_;
+  // The host's own lines say why, and nothing else is said.
+  const std::string missing = ": LibreOffice (soffice) is not installed; it stands in for the suite's PDF and DOCX converters.\n";
+  EXPECT_EQ(err_, "tragon2005: " + Beam(".qxx") + ": 18 formulas, " + kClean + "\n" +
+                      "tragon2005: " + Beam(".qxx") + ": the PDF " + Beam(".pdf") + " was not written" + missing +
+                      "tragon2005: " + Beam(".qxx") + ": the DOCX " + Beam(".docx") + " was not written" + missing);
 }
 
 // The printable documents of a run are converted by one start of LibreOffice for each kind, every position
@@ -121,15 +161,18 @@ TEST_F(Conversion, OneLibreOfficeConvertsTheRunAndAFailureStaysWithItsPosition) 
   const std::string beam = Example("Beam.qxx"), column = Example("Column.qxx"), slab = Example("Slab.qxx");
   EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", "--docx", beam, column, slab}), 1) << err_;
   EXPECT_EQ(dir_.Read("log/starts"), "start\nstart\n");
-  EXPECT_EQ(dir_.Read("log/files"), "Beam.rtf\nColumn.rtf\nSlab.rtf\nBeam.rtf\nColumn.rtf\nSlab.rtf\n");
+  // LibreOffice gets them under short names of its own.
+  EXPECT_EQ(dir_.Read("log/files"), "1.rtf\n2.rtf\n3.rtf\n1.rtf\n2.rtf\n3.rtf\n");
   const std::string proj = dir_.Host("proj/");
   EXPECT_EQ(out_, proj + "Beam.rtf\n" + proj + "Beam.pdf\n" + proj + "Beam.docx\n" + proj + "Column.rtf\n" + proj +
                       "Slab.rtf\n" + proj + "Slab.pdf\n" + proj + "Slab.docx\n");
+  // Its host line says why, and no message box is shown.
   for (const auto& [kind, extension] : {std::pair("PDF", "pdf"), std::pair("DOCX", "docx")})
     EXPECT_NE(err_.find("tragon2005: " + column + ": the " + kind + " " + proj + "Column." + extension +
-                        " was not written"),
+                        " was not written: " + kMadeNoFile + "\n"),
               std::string::npos)
         << err_;
+  EXPECT_EQ(err_.find("[Error]"), std::string::npos) << err_;
   EXPECT_EQ(err_.find(beam + ": the"), std::string::npos) << err_;
 
   // Positions of two folders: a start for each folder, each file converted beside its position.
@@ -163,11 +206,11 @@ TEST_F(Conversion, ConvertedFilesReplaceLinksAndLibreOfficeSpeaksOnlyWhenItFails
 
   const std::string column = Example("Column.qxx");
   EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", column}), 1) << err_;
-  const std::string rtf = dir_.Host("proj/Column.rtf");
-  EXPECT_NE(err_.find("soffice: javaldx: Could not find a Java Runtime Environment!\nsoffice: convert " + rtf + " -> "),
+  EXPECT_NE(err_.find("soffice: javaldx: Could not find a Java Runtime Environment!\nsoffice: convert "),
             std::string::npos)
       << err_;
-  EXPECT_NE(err_.find("tragon2005: " + column + ": the PDF " + dir_.Host("proj/Column.pdf") + " was not written"),
+  EXPECT_NE(err_.find("tragon2005: " + column + ": the PDF " + dir_.Host("proj/Column.pdf") + " was not written: " +
+                      kMadeNoFile + "\n"),
             std::string::npos)
       << err_;
 }

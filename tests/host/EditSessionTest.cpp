@@ -2,12 +2,17 @@
 // dialog in it, edited and calculated with keys that go through the module first, saved with Ctrl+S, closed
 // with each answer to the question about unsaved changes; a failed save keeps the file, a newer file is
 // refused, a new position is made beside nothing.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "framework/OutputViewing.h"
 #include "framework/ProgDB.h"
 #include "host/EditSession.h"
 #include "platform/qxdom/qxdom.h"
@@ -215,6 +220,53 @@ TEST_F(EditSessionTest, AFailedSaveKeepsTheOldFileAndTheWindow) {
   winplat::ClearOpenFailuresForTests();
   EXPECT_EQ(StoredText(beam_).find("w = l/5"), std::string::npos);
   EXPECT_TRUE(s.IsModified());
+}
+
+// A DOCX conversion the editor started without waiting for it ends before the session does: closing the
+// window waits for LibreOffice (named on standard error) and the file is in place when the session is over,
+// also when one of its files cannot be written.
+TEST_F(EditSessionTest, AConversionStartedFromTheEditorIsWaitedForAtTheEnd) {
+  // A LibreOffice that takes its time, then writes what it was asked for into its output folder.
+  dir_.Write("office/soffice", "#!/bin/sh\nsleep 1\nfor a; do case $a in --outdir) o=1;; *) [ \"$o\" = 1 ] && out=$a; o=;; esac; "
+                               "done\nf=${a##*/}; echo converted > \"$out/${f%.*}.docx\"\n");
+  std::filesystem::permissions(dir_.Host("office/soffice"), std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir_.Host("office") + ":" + path).c_str(), 1);
+  dir_.MakeFolder("tmp");
+  setenv("TMPDIR", dir_.Host("tmp").c_str(), 1);
+  dir_.Write("proj/Beam.rtf", "{\\rtf1 x}");
+  dir_.Write("proj/Gone/Beam.rtf", "{\\rtf1 x}");
+
+  const int savedErr = ::dup(2);
+  const int errFile = ::open(dir_.Host("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(errFile, 2);
+  int status = -1;
+  {
+    CProgDB table;
+    EditSession s(table);
+    std::string why;
+    ASSERT_TRUE(s.Open(beam_, &why)) << why;
+    ConvertRtfToDocx(winplat::ToWindowsPath(dir_.Host("proj/Beam.rtf")).c_str());
+    ConvertRtfToDocx(winplat::ToWindowsPath(dir_.Host("proj/Gone/Beam.rtf")).c_str());
+    std::filesystem::remove_all(dir_.Host("proj/Gone"));  // its converted file has no place to go
+    ::PostMessage(s.Frame(), WM_CLOSE, 0, 0);
+    status = s.Run();
+    EXPECT_EQ(dir_.Exists("proj/Beam.docx") ? dir_.Read("proj/Beam.docx") : "", "converted\n");
+  }
+  std::fflush(stderr);
+  ::dup2(savedErr, 2);
+  ::close(savedErr);
+  ::close(errFile);
+  setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(status, 1) << "a file not written is no clean end";
+  const std::string err = dir_.Read("err.txt");
+  const std::string docx = dir_.Host("proj/Beam.docx"), lost = dir_.Host("proj/Gone/Beam.docx");
+  for (const std::string& line :
+       {"tragon2005: " + docx + ": waiting for LibreOffice to finish writing it\n",
+        "tragon2005: " + lost + ": waiting for LibreOffice to finish writing it\n", "tragon2005: " + docx + ": written\n",
+        "tragon2005: " + lost + ": was not written: The system cannot find the path specified.\n"})
+    EXPECT_NE(err.find(line), std::string::npos) << line << err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.Host("tmp")));
 }
 
 // The desktop took the window away: the unsaved changes go to a new file beside the position, named on standard

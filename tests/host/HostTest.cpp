@@ -415,9 +415,35 @@ TEST_F(Host, CommandLine) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("Usage: tragon2005"), std::string::npos);
   EXPECT_EQ(Tragon({}).status, 2);
-  r = Tragon({"--frobnicate", "x.qxx"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("unknown option --frobnicate"), std::string::npos);
+  // A wrong option is named in one line, its control characters escaped, with where the options are listed.
+  const struct {
+    std::string option, shown;
+  } wrong[] = {{"--frobnicate", "--frobnicate"}, {"--fro\x1b[2J\nb", "--fro\\x1b[2J\\nb"},
+               {"-\xc2\x9b\xe2\x82\xac\x9b", "-\\u009b\xe2\x82\xac\\x9b"}};
+  for (const auto& w : wrong) {
+    r = Tragon({w.option, "x.qxx"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "tragon2005: unknown option " + w.shown + " (tragon2005 --help lists the options)\n");
+    EXPECT_EQ(r.out, "");
+  }
+  // A sheet given where a position belongs: the message says how to make a position of it.
+  dir_.Write("proj/sheet.rtf", Sheet("\\cf1 a = 2 = 0 [m]\\cf0"));
+  r = Tragon({dir_.Host("proj/sheet.rtf")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("; a sheet becomes a position with --new NAME.qxx --from " + dir_.Host("proj/sheet.rtf") + "\n"),
+            std::string::npos)
+      << r.err;
+}
+
+// A silent run writes the printable document when it is out of date and lists it, as every run lists the
+// files it writes; it lists nothing when it writes nothing.
+TEST_F(Host, ASilentRunListsThePrintableDocumentsItWrites) {
+  const std::string beam = Example("Beam.qxx");
+  Outcome r = Tragon({"--silent", beam});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(dir_.Exists("proj/Beam.rtf"));
+  EXPECT_EQ(r.out, dir_.Host("proj/Beam.rtf") + "\n");
+  EXPECT_EQ(r.err, "");
 }
 
 // The interactive mode needs a display: without one it says so in one line and exits with 2, having changed

@@ -123,6 +123,27 @@ TEST_F(NewPosition, SheetsOfWordProcessorsCalculateAndPrint) {
   }
 }
 
+// The LibreOffice sheet the examples ship (Rafter.fodt saved as RTF by LibreOffice, its formula runs in a
+// character style of the formula colour, which LibreOffice writes as brace groups): the README names it, the
+// host makes a position of it whose every formula calculates, and the example tool, which takes sheets as they
+// are, warns about it as the README says.
+TEST_F(NewPosition, TheShippedLibreOfficeSheetCalculates) {
+  const std::string sheet = SourceFile("examples/libreoffice/Rafter.rtf");
+  EXPECT_NE(quvotest::ReadHostFile(SourceFile("README.md")).find("examples/libreoffice/Rafter.rtf"), std::string::npos);
+  const std::string position = Proj("Rafter.qxx");
+  ASSERT_EQ(Tragon({"--output", "--new", position, "--from", sheet}), 0) << err_;
+  EXPECT_EQ(err_, "tragon2005: " + position + ": 12 formulas, 0 error marks, 0 checks not met, 0 imported values not "
+                  "refreshed, 0 exports of undefined names\n");
+  const std::string printable = quvotest::ReadHostFile(Proj("Rafter.rtf"));
+  for (const char* result : {"qd = 1,35*gk + 1,5*sk = 2.32 [kN/m]", "Md = qd*l^2/8 = 5.86 [kNm]",
+                             "W = b*h^2/6 = 533.3 [cm3]", "= Md*100/W = 1.10 [kN/cm2]", "fmd = 0,8*2,4/1,3 = 1.48 [kN/cm2]",
+                             "/fmd) = 0.74[<1.00]"})
+    EXPECT_NE(printable.find(result), std::string::npos) << result;
+
+  ASSERT_EQ(Run({QUVO_MAKE_EXAMPLE, Proj("Tool.qxx"), sheet}), 0) << err_;
+  EXPECT_NE(err_.find("are written inside brace groups (as LibreOffice saves RTF)"), std::string::npos) << err_;
+}
+
 // A sheet as Word writes it: Greek letters as Unicode letters in a text font with their fallback in the
 // Greek code page, and one in the Symbol font's private row. They calculate as the names the Symbol font's
 // letters give (its m and the Unicode mu are one variable); a multiplication dot, which no code page 1252

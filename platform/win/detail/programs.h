@@ -23,7 +23,7 @@ struct SpawnExtras {
   std::string outputLog;
   // Files the program makes in the private folder, each put at its host path once the program has ended of
   // itself, as an output is written (winplat::WriteOutputHostFile: a link at the name is replaced, never
-  // followed).
+  // followed); what became of each is kept for winplat::GetProgramResults and WaitForProgramResults.
   std::vector<std::pair<std::string, std::string>> results;
 };
 
@@ -44,8 +44,10 @@ struct StandIn {
 // When `program` names a sibling program of this installation (the viewer "tevodoc.exe", the converters
 // "TevoPdf.exe" and "TevoDocx.exe", by a bare name or in the host program's folder or the installation root
 // above it), the Linux program standing in for it: the desktop's opener for the viewer, LibreOffice headless
-// for the conversions, with a private profile and a private output folder whose results are put beside the
-// files as outputs (its own lines are kept off the terminal unless it fails; see SpawnExtras).
+// for the conversions, with a private profile and a private folder where it reads the files under short ASCII
+// names and writes its results, which are put beside the files, under their names, as outputs (its own lines
+// are kept off the terminal unless it fails; see SpawnExtras). A file that cannot be put into that folder
+// keeps it from starting (`failure`).
 // `args` is the split command line (code page 1252, Windows paths) with the program first; its first
 // argument is the file. The converters take more files of the first one's folder, all converted by one start
 // of LibreOffice, each result beside the first file. False when the program is no sibling of this

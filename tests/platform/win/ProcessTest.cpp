@@ -140,10 +140,11 @@ TEST(WinProcess, SiblingProgramsOfTheInstallationStandInThroughLinuxPrograms) {
     EXPECT_EQ(args[0].rfind(url + dir.Host("tmp/quvo-office."), 0), 0u) << args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     const std::string filter = program.find("DOCX") != std::string::npos ? "docx:MS Word 2007 XML" : "pdf";
-    // It writes into a folder of its own, whose results are put beside the file.
+    // It reads the file under a short name and writes into a folder of its own, whose results are put beside
+    // the file.
+    const std::string own = args[0].substr(url.size());
     EXPECT_EQ(rest, (std::vector<std::string>{"--headless", "--norestore", "--convert-to", filter, "--outdir",
-                                              args[0].substr(url.size()) + "/converted", dir.Host("proj/P 1.rtf"),
-                                              "profile"}));
+                                              own + "/converted", own + "/in/1.rtf", "profile"}));
     // The private profile is gone once the program has ended.
     EXPECT_TRUE(std::filesystem::is_empty(dir.Host("tmp")));
   }
@@ -153,8 +154,9 @@ TEST(WinProcess, SiblingProgramsOfTheInstallationStandInThroughLinuxPrograms) {
   ASSERT_EQ(RunAndWait("TevoPdf.exe " + file + " " + Quote(dir.Win("proj/P 2.rtf"))), 0u);
   const std::vector<std::string> args = loggedArgs();
   ASSERT_EQ(args.size(), 10u) << dir.Read("soffice.log");
+  const std::string own = args[0].substr(std::string("-env:UserInstallation=file://").size());
   EXPECT_EQ(std::vector<std::string>(args.begin() + 7, args.end()),
-            (std::vector<std::string>{dir.Host("proj/P 1.rtf"), dir.Host("proj/P 2.rtf"), "profile"}));
+            (std::vector<std::string>{own + "/in/1.rtf", own + "/in/2.rtf", "profile"}));
 
   // Where the Linux program is missing, the error names it.
   dir.MakeFolder("nothing");
