@@ -1,8 +1,9 @@
 // The edit control: single- and multi-line text with a selection, limits, undo, the clipboard and the
 // line messages. A multi-line edit moves its caret by lines (arrows, Home/End of the line, Page Up/Down),
-// keeps the caret's line and column in view, shows its lines as they are (tabs every 8 characters, no
-// wrapping) and, with ES_WANTRETURN, takes Return and Tab as characters (Ctrl+Tab still moves on in a
-// dialog).
+// keeps the caret's line and column in view and, with ES_WANTRETURN, takes Return and Tab as characters
+// (Ctrl+Tab still moves on in a dialog). With ES_AUTOHSCROLL it shows its lines as they are (tabs every 8
+// characters, no wrapping) from the first in view, with the caret and the selection; without, it wraps its
+// text at words.
 #include <algorithm>
 #include <cstring>
 
@@ -413,7 +414,7 @@ void PaintLines(HWND h, Window* w, EditData* d, HDC dc, RECT c) {
 void PaintEdit(HWND h, Window* w, EditData* d, HDC dc, HBRUSH b) {
   RECT c = ClientRectOf(*w);
   if (b) FillRect(dc, &c, b);
-  if (MultiLine(w) && !(w->style & ES_PASSWORD) && !d->password) {
+  if (MultiLine(w) && (w->style & ES_AUTOHSCROLL) && !(w->style & ES_PASSWORD) && !d->password) {
     PaintLines(h, w, d, dc, c);
     return;
   }

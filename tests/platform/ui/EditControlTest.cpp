@@ -333,11 +333,12 @@ TEST_F(EditControlTest, AMultiLineEditForText) {
   Check(cases);
 }
 
+// Without wrapping (ES_AUTOHSCROLL).
 TEST_F(EditControlTest, AMultiLineEditShowsItsLinesFromTheFirstShownWithTheCaretAtItsColumn) {
   std::string text;
   for (int i = 0; i < 40; ++i) text += "Zeile " + std::to_string(i) + "\r\n";
   text += "ende\tx";
-  HWND h = Make(ES_MULTILINE | ES_WANTRETURN, 200, 120, text.c_str());
+  HWND h = Make(ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL, 200, 120, text.c_str());
   SetFocus(h);
   Send(h, EM_SETSEL, static_cast<WPARAM>(-1), 0);
   Send(h, EM_SCROLLCARET);
