@@ -5,7 +5,11 @@
 #include "document/QuvoSubData.h"
 #include "env/Folders.h"
 #include "env/Settings.h"
+#include "env/TranslatedText.h"
+#include "platform/mfc/AfxMsgBox.h"
 #include "platform/qxscript/qxscript.h"
+#include "platform/vanq/vanq.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/fileapi.h"
 #include "platform/win/winplat_files.h"
 
@@ -35,6 +39,12 @@ BOOL EditOnError(int session, LPCTSTR path) {
   return FALSE;
 }
 
+// Tells the user why a macro file was not edited: the file and the reason.
+void SayMacroFileFailure(const char* pattern, LPCTSTR path, const char* reason) {
+  const CString text = VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "DlgVBS", pattern);
+  AfxMessageBox(FormatTranslated(text, {path, reason}), MB_OK | MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
 void GetMacroFilePaths(CString& makerFile, CString& userFile) {
@@ -46,12 +56,22 @@ BOOL EditMacroFile(int session, LPCTSTR path, LPCTSTR error, int line, int colum
   if (!path || !*path) return FALSE;
   std::string text;
   const bool exists = ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES;
-  if (exists && !winplat::ReadWholeFile(path, winplat::FileKind::kMacroFile, text)) return FALSE;
+  if (exists && !winplat::ReadWholeFile(path, winplat::FileKind::kMacroFile, text)) {
+    const std::string reason = winplat::ReadFailureReason(winplat::FileKind::kMacroFile, ::GetLastError());
+    SayMacroFileFailure("Die Makrodatei %s kann nicht gelesen werden:\n%s", path, reason.c_str());
+    return FALSE;
+  }
   // The editor takes a text: a file holding a NUL byte would lose everything behind it.
-  if (text.find('\0') != std::string::npos) return FALSE;
+  if (text.find('\0') != std::string::npos) {
+    SayMacroFileFailure("Die Makrodatei %s kann nicht bearbeitet werden:\n%s", path, "Sie enth\xE4lt ein Nullzeichen.");
+    return FALSE;
+  }
   const CString edited = QXSCRIPT_EditMacro(session, CString(text.c_str()), error ? error : "", line, column);
   if (exists && edited.str() == text) return TRUE;  // unchanged: the file keeps its time stamp
-  return winplat::ReplaceFileAtomically(path, edited.str()) ? TRUE : FALSE;
+  if (winplat::ReplaceFileAtomically(path, edited.str())) return TRUE;
+  const std::string reason = winplat::SystemErrorText(::GetLastError());
+  SayMacroFileFailure("Die Makrodatei %s kann nicht geschrieben werden:\n%s", path, reason.c_str());
+  return FALSE;
 }
 
 void SplitPositionFileName(const CString& fileName, CString& baseName, CString& folder) {

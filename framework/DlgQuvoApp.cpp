@@ -2,6 +2,7 @@
 
 #include "databases/DatabasesStartup.h"
 #include "document/FormulaEvaluation.h"
+#include "document/editor/QuvoDlgEditScript.h"
 #include "env/FontCache.h"
 #include "env/ProcessObject.h"
 #include "env/RegSettings.h"
@@ -50,6 +51,7 @@ void ModuleLoad() {
   FormulaEngineStartup();
   RegisterImpValWarningDialog();
   RegisterPlausibilityDialogs();
+  RegisterScriptEditor();
   SetProgDB(g_moduleProgDB.Create());
   GlobalSettings.Create();
   ResetDisplayColors();
@@ -76,6 +78,7 @@ void ModuleUnload() {
   SetProgDB(nullptr);
   g_moduleProgDB.Destroy();
   SetPlausibilityUi(nullptr);
+  UnregisterScriptEditor();
   CVarDef::SetImpValWarningPrompt(nullptr);
   FormulaEngineShutdown();
   g_app.Destroy();

@@ -5,6 +5,7 @@
 // Dialogs
 #define IDD_QUVO_SUBDLG 11623        // the editor (no caption)
 #define IDD_QUVO_VBS 104             // "Visual Basic Scripting"
+#define IDD_QUVO_SCRIPT_EDIT 105     // "Skript bearbeiten", the script host's editor
 #define IDD_QUVO_SYMBOL 11513        // special characters (modeless)
 #define IDD_QUVO_SEARCH 11510        // "Suchen"
 #define IDD_QUVO_REPLACE 11511       // "Ersetzen"

@@ -1,4 +1,4 @@
-// Control ids of the editor's script, special-character and settings dialogs (the dialogs' own ids are in
+// Control ids of the editor's script, script editor, special-character and settings dialogs (the dialogs' own ids are in
 // EditorIds.h).
 #pragma once
 
@@ -11,6 +11,10 @@
 #define IDC_VBS_CHOOSE_USER 1014     // "..."
 #define IDC_VBS_HELP 1015
 #define IDC_VBS_SCRIPT_HELP 1016
+
+// Script editor (105)
+#define IDC_SCRIPT_EDIT_ERROR 1001   // the error and its position, hidden when there is none
+#define IDC_SCRIPT_EDIT_TEXT 1002    // the script
 
 // Special-character dialog (11513); its glyph buttons are 11570 .. 11714
 #define IDC_SYMBOL_EXTRA_HEIGHT 1001 // points added to the glyph's height

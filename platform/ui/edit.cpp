@@ -1,5 +1,9 @@
 // The edit control: single- and multi-line text with a selection, limits, undo, the clipboard and the
-// line messages.
+// line messages. A multi-line edit moves its caret by lines (arrows, Home/End of the line, Page Up/Down),
+// keeps the caret's line and column in view and, with ES_WANTRETURN, takes Return and Tab as characters
+// (Ctrl+Tab still moves on in a dialog). With ES_AUTOHSCROLL it shows its lines as they are (tabs every 8
+// characters, no wrapping) from the first in view, with the caret and the selection; without, it wraps its
+// text at words.
 #include <algorithm>
 #include <cstring>
 
@@ -16,8 +20,13 @@ struct EditData : ControlData {
   bool modified = false;
   char password = 0;
   std::string undo;
+  int firstLine = 0;  // multi-line: the line shown at the top
+  int xOffset = 0;    // multi-line: pixels scrolled to the left
 };
 
+constexpr int kTabChars = 8;
+
+bool MultiLine(const Window* w) { return (w->style & ES_MULTILINE) != 0; }
 int SelMin(const EditData* d) { return std::min(d->selStart, d->selEnd); }
 int SelMax(const EditData* d) { return std::max(d->selStart, d->selEnd); }
 int Len(const Window* w) { return static_cast<int>(w->text.size()); }
@@ -36,6 +45,8 @@ std::string Admitted(const Window* w, std::string s) {
   if (w->style & ES_UPPERCASE) s = winplat::ToUpperCp1252(s);
   return s;
 }
+
+void ScrollToCaret(HWND h, Window* w, EditData* d);
 
 void ReplaceSel(HWND h, const std::string& in, bool notify) {
   Window* w = W(h);
@@ -56,6 +67,7 @@ void ReplaceSel(HWND h, const std::string& in, bool notify) {
   d->undo = w->text;
   w->text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), s);
   d->selStart = d->selEnd = a + static_cast<int>(s.size());
+  ScrollToCaret(h, w, d);
   if (notify) EditChanged(h);
 }
 
@@ -70,13 +82,83 @@ int LineStart(const std::string& text, int line) {
   return pos;
 }
 
+int LineOfPos(const std::string& text, int pos) {
+  return static_cast<int>(std::count(text.begin(), text.begin() + std::clamp(pos, 0, static_cast<int>(text.size())), '\n'));
+}
+
+// The end of the line starting at `start`: before its "\r\n" or "\n", or the text's end.
+int LineEnd(const std::string& text, int start) {
+  size_t e = text.find('\n', static_cast<size_t>(start));
+  if (e == std::string::npos) return static_cast<int>(text.size());
+  if (e > static_cast<size_t>(start) && text[e - 1] == '\r') --e;
+  return static_cast<int>(e);
+}
+
+// The caret one character on, or back; a line break "\r\n" counts as one.
+int NextPos(const std::string& text, int pos) {
+  const int len = static_cast<int>(text.size());
+  if (pos >= len) return len;
+  return text.compare(static_cast<size_t>(pos), 2, "\r\n") == 0 ? pos + 2 : pos + 1;
+}
+int PrevPos(const std::string& text, int pos) {
+  if (pos <= 0) return 0;
+  return pos >= 2 && text.compare(static_cast<size_t>(pos - 2), 2, "\r\n") == 0 ? pos - 2 : pos - 1;
+}
+
+int LineHeight(HWND h) { return std::max(1, FontHeight(WindowFont(h))); }
+int VisibleLines(HWND h, const Window* w) {
+  const RECT c = ClientRectOf(*w);
+  return std::max(1, static_cast<int>((c.bottom - c.top - 1) / LineHeight(h)));
+}
+
+// The pixel x of a column of a line (tabs expanded), from the line's left end.
+int ColumnX(HWND h, const std::string& text, int lineStart, int pos) {
+  return TextWidth(WindowFont(h), ExpandTabs(text.substr(static_cast<size_t>(lineStart), static_cast<size_t>(pos - lineStart)), kTabChars));
+}
+
+// The position in the line from `start` whose column is nearest to pixel x (the columns grow with the
+// position: a binary search).
+int PosAtX(HWND h, const std::string& text, int start, int x) {
+  int lo = start, hi = LineEnd(text, start);
+  while (lo < hi) {  // the first position whose column is beyond x
+    const int mid = lo + (hi - lo) / 2;
+    if (ColumnX(h, text, start, mid) > x) hi = mid; else lo = mid + 1;
+  }
+  if (ColumnX(h, text, start, lo) <= x) return lo;
+  if (lo > start && x - ColumnX(h, text, start, lo - 1) < ColumnX(h, text, start, lo) - x) return lo - 1;
+  return lo;
+}
+
+// A multi-line edit scrolls so that the caret's line and column are in view.
+void ScrollToCaret(HWND h, Window* w, EditData* d) {
+  if (!MultiLine(w)) return;
+  const int caret = std::clamp(d->selEnd, 0, Len(w));
+  const int line = LineOfPos(w->text, caret);
+  const int shown = VisibleLines(h, w);
+  int first = d->firstLine;
+  if (line < first) first = line;
+  if (line >= first + shown) first = line - shown + 1;
+  const RECT c = ClientRectOf(*w);
+  const int width = std::max(8, static_cast<int>(c.right - c.left) - 6);
+  const int x = ColumnX(h, w->text, LineStart(w->text, line), caret);
+  int offset = d->xOffset;
+  if (x < offset) offset = std::max(0, x - width / 4);
+  if (x > offset + width) offset = x - width + width / 4;
+  if (first != d->firstLine || offset != d->xOffset) {
+    d->firstLine = first;
+    d->xOffset = offset;
+    InvalidateRect(h, nullptr, TRUE);
+  }
+}
+
 // ---- Message handlers ----
 
 LRESULT OnGetDlgCode(Window* w, LPARAM lp) {
   LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-  if (w->style & ES_MULTILINE) {
+  if ((w->style & ES_MULTILINE) && (w->style & ES_WANTRETURN)) {
     const MSG* m = reinterpret_cast<const MSG*>(lp);
-    if (w->style & ES_WANTRETURN) code |= (m && m->wParam == VK_RETURN) ? DLGC_WANTALLKEYS : 0;
+    if (m && m->wParam == VK_RETURN) code |= DLGC_WANTALLKEYS;
+    if (GetKeyState(VK_CONTROL) >= 0) code |= DLGC_WANTTAB;
   }
   return code;
 }
@@ -90,6 +172,7 @@ LRESULT OnSetText(HWND h, Window* w, EditData* d, LPARAM lp) {
   }
   w->text = s;
   d->selStart = d->selEnd = 0;
+  d->firstLine = d->xOffset = 0;
   d->modified = false;
   InvalidateRect(h, nullptr, TRUE);
   return TRUE;
@@ -171,12 +254,12 @@ LRESULT OnChar(HWND h, Window* w, EditData* d, WPARAM wp) {
   if (w->style & ES_READONLY) return 0;
   const unsigned char c = static_cast<unsigned char>(wp);
   if (c == 8) {
-    if (d->selStart == d->selEnd && d->selStart > 0) --d->selStart;
+    if (d->selStart == d->selEnd && d->selStart > 0) d->selStart = PrevPos(w->text, d->selStart);
     ReplaceSel(h, "", true);
   } else if (c == '\r') {
     if (w->style & ES_MULTILINE) ReplaceSel(h, "\r\n", true);
   } else if (c >= 32 || c == '\t') {
-    if (c == '\t' && !(w->style & ES_MULTILINE)) return 0;
+    if (c == '\t' && (!(w->style & ES_MULTILINE) || GetKeyState(VK_CONTROL) < 0)) return 0;
     if ((w->style & ES_NUMBER) && (c < '0' || c > '9')) return 0;
     ReplaceSel(h, std::string(1, static_cast<char>(c)), true);
   } else if (c == 1) {
@@ -192,24 +275,66 @@ LRESULT OnChar(HWND h, Window* w, EditData* d, WPARAM wp) {
   return 0;
 }
 
+// The caret of a multi-line edit `lines` lines up (negative) or down, at the same pixel column.
+int CaretLinesOn(HWND h, const Window* w, int caret, int lines) {
+  const int line = LineOfPos(w->text, caret);
+  const int last = LineOfPos(w->text, Len(w));
+  const int target = std::clamp(line + lines, 0, last);
+  const int x = ColumnX(h, w->text, LineStart(w->text, line), caret);
+  return PosAtX(h, w->text, LineStart(w->text, target), x);
+}
+
 LRESULT OnKeyDown(HWND h, Window* w, EditData* d, WPARAM wp) {
   const int len = Len(w);
-  int caret = d->selEnd;
+  const bool multi = MultiLine(w);
+  const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+  int caret = std::clamp(d->selEnd, 0, len);
   switch (wp) {
-    case VK_LEFT: caret = std::max(0, caret - 1); break;
-    case VK_RIGHT: caret = std::min(len, caret + 1); break;
-    case VK_HOME: caret = 0; break;
-    case VK_END: caret = len; break;
+    case VK_LEFT: caret = PrevPos(w->text, caret); break;
+    case VK_RIGHT: caret = NextPos(w->text, caret); break;
+    case VK_HOME: caret = multi && !ctrl ? LineStart(w->text, LineOfPos(w->text, caret)) : 0; break;
+    case VK_END: caret = multi && !ctrl ? LineEnd(w->text, LineStart(w->text, LineOfPos(w->text, caret))) : len; break;
+    case VK_UP: case VK_DOWN: case VK_PRIOR: case VK_NEXT: {
+      if (!multi) return 0;
+      const int page = std::max(1, VisibleLines(h, w) - 1);
+      const int lines = wp == VK_UP ? -1 : wp == VK_DOWN ? 1 : wp == VK_PRIOR ? -page : page;
+      caret = CaretLinesOn(h, w, caret, lines);
+      break;
+    }
     case VK_DELETE:
       if (w->style & ES_READONLY) return 0;
-      if (d->selStart == d->selEnd && d->selEnd < len) ++d->selEnd;
+      if (d->selStart == d->selEnd && d->selEnd < len) d->selEnd = NextPos(w->text, d->selEnd);
       ReplaceSel(h, "", true);
       return 0;
     default: return 0;
   }
   d->selEnd = caret;
   if (GetKeyState(VK_SHIFT) >= 0) d->selStart = caret;
+  ScrollToCaret(h, w, d);
   InvalidateRect(h, nullptr, FALSE);
+  return 0;
+}
+
+// A click puts the caret of a multi-line edit at the line and column clicked.
+LRESULT OnLButtonDown(HWND h, Window* w, EditData* d, LPARAM lp) {
+  SetFocus(h);
+  if (!(w = W(h)) || !MultiLine(w)) return 0;
+  const RECT c = ClientRectOf(*w);
+  const int y = static_cast<short>(HIWORD(lp)) - static_cast<int>(c.top) - 1;
+  const int x = static_cast<short>(LOWORD(lp)) - static_cast<int>(c.left) - 2 + d->xOffset;
+  const int line = std::clamp(d->firstLine + std::max(0, y) / LineHeight(h), 0, LineOfPos(w->text, Len(w)));
+  d->selStart = d->selEnd = PosAtX(h, w->text, LineStart(w->text, line), x);
+  ScrollToCaret(h, w, d);
+  InvalidateRect(h, nullptr, FALSE);
+  return 0;
+}
+
+LRESULT OnMouseWheel(HWND h, Window* w, EditData* d, WPARAM wp) {
+  if (!MultiLine(w)) return 0;
+  const int lines = -GET_WHEEL_DELTA_WPARAM(wp) / 40;
+  const int last = LineOfPos(w->text, Len(w));
+  d->firstLine = std::clamp(d->firstLine + lines, 0, std::max(0, last - VisibleLines(h, w) + 1));
+  InvalidateRect(h, nullptr, TRUE);
   return 0;
 }
 
@@ -257,9 +382,42 @@ LRESULT OnFocus(HWND h, UINT code) {
   return 0;
 }
 
+// The lines from the first shown one, tabs expanded, each at its height; the selection behind them and the
+// caret (while the edit has the focus) as a line.
+void PaintLines(HWND h, Window* w, EditData* d, HDC dc, RECT c) {
+  const HFONT font = WindowFont(h);
+  const int lineH = LineHeight(h);
+  const COLORREF color = GetSysColor((w->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+  const bool focus = GetFocus() == h;
+  const int left = static_cast<int>(c.left) + 2 - d->xOffset;
+  const int a = SelMin(d), b = SelMax(d);
+  int start = LineStart(w->text, d->firstLine);
+  for (int y = static_cast<int>(c.top) + 1; start >= 0 && y < c.bottom; y += lineH) {
+    const int end = LineEnd(w->text, start);
+    if (focus && a < b && a <= end && b > start) {
+      const int from = std::max(a, start), to = std::min(b, end);
+      RECT sel{left + ColumnX(h, w->text, start, from), y, left + ColumnX(h, w->text, start, to) + (b > end ? 4 : 0), y + lineH};
+      FillSolid(dc, sel, GetSysColor(COLOR_HIGHLIGHT));
+    }
+    const std::string line = ExpandTabs(w->text.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), kTabChars);
+    if (!line.empty()) DrawTextIn(dc, line, RECT{left, y, c.right + 100000, y + lineH}, DT_NOPREFIX | DT_SINGLELINE | DT_LEFT, color, font);
+    const int caret = std::clamp(d->selEnd, 0, Len(w));
+    if (focus && caret >= start && caret <= end) {
+      const int x = left + ColumnX(h, w->text, start, caret);
+      FillSolid(dc, RECT{x, y, x + 1, y + lineH}, color);
+    }
+    const size_t nl = w->text.find('\n', static_cast<size_t>(end));
+    start = nl == std::string::npos ? -1 : static_cast<int>(nl) + 1;
+  }
+}
+
 void PaintEdit(HWND h, Window* w, EditData* d, HDC dc, HBRUSH b) {
   RECT c = ClientRectOf(*w);
   if (b) FillRect(dc, &c, b);
+  if (MultiLine(w) && (w->style & ES_AUTOHSCROLL) && !(w->style & ES_PASSWORD) && !d->password) {
+    PaintLines(h, w, d, dc, c);
+    return;
+  }
   std::string t = w->text;
   if ((w->style & ES_PASSWORD) || d->password) t.assign(t.size(), d->password ? d->password : '*');
   RECT tr{c.left + 2, c.top + 1, c.right - 2, c.bottom};
@@ -309,8 +467,8 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case EM_LINEFROMCHAR: return OnLineFromChar(w, d, wp);
     case EM_LINELENGTH: return OnLineLength(w, wp);
     case EM_GETLINE: return OnGetLine(w, wp, lp);
-    case EM_GETFIRSTVISIBLELINE: return 0;
-    case EM_SCROLLCARET: return TRUE;
+    case EM_GETFIRSTVISIBLELINE: return MultiLine(w) ? d->firstLine : 0;
+    case EM_SCROLLCARET: ScrollToCaret(h, w, d); return TRUE;
     case WM_CHAR: return OnChar(h, w, d, wp);
     case WM_KEYDOWN: return OnKeyDown(h, w, d, wp);
     case WM_COPY: return OnCopy(h, w, d, false);
@@ -318,7 +476,8 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_PASTE: return OnPaste(h, w);
     case WM_CLEAR: return OnClear(h, w);
     case WM_UNDO: return SendMessage(h, EM_UNDO, 0, 0);
-    case WM_LBUTTONDOWN: SetFocus(h); return 0;
+    case WM_LBUTTONDOWN: return OnLButtonDown(h, w, d, lp);
+    case WM_MOUSEWHEEL: return OnMouseWheel(h, w, d, wp);
     case WM_SETFOCUS: return OnFocus(h, EN_SETFOCUS);
     case WM_KILLFOCUS: return OnFocus(h, EN_KILLFOCUS);
     case WM_ERASEBKGND: return 1;

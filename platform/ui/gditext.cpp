@@ -373,6 +373,21 @@ BOOL ExtTextOut(HDC h, int x, int y, UINT options, const RECT* r, LPCSTR s, UINT
   return TRUE;
 }
 
+namespace ui::detail {
+
+std::string ExpandTabs(const std::string& s, int tabChars) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\t')
+      out.append(static_cast<size_t>(tabChars - static_cast<int>(out.size()) % tabChars), ' ');
+    else
+      out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace ui::detail
+
 namespace {
 
 int LogicalWidth(DC& d, const std::string& t) {
@@ -384,17 +399,6 @@ int LogicalWidth(DC& d, const std::string& t) {
   Scale(d.st, sx, sy);
   sz.cx = static_cast<LONG>(std::lround(TextWidthOf(FontOf(d), scale, t) / std::fabs(sx)));
   return sz.cx;
-}
-
-std::string ExpandTabs(const std::string& s, int tabChars) {
-  std::string out;
-  for (char c : s) {
-    if (c == '\t')
-      out.append(static_cast<size_t>(tabChars - static_cast<int>(out.size()) % tabChars), ' ');
-    else
-      out.push_back(c);
-  }
-  return out;
 }
 
 std::string Ellipsize(DC& d, const std::string& s, int width, UINT fmt) {

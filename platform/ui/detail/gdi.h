@@ -71,6 +71,8 @@ cairo_surface_t* BitmapSurface(HBITMAP bmp);
 void TextOutUtf8(HDC h, int x, int y, const std::string& utf8, const std::string& recorded);
 int TextWidthUtf8(HDC h, const std::string& utf8);
 HBITMAP BitmapFromSurface(cairo_surface_t* s);
+// Each tab replaced by the blanks up to the next multiple of tabChars characters.
+std::string ExpandTabs(const std::string& s, int tabChars);
 // Mapping (gdi.cpp): logical units to the surface's pixels, the scale of the mapping mode, and the clip
 // rectangle in surface pixels.
 void Scale(const DCState& st, double& sx, double& sy);

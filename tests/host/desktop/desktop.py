@@ -6,6 +6,8 @@
                                 that `xdotool key` presses it without changing the key map meanwhile (a program
                                 may read the map after xdotool changed it back and see no symbol)
   desktop.py text POSITION.qxx  prints the document part's RTF stored in a position file (code page 1252 bytes)
+  desktop.py script POSITION.qxx
+                                prints the document part's own script stored in a position file (empty: none)
   desktop.py element POSITION.qxx NAME
                                 prints a child of the root ("input", "exports") as XML, for comparisons
 """
@@ -86,15 +88,24 @@ def bind(names):
     x.XCloseDisplay(display)
 
 
-def text(path):
+def stored(path, attribute, what, required=True):
     root = ET.parse(path).getroot()
     part = root.find("input/Quvo")
     if part is None:
         sys.exit("desktop.py: %s has no document part" % path)
-    data = part.get("{urn:quvo:qxdom:binary}rtfData")
-    if data is None:
-        sys.exit("desktop.py: %s has no stored text" % path)
-    sys.stdout.buffer.write(base64.b64decode(data))
+    data = part.get("{urn:quvo:qxdom:binary}" + attribute)
+    if data is None and required:
+        sys.exit("desktop.py: %s has no stored %s" % (path, what))
+    return base64.b64decode(data or "")
+
+
+def text(path):
+    sys.stdout.buffer.write(stored(path, "rtfData", "text"))
+
+
+def script(path):
+    data = stored(path, "VBScript", "script", required=False)
+    sys.stdout.buffer.write(data[:-1] if data.endswith(b"\0") else data)  # without the stored terminator
 
 
 def element(path, name):
@@ -112,6 +123,8 @@ if __name__ == "__main__":
         bind(sys.argv[2:])
     elif command == "text" and len(sys.argv) == 3:
         text(sys.argv[2])
+    elif command == "script" and len(sys.argv) == 3:
+        script(sys.argv[2])
     elif command == "element" and len(sys.argv) == 4:
         element(sys.argv[2], sys.argv[3])
     else:

@@ -39,6 +39,18 @@ void Put(HWND h, const char* text, int a = 0, int b = 0) {
   uitest::Log().heard.clear();
 }
 
+// The height of the edit's lines: its font's.
+int LineHeightOf(HWND h) {
+  HDC dc = GetDC(h);
+  HFONT font = reinterpret_cast<HFONT>(Send(h, WM_GETFONT));
+  HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(h, dc);
+  return static_cast<int>(tm.tmHeight);
+}
+
 std::string Chars(HWND h, const char* chars) {
   for (const char* p = chars; *p; ++p) Send(h, WM_CHAR, static_cast<unsigned char>(*p));
   return State(h);
@@ -224,6 +236,127 @@ TEST_F(EditControlTest, LinesOfAMultiLineEdit) {
        [](HWND h) { return Num(Send(h, EM_GETFIRSTVISIBLELINE)) + Num(Send(h, EM_SCROLLCARET)); }, "01", ""},
   };
   Check(cases);
+}
+
+// A multi-line edit for text: the caret moves by lines and keeps in view, line breaks count as one
+// character, and with ES_WANTRETURN the edit takes Tab from the dialog manager too.
+TEST_F(EditControlTest, AMultiLineEditForText) {
+  constexpr DWORD kText = ES_MULTILINE | ES_WANTRETURN;
+  auto keys = [](HWND h, std::initializer_list<UINT> vks) {
+    std::string s;
+    for (UINT vk : vks) {
+      Send(h, WM_KEYDOWN, vk);
+      DWORD a = 0, b = 0;
+      Send(h, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+      s += (s.empty() ? "" : " ") + std::to_string(b);
+    }
+    return s;
+  };
+  auto lines = [](int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += (i ? "\r\nL" : "L") + std::to_string(100 + i);
+    return t;
+  };
+  const ControlCase cases[] = {
+      {"Down and Up move by lines at the same column, at most to a shorter line's end", kText,
+       [keys](HWND h) { Put(h, "aaaa\r\naaaa\r\naa", 3, 3); return keys(h, {VK_DOWN, VK_DOWN, VK_UP, VK_UP, VK_UP}); },
+       "9 14 8 2 2", ""},
+      {"Home and End go to the ends of the caret's line", kText,
+       [keys](HWND h) { Put(h, "ab\r\ncde\r\nf", 5, 5); return keys(h, {VK_END, VK_HOME}); }, "7 4", ""},
+      {"Ctrl+Home and Ctrl+End go to the ends of the text", kText,
+       [keys](HWND h) {
+         Put(h, "ab\r\ncde\r\nf", 5, 5);
+         ui::SetKeyDown(VK_CONTROL, true);
+         const std::string s = keys(h, {VK_END, VK_HOME});
+         ui::SetKeyDown(VK_CONTROL, false);
+         return s;
+       },
+       "10 0", ""},
+      {"Page Down and Page Up move by the lines shown less one", kText,
+       [keys, lines](HWND h) {
+         Put(h, lines(100).c_str());
+         const int page = static_cast<int>(Send(h, EM_LINEFROMCHAR, static_cast<WPARAM>(std::stoi(keys(h, {VK_NEXT})))));
+         return Num(page > 1 && page < 50) + keys(h, {VK_PRIOR});
+       },
+       "10", ""},
+      {"Right and Left step over a line break as one character", kText,
+       [keys](HWND h) { Put(h, "a\r\nb", 1, 1); return keys(h, {VK_RIGHT, VK_LEFT}); }, "3 1", ""},
+      {"Backspace and Delete take a whole line break", kText,
+       [](HWND h) {
+         Put(h, "a\r\nb\r\nc", 3, 3);
+         Chars(h, "\b");
+         Send(h, EM_SETSEL, 2, 2);
+         Send(h, WM_KEYDOWN, VK_DELETE);
+         return State(h);
+       },
+       "abc[2,2]", "EN_UPDATE EN_CHANGE EN_UPDATE EN_CHANGE"},
+      {"with ES_WANTRETURN the edit wants Tab, with Ctrl held not; Ctrl+Tab types nothing", kText,
+       [](HWND h) {
+         std::string s = Num((Send(h, WM_GETDLGCODE) & DLGC_WANTTAB) != 0);
+         ui::SetKeyDown(VK_CONTROL, true);
+         s += Num((Send(h, WM_GETDLGCODE) & DLGC_WANTTAB) != 0);
+         Chars(h, "\t");
+         ui::SetKeyDown(VK_CONTROL, false);
+         return s + Chars(h, "\t");
+       },
+       "10\t[1,1]", "EN_UPDATE EN_CHANGE"},
+      {"a multi-line edit without ES_WANTRETURN leaves Tab to the dialog", ES_MULTILINE,
+       [](HWND h) { return Num((Send(h, WM_GETDLGCODE) & DLGC_WANTTAB) != 0); }, "0", ""},
+      {"EM_SCROLLCARET brings the caret's line into view, typing and keys keep it there", kText,
+       [lines](HWND h) {
+         Put(h, lines(100).c_str());
+         Send(h, EM_SETSEL, static_cast<WPARAM>(Send(h, EM_LINEINDEX, 60)), Send(h, EM_LINEINDEX, 60));
+         std::string s = Num(Send(h, EM_GETFIRSTVISIBLELINE));  // EM_SETSEL alone does not scroll
+         Send(h, EM_SCROLLCARET);
+         const LRESULT first = Send(h, EM_GETFIRSTVISIBLELINE);
+         s += " " + Num(first > 40 && first <= 60);
+         Send(h, WM_KEYDOWN, VK_HOME);
+         ui::SetKeyDown(VK_CONTROL, true);
+         Send(h, WM_KEYDOWN, VK_HOME);
+         ui::SetKeyDown(VK_CONTROL, false);
+         s += " " + Num(Send(h, EM_GETFIRSTVISIBLELINE));
+         Send(h, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+         Chars(h, "x");
+         return s + " " + Num(Send(h, EM_GETFIRSTVISIBLELINE) > 80);
+       },
+       "0 1 0 1", "EN_UPDATE EN_CHANGE"},
+      {"a click puts the caret on the line and at the column clicked", kText,
+       [](HWND h) {
+         Put(h, "abc\r\ndef\r\nghi", 0, 0);
+         ui::Click(h, 1, LineHeightOf(h) * 2 + LineHeightOf(h) / 2);
+         DWORD a = 0, b = 0;
+         Send(h, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+         return Num(static_cast<LRESULT>(b));
+       },
+       "10", "EN_SETFOCUS"},
+  };
+  Check(cases);
+}
+
+// Without wrapping (ES_AUTOHSCROLL).
+TEST_F(EditControlTest, AMultiLineEditShowsItsLinesFromTheFirstShownWithTheCaretAtItsColumn) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "Zeile " + std::to_string(i) + "\r\n";
+  text += "ende\tx";
+  HWND h = Make(ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL, 200, 120, text.c_str());
+  SetFocus(h);
+  Send(h, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+  Send(h, EM_SCROLLCARET);
+  ui::Rendering r = ui::RenderWindow(m_parent);
+  EXPECT_EQ(r.FindText("Zeile 0"), nullptr);
+  ASSERT_NE(r.FindText("Zeile 39"), nullptr);
+  const ui::Primitive* last = r.FindText("ende");
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(last->text, "ende    x");  // a tab to the next eighth column
+  EXPECT_GT(last->bounds.top, r.FindText("Zeile 39")->bounds.top);
+  // The caret: a line as high as the text, behind its last character.
+  bool caret = false;
+  for (const ui::Primitive& p : r.primitives)
+    if (p.window == h && p.kind == ui::Primitive::Fill && p.bounds.right - p.bounds.left == 1 &&
+        p.bounds.left >= last->bounds.right - 2 && p.bounds.top <= last->bounds.top + 2 &&
+        p.bounds.bottom >= last->bounds.bottom - 2)
+      caret = true;
+  EXPECT_TRUE(caret);
 }
 
 TEST_F(EditControlTest, FocusMouseAndCreation) {
