@@ -51,7 +51,7 @@ struct Reader : rtfengine::PlainTextVisitor {
     // A paragraph end cuts the formula there, inside a bracketed part too (the scan finds it as a word).
     const std::string_view words = s.substr(run.start, run.end - run.start);
     for (size_t p = words.find("\\par"); p != std::string_view::npos; p = words.find("\\par", p + 1))
-      if (rtfengine::IsParagraphEnd(s, run.start + p)) out += '\x05';
+      if (!IsEscaped(s, run.start + p) && rtfengine::IsParagraphEnd(s, run.start + p)) out += '\x05';
     if (run.inBracket) return;
     if (run.unicode) {
       out += '\x01';
@@ -125,16 +125,14 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
       size_t end = 0;  // where the removed part ends, 0: the word stays
       const bool letter = rtfengine::IsLetter(next);
       if (inRun) {
-        // Not when the characters around it would join: into a longer word or a number ("\f\ulwave1", also its
-        // sign), or into a paragraph end: its CR LF ("\par", CR, "\ulwave", LF) or the word and its CR LF
-        // ("\par", "\ulwave", CR, LF).
+        // Not when the characters around it would join into a longer word or a number ("\f\ulwave1", also its
+        // sign).
         const bool digit = IsDigit(next) || next == '-';
-        const bool joinsLineEnd = (next == '\n' && i > 0 && s[i - 1] == '\r') ||
-                                  (next == '\r' && behind + 1 < n && s[behind + 1] == '\n' &&
-                                   EndsWithWord(s.substr(0, i), "\\par"));
-        if (!letter && !digit && !joinsLineEnd) end = behind;
+        if (!letter && !digit) end = behind;
       } else if (next == ' ' || next == '\n') {
         end = behind + 1;
+      } else if (next == '\r' && behind + 1 < n && s[behind + 1] == '\n') {
+        end = behind + 2;  // the CR LF that ends its run
       } else if (next == '{' || (next == '\\' && !(behind + 1 < n && s[behind + 1] == '\\'))) {
         end = behind;  // not before an escaped backslash, which belongs to its run and would become text
       }
@@ -270,6 +268,11 @@ void InsertUnderline(CString& text) {
   size_t at = 0;
   if (StartsWith(s, "\\cf") && s.size() > 3 && IsDigit(s[3])) {
     at = 3;
+    while (at < s.size() && IsDigit(s[at])) ++at;
+  } else if (rtfengine::IsParagraphEnd(s, 0)) {
+    // A piece that begins at a paragraph end's word: the underline goes behind it (and its number).
+    at = 4;
+    if (at + 1 < s.size() && s[at] == '-' && IsDigit(s[at + 1])) ++at;
     while (at < s.size() && IsDigit(s[at])) ++at;
   }
   // A character behind the colour word other than a delimiter or backslash continues its control run (a

@@ -401,13 +401,6 @@ struct ControlScan {
   }
 };
 
-// Where the text goes on behind the paragraph end "\par" at p: behind its line end (CR LF, LF or CR).
-int BehindParagraphEnd(std::string_view text, size_t p) {
-  size_t q = p + 4;
-  while (q < text.size() && (text[q] == '\r' || text[q] == '\n')) ++q;
-  return static_cast<int>(q);
-}
-
 void ScanControls(std::string_view text, const std::string& formulaDigits, size_t fontTableEnd,
                   const std::vector<char>& symbolFonts, ControlScan& scan) {
   const size_t n = text.size();
@@ -691,16 +684,17 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
     const int runStart = words[w];
     const int runEnd = w + 1 < words.size() ? words[w + 1] : n;
 
-    // Cuts the run at paragraph ends ("\par" CR LF), otherwise at row ends ("\row").
+    // Cuts the run at paragraph ends ("\par"), otherwise at row ends ("\row").
     int pieceStart = runStart;
     while (pieceStart < runEnd) {
-      while (paragraph < scan.paragraphs.size() && scan.paragraphs[paragraph] < pieceStart) ++paragraph;
+      // (A piece that begins at a paragraph end's word goes on to the next one.)
+      while (paragraph < scan.paragraphs.size() && scan.paragraphs[paragraph] <= pieceStart) ++paragraph;
       while (row < scan.rows.size() && scan.rows[row] < pieceStart) ++row;
       int pieceEnd = runEnd;
       int nextStart = runEnd;
       if (paragraph < scan.paragraphs.size() && scan.paragraphs[paragraph] < runEnd) {
         pieceEnd = scan.paragraphs[paragraph];
-        nextStart = BehindParagraphEnd(text, static_cast<size_t>(pieceEnd));
+        nextStart = static_cast<int>(rtfengine::BehindParagraphEnd(text, static_cast<size_t>(pieceEnd)));
       } else if (row < scan.rows.size() && scan.rows[row] < runEnd) {
         pieceEnd = scan.rows[row];
         nextStart = pieceEnd + 4;

@@ -30,20 +30,47 @@ void SayDropped(const std::string& sheet, const std::vector<richedit::RtfDropped
   const richedit::RtfReadLimits limits;
   const std::string objectLimit = std::to_string(limits.maxObject >> 20) + " MB";
   const std::string tableLimit = std::to_string(limits.maxTableEntries);
+  // A table's entries: the entry's name, the table's, and what becomes of text that names one left out.
+  struct Table {
+    Item::Kind kind;
+    const char* entry;
+    const char* entries;
+    const char* table;
+    const char* meaning;
+  };
+  static constexpr Table kTables[] = {
+      {Item::kFonts, "font", "fonts", "font table", "text in a font left out is in the font around it"},
+      {Item::kColors, "colour", "colours", "colour table", "text in a colour left out has the automatic colour"},
+      {Item::kStyles, "style", "styles", "style sheet", "a paragraph in a style left out is no heading"},
+      {Item::kLists, "list", "lists", "list table", "a paragraph in a list left out has no numbering"},
+      {Item::kListOverrides, "list override", "list overrides", "list override table",
+       "a paragraph in a list override left out has no numbering"},
+  };
+  const auto binary = [](size_t at, long long claimed) {
+    return "its \"\\bin\" at byte " + std::to_string(at) + " claims " + std::to_string(claimed) +
+           " bytes, more than its group holds";
+  };
   for (const Item& item : dropped) {
     const std::string at = " at byte " + std::to_string(item.offset);
-    if (item.kind == Item::kFonts || item.kind == Item::kColors) {
-      const bool fonts = item.kind == Item::kFonts;
-      const char* entry = fonts ? "font" : "colour";
-      Say(sheet, std::to_string(item.entries) + " " + entry + (item.entries == 1 ? "" : "s") + " of the " + entry +
-                     " table" + at + (item.entries == 1 ? " is" : " are") + " left out: it holds more than the " +
-                     tableLimit + " " + entry + "s the engine keeps, and text in " +
-                     (fonts ? "a font left out is in the font around it" : "a colour left out has the automatic colour"));
+    if (item.kind == Item::kBinary) {
+      Say(sheet, "the data of \"\\bin\"" + at + " is left out: it claims " + std::to_string(item.claimed) +
+                     " bytes, more than its group holds, and what follows the word is read as the sheet's text");
+      continue;
+    }
+    const Table* table = nullptr;
+    for (const Table& t : kTables)
+      if (t.kind == item.kind) table = &t;
+    if (table) {
+      Say(sheet, std::to_string(item.entries) + " " + (item.entries == 1 ? table->entry : table->entries) +
+                     " of the " + table->table + at + (item.entries == 1 ? " is" : " are") +
+                     " left out: it holds more than the " + tableLimit + " " + table->entries +
+                     " the engine keeps, and " + table->meaning);
       continue;
     }
     Say(sheet, std::string(item.kind == Item::kPicture ? "a picture" : "an object") + at + " is left out: " +
-                   (item.closed ? "it is larger than the " + objectLimit + " the engine keeps of a picture or object"
-                                : "its group does not close before the sheet ends"));
+                   (item.binary != static_cast<size_t>(-1) ? binary(item.binary, item.claimed)
+                    : item.closed ? "it is larger than the " + objectLimit + " the engine keeps of a picture or object"
+                                  : "its group does not close before the sheet ends"));
   }
 }
 

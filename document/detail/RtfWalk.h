@@ -84,13 +84,30 @@ inline bool IsCellL(const char* data, size_t n, size_t i) {
 
 }  // namespace walk
 
-// Whether the word "\par" at the backslash at p ends a paragraph for the formula scan: a line end (CR LF, LF
-// or CR) follows it. Anything else goes on in its control run (another word, text, a blank that ends the run
-// and behind which a mark may stand), which no formula piece begins inside.
+// Whether the word "\par" at the backslash at p ends a paragraph for the formula scan: it does whatever
+// follows it (a line end, its delimiting blank, another control word, text), as it does for the engine; only
+// a longer word ("\pard") is none.
 inline bool IsParagraphEnd(std::string_view text, size_t p) {
   if (text.compare(p, 4, "\\par") != 0) return false;
   const size_t q = p + 4;
-  return q < text.size() && (text[q] == '\r' || text[q] == '\n');
+  return q >= text.size() || !IsLetter(text[q]);
+}
+
+// Where the formula piece behind the paragraph end "\par" at p begins: behind the word's number, the blank
+// that delimits it and the line ends (CR LF, LF or CR) that follow; at the word itself where nothing delimits
+// it from what follows (another control word, text), so that what a calculation writes at the piece's start
+// and takes out again never joins the word.
+inline size_t BehindParagraphEnd(std::string_view text, size_t p) {
+  const size_t n = text.size();
+  size_t q = p + 4;
+  if (q + 1 < n && text[q] == '-' && IsDigit(text[q + 1])) ++q;
+  while (q < n && IsDigit(text[q])) ++q;
+  if (q < n && text[q] == ' ')
+    ++q;
+  else if (q < n && text[q] != '\r' && text[q] != '\n')
+    return p;
+  while (q < n && (text[q] == '\r' || text[q] == '\n')) ++q;
+  return q;
 }
 
 // Whether a character written as "\uN" (N with an optional minus sign) begins at the backslash at i.

@@ -259,11 +259,10 @@ class RtfReader {
   }
 
   RichDocument Run(bool* finalBreak, RtfReadStatus* status) {
-    bool started = false;
     for (RtfToken t = m_tokens.Next(); t.type != RtfToken::kEnd; t = m_tokens.Next()) {
       if (t.type == RtfToken::kOpen) {
-        if (!started) {
-          started = true;
+        if (!m_started) {
+          m_started = true;
           continue;  // the document's own group is the bottom state
         }
         ++m_formatVersion;
@@ -298,6 +297,9 @@ class RtfReader {
     // A table whose group does not close ends with the input.
     TableEnded(RtfDroppedItem::kFonts, m_fontTable);
     TableEnded(RtfDroppedItem::kColors, m_colorTable);
+    TableEnded(RtfDroppedItem::kStyles, m_styleTable);
+    TableEnded(RtfDroppedItem::kLists, m_listTable);
+    TableEnded(RtfDroppedItem::kListOverrides, m_overrideTable);
     if (finalBreak) *finalBreak = m_ended;
     if (status) *status = m_dropped ? RtfReadStatus::kItemsDropped : RtfReadStatus::kOk;
     RichParagraph& last = m_doc.paragraphs.back();
@@ -322,10 +324,19 @@ class RtfReader {
     if (was == kStyleSheet && Cur().dest == kStyleSheet) CommitStyle();
     if (was == kNumbering && Cur().dest == kBody) CommitNumbering(Cur().para);
     if (was == kList && Cur().dest == kListTable) CommitList();
-    if (was == kListOverride && Cur().dest == kListOverrides && m_lists.count(m_overrideList) &&
-        m_overrides.size() < m_limits.maxTableEntries)
-      m_overrides[m_overrideNumber] = m_lists[m_overrideList];
+    if (was == kListOverride && Cur().dest == kListOverrides && m_lists.count(m_overrideList)) {
+      if (m_overrideEntries < m_limits.maxTableEntries) {
+        ++m_overrideEntries;
+        m_overrides[m_overrideNumber] = m_lists[m_overrideList];
+      } else {
+        ++m_overrideTable.beyond;
+      }
+    }
     if (was == kColorTable && Cur().dest != kColorTable) TableEnded(RtfDroppedItem::kColors, m_colorTable);
+    if (was == kStyleSheet && Cur().dest != kStyleSheet) TableEnded(RtfDroppedItem::kStyles, m_styleTable);
+    if (was == kListTable && Cur().dest != kListTable) TableEnded(RtfDroppedItem::kLists, m_listTable);
+    if (was == kListOverrides && Cur().dest != kListOverrides)
+      TableEnded(RtfDroppedItem::kListOverrides, m_overrideTable);
     if (was != kFontTable) return;
     CommitFont();
     if (Cur().dest != kFontTable) TableEnded(RtfDroppedItem::kFonts, m_fontTable);
@@ -357,7 +368,10 @@ class RtfReader {
 
   // A style sheet entry named "heading N" is heading style N.
   void CommitStyle() {
-    if (m_styleNumber >= 0 && m_styleMap.size() < m_limits.maxTableEntries) {
+    if (m_styleNumber >= 0 && m_styleEntries >= m_limits.maxTableEntries) {
+      ++m_styleTable.beyond;
+    } else if (m_styleNumber >= 0) {
+      ++m_styleEntries;
       std::string name;
       for (char c : m_styleName) name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
       while (!name.empty() && (name.back() == ' ' || name.back() == ';')) name.pop_back();
@@ -403,7 +417,12 @@ class RtfReader {
     const size_t number = m_levelText.find('\0', 1);
     if (f.numbering != kNumberingBullet && number != std::string::npos)
       f.numberingStyle = NumberStyle(m_levelText.substr(1, number - 1), m_levelText.substr(number + 1));
-    if (m_lists.size() < m_limits.maxTableEntries) m_lists[m_listId] = f;
+    if (m_listEntries < m_limits.maxTableEntries) {
+      ++m_listEntries;
+      m_lists[m_listId] = f;
+    } else {
+      ++m_listTable.beyond;
+    }
   }
 
   void Text(unsigned char b) {
@@ -599,10 +618,12 @@ class RtfReader {
   // An embedded item: the group that \pict or \object opened, kept byte for byte.
   void EmbeddedItem(bool picture) {
     bool closed = false;
-    const size_t end = RtfGroupEnd(m_in, m_groupStart, &closed);
+    size_t refused = kNoBinary;
+    const size_t end = RtfGroupEnd(m_in, m_groupStart, &closed, &m_binary, OpenGroups() - 1, &refused);
     const size_t size = end - m_groupStart;
-    // An item whose group does not close before the input ends is not kept: its end is unknown.
-    if (Cur().dest == kBody && closed && size <= m_limits.maxObject) {
+    // An item whose group does not close before the input ends is not kept: its end is unknown. Nor is one
+    // whose "\bin" claims more than its group holds: its end is found reading on behind the word.
+    if (Cur().dest == kBody && closed && size <= m_limits.maxObject && refused == kNoBinary) {
       // The item takes the format in force around its group; switches inside it stay in its bytes.
       const RichCharFormat& around =
           m_overflow == 0 && m_stack.size() >= 2 ? m_stack[m_stack.size() - 2].fmt : Cur().fmt;
@@ -610,9 +631,16 @@ class RtfReader {
       p.runs.push_back(RichRun{around, std::u32string(1, kObjectChar), m_in.substr(m_groupStart, size)});
     } else if (Cur().dest == kBody) {
       m_dropped = true;
-      if (m_droppedItems)
-        m_droppedItems->push_back(RtfDroppedItem{picture ? RtfDroppedItem::kPicture : RtfDroppedItem::kObject,
-                                                 m_groupStart, closed});
+      if (m_droppedItems) {
+        RtfDroppedItem item{picture ? RtfDroppedItem::kPicture : RtfDroppedItem::kObject, m_groupStart, closed};
+        if (refused != kNoBinary) {
+          item.binary = refused;
+          item.claimed = RtfTokenizer(m_in, refused, RtfTokenizer::kReader).Next().param;
+        }
+        m_droppedItems->push_back(item);
+      }
+    } else if (refused != kNoBinary) {
+      BinaryRefused(refused, RtfTokenizer(m_in, refused, RtfTokenizer::kReader).Next().param);
     }
     m_tokens.Seek(end);
     ++m_formatVersion;
@@ -623,8 +651,8 @@ class RtfReader {
     m_groupFresh = false;
   }
 
-  // The font or colour table being read: where its group opened and how many of its entries were left out
-  // for the limit. What was left out is listed when the table ends.
+  // The header table being read (fonts, colours, styles, lists, list overrides): where its group opened and
+  // how many of its entries were left out for the limit. What was left out is listed when the table ends.
   struct TableCount {
     size_t start = 0;
     size_t beyond = 0;
@@ -643,6 +671,29 @@ class RtfReader {
   }
 
   static int Clamp(long long v, int lo, int hi) { return static_cast<int>(std::clamp<long long>(v, lo, hi)); }
+
+  // The groups open around what is read now (the document's own group included).
+  size_t OpenGroups() const {
+    return m_stack.size() - 1 + static_cast<size_t>(m_overflow) + (m_started ? 1 : 0);
+  }
+
+  // The data of the "\bin" word at `word` that claims `count` bytes: passed over where it is binary data (see
+  // RtfBinaryCheck); otherwise none is taken, the reading goes on behind the word, and the word is listed.
+  void Binary(size_t word, long long count) {
+    if (count <= 0) return;
+    if (m_binary.Fits(m_tokens.Position(), count, OpenGroups()))
+      m_tokens.TakeBinary(count);
+    else
+      BinaryRefused(word, count);
+  }
+
+  void BinaryRefused(size_t word, long long count) {
+    m_dropped = true;
+    if (!m_droppedItems) return;
+    RtfDroppedItem item{RtfDroppedItem::kBinary, word};
+    item.claimed = count;
+    m_droppedItems->push_back(item);
+  }
 
   void ControlSymbol(char c) {
     switch (c) {
@@ -667,6 +718,7 @@ class RtfReader {
 
   void ControlWord(const RtfToken& t) {
     const Keyword* k = FindKeyword(t.word);
+    m_wordStart = t.begin;
     const bool star = m_star;
     m_star = false;
     if (star && k &&
@@ -779,7 +831,7 @@ class RtfReader {
     ReaderState& s = Cur();
     // The data of "\bin" is passed over wherever the word stands (a skipped destination, a table, in place
     // of a \u character's fallback): outside a picture it has no meaning as text.
-    if (k && k->op == kBinary) m_tokens.TakeBinary(p.value);
+    if (k && k->op == kBinary) Binary(m_wordStart, p.value);
     if (m_skipChars > 0 && !Is(w, "par")) {
       --m_skipChars;
       return;
@@ -983,6 +1035,7 @@ class RtfReader {
         break;
       case kStyleSheetGroup:
         s.dest = kStyleSheet;
+        TableBegins(RtfDroppedItem::kStyles, m_styleTable);
         m_styleNumber = 0;  // an entry without \s is style 0
         m_styleName.clear();
         break;
@@ -993,8 +1046,14 @@ class RtfReader {
         m_pnBefore.clear();
         m_pnAfter.clear();
         break;
-      case kListTableGroup: s.dest = kListTable; break;
-      case kListOverridesGroup: s.dest = kListOverrides; break;
+      case kListTableGroup:
+        s.dest = kListTable;
+        TableBegins(RtfDroppedItem::kLists, m_listTable);
+        break;
+      case kListOverridesGroup:
+        s.dest = kListOverrides;
+        TableBegins(RtfDroppedItem::kListOverrides, m_overrideTable);
+        break;
       case kSkipped: s.dest = kSkip; break;
       case kEmbedded:
         if (m_groupFresh) EmbeddedItem(k.value != 0);  // only a group's first word opens an item
@@ -1039,8 +1098,13 @@ class RtfReader {
     }
   }
 
+  static constexpr size_t kNoBinary = static_cast<size_t>(-1);
+
   const std::string& m_in;
   RtfTokenizer m_tokens;
+  RtfBinaryCheck m_binary{m_in};
+  bool m_started = false;  // the document's own group has opened
+  size_t m_wordStart = 0;  // where the control word being read begins
   RichCharFormat m_base;
   RtfReadLimits m_limits;
   std::vector<ReaderState> m_stack;
@@ -1067,7 +1131,8 @@ class RtfReader {
   bool m_fontChosen = false;
   std::vector<Color> m_colors;
   Color m_color;
-  TableCount m_fontTable, m_colorTable;
+  TableCount m_fontTable, m_colorTable, m_styleTable, m_listTable, m_overrideTable;
+  size_t m_styleEntries = 0, m_listEntries = 0, m_overrideEntries = 0;  // the entries kept of each kind
   std::map<int, int> m_styleMap;  // style number -> heading level
   int m_styleNumber = -1;
   std::string m_styleName;

@@ -21,17 +21,25 @@ enum class RtfReadStatus {
   kOk,
   kTooLarge,       // the input exceeded maxBytes: nothing was read
   kItemsDropped,   // an embedded item exceeded maxObject, or its group did not close, and was left out; or
-                   // a font or colour table held more than maxTableEntries entries
+                   // a header table held more than maxTableEntries entries; or the data of a "\bin" claimed
+                   // more than its group holds
 };
 
-// What was left out: an embedded item, or the entries of a font or colour table beyond maxTableEntries.
+// What was left out: an embedded item, the entries of a header table beyond maxTableEntries, or the data of
+// a "\bin" that claims more than its group holds (it runs past the group's end or the input's), of which
+// none is taken: the reading goes on behind the word.
 struct RtfDroppedItem {
-  enum Kind { kPicture, kObject, kFonts, kColors };
-  Kind kind = kPicture;  // \pict, \object, the entries of \fonttbl or \colortbl
-  size_t offset = 0;     // where its group (of table entries: the table's group) opens in the input
+  enum Kind { kPicture, kObject, kFonts, kColors, kStyles, kLists, kListOverrides, kBinary };
+  Kind kind = kPicture;  // \pict, \object, the entries of \fonttbl, \colortbl, \stylesheet, \listtable or
+                         // \listoverridetable, the data of \bin
+  size_t offset = 0;     // where its group (of table entries: the table's group; of \bin: the word) opens in
+                         // the input
   bool closed = true;    // an item: false when its group does not close before the input ends; otherwise it
-                         // exceeded maxObject
+                         // exceeded maxObject or holds `binary`
   size_t entries = 0;    // table entries: how many were left out
+  size_t binary = static_cast<size_t>(-1);  // an item: where a "\bin" inside it that claims more than its
+                                            // group holds begins (none: -1)
+  long long claimed = 0;  // \bin: the bytes it claims
 };
 
 // Reads RTF into a document. `base` is the format \plain and the start take apart from the font and size
@@ -42,9 +50,10 @@ struct RtfDroppedItem {
 // a font named Symbol is charset 2 whatever its entry says, and in it \uN of U+F020..U+F0FF or of a character
 // the font shows is the font's byte. Pictures and objects become embedded items; fields give their result text; nested tables are read as
 // text of the outer cell (nested cells separated by tabs, nested rows by paragraph marks).
-// `dropped`, when given, lists what was left out: embedded items, and per font or colour table the entries
-// beyond maxTableEntries (text in such a colour has the automatic colour, text in such a font keeps the face
-// around it).
+// `dropped`, when given, lists what was left out: embedded items, per header table the entries beyond
+// maxTableEntries (text in such a colour has the automatic colour, text in such a font keeps the face around
+// it, a paragraph in such a style is no heading, one in such a list has no numbering), and "\bin" words whose
+// data was not taken.
 RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak = nullptr,
                      const RtfReadLimits& limits = RtfReadLimits(), RtfReadStatus* status = nullptr,
                      std::vector<RtfDroppedItem>* dropped = nullptr);

@@ -119,13 +119,19 @@ class RtfTokenizer {
     return t;
   }
 
-  // The data of "\bin" just read (its number of bytes, as many as there are), passed over: none for a
-  // negative count.
+  // The data of "\bin" just read (its number of bytes), passed over: none for a negative count, and none for
+  // a count that runs past the end of the text, which is no binary data of that length (the reading goes on
+  // behind the word).
   std::string_view TakeBinary(long long count) {
-    const size_t at = std::min(m_at, m_rtf.size());
-    const size_t take = count <= 0 ? 0 : static_cast<size_t>(std::min<unsigned long long>(count, m_rtf.size() - at));
-    m_at = at + take;
-    return m_rtf.substr(at, take);
+    if (!BinaryWithinText(count)) return {};
+    const size_t at = m_at;
+    m_at += static_cast<size_t>(count);
+    return m_rtf.substr(at, static_cast<size_t>(count));
+  }
+
+  // Whether `count` bytes from the position are within the text.
+  bool BinaryWithinText(long long count) const {
+    return count > 0 && m_at <= m_rtf.size() && static_cast<unsigned long long>(count) <= m_rtf.size() - m_at;
   }
 
   size_t Position() const { return m_at; }
@@ -147,14 +153,69 @@ class RtfTokenizer {
   bool m_reader;
 };
 
+class RtfBinaryCheck;
+
 // The offset just behind the group that opens at `open` (a "{"), or the text's size when it does not close;
-// `closed`, when given, tells which.
-inline size_t RtfGroupEnd(std::string_view rtf, size_t open, bool* closed = nullptr) {
+// `closed`, when given, tells which. With `check`, the data of a "\bin" inside is passed over only where
+// the check finds it binary data (`outer`: the groups open around the group); `refused`, when given, is then
+// the offset of the first "\bin" whose data was not, and stays as it was when there is none.
+inline size_t RtfGroupEnd(std::string_view rtf, size_t open, bool* closed = nullptr, RtfBinaryCheck* check = nullptr,
+                          size_t outer = 0, size_t* refused = nullptr);
+
+// Decides whether the data that a "\bin" claims is binary data: its bytes end inside the text, and read with
+// them passed over, the text closes the groups open around the word before it ends. A count that runs past
+// its group's end reads the text behind the group as data, and leaves the groups around it open. Once data
+// was found so, every "\bin" that a reading meets later on the same way is too (the text behind it closed
+// every group), and is not walked again.
+class RtfBinaryCheck {
+ public:
+  explicit RtfBinaryCheck(std::string_view rtf) : m_rtf(rtf) {}
+
+  // The "\bin" whose `count` bytes begin at `data`, with `open` groups around it.
+  bool Fits(size_t data, long long count, size_t open) {
+    if (count <= 0) return true;  // no data
+    if (data > m_rtf.size() || static_cast<unsigned long long>(count) > m_rtf.size() - data) return false;
+    if (m_fitsFrom != kNone && data >= m_fitsFrom) return true;
+    if (!ClosesGroups(data + static_cast<size_t>(count), open)) return false;
+    m_fitsFrom = data;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  // Whether the text from `at` closes `open` groups before it ends (data of a further "\bin" passed over
+  // where it ends inside the text).
+  bool ClosesGroups(size_t at, size_t open) const {
+    if (open == 0) return true;
+    RtfTokenizer tokens(m_rtf, at, RtfTokenizer::kReader);
+    size_t depth = open;
+    for (RtfToken t = tokens.Next(); t.type != RtfToken::kEnd; t = tokens.Next()) {
+      if (t.type == RtfToken::kWord && t.hasParam && t.word == "bin")
+        tokens.TakeBinary(t.param);
+      else if (t.type == RtfToken::kOpen)
+        ++depth;
+      else if (t.type == RtfToken::kClose && --depth == 0)
+        return true;
+    }
+    return false;
+  }
+
+  std::string_view m_rtf;
+  size_t m_fitsFrom = kNone;  // the data of a "\bin" found binary data
+};
+
+inline size_t RtfGroupEnd(std::string_view rtf, size_t open, bool* closed, RtfBinaryCheck* check, size_t outer,
+                          size_t* refused) {
   RtfTokenizer tokens(rtf, open, RtfTokenizer::kReader);
   size_t depth = 0;
   for (RtfToken t = tokens.Next(); t.type != RtfToken::kEnd; t = tokens.Next()) {
     if (t.type == RtfToken::kWord && t.hasParam && t.word == "bin") {
-      tokens.TakeBinary(t.param);
+      if (!check || check->Fits(tokens.Position(), t.param, outer + depth)) {
+        tokens.TakeBinary(t.param);
+      } else if (refused && t.param > 0) {
+        *refused = std::min(*refused, t.begin);
+      }
     } else if (t.type == RtfToken::kOpen) {
       ++depth;
     } else if (t.type == RtfToken::kClose) {

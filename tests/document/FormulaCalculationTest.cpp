@@ -197,12 +197,20 @@ TEST_F(FormulaCalculation, CutTextsAreMarked) {
          lines(R"(\ulwave x = 2\u183?M = 0.00[(Unerlaubtes Zeichen ('\'b7'))]\ulnone )"), given});
 }
 
-// Formula paragraphs in one formula-coloured run are cut at the control word "\par", whatever line end follows
-// it (anything else goes on in its control run, which no piece begins inside).
+// Formula paragraphs in one formula-coloured run are cut at the control word "\par", whatever follows it: a
+// line end, its delimiting blank, its number, another control word.
 TEST_F(FormulaCalculation, ParagraphEndsWhateverLineEndFollows) {
   const Case cases[] = {
       {"LF", "\\cf1 a = 1\\par\nb = a + 1 = 0\\cf0", "\\cf1 a = 1\\par\nb = a + 1 = 2\\cf0", {{"a", 1}, {"b", 2}}},
       {"CR", "\\cf1 a = 1\\par\rb = a + 1 = 0\\cf0", "\\cf1 a = 1\\par\rb = a + 1 = 2\\cf0", {{"a", 1}, {"b", 2}}},
+      {"the blank that delimits the word", "\\cf1 a = 1\\par b = a + 1 = 0\\cf0", "\\cf1 a = 1\\par b = a + 1 = 2\\cf0",
+       {{"a", 1}, {"b", 2}}},
+      {"blanks, three formulas of one run", "\\cf1 a = 1 = 0.00\\par b = a*2 = 0.00\\par c = b*2 = 0.00\\cf0\\par",
+       "\\cf1 a = 1 = 1.00\\par b = a*2 = 2.00\\par c = b*2 = 4.00\\cf0\\par", {{"a", 1}, {"b", 2}, {"c", 4}}},
+      {"another control word", "\\cf1 a = 1\\par\\pard b = a + 1 = 0\\cf0", "\\cf1 a = 1\\par\\pard b = a + 1 = 2\\cf0",
+       {{"a", 1}, {"b", 2}}},
+      {"the word's number", "\\cf1 a = 1\\par0 b = a + 1 = 0\\cf0", "\\cf1 a = 1\\par0 b = a + 1 = 2\\cf0",
+       {{"a", 1}, {"b", 2}}},
       {"another paragraph word follows", "\\cf1 a = 1\\par", "\\cf1 a = 1\\par", {{"a", 1}}},
   };
   for (const Case& c : cases) Check(c);

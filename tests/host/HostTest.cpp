@@ -142,6 +142,8 @@ TEST_F(Host, SummaryAndExitStatusTellWhatEachPositionShows) {
   Position("Cut", Sheet("\\cf1 M = 3\\par\r\nx = 2\\'b7M = 0.00\\par\r\ny = M\\'b2/8 = 0.00\\par\r\n?1 = 3*M = 0.00\\cf0"));
   // Paragraph ends followed by LF alone, in one formula-coloured run.
   Position("LineFeeds", Sheet("\\cf1 a = 2\\par\nb = a*2 = 0.00\\par\nc = b + 1 = 0.00\\cf0"));
+  // Paragraph ends followed by their blank or another control word, as other writers store them.
+  Position("Blanks", Sheet("\\cf1 a = 1 = 0.00\\par b = a*2 = 0.00\\par\\pard c = b*2 = 0.00\\cf0\\par"));
   Position("ReadOnlyOutput", clean);
   dir_.Write("proj/ReadOnlyOutput.rtf", "{\\rtf1 old}");
   chmod(dir_.Host("proj/ReadOnlyOutput.rtf").c_str(), 0444);
@@ -175,6 +177,7 @@ TEST_F(Host, SummaryAndExitStatusTellWhatEachPositionShows) {
       {"LibreOffice", "", "2 formulas, 2 error marks, 0 checks not met, " + none, 3},
       {"Cut", "", "4 formulas, 3 error marks, 0 checks not met, " + none, 3},
       {"LineFeeds", "", "3 formulas, 0 error marks, 0 checks not met, " + none, 0},
+      {"Blanks", "", "3 formulas, 0 error marks, 0 checks not met, " + none, 0},
       {"ReadOnlyOutput", "--output", "1 formula, 0 error marks, 0 checks not met, " + none, 1},
   };
   for (const auto& c : cases) {

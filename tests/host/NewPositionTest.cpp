@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,33 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
   for (int i = 0; i < 65536; ++i) fonts += "{\\f" + std::to_string(i) + " Arial;}";
   dir_.Write("sheets/Fonts.rtf", fonts + "{\\f65536\\fcharset2 Symbol;}}{\\colortbl ;\\red7\\green13\\blue255;}"
                                  "\\cf1 s = 2 = 0.00 [m]\\cf0  \\f65536 s\\f0\\par}");
+  // Style and list tables beyond the engine's 65536 entries.
+  std::string styles = "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}{\\stylesheet";
+  for (int i = 0; i <= 65536; ++i) styles += "{\\s" + std::to_string(i) + " S;}";
+  dir_.Write("sheets/Styles.rtf", styles + "}\\cf1 a = 2 = 0.00 [m]\\cf0\\par}");
+  std::string lists = "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}{\\*\\listtable";
+  for (int i = 0; i <= 65536; ++i) lists += "{\\list\\listid" + std::to_string(i) + "{\\listlevel\\levelnfc0}}";
+  dir_.Write("sheets/Lists.rtf", lists + "}\\cf1 a = 2 = 0.00 [m]\\cf0\\par}");
+  // "\bin" words that claim more than their group holds, with formulas behind them: past the sheet's end, past
+  // the group's end (the sheet goes on long enough), in a picture, in the body.
+  const std::string head = "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}";
+  const std::string twoFormulas = "\\cf1 a = 2 = 0.00 [m]\\par\r\nb = a*2 = 0.00 [m]\\cf0\\par ";
+  const std::string binSheets[][2] = {
+      {"BinPastEnd", head + "{\\*\\skip\\bin2147483648 0123456789}" + twoFormulas + "}"},
+      {"BinPastGroup", head + "{\\*\\skip\\bin1000 0123456789}" + twoFormulas + std::string(1200, 'x') + "\\par}"},
+      {"BinPicture", head + "{\\pict\\pngblip\\bin2147483648 0123456789}" + twoFormulas + "}"},
+      {"BinBody", head + "\\bin2147483648 0123456789" + twoFormulas + "}"},
+  };
+  std::map<std::string, std::string> binAt;  // where each sheet's "\bin" begins
+  for (const auto& [name, text] : binSheets) {
+    dir_.Write("sheets/" + name + ".rtf", text);
+    binAt[name] = std::to_string(text.find("\\bin"));
+  }
+  const auto binary = [&](const std::string& name, const char* claimed) {
+    return "tragon2005: " + dir_.Host("sheets/" + name + ".rtf") + ": the data of \"\\bin\" at byte " + binAt[name] +
+           " is left out: it claims " + claimed + " bytes, more than its group holds, and what follows the word is "
+           "read as the sheet's text\ntragon2005: " + Proj(name + ".qxx") + ": 2 formulas, 0 error marks";
+  };
   const struct {
     const char* what;
     std::vector<std::string> args;
@@ -196,6 +224,30 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
     std::string message;
     const char* made;  // the position made, nullptr for none
   } cases[] = {
+      {"style sheet entries beyond the engine's table are named",
+       {"--new", Proj("Styles.qxx"), "--from", dir_.Host("sheets/Styles.rtf")}, 3,
+       "tragon2005: " + dir_.Host("sheets/Styles.rtf") + ": 1 style of the style sheet at byte 46 is left out: it "
+       "holds more than the 65536 styles the engine keeps, and a paragraph in a style left out is no heading\n",
+       "Styles.qxx"},
+      {"lists beyond the engine's table are named",
+       {"--new", Proj("Lists.qxx"), "--from", dir_.Host("sheets/Lists.rtf")}, 3,
+       "tragon2005: " + dir_.Host("sheets/Lists.rtf") + ": 1 list of the list table at byte 46 is left out: it "
+       "holds more than the 65536 lists the engine keeps, and a paragraph in a list left out has no numbering\n",
+       "Lists.qxx"},
+      {"\"\\bin\" claiming more than the sheet holds: read on behind the word, named",
+       {"--new", Proj("BinPastEnd.qxx"), "--from", dir_.Host("sheets/BinPastEnd.rtf")}, 3,
+       binary("BinPastEnd", "2147483648"), "BinPastEnd.qxx"},
+      {"\"\\bin\" claiming more than its group holds",
+       {"--new", Proj("BinPastGroup.qxx"), "--from", dir_.Host("sheets/BinPastGroup.rtf")}, 3,
+       binary("BinPastGroup", "1000"), "BinPastGroup.qxx"},
+      {"\"\\bin\" in the body", {"--new", Proj("BinBody.qxx"), "--from", dir_.Host("sheets/BinBody.rtf")}, 3,
+       binary("BinBody", "2147483648"), "BinBody.qxx"},
+      {"\"\\bin\" in a picture: the picture is left out, the formulas behind it stay",
+       {"--new", Proj("BinPicture.qxx"), "--from", dir_.Host("sheets/BinPicture.rtf")}, 3,
+       "tragon2005: " + dir_.Host("sheets/BinPicture.rtf") + ": a picture at byte 46 is left out: its \"\\bin\" at byte " +
+           binAt["BinPicture"] + " claims 2147483648 bytes, more than its group holds\ntragon2005: " +
+           Proj("BinPicture.qxx") + ": 2 formulas, 0 error marks",
+       "BinPicture.qxx"},
       {"a sheet without any formula is taken with a warning",
        {"--new", Proj("Empty.qxx"), "--from", dir_.Host("sheets/NoFormula.rtf")}, 0,
        "tragon2005: " + dir_.Host("sheets/NoFormula.rtf") + ": warning: holds no formula", "Empty.qxx"},

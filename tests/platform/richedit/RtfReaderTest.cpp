@@ -284,13 +284,14 @@ TEST(RtfReader, HostileInputIsBoundedOrRefused) {
       {"deep groups", "{\\rtf1 " + std::string(100000, '{') + "x" + std::string(100000, '}') + "y}", "xy"},
       {"deep groups around a picture", "{\\rtf1 " + std::string(1000, '{') + "\\pict 0" + std::string(1000, '}') + "y}",
        "y"},
-      {"\\bin with a huge count", "{\\rtf1 a\\bin99999999999999999999 bc}", "a"},
+      {"\\bin with a count past the end: no data, read on behind it", "{\\rtf1 a\\bin99999999999999999999 bc}", "abc"},
       {"a picture that does not close", "{\\rtf1 a{\\pict 0102", "a"},
       {"a colour table of 100,000 entries", colours, "x"},
       {"\\u out of range", "{\\rtf1 a\\u99999999?\\u-99999?b}", "ab"},
       {"more closing braces than opening ones", "{\\rtf1 a}}}}b}", "a"},
       {"groups that never close", "{\\rtf1 a{{{\\b b{\\i c", "abc"},
-      {"\\bin with a huge count inside a picture", "{\\rtf1 a{\\pict\\bin99999999999 xx}b}", "a"},
+      {"\\bin with a count past the end inside a picture: the picture goes, the text behind it stays",
+       "{\\rtf1 a{\\pict\\bin99999999999 xx}b}", "ab"},
       {"a list table of 100,000 lists", lists + "\\ls99999 x}", "x"},
       {"numbering text that never ends", "{\\rtf1{\\*\\pn{\\pntxta " + std::string(1000, '.') + "}}x}", "x"},
   };
@@ -316,9 +317,13 @@ TEST(RtfReader, TableEntriesBeyondTheLimitAreListedAsLeftOut) {
   using Item = richedit::RtfDroppedItem;
   const auto describe = [](const std::vector<Item>& items) {
     std::string text;
-    for (const Item& item : items)
-      text += std::string(item.kind == Item::kFonts ? "fonts" : item.kind == Item::kColors ? "colours" : "item") + "@" +
-              std::to_string(item.offset) + "x" + std::to_string(item.entries) + " ";
+    static const char* const kKinds[] = {"item", "item", "fonts", "colours", "styles", "lists", "overrides", "binary"};
+    for (const Item& item : items) {
+      text += std::string(kKinds[item.kind]) + "@" + std::to_string(item.offset) + "x" +
+              std::to_string(item.kind == Item::kBinary ? item.claimed : static_cast<long long>(item.entries));
+      if (item.binary != static_cast<size_t>(-1)) text += "b" + std::to_string(item.binary) + "x" + std::to_string(item.claimed);
+      text += " ";
+    }
     return text;
   };
   struct Case {
@@ -342,6 +347,20 @@ TEST(RtfReader, TableEntriesBeyondTheLimitAreListedAsLeftOut) {
        "fonts@28x2 ", "Times 0 auto"},
       {"a picture over its limit is listed in its place", "{\\rtf1{\\colortbl;;;;}{\\pict " + std::string(30, '0') + "}x}",
        "colours@6x2 item@21x0 ", "Base 0 auto"},
+      {"styles beyond the limit", "{\\rtf1{\\stylesheet{\\s0 A;}{\\s1 B;}{\\s2 C;}}x}", "styles@6x1 ", "Base 0 auto"},
+      {"lists beyond the limit", "{\\rtf1{\\*\\listtable{\\list\\listid1}{\\list\\listid2}{\\list\\listid3}}x}",
+       "lists@6x1 ", "Base 0 auto"},
+      {"list overrides beyond the limit",
+       "{\\rtf1{\\*\\listtable{\\list\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}"
+       "{\\listoverride\\listid1\\ls2}{\\listoverride\\listid1\\ls3}}x}",
+       "overrides@35x1 ", "Base 0 auto"},
+      // "\bin" whose data runs past the text's end or its group's: no data, the text behind the word is read.
+      {"binary data past the text's end", "{\\rtf1{\\*\\x\\bin99 ab}x}", "binary@11x99 ", "Base 0 auto"},
+      {"binary data past its group's end", "{\\rtf1{\\*\\x\\bin3 ab}x}", "binary@11x3 ", "Base 0 auto"},
+      {"binary data within its group", "{\\rtf1{\\*\\x\\bin3 a}b}x}", "", "Base 0 auto"},
+      {"binary data in the body", "{\\rtf1\\bin99 x}", "binary@6x99 ", "Base 0 auto"},
+      {"a picture whose binary data runs past its group's end", "{\\rtf1{\\pict\\bin5 ab}x}", "item@6x0b12x5 ",
+       "Base 0 auto"},
   };
   richedit::RtfReadLimits limits;
   limits.maxTableEntries = 2;

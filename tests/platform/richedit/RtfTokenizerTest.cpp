@@ -56,7 +56,7 @@ TEST(RtfTokenizer, Tokens) {
        "W:fs=999999999999@99999999999999 T:x"},                    // a number read whole stops growing
       // A walker takes binary data into its word; a reader passes over it itself.
       {"\\bin3 {}\\x", "W:bin=3@3 T:x", "W:bin=3@3 { } W:x"},
-      {"\\bin9 ab", "W:bin=9@9", "W:bin=9@9 T:ab"},                // data cut at the end
+      {"\\bin9 ab", "W:bin=9@9 T:ab"},                // a count past the end is no data: read on
       {"\\bin-3 {", "W:bin=-3@-3 {"},
   };
   for (const TokenCase& c : cases) {
@@ -65,8 +65,8 @@ TEST(RtfTokenizer, Tokens) {
   }
 }
 
-// The data of "\bin": as many bytes as its number asks and there are, none without a number or for a
-// negative one; the reader goes on behind them.
+// The data of "\bin": as many bytes as its number asks, none without a number, for a negative one or for one
+// that runs past the end of the text; the reader goes on behind them.
 TEST(RtfTokenizer, TakeBinary) {
   const struct {
     const char* rtf;
@@ -74,7 +74,8 @@ TEST(RtfTokenizer, TakeBinary) {
     const char* after;  // the tokens behind the data
   } cases[] = {
       {"\\bin2 {}\\x", "{}", "W:x"},      // braces in the data are data
-      {"\\bin9 ab", "ab", ""},              // cut at the end of the text
+      {"\\bin9 ab", "", "T:ab"},            // no data of that length: read on behind the word
+      {"\\bin2147483648 ab", "", "T:ab"},
       {"\\bin-3 {", "", "{"},
       {"\\bin {", "", "{"},
       {"\\bin00000000002 }}}", "}}", "}"},
@@ -101,6 +102,31 @@ TEST(RtfTokenizer, GroupEnd) {
   EXPECT_TRUE(closed);
   EXPECT_EQ(RtfGroupEnd("{a{b}", 0, &closed), 5u);
   EXPECT_FALSE(closed);
+}
+
+// Binary data runs past neither the text's end nor its group's: with a check, a "\bin" that claims more is
+// refused, and the group's end is found reading on behind the word.
+TEST(RtfTokenizer, GroupEndWithBinaryCheck) {
+  const struct {
+    const char* rule;
+    std::string_view rtf;
+    size_t outer;     // the groups open around the group at 0
+    size_t end;
+    size_t refused;   // npos: none
+  } cases[] = {
+      {"data within its group", "{\\bin3 a}b}x}", 1, 11, std::string_view::npos},
+      {"data within the text but past its group's end: the groups around stay open", "{\\bin3 ab}x}", 1, 10, 1},
+      {"data past the text's end", "{\\bin2147483648 ab}x}", 1, 19, 1},
+      {"outside any other group, data that closes the group", "{\\bin3 a}b}x", 0, 11, std::string_view::npos},
+  };
+  for (const auto& c : cases) {
+    richedit::RtfBinaryCheck check(c.rtf);
+    bool closed = false;
+    size_t refused = std::string_view::npos;
+    EXPECT_EQ(RtfGroupEnd(c.rtf, 0, &closed, &check, c.outer, &refused), c.end) << c.rule;
+    EXPECT_TRUE(closed) << c.rule;
+    EXPECT_EQ(refused, c.refused) << c.rule;
+  }
 }
 
 }  // namespace
