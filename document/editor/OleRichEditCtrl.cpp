@@ -283,8 +283,25 @@ BOOL COleRichEditCtrl::GetSel(long& nStart, long& nEnd) const {
 void COleRichEditCtrl::SetSel(long nStart, long nEnd) { CRichEditCtrl::SetSel(nStart, nEnd); }
 
 void COleRichEditCtrl::ReplaceSel(LPCTSTR lpszText) {
+  long start = 0, end = 0;
+  CRichEditCtrl::GetSel(start, end);
+  if (start == end) CRichEditCtrl::SetSel(start, start);  // the caret takes its format from the text
   SETTEXTEX st{ST_SELECTION | ST_KEEPUNDO, kSystemCodePage};
   SendMessage(EM_SETTEXTEX, reinterpret_cast<WPARAM>(&st), reinterpret_cast<LPARAM>(lpszText ? lpszText : ""));
+}
+
+void COleRichEditCtrl::GetTextFormatAt(long pos, CHARFORMAT2& cf) {
+  long start = 0, end = 0;
+  CRichEditCtrl::GetSel(start, end);
+  CHARFORMAT2 caret{};
+  caret.cbSize = sizeof caret;
+  if (start == end) caret.dwMask = GetSelectionCharFormat(caret);
+  CRichEditCtrl::SetSel(pos, pos);
+  cf = CHARFORMAT2{};
+  cf.cbSize = sizeof cf;
+  cf.dwMask = GetSelectionCharFormat(cf);
+  CRichEditCtrl::SetSel(start, end);
+  if (start == end) SetSelectionCharFormat(caret);
 }
 
 // ---- Formats ----
@@ -469,10 +486,22 @@ int COleRichEditCtrl::GetZoomPercent() const {
 
 // ---- Tables in the control ----
 
+void COleRichEditCtrl::BuildRtfTableAtSelection(int rows, int columns, const CArray<int, int>& widths,
+                                                const CStringArray& cellTexts, CString& out) {
+  long start = 0, end = 0;
+  CRichEditCtrl::GetSel(start, end);
+  CHARFORMAT2 text{};
+  GetTextFormatAt(start, text);
+  const bool face = (text.dwMask & CFM_FACE) && text.bCharSet != SYMBOL_CHARSET;
+  const bool size = (text.dwMask & CFM_SIZE) && text.yHeight > 0;
+  BuildRtfTable(rows, columns, widths, cellTexts, out, face ? text.szFaceName : "Arial",
+                size ? static_cast<int>(text.yHeight / 10) : 20);
+}
+
 void COleRichEditCtrl::InsertRtfTable(int rows, int columns, const CArray<int, int>& widths,
                                       const CStringArray& cellTexts) {
   CString rtf;
-  BuildRtfTable(rows, columns, widths, cellTexts, rtf);
+  BuildRtfTableAtSelection(rows, columns, widths, cellTexts, rtf);
   std::u16string utf16;
   utf16.reserve(static_cast<size_t>(rtf.GetLength()));
   for (unsigned char c : rtf.str()) utf16.push_back(static_cast<char16_t>(winplat::Cp1252CodePoint(c)));

@@ -124,8 +124,13 @@ class COleRichEditCtrl : public CRichEditCtrl {
   using CRichEditCtrl::SetSel;
   BOOL GetSel(long& nStart, long& nEnd) const;
   void SetSel(long nStart, long nEnd);
-  // Replaces the selection, keeping undo; a text that begins with "{\rtf" is read as RTF.
+  // Replaces the selection, keeping undo; a text that begins with "{\rtf" is read as RTF. Plain text at a
+  // caret is in the format the text gives there (the text's own font and height also behind a Greek
+  // letter), whatever was chosen for the caret alone.
   void ReplaceSel(LPCTSTR lpszText);
+  // The character format the text gives a caret at pos (behind a symbol-font character: the text's own
+  // font and height); the selection and what was chosen for the caret stay.
+  void GetTextFormatAt(long pos, CHARFORMAT2& cf);
 
   // Formats. Each ends by giving the control the focus; bDefault means the control's default format
   // instead of the selection's. The getters fill a value only where the returned mask reports it uniform.
@@ -167,9 +172,14 @@ class COleRichEditCtrl : public CRichEditCtrl {
   // The RTF document of a new table: Arial 10 pt, the formula colour as colour 2; the cell edges are the
   // running sums of the widths (a column beyond the widths adds nothing); cell r * columns + c holds cell
   // text r * columns + c when that is not empty, else it is a bare "\cell".
+  // A face and height (half-points) given write the table in that font instead (a face that RTF would have
+  // to escape gives Arial).
   static void BuildRtfTable(int rows, int columns, const CArray<int, int>& widths, const CStringArray& cellTexts,
-                            CString& out);
-  // Builds the table and replaces the selection with it, keeping undo.
+                            CString& out, LPCTSTR face = "Arial", int halfPoints = 20);
+  // The same in the text's own font and height at the selection's start (as a caret there takes them).
+  void BuildRtfTableAtSelection(int rows, int columns, const CArray<int, int>& widths,
+                                const CStringArray& cellTexts, CString& out);
+  // Builds the table in the text's font and replaces the selection with it, keeping undo.
   void InsertRtfTable(int rows, int columns, const CArray<int, int>& widths, const CStringArray& cellTexts);
   // The selection's table with every "cellx" + old edge replaced by "cellx" + new edge; the selection stays.
   void ReplaceCellWidths(int oldEdge, int newEdge);

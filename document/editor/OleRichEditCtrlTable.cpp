@@ -150,11 +150,14 @@ int COleRichEditCtrl::ParseRtfTable(const CString& rtf, CRtfTableRowArray& rows)
 }
 
 void COleRichEditCtrl::BuildRtfTable(int rowCount, int columnCount, const CArray<int, int>& widths,
-                                     const CStringArray& cellTexts, CString& out) {
+                                     const CStringArray& cellTexts, CString& out, LPCTSTR face, int halfPoints) {
+  const CString name = face && *face && CString(face).FindOneOf("\\{};") < 0 ? face : "Arial";
+  if (halfPoints <= 0) halfPoints = 20;
   out = "{\\rtf1"
         "\\ansi\\ansicpg1252{\\colortbl ;\\red0\\green0\\blue0;\\red7\\green13\\blue255;}"
-        "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Times New Roman;}{\\f1\\fswiss\\fcharset0 Arial;}}"
-        "{\\*\\generator Msftedit 5.41.15.1503;}\\viewkind4\\uc1\\f1\\fs20";
+        "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Times New Roman;}";
+  out.AppendFormat("{\\f1\\fswiss\\fcharset0 %s;}}", static_cast<LPCTSTR>(name));
+  out.AppendFormat("{\\*\\generator Msftedit 5.41.15.1503;}\\viewkind4\\uc1\\f1\\fs%d", halfPoints);
   for (int r = 0; r < rowCount; ++r) {
     out += "\\trowd\\trgaph28\\trpaddl28\\trpaddr28\\trpaddfl3\\trpaddfr3";
     long long edge = 0;

@@ -24,14 +24,17 @@ int ClampExtraHeight(long points) {
   return static_cast<int>(points < 0 ? 0 : points > kMaxExtraHeight ? kMaxExtraHeight : points);
 }
 
-// Face and height (twips) for the selection, or for what is typed at an empty selection; never the word
-// around the caret.
+// Face (none: the face stays) and height (twips) for the selection, or for what is typed at an empty
+// selection; never the word around the caret.
 void SetSelectionFont(CQuvoRichEditCtrl& ctrl, const char* face, LONG twips) {
   CHARFORMAT2 cf{};
   cf.cbSize = sizeof cf;
-  cf.dwMask = CFM_FACE | CFM_SIZE;
+  cf.dwMask = CFM_SIZE;
   cf.yHeight = twips;
-  std::strncpy(cf.szFaceName, face, sizeof cf.szFaceName - 1);
+  if (face) {
+    cf.dwMask |= CFM_FACE;
+    std::strncpy(cf.szFaceName, face, sizeof cf.szFaceName - 1);
+  }
   ctrl.SetSelectionCharFormat(cf);
 }
 
@@ -45,18 +48,26 @@ BEGIN_MESSAGE_MAP(CBtnInsertSymbol, CButton)
 END_MESSAGE_MAP()
 
 void CBtnInsertSymbol::InsertGlyph(CQuvoRichEditCtrl& target, const CString& glyph, int extraHeightPt) {
-  CHARFORMAT2 cf{};
-  cf.cbSize = sizeof cf;
-  target.GetSelectionCharFormat(cf);
-  const LONG height = cf.yHeight;
   long start = 0;
   long end = 0;
   target.GetSel(start, end);
+  // The text's font and height: the selection's, or those the text gives at its start when the selection
+  // is in the symbol font (a glyph's enlarged height never carries over to the next one).
+  CHARFORMAT2 cf{};
+  cf.cbSize = sizeof cf;
+  DWORD mask = target.GetSelectionCharFormat(cf);
+  if (!(mask & CFM_FACE) || cf.bCharSet == SYMBOL_CHARSET) {
+    target.GetTextFormatAt(start, cf);
+    mask = cf.dwMask;
+  }
+  const LONG height = cf.yHeight;
   target.ReplaceSel(glyph);
   target.SetSel(start, start + 1);
   SetSelectionFont(target, "Symbol", height + extraHeightPt * 20);
+  // Typing goes on in the text's font at the text's height.
   target.SetSel(start + 1, start + 1);
-  SetSelectionFont(target, "Arial", height);
+  const bool textFace = (mask & CFM_FACE) && cf.szFaceName[0] && cf.bCharSet != SYMBOL_CHARSET;
+  SetSelectionFont(target, textFace ? cf.szFaceName : nullptr, height);
   target.SetFocus();
 }
 

@@ -13,8 +13,8 @@ class CQuvoRichEditCtrl;
 class CQuvoDlgSymbol;
 
 // A glyph button: a click inserts its one-character caption into the target control at the selection,
-// the glyph alone in "Symbol" at the text height plus the dialog's extra height, typing going on in
-// "Arial" at the text height. Without a target a click does nothing.
+// the glyph alone in "Symbol" at the text height plus the dialog's extra height, typing going on in the
+// text's own font at the text height. Without a target a click does nothing.
 class CBtnInsertSymbol : public CButton {
  public:
   CQuvoRichEditCtrl* m_pTarget = nullptr;

@@ -93,7 +93,13 @@ void CQuvoSubDlg::OnFormulaKey() {
 
 void CQuvoSubDlg::OnSymbolFont() {
   m_bSymbolFont = IsButtonPressed(m_wndToolBar1, ID_QUVO_SYMBOLFONT);
-  m_ctrlDoc.SetFontName(m_bSymbolFont ? "Symbol" : "Arial");
+  if (m_bSymbolFont) return m_ctrlDoc.SetFontName("Symbol");
+  // Back to the text's own font: the one a caret at the selection's start takes from the text.
+  long start = 0, end = 0;
+  m_ctrlDoc.GetSel(start, end);
+  CHARFORMAT2 text{};
+  m_ctrlDoc.GetTextFormatAt(start, text);
+  m_ctrlDoc.SetFontName((text.dwMask & CFM_FACE) && text.bCharSet != SYMBOL_CHARSET ? text.szFaceName : "Arial");
 }
 
 // ---- Paragraph format ----

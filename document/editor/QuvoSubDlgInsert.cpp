@@ -192,7 +192,7 @@ void CQuvoSubDlg::InsertNewTable() {
   if (m_pSubData == nullptr) return;
   CTableProp& table = m_pSubData->m_tableProp;
   CString text;
-  COleRichEditCtrl::BuildRtfTable(table.m_nRow, table.m_nCol, table.m_colWidths, CStringArray(), text);
+  m_ctrlDoc.BuildRtfTableAtSelection(table.m_nRow, table.m_nCol, table.m_colWidths, CStringArray(), text);
 
   CQuvoGridDlg dlg(this);
   dlg.m_nColumns = table.m_nCol;

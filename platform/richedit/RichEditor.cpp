@@ -138,16 +138,49 @@ void RichEditor::TouchedParagraphs(size_t start, size_t end, size_t& first, size
 
 // ---- Selection and formats of new text ----
 
-RichCharFormat RichEditor::FormatAt(size_t pos) const {
+namespace {
+
+bool InSymbolCharset(const RichRun& r) { return r.format.charset == 2; }
+
+}  // namespace
+
+size_t RichEditor::RunBefore(size_t pos) const {
   size_t para, offset;
   Locate(pos, para, offset);
   const RichParagraph& p = m_doc.paragraphs[para];
   size_t at = 0;
-  for (const RichRun& r : p.runs) {
-    at += r.text.size();
-    if (offset > 0 && at >= offset) return r.format;
+  for (size_t i = 0; i < p.runs.size(); ++i) {
+    at += p.runs[i].text.size();
+    if (offset > 0 && at >= offset) return i;
   }
-  return p.runs.empty() ? m_default : p.runs.front().format;
+  return 0;
+}
+
+RichCharFormat RichEditor::CharFormatBefore(size_t pos) const {
+  const RichParagraph& p = m_doc.paragraphs[ParagraphOf(pos)];
+  return p.runs.empty() ? m_default : p.runs[RunBefore(pos)].format;
+}
+
+RichCharFormat RichEditor::FormatAt(size_t pos) const {
+  const RichParagraph& p = m_doc.paragraphs[ParagraphOf(pos)];
+  if (p.runs.empty()) return m_default;
+  const size_t run = RunBefore(pos);
+  RichCharFormat format = p.runs[run].format;
+  if (!InSymbolCharset(p.runs[run])) return format;
+  // Next to a symbol-font character the caret takes the font and height of the text around it: the nearest
+  // run in a text font before it in the paragraph, else after it, else the default format.
+  const RichCharFormat* text = &m_default;
+  const auto isText = [](const RichRun& r) { return !InSymbolCharset(r) && r.object.empty() && !r.text.empty(); };
+  const auto before = std::find_if(p.runs.rbegin() + static_cast<std::ptrdiff_t>(p.runs.size() - run), p.runs.rend(), isText);
+  if (before != p.runs.rend()) {
+    text = &before->format;
+  } else if (const auto after = std::find_if(p.runs.begin() + static_cast<std::ptrdiff_t>(run) + 1, p.runs.end(), isText);
+             after != p.runs.end()) {
+    text = &after->format;
+  }
+  if (text->charset == 2) return format;
+  ApplyCharFormat(format, *text, kCharFace | kCharSize);
+  return format;
 }
 
 RichCharFormat RichEditor::FormatFor(size_t start, size_t end) const {
@@ -156,7 +189,7 @@ RichCharFormat RichEditor::FormatFor(size_t start, size_t end) const {
   if (start < end) {
     size_t para, offset;
     Locate(start, para, offset);
-    if (offset < m_doc.paragraphs[para].Length()) return FormatAt(start + 1);
+    if (offset < m_doc.paragraphs[para].Length()) return CharFormatBefore(start + 1);
   }
   return FormatAt(start);
 }

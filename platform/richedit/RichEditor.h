@@ -31,8 +31,12 @@
 //   insertion format instead.
 // - Insertion format: the format typed text gets. Placing an empty selection takes the format of the
 //   character before the caret in its paragraph; at a paragraph's start that of its first character (an
-//   empty paragraph: its mark's format). A character format set on an empty selection changes only the
-//   insertion format, until the selection moves.
+//   empty paragraph: its mark's format). A character of the symbol charset gives only its other attributes:
+//   face and height are the text's own, those of the nearest run in another charset before the caret in
+//   its paragraph, else after it, else the default format's (what follows a Greek letter is text again).
+//   Every edit but typing leaves the caret with the insertion format so taken; typing keeps the one it
+//   typed in. A character format set on an empty selection changes only the insertion format, until the
+//   selection moves (so the symbol font chosen at the caret types on in it).
 // - The default format is the format of an empty document and of plain text given without a format; the
 //   RTF reader's base format for the control.
 // Costs: locating a position's paragraph is logarithmic in the number of paragraphs, typing a character
@@ -248,6 +252,8 @@ class RichEditor {
   RichDocument TextPiece(const std::u32string& text, const RichCharFormat& format, size_t para) const;
   // Types c in the insertion format, or in it with the symbol font.
   void TypeIn(char32_t c, bool symbolFont);
+  size_t RunBefore(size_t pos) const;  // the run of the character before pos in its paragraph (see FormatAt)
+  RichCharFormat CharFormatBefore(size_t pos) const;  // that character's own format
   RichCharFormat FormatAt(size_t pos) const;  // the insertion format an empty selection at pos takes
   RichCharFormat FormatFor(size_t start, size_t end) const;  // the format text replacing a range gets
   // The paragraphs a range touches.

@@ -14,6 +14,7 @@
 #include "document/editor/QuvoSubDlg.h"
 #include "formula/ImpValMerge.h"
 #include "formula/VarDefEntries.h"
+#include "platform/ui/commdlg.h"
 #include "platform/ui/uiplat.h"
 #include "platform/win/shlobj.h"
 #include "platform/win/winplat_folders.h"
@@ -111,5 +112,16 @@ class EditorTest : public DocumentTest {
 
 // A plain sheet of paragraphs in the editor's fonts and colours (formula colour as colour 2).
 using richctltest::Sheet;
+
+// A step of a file dialog: picks a file of the frame's list as the user does.
+inline ui::ModalStep Pick(const std::string& entry) {
+  return [entry](HWND frame) {
+    HWND list = GetDlgItem(frame, kFileDlgList);
+    const LRESULT i = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry.c_str()));
+    ASSERT_GE(i, 0) << entry;
+    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+    SendMessage(frame, WM_COMMAND, MAKEWPARAM(kFileDlgList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  };
+}
 
 }  // namespace editortest

@@ -27,17 +27,6 @@ std::string WindowText(HWND h) {
   return s;
 }
 
-// Picks a file of the frame's list as the user does.
-ui::ModalStep Pick(const std::string& entry) {
-  return [entry](HWND frame) {
-    HWND list = GetDlgItem(frame, kFileDlgList);
-    const LRESULT i = SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(entry.c_str()));
-    ASSERT_GE(i, 0) << entry;
-    SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
-    SendMessage(frame, WM_COMMAND, MAKEWPARAM(kFileDlgList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-  };
-}
-
 // The clipboard's bytes in a format ("Rich Text Format" or CF_TEXT); empty when it holds none.
 std::string Clipboard(UINT format) {
   std::string bytes;

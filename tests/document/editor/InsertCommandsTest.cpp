@@ -3,6 +3,8 @@
 // the building-block list; each command's refusals and cancels leave the text as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -415,6 +417,162 @@ TEST_F(InsertCommandsTest, BuildingBlockListMissingGivesNothing) {
   m_editor.ReadAutoText(list);
   EXPECT_EQ(list.GetSize(), 0);
   EXPECT_EQ(m_editor.GetAutoText("Einfügen \\AutoText\\Lasten\\Wind").str(), "");
+}
+
+// ---- The font of what is put in behind a Greek letter ----
+
+// A sheet in Times New Roman 12 pt with the symbol font as font 1.
+std::string TimesSheet(const std::string& text) {
+  return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+         "{\\f1\\froman\\fcharset2 Symbol;}}{\\colortbl ;\\red0\\green0\\blue0;\\red7\\green13\\blue255;}"
+         "\\pard\\f0\\fs24 " + text + "}";
+}
+
+// The symbol font's runs of a text, each with its height in half-points where that is not 24 ("l:28").
+std::string SymbolRuns(const richedit::RichDocument& doc) {
+  std::string out;
+  for (const richedit::RichParagraph& p : doc.paragraphs)
+    for (const richedit::RichRun& r : p.runs)
+      if (r.format.charset == 2 && !r.text.empty())
+        out += (out.empty() ? "" : " ") + richedit::EncodeCp1252(r.text) +
+               (r.format.size != 24 ? ":" + std::to_string(r.format.size) : "");
+  return out;
+}
+
+// The fonts of the other runs, "face half-points" each, in order, once each.
+std::string TextFonts(const richedit::RichDocument& doc) {
+  std::vector<std::string> fonts;
+  for (const richedit::RichParagraph& p : doc.paragraphs)
+    for (const richedit::RichRun& r : p.runs) {
+      const std::string font = r.format.face + " " + std::to_string(r.format.size);
+      if (r.format.charset != 2 && !r.text.empty() && std::find(fonts.begin(), fonts.end(), font) == fonts.end())
+        fonts.push_back(font);
+    }
+  std::string out;
+  for (const std::string& f : fonts) out += (out.empty() ? "" : ", ") + f;
+  return out;
+}
+
+TEST_F(InsertCommandsTest, WhatIsPutInBehindAGreekLetterIsInTheTextsOwnFontAndHeight) {
+  InstallDatabases();
+  SetQuvoSetting("symbolH", nullptr);  // glyphs 2 pt larger than the text
+  SetQuvoSetting("ltHide", "1");        // the protocol between "/*" and "*/"
+  CImportData::ImpVal transfer;
+  transfer.varPath = "Pos 1\\Auflager";
+  transfer.varName = "A_y";
+  transfer.unit = "kN";
+  MergeImpValIntoVarDef(m_owner.varDef, transfer);
+  {
+    const std::string source = TimesSheet("c = 2");
+    HQXDOC doc = QXDOM_CreateDoc("");
+    HQXELEM root = QXDOM_GetRootElement(doc);
+    QXDOM_SetString(root, "progname", "Quvo");
+    QXDOM_SetString(root, "version", "2.1");
+    HQXELEM part = QXDOM_AddChildElement(QXDOM_AddChildElement(root, "input"), "Quvo");
+    QXDOM_SetBinData(part, "rtfData", static_cast<DWORD>(source.size() + 1), source.c_str(), 1);
+    ASSERT_TRUE(QXDOM_SaveDocAs(doc, (m_dir.Win("proj") + "\\Quelle.qxx").c_str()));
+    QXDOM_CloseDoc(doc);
+  }
+  const auto pasteLambda = [this] {
+    const std::u16string text = u"\u03bb";
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    memcpy(GlobalLock(g), text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    GlobalUnlock(g);
+    SetClipboardData(CF_UNICODETEXT, g);
+    CloseClipboard();
+    Command(ID_QUVO_PASTE);
+  };
+  const auto glyph = [this] {
+    if (!m_editor.m_dlgSymbol.IsWindowVisible()) Command(ID_QUVO_SHOW_SYMBOLS);
+    ui::ClickCenter(::GetDlgItem(m_editor.m_dlgSymbol.m_hWnd, 11581));  // lambda
+    ui::PumpMessages();
+  };
+  const auto omega = [this] {
+    CToolBar& bar = m_editor.GetFirstToolBar();
+    CRect r;
+    bar.GetItemRect(bar.CommandToIndex(ID_QUVO_SYMBOLFONT), &r);
+    ui::Click(bar.GetSafeHwnd(), r.CenterPoint().x, r.CenterPoint().y);
+  };
+  struct Case {
+    const char* rule;
+    std::function<void()> act;  // at the caret behind "a " of "a b"
+    const char* needle;         // in the text afterwards
+    const char* symbolRuns;     // see SymbolRuns; every other run is in Times New Roman 12 pt
+  };
+  const Case cases[] = {
+      {"a typed Greek letter, then Latin letters",
+       [&] {
+         Ctrl().SendMessage(WM_UNICHAR, 0x03BB, 1);
+         ui::TypeText(" = x");
+       },
+       "a l = xb", "l"},
+      {"a pasted single Greek letter, then Latin letters",
+       [&] {
+         pasteLambda();
+         ui::TypeText(" = x/2");
+       },
+       "a l = x/2b", "l"},
+      {"a glyph of the special-character dialog, then Latin letters",
+       [&] {
+         glyph();
+         ui::TypeText(" = x");
+       },
+       "a l = xb", "l:28"},
+      {"three glyphs in a row, the caret put behind each again, keep the text's height, 2 pt larger each",
+       [&] {
+         for (int i = 0; i < 3; ++i) {
+           glyph();
+           long start = 0, end = 0;
+           Ctrl().GetSel(start, end);
+           Ctrl().SetSel(start, end);  // as a click behind the glyph puts it
+         }
+         ui::TypeText("x");
+       },
+       "a lllxb", "lll:28"},
+      {"the symbol font button, then Latin letters once it is off",
+       [&] {
+         omega();
+         ui::TypeText("l");
+         omega();
+         ui::TypeText("x");
+       },
+       "a lxb", "l"},
+      {"a page break behind a Greek letter", [&] { pasteLambda(), Command(ID_QUVO_PAGE_BREAK); },
+       "a l[Seitenumbruch]b", "l"},
+      {"the takeover protocol behind a Greek letter", [&] { pasteLambda(), m_editor.InsertTakeoverProtocol(); },
+       "a l/*", "l"},
+      {"database values behind a Greek letter",
+       [&] {
+         pasteLambda();
+         ScriptDatabaseDialog("Profile\\IPE\\IPE 200", {"h"});
+         Command(ID_QUVO_DATABASE_TABLE);
+       },
+       "IPE 200", "l"},
+      {"an imported document behind a Greek letter",
+       [&] {
+         pasteLambda();
+         ui::PushModalScript(ui::ModalScript().Do(Pick("Quelle.qxx")).Click(IDOK));
+         m_editor.InsertDocument(0);
+       },
+       "a lc = 2", "l"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Load(TimesSheet("a b"));
+    Ctrl().SetFocus();
+    Ctrl().SetSel(2, 2);
+    c.act();
+    EXPECT_NE(Text().find(c.needle), std::string::npos) << Text();
+    const richedit::RichDocument& doc = *ui::RichEditDocument(Ctrl().GetSafeHwnd());
+    EXPECT_EQ(SymbolRuns(doc), c.symbolRuns);
+    EXPECT_EQ(TextFonts(doc), "Times New Roman 24");
+    if (m_editor.m_dlgSymbol.GetSafeHwnd()) m_editor.m_dlgSymbol.DestroyWindow();
+  }
+  EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  SetQuvoSetting("ltHide", nullptr);
+  SetQuvoSetting("symbolH", nullptr);
 }
 
 }  // namespace

@@ -369,7 +369,7 @@ TEST_F(SymbolDialogTest, ButtonsShowTheirGlyphInTheSymbolFont) {
   }
 }
 
-TEST_F(SymbolDialogTest, AGlyphGetsTheSymbolFontAtTheExtraHeightAndTypingGoesOnInArial) {
+TEST_F(SymbolDialogTest, AGlyphGetsTheSymbolFontAtTheExtraHeightAndTypingGoesOnInTheTextsFont) {
   struct Case {
     const char* rule;
     long caret;           // in "Wort"
@@ -396,7 +396,7 @@ TEST_F(SymbolDialogTest, AGlyphGetsTheSymbolFontAtTheExtraHeightAndTypingGoesOnI
     ASSERT_EQ(DocText().substr(0, 6), expected);
     for (long i = 0; i < 6; ++i) {
       SCOPED_TRACE(i);
-      const char* expectedFormat = i == c.caret ? c.glyph : i == c.caret + 1 ? "Arial 200" : "Times New Roman 200";
+      const char* expectedFormat = i == c.caret ? c.glyph : "Times New Roman 200";
       EXPECT_EQ(FormatAt(i), expectedFormat);
     }
     m_dlg.DestroyWindow();

@@ -418,6 +418,97 @@ TEST_F(RichEditControlTest, TypedAndPastedGreekLettersAreTheSymbolFontsAndOtherC
   DestroyWindow(h);
 }
 
+// Runs by face as Faces gives them, each with its height in half-points where it is not 24 ("<l:28>").
+std::string FacesAndHeights(HWND h, const std::string& textFace) {
+  std::string out;
+  const richedit::RichDocument& doc = *ui::RichEditDocument(h);
+  for (size_t p = 0; p < doc.paragraphs.size(); ++p) {
+    for (const richedit::RichRun& r : doc.paragraphs[p].runs) {
+      std::string text = richedit::EncodeCp1252(r.text);
+      if (text.empty()) continue;
+      if (r.format.size != 24) text += ":" + std::to_string(r.format.size);
+      if (r.format.charset == 2) out += "<" + text + ">";
+      else out += r.format.face == textFace ? text : "[" + text + "]";
+    }
+    if (p + 1 < doc.paragraphs.size()) out += "|";
+  }
+  return out;
+}
+
+TEST_F(RichEditControlTest, WhatFollowsAGreekLetterIsInTheTextsOwnFontAndHeight) {
+  struct Case {
+    const char* rule;
+    const char* rtf;                // the text, in Times New Roman 12 pt; the symbol font is \f1
+    LONG caret;
+    std::function<void(HWND)> act;  // at the caret
+    const char* text;               // afterwards (see FacesAndHeights)
+  };
+  const auto paste = [](HWND h, const std::u16string& text) {
+    PutOnClipboard(h, {{CF_UNICODETEXT, Utf16Block(text)}});
+    ui::KeyPress('V', MK_CONTROL);
+  };
+  const char* ab = R"({\rtf1{\fonttbl{\f0 Times New Roman;}{\f1\fcharset2 Symbol;}}\f0\fs24 ab})";
+  const char* greekBetween = R"({\rtf1{\fonttbl{\f0 Times New Roman;}{\f1\fcharset2 Symbol;}}\f0\fs24 a{\f1\fs28 l}b})";
+  const char* greekFirst = R"({\rtf1{\fonttbl{\f0 Times New Roman;}{\f1\fcharset2 Symbol;}}\f0\fs24{\f1 l} = 1})";
+  const Case cases[] = {
+      {"a typed Greek letter, then Latin letters", ab, 1,
+       [](HWND h) {
+         SendMessage(h, WM_UNICHAR, 0x03BB, 1);
+         ui::TypeText(" = x");
+       },
+       "a<l> = xb"},
+      {"a pasted single Greek letter, then Latin letters", ab, 1,
+       [paste](HWND h) {
+         paste(h, u"\u03bb");
+         ui::TypeText(" = x/2");
+       },
+       "a<l> = x/2b"},
+      {"a pasted Greek letter, then Return and the next line", ab, 2,
+       [paste](HWND h) {
+         paste(h, u"\u03bb");
+         ui::TypeText(" = 1\ry = 1");
+       },
+       "ab<l> = 1|y = 1"},
+      {"text pasted behind a pasted Greek letter", ab, 1,
+       [paste](HWND h) {
+         paste(h, u"\u03bb");
+         paste(h, u"x");
+       },
+       "a<l>xb"},
+      {"the caret put behind a Greek letter: its enlarged height does not carry over either", greekBetween, 2,
+       [](HWND) { ui::TypeText("x"); }, "a<l:28>xb"},
+      {"plain text put in behind a Greek letter", greekBetween, 2,
+       [](HWND h) { SendMessage(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("[Seitenumbruch]")); },
+       "a<l:28>[Seitenumbruch]b"},
+      {"a Greek letter that starts the paragraph: the text behind it gives the font", greekFirst, 1,
+       [](HWND) { ui::TypeText("x"); }, "<l>x = 1"},
+      {"the symbol font chosen at the caret types on in it", ab, 1,
+       [](HWND h) {
+         CHARFORMAT2 cf = CharFormat(CFM_FACE, 0);
+         std::strcpy(cf.szFaceName, "Symbol");
+         SendMessage(h, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+         ui::TypeText("lx");
+       },
+       "a<lx>b"},
+      {"text over a selected Greek letter takes the letter's format", greekBetween, 1,
+       [](HWND h) {
+         SendMessage(h, EM_SETSEL, 1, 2);
+         SendMessage(h, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("m"));
+       },
+       "a<m:28>b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    HWND h = MakeEdit();
+    StreamIn(h, c.rtf);
+    SetFocus(h);
+    SendMessage(h, EM_SETSEL, c.caret, c.caret);
+    c.act(h);
+    EXPECT_EQ(FacesAndHeights(h, "Times New Roman"), c.text);
+    DestroyWindow(h);
+  }
+}
+
 TEST_F(RichEditControlTest, TextInAndOutByTheExtendedMessages) {
   HWND h = MakeEdit();
   StreamIn(h, R"({\rtf1 a{\v hid}b\par c})");
