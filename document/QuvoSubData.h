@@ -102,6 +102,7 @@ class CQuvoSubData : public IVarDefDocumentPart {
   BOOL m_bWord;                     //   whole words
   BOOL m_bCase;                     //   match case
   int m_nDirection;                 //   direction
+  BOOL m_bAsk = TRUE;               //   replace again asks first (the replace dialog's choice; not stored)
   CString m_sLastMatPath;           // database import dialog: last tree path
   CString m_sLastMatObj;            //   last object
   CMapStringToPtr m_matChecks;      //   entry path -> bit mask of ticked rows (as a pointer-sized integer)

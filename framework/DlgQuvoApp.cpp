@@ -35,6 +35,9 @@ CProcessObject<CString> g_lastImportVariable;
 // Stand in before the load and after the unload, one each so that the two choices stay apart.
 CString g_noPosition;
 CString g_noVariable;
+// The caption of message boxes before the load, given back at the unload.
+bool g_hadAppName = false;
+CString g_appNameBefore;
 
 }  // namespace
 
@@ -44,6 +47,11 @@ CDlgQuvoApp::CDlgQuvoApp() {
 
 void ModuleLoad() {
   if (g_loadCount++ > 0) return;
+  // The module's message boxes carry the application's title, as its search messages do.
+  const LPCTSTR before = AfxGetAppName();
+  g_hadAppName = before != nullptr;
+  g_appNameBefore = before != nullptr ? before : "";
+  AfxSetAppName(kQuvoAppTitle);
   suiteres::RegisterSuiteResourcesOnFirstUse();
   // The rich-edit library is the window layer's own: loading it registers the control's window classes.
   winplat::RegisterBuiltinLibrary("MSFTEDIT.DLL", &AfxInitRichEdit2);
@@ -82,6 +90,7 @@ void ModuleUnload() {
   CVarDef::SetImpValWarningPrompt(nullptr);
   FormulaEngineShutdown();
   g_app.Destroy();
+  AfxSetAppName(g_hadAppName ? g_appNameBefore.GetString() : nullptr);
 }
 
 bool IsModuleLoaded() { return g_loadCount > 0; }

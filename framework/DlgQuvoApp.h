@@ -15,6 +15,9 @@ class CDlgQuvoApp {
   CDlgQuvoApp& operator=(const CDlgQuvoApp&) = delete;
 };
 
+// The application's title: the caption of AfxMessageBox while the module is loaded.
+inline constexpr char kQuvoAppTitle[] = "QX-Quvo";
+
 // Builds the module's process-wide objects in the load order; a nested call only counts. Run by the module
 // library's load, callable from tests.
 void ModuleLoad();

@@ -535,6 +535,13 @@ void COleRichEditCtrl::ReplaceCellWidths(int oldEdge, int newEdge) {
   CRichEditCtrl::SetSel(old);
 }
 
+void COleRichEditCtrl::SelectWholeRows() {
+  Releaser<ITextDocument> doc{GetTextDocument()};
+  Releaser<ITextSelection> selection;
+  if (!doc.p || doc.p->GetSelection(&selection.p) != S_OK || !selection.p) return;
+  selection.p->Expand(tomRow, nullptr);
+}
+
 void COleRichEditCtrl::WriteTableRows(CString& text, const CRtfTableRowArray& rows, int addAt) {
   const int length = text.GetLength();
   int lastEnd = -1;

@@ -185,6 +185,9 @@ class COleRichEditCtrl : public CRichEditCtrl {
   void ReplaceCellWidths(int oldEdge, int newEdge);
   // The selection's table written anew from its rows, last row first.
   void RebuildTableRows();
+  // Widens the selection to the whole table rows its ends lie in: from a row's first character to behind its
+  // row mark. An end outside a table stays.
+  void SelectWholeRows();
   // Writes rows back into the text ParseRtfTable read them from, last row first so that the offsets still
   // ahead stay valid: a parsed row is replaced by its RTF, or removed when marked deleted. The added rows
   // (start -1) that are not deleted go, in their order, behind the last parsed row, or at `addAt` when no

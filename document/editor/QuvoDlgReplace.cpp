@@ -57,10 +57,12 @@ void RunReplaceCommand(CWnd* parent, CQuvoRichEditCtrl& ctrl, CQuvoSubData& data
   data.m_nDirection = dlg.m_nDirection;
   data.m_sSearchStr = dlg.m_sSearch;
   data.m_sReplaceStr = dlg.m_sReplace;
+  data.m_bAsk = dlg.m_bAsk;
   ctrl.ReplaceText(data.m_sSearchStr, data.m_sReplaceStr, data.m_bCase, data.m_bWord, data.m_nDirection, dlg.m_bAsk,
                    dlg.m_bReplaceAll);
 }
 
 void ReplaceAgain(CQuvoRichEditCtrl& ctrl, CQuvoSubData& data) {
-  ctrl.ReplaceText(data.m_sSearchStr, data.m_sReplaceStr, data.m_bCase, data.m_bWord, data.m_nDirection, TRUE, FALSE);
+  ctrl.ReplaceText(data.m_sSearchStr, data.m_sReplaceStr, data.m_bCase, data.m_bWord, data.m_nDirection, data.m_bAsk,
+                   FALSE);
 }

@@ -28,7 +28,9 @@ class CQuvoDlgReplace : public CDialog {
 };
 
 // Command 11540: the dialog on the document part's settings; on OK they are stored back (with "Gesamter
-// Text" the direction becomes 1 and the caret goes to the start) and the replacement runs.
+// Text" the direction becomes 1 and the caret goes to the start), "Nachfragen" for the replace again too, and
+// the replacement runs.
 void RunReplaceCommand(CWnd* parent, CQuvoRichEditCtrl& ctrl, CQuvoSubData& data);
-// Alt+F3: the next hit replaced with the stored texts and options, asking, not all.
+// Alt+F3: the next hit replaced with the stored texts and options, not all; it asks as the replace dialog
+// last said (before any, it asks).
 void ReplaceAgain(CQuvoRichEditCtrl& ctrl, CQuvoSubData& data);

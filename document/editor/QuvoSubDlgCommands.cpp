@@ -302,9 +302,12 @@ void CQuvoSubDlg::ShowContextMenu() {
     m_pSubData->m_pOwner->GetModuleScope().GetVariableList(lines, names);
   if (lines.GetSize() > 0) menu.AddEntry(transfer + "----", 0, TRUE);
   for (int i = 0; i < lines.GetSize(); ++i) {
+    // The description's first "/" opens one more level; the bracket behind the tab (name, value and a
+    // unit such as "kN/m") stays in the entry's text.
     CString line = lines[i];
+    const int tab = line.Find('\t');
     const int slash = line.Find('/');
-    if (slash >= 0) line.SetAt(slash, '\\');
+    if (slash >= 0 && (tab < 0 || slash < tab)) line.SetAt(slash, '\\');
     menu.AddEntry(transfer + line, CM_VARIABLE_FIRST + static_cast<UINT>(i));
   }
 

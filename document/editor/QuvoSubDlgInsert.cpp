@@ -131,7 +131,14 @@ void CQuvoSubDlg::SaveAsBuildingBlock() {
   HQXELEM part = input != nullptr ? QXDOM_FindFirstChild(input, "Quvo") : nullptr;
   if (part != nullptr) {
     QXDOM_SetBinData(part, "rtfData", static_cast<DWORD>(rtf.GetLength() + 1), rtf.GetString(), 1);
-    QXDOM_SaveDocAs(block, dlg.GetPathName());
+    const CString path = dlg.GetPathName();
+    ::SetLastError(ERROR_SUCCESS);
+    if (!QXDOM_SaveDocAs(block, path)) {
+      const CString why = winplat::WriteFailureReason(::GetLastError()).c_str();
+      AfxMessageBox(FormatTranslated(Translate("Der Baustein kann nicht in der Datei %s gespeichert werden:\n%s"),
+                                     {path, why}),
+                    MB_OK | MB_ICONEXCLAMATION);
+    }
   }
   QXDOM_CloseDoc(block);
 }
@@ -218,18 +225,26 @@ void CQuvoSubDlg::InsertNewTable() {
 }
 
 void CQuvoSubDlg::ChangeMarkedTable() {
+  // The rows the selection reaches into are changed whole: a part of a row reads without its cell edges,
+  // and rows written back in place of a part would go into its cell. Nothing written, the marking stays.
+  long start = 0, end = 0;
+  m_ctrlDoc.GetSel(start, end);
+  m_ctrlDoc.SelectWholeRows();
   CString text = SelectionRtf(m_ctrlDoc);
   CQuvoGridDlg dlg(this);
   const int found = COleRichEditCtrl::ParseRtfTable(text, dlg.m_rows);
-  if (found < 0) {
-    AfxMessageBox(Translate("Verschachtelte Tabellen bitte in MS-WORD bearbeiten."), MB_OK | MB_ICONINFORMATION);
+  if (found <= 0) {
+    m_ctrlDoc.SetSel(start, end);
+    if (found < 0)
+      AfxMessageBox(Translate("Verschachtelte Tabellen bitte in MS-WORD bearbeiten."), MB_OK | MB_ICONINFORMATION);
+    else
+      AfxMessageBox(Translate("Bitte zunächst die zu ändernde Tabelle markieren."), MB_OK | MB_ICONINFORMATION);
     return;
   }
-  if (found == 0) {
-    AfxMessageBox(Translate("Bitte zunächst die zu ändernde Tabelle markieren."), MB_OK | MB_ICONINFORMATION);
+  if (dlg.DoModal() != IDOK) {
+    m_ctrlDoc.SetSel(start, end);
     return;
   }
-  if (dlg.DoModal() != IDOK) return;
   const int close = text.ReverseFind('}');
   COleRichEditCtrl::WriteTableRows(text, dlg.m_rows, close >= 0 ? close : text.GetLength());
   ReplaceSelectionRtf(m_ctrlDoc, text);

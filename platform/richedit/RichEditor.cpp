@@ -241,13 +241,21 @@ RichDocument RichEditor::TextPiece(const std::u32string& text, const RichCharFor
   return d;
 }
 
+bool RichEditor::RowOf(size_t para, size_t& first, size_t& last) const {
+  const std::vector<RichParagraph>& ps = m_doc.paragraphs;
+  if (para >= ps.size() || !ps[para].inTable) return false;
+  first = last = para;
+  while (first > 0 && ps[first - 1].inTable && !ps[first - 1].rowEnd) --first;
+  while (!ps[last].rowEnd && last + 1 < ps.size() && ps[last + 1].inTable) ++last;
+  return true;
+}
+
 bool RichEditor::KeepsMark(size_t p, size_t start, size_t end) const {
   const std::vector<RichParagraph>& ps = m_doc.paragraphs;
   const size_t n = ps.size();
   if (IsCellMark(ps, p)) {
     size_t first = p, last = p;
-    while (first > 0 && ps[first - 1].inTable && !ps[first - 1].rowEnd) --first;
-    while (!ps[last].rowEnd && last + 1 < n && ps[last + 1].inTable) ++last;
+    RowOf(p, first, last);
     return !(m_index->Start(first) >= start && ParagraphEnd(last) < end);
   }
   if (!ps[p].inTable && p + 1 < n && ps[p + 1].inTable) {
@@ -310,10 +318,25 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
   if (insert) {
     const RichParagraph& at = m_doc.paragraphs[sp];
     const std::vector<RichParagraph>& pp = piece->paragraphs;
-    const bool inCell = at.inTable && pp.size() > 1;
+    // At a row's start, the whole rows the piece begins with go in as rows in front of it.
+    size_t rows = 0;
+    if (at.inTable && so == 0 && (sp == 0 || !m_doc.paragraphs[sp - 1].inTable || m_doc.paragraphs[sp - 1].rowEnd))
+      for (size_t i = 0; i < pp.size() && pp[i].inTable; ++i)
+        if (pp[i].rowEnd) rows = i + 1;
+    const bool inCell = at.inTable && pp.size() > 1 && rows == 0;
     const bool tableStart = !at.inTable && (pp.front().inTable || pp.back().inTable);
     RichDocument adapted;
-    if (inCell || tableStart) {
+    if (rows > 0) {
+      // What follows the rows begins the row's first cell, as its paragraphs: tables do not nest.
+      adapted = *piece;
+      std::vector<RichParagraph>& ap = adapted.paragraphs;
+      if (ap.size() == rows) ap.emplace_back();
+      for (size_t i = rows; i < ap.size(); ++i) {
+        ap[i].inTable = true;
+        ap[i].cellEnd = ap[i].rowEnd = false;
+        ap[i].row = RichRowFormat();
+      }
+    } else if (inCell || tableStart) {
       adapted = *piece;
       std::vector<RichParagraph>& ap = adapted.paragraphs;
       if (inCell) {
@@ -332,7 +355,7 @@ bool RichEditor::Edit(size_t start, size_t end, const RichDocument* piece, bool 
         if (ap.back().inTable) ap.emplace_back();
       }
     }
-    const RichDocument& used = inCell || tableStart ? adapted : *piece;
+    const RichDocument& used = rows > 0 || inCell || tableStart ? adapted : *piece;
     m_doc.ReplaceIn(sp, so, sp, so, used, endPara, endOffset);
     // An empty document takes the layout of the piece's last paragraph.
     if (len == 0 && !used.paragraphs.back().inTable)

@@ -149,6 +149,8 @@ class RichEditor {
   size_t ParagraphOf(size_t pos) const;         // the paragraph a position is in (a mark: its paragraph)
   size_t ParagraphStart(size_t para) const;     // position of the paragraph's first character
   size_t ParagraphEnd(size_t para) const;       // position of its mark (the text's end for the last one)
+  // The first and last paragraph of the table row that holds the paragraph; false when it is in no table.
+  bool RowOf(size_t para, size_t& first, size_t& last) const;
   char32_t CharAt(size_t pos) const;            // a mark is '\r'; the end of the text is 0
   static bool IsWordChar(char32_t c);
   size_t WordStart(size_t pos) const;  // start of the word that holds or ends at pos (pos when none)

@@ -84,7 +84,10 @@ const SystemMessage kSystemMessages[] = {
     {1921, "The name of the file cannot be resolved by the system."},
     // This layer's own codes.
     {ERROR_OFFICE_NOT_INSTALLED, "LibreOffice (soffice) is not installed; it stands in for the suite's PDF and DOCX converters."},
-    {ERROR_OPENER_NOT_INSTALLED, "The desktop's opener (xdg-open) is not installed; it stands in for the suite's viewer."},
+    // Said to the user of the German interface whose result document does not open.
+    {ERROR_OPENER_NOT_INSTALLED,
+     "Das Programm xdg-open, mit dem der Desktop Dateien öffnet, ist nicht installiert; ohne es lässt sich das "
+     "Dokument nicht anzeigen."},
     {ERROR_PROGRAM_MADE_NO_FILE, "The converter ended without making the file; its last lines, shown before, say why."},
 };
 

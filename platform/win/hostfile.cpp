@@ -262,6 +262,10 @@ std::string ReadFailureReason(FileKind kind, DWORD error) {
   if (error == ERROR_FILE_TOO_LARGE)
     return "it is larger than the " + std::to_string(limit.maxBytes >> 20) + " MB the system reads of " + limit.name;
   if (error == ERROR_INVALID_DATA) return "it reads longer than its size says";
+  return WriteFailureReason(error);
+}
+
+std::string WriteFailureReason(DWORD error) {
   const std::string text = SystemErrorText(error);
   return text.empty() ? "Error " + std::to_string(error) : text;
 }

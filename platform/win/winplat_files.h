@@ -87,6 +87,9 @@ bool ReadWholeHostFile(const std::string& hostPath, FileKind kind, std::string& 
 // larger than the 16 MB the system reads of a settings store", "it reads longer than its size says", or the
 // system's text of the error.
 std::string ReadFailureReason(FileKind kind, DWORD error);
+// Why a write of a file failed with `error`, as messages say it after "cannot be written: ": the system's
+// text of the error, "Error N" for a code without one.
+std::string WriteFailureReason(DWORD error);
 
 // Reads the first bytes of a regular file: up to maxBytes, fewer when the file is shorter. Fails as
 // ReadWholeFile does, except that a longer file is no error.

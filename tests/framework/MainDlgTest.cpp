@@ -12,6 +12,7 @@
 #include "env/Registry.h"
 #include "framework/DlgQuvoApp.h"
 #include "framework/QuvoDlg.h"
+#include "platform/mfc/AfxMsgBox.h"
 #include "platform/ui/uiplat.h"
 #include "platform/win/winplat_msgbox.h"
 #include "resources/EditorIds.h"
@@ -133,6 +134,44 @@ TEST_F(MainDlg, UpdateDataAllMovesTheTextBetweenTheEditorAndThePosition) {
   EXPECT_NE(stored.find("nur noch das"), std::string::npos) << stored;
   EXPECT_EQ(stored.find("Deckentr"), std::string::npos);
   QXDOM_CloseDoc(doc);
+}
+
+// The editor's message boxes, hints and questions alike, carry the application's title while the module is
+// loaded; the unload gives the caption back.
+TEST_F(MainDlg, EditorBoxesCarryTheApplicationsTitle) {
+  CQuvoDlg& dlg = Make();
+  dlg.ShowWindow(SW_SHOW);
+  CQuvoSubDlg& editor = dlg.GetEditor();
+  editor.GetDocumentCtrl().SetWindowText("Text");
+  const struct {
+    const char* rule;
+    UINT entry;  // of the context menu
+    int answer;
+    const char* text;
+  } boxes[] = {
+      {"a hint: nothing marked to save", 103, IDOK, "Bitte zun\xE4" "chst den gew\xFCnschten Bereich markieren!"},
+      {"a question: delete everything", 105, IDNO, "Soll der gesamte Text wirklich gel\xF6scht werden?"},
+  };
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.rule);
+    winplat::ClearMessageBoxLog();
+    editor.GetDocumentCtrl().SetSel(0, 0);
+    winplat::PushMessageBoxAnswer(b.answer);
+    ui::PushMenuChoice(b.entry);
+    MSG msg{};
+    msg.hwnd = editor.GetDocumentCtrl().GetSafeHwnd();
+    msg.message = WM_RBUTTONDOWN;
+    editor.PreTranslateMessage(&msg);
+    const auto log = winplat::GetMessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, b.text);
+    EXPECT_EQ(log[0].caption, "QX-Quvo");
+  }
+  EXPECT_EQ(EditorText(), "Text");
+  dlg_.reset();
+  ModuleUnload();
+  EXPECT_EQ(AfxGetAppName(), nullptr);
+  ModuleLoad();
 }
 
 // The dialog with the beam of the example project, in the host window: the calculated text, the toolbars

@@ -125,6 +125,19 @@ TEST_F(OutputViewing, MissingFilesAndMissingProgramsAreReported) {
   EXPECT_EQ(Logged("xdg-open", false), "");
 }
 
+// Without the desktop's opener the result document cannot be shown: the box says so in the interface's
+// German, naming the program that is missing.
+TEST_F(OutputViewing, MissingOpenerIsSaidInGerman) {
+  Settings(0, 0);
+  OpenOutputDocument(Win("proj/P1.rtf"));
+  const auto boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text,
+            "Das Programm xdg-open, mit dem der Desktop Dateien \xF6" "ffnet, ist nicht installiert; ohne es l\xE4sst "
+            "sich das Dokument nicht anzeigen.\r\n");  // a system text ends its line
+  EXPECT_NE(boxes[0].type & MB_ICONINFORMATION, 0u);
+}
+
 TEST_F(OutputViewing, PrintGoesToTheSpooler) {
   Install("lp");
   PrintDocument(Win("proj/P1.rtf"));

@@ -362,6 +362,17 @@ class TextRange final : public TomObject<ITextSelection> {
         e = lastLine + 1 < LineCount(h_, &m) ? LineStartOf(h_, &m, lastLine + 1) : len;
         return true;
       }
+      case tomRow: {
+        // Each end inside a table row goes to that row's edge: the start to its first character, the end
+        // behind its row mark.
+        s = start_;
+        e = end_;
+        size_t first = 0, last = 0;
+        if (d.ed.RowOf(d.ed.ParagraphOf(start_), first, last)) s = d.ed.ParagraphStart(first);
+        if (d.ed.RowOf(d.ed.ParagraphOf(end_ > start_ ? end_ - 1 : end_), first, last))
+          e = std::max(e, std::min(d.ed.ParagraphEnd(last) + 1, len));
+        return true;
+      }
       case tomStory:
         s = 0;
         e = len;

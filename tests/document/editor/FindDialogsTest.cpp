@@ -222,6 +222,38 @@ TEST_F(FindDialogs, ReplaceDialogShowsTheStoredTextsAndReplaceAgainAsks) {
   EXPECT_EQ(Boxes(), std::vector<std::string>{kAsk});
 }
 
+// Alt+F3 asks as the replace dialog's "Nachfragen" said: a first replacement without asking is followed
+// by more without asking, one that asked by more that ask.
+TEST_F(FindDialogs, ReplaceAgainAsksAsTheDialogSaid) {
+  const struct {
+    const char* rule;
+    bool ask;                  // "Nachfragen" ticked in the dialog
+    std::vector<int> answers;  // to the questions, in order
+    const char* text;          // after the dialog and two Alt+F3
+    std::vector<std::string> boxes;
+  } cases[] = {
+      {"not asking: no question, each Alt+F3 replaces the next hit", false, {}, "a Z Z Z", {}},
+      {"asking: every replacement asks first", true, {IDYES, IDNO, IDYES}, "a Z x Z", {kAsk, kAsk, kAsk}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Load(Sheet({"a x x x"}));
+    for (int a : c.answers) winplat::PushMessageBoxAnswer(a);
+    ui::ModalScript script;
+    script.expect = "Ersetzen";
+    script.SetText(IDC_QUVO_SEARCH_TEXT, "x").SetText(IDC_QUVO_REPLACE_TEXT, "Z");
+    if (c.ask) script.Click(IDC_QUVO_REPLACE_ASK);
+    script.Click(IDOK);
+    ui::PushModalScript(script);
+    RunReplaceCommand(&owner_, ctrl_, data_);
+    ReplaceAgain(ctrl_, data_);
+    ReplaceAgain(ctrl_, data_);
+    EXPECT_EQ(Text(), c.text);
+    EXPECT_EQ(Boxes(), c.boxes);
+    winplat::ClearMessageBoxAnswers();
+  }
+}
+
 using InputValues = CArray<CQuvoSubData::CVariableDef, const CQuvoSubData::CVariableDef&>;
 
 InputValues MakeInputValues() {

@@ -404,5 +404,25 @@ TEST_F(DocumentCommandsTest, BuildingBlockNeedsASelectionAndATemplateWithADocume
   }
 }
 
+// A save that fails is said, naming the file and the reason; the file there keeps its bytes.
+TEST_F(DocumentCommandsTest, BuildingBlockThatCannotBeWrittenIsSaid) {
+  WriteBlockTemplate(true);
+  Load(kSheet);
+  const std::filesystem::path file = m_project / "Block.qxx";
+  std::ofstream(file) << "alt";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  Ctrl().SetSel(10, 16);
+  ScriptSaveAs("Block");
+  winplat::PushMessageBoxAnswer(IDYES);  // replace the file that is there
+  m_editor.SaveAsBuildingBlock();
+  const std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].substr(boxes[1].find(": ") + 2), "Der Baustein kann nicht in der Datei " + m_dir.Win("proj\\Block.qxx") +
+                          " gespeichert werden:\nAccess is denied.");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "alt");
+}
+
 }  // namespace
 }  // namespace editortest

@@ -274,6 +274,44 @@ TEST_F(InsertCommandsTest, RowsAddedToAChangedTableFollowItsLastRowInTheirOrder)
   EXPECT_EQ(after.substr(after.size() - 7), "nachher");
 }
 
+// A new table of 2 rows and 3 columns, its first row marked and made 12 cm wide: the dialog reads the row
+// with its three columns, and the table keeps its rows and cells, the first row with the new widths.
+TEST_F(InsertCommandsTest, ChangedRowOfANewTableKeepsTheTablesRowsAndCells) {
+  const struct {
+    const char* rule;
+    long end;  // of the marked row
+  } cases[] = {
+      {"the row marked with its row mark", 3},
+      {"the row marked up to its last cell's end", 2},
+  };
+  const std::vector<int> before{2835, 3685, 3968};
+  const std::vector<int> after{4860, 6317, 6803};  // 12 cm, every column in proportion
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Load(Sheet({""}));
+    ScriptTableDialog([](CQuvoGridDlg& dlg) { ASSERT_TRUE(dlg.ChangeCounts(2, 3)); });
+    Command(ID_QUVO_NEW_TABLE);
+    ASSERT_EQ(Edges(Rtf()), (std::vector<std::vector<int>>{before, before}));
+    const std::string text = Text();
+
+    Ctrl().SetSel(0, c.end);
+    std::vector<std::vector<int>> read;
+    ScriptTableDialog([&read](CQuvoGridDlg& dlg) {
+      for (INT_PTR r = 0; r < dlg.m_rows.GetSize(); ++r) {
+        read.emplace_back();
+        for (INT_PTR k = 0; k < dlg.m_rows[r].cellEdges.GetSize(); ++k) read.back().push_back(dlg.m_rows[r].cellEdges[k]);
+      }
+      dlg.SetDlgItemText(IDC_QUVO_GRID_WIDTH, "12");
+      dlg.SendMessage(WM_COMMAND, IDC_QUVO_GRID_APPLY_WIDTH, 0);
+    });
+    Command(ID_QUVO_CHANGE_TABLE);
+    EXPECT_EQ(read, (std::vector<std::vector<int>>{before}));
+    EXPECT_EQ(Edges(Rtf()), (std::vector<std::vector<int>>{after, before}));
+    EXPECT_EQ(Text(), text);  // no cell or paragraph more or less
+    EXPECT_EQ(Boxes(), std::vector<std::string>{});
+  }
+}
+
 TEST_F(InsertCommandsTest, ChangeRefusesASelectionWithoutTableAndANestedTable) {
   const struct {
     const char* rule;

@@ -445,6 +445,52 @@ TEST_F(QuvoSubDlgTest, ContextMenuHasItsEntriesTicksAndSubmenus) {
   EXPECT_EQ(410u, transfer.children[2].children[0].id);
 }
 
+// The value-transfer entries: a menu path splits at backslashes; of the line only the description's first
+// "/" opens a level, the bracket with name, value and unit stays whole.
+TEST_F(QuvoSubDlgTest, ValueTransferEntriesKeepTheirUnitsWhole) {
+  const struct {
+    const char* rule;
+    const char* name;
+    const char* desc;
+    const char* unit;
+    double value;
+    std::vector<std::string> path;  // the levels below "Wertübernahme"
+  } rows[] = {
+      {"a unit with \"/\" stays in its line", "fy", "fy", "kN/cm2", 23.5, {"fy\t(fy=23.5 kN/cm2)"}},
+      {"a path with \"\\\" opens its levels", "Lasten\\q1", "Nutzlast", "kN", 5, {"Lasten", "Nutzlast\t(q1=5 kN)"}},
+      {"both: the path's levels, the unit whole", "Lasten\\g1", "Eigenlast", "kN/m", 12.5,
+       {"Lasten", "Eigenlast\t(g1=12.5 kN/m)"}},
+      {"a description's \"/\" opens a level, the unit's not", "A_y", "Lager/Kraft", "kN/m2", 2,
+       {"Lager", "Kraft\t(A_y=2 kN/m2)"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.rule);
+    m_owner.scope.RemoveAll();
+    m_owner.scope.SetVariable(row.name, row.desc, row.unit, row.value);
+    Load(Sheet({"text"}));
+    Ctrl().SetSel(4, 4);
+    ui::PushMenuChoice(410);
+    EXPECT_TRUE(RightButton(Ctrl().GetSafeHwnd()));
+    const std::vector<ui::MenuItemView> menu = ui::LastTrackedMenu();
+    const ui::MenuItemView* level = nullptr;
+    for (const ui::MenuItemView& item : menu)
+      if (item.text == "Wertübernahme") level = &item;
+    ASSERT_NE(level, nullptr);
+    ASSERT_EQ(3u, level->children.size());
+    std::vector<std::string> path;
+    for (level = &level->children[2];; level = &level->children[0]) {
+      path.push_back(level->text);
+      if (level->children.size() != 1) break;
+    }
+    EXPECT_EQ(row.path, path);
+    EXPECT_TRUE(level->children.empty());
+    EXPECT_EQ(410u, level->id);
+    // The entry inserts the short name.
+    const std::string shortName = std::string(row.name).substr(std::string(row.name).rfind('\\') + 1);
+    EXPECT_EQ("text" + shortName, Text());
+  }
+}
+
 TEST_F(QuvoSubDlgTest, ContextMenuOpensFromToolbarsAndBoxesAndItsEntriesAct) {
   m_owner.scope.SetVariable("A_y", "Auflagerkraft", "kN", 12.5);
   Load(Sheet({"text"}));

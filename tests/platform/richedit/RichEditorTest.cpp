@@ -63,12 +63,13 @@ TEST(RichEditor, EditsKeepTheMarksThatHoldTablesTogether) {
       return e.DeleteForward();
     };
   };
-  auto paste = [](size_t pos, const char* rtf) {
-    return [pos, rtf](RichEditor& e) {
-      e.Replace(pos, pos, Read(rtf));
+  auto replace = [](size_t start, size_t end, const char* rtf) {
+    return [start, end, rtf](RichEditor& e) {
+      e.Replace(start, end, Read(rtf));
       return true;
     };
   };
+  auto paste = [&replace](size_t pos, const char* rtf) { return replace(pos, pos, rtf); };
   const Case cases[] = {
       {"Backspace at a cell's start changes nothing", kTwoRows, backspaceAt(6), "vor^a|b#c|d#nach", false},
       {"Delete at a cell's end changes nothing", kTwoRows, deleteAt(5), "vor^a|b#c|d#nach", false},
@@ -102,6 +103,19 @@ TEST(RichEditor, EditsKeepTheMarksThatHoldTablesTogether) {
        "ab^x|y#cd", true},
       {"a table pasted into a cell becomes paragraphs of the cell", kTable, paste(5, kPieceTable),
        "vor^ax~y~b|cd#nach", true},
+      {"rows pasted at a row's start go in as rows in front of it", kTwoRows, paste(4, kPieceTable),
+       "vor^x|y#a|b#c|d#nach", true},
+      {"rows pasted at the start of a later row go in in front of it", kTwoRows, paste(8, kPieceTable),
+       "vor^a|b#x|y#c|d#nach", true},
+      {"rows in place of a whole row take its place", kTwoRows, replace(4, 8, kPieceTable), "vor^x|y#c|d#nach",
+       true},
+      {"rows in place of a whole table's rows take their place", kTwoRows, replace(4, 12, kPieceTable),
+       "vor^x|y#nach", true},
+      {"what follows the rows begins the row's first cell", kTwoRows,
+       paste(4, "{\\rtf1\\trowd\\cellx100\\cellx200\\pard\\intbl x\\cell y\\cell\\row\\pard p\\par q}"),
+       "vor^x|y#p~qa|b#c|d#nach", true},
+      {"rows pasted at a row's later cell become paragraphs of the cell", kTwoRows, paste(6, kPieceTable),
+       "vor^a|x~y~b#c|d#nach", true},
       {"plain text with line ends pasted into a cell", kTable,
        [](RichEditor& e) {
          e.ReplaceText(5, 5, U"1\r\n2");

@@ -168,7 +168,7 @@ TEST(WinProcess, SiblingProgramsOfTheInstallationStandInThroughLinuxPrograms) {
   } missing[] = {
       {"TevoPdf.exe " + file, ERROR_OFFICE_NOT_INSTALLED, "LibreOffice (soffice) is not installed"},
       {Quote(dir.Win("install\\bin\\tevodoc.exe")) + " " + file, ERROR_OPENER_NOT_INSTALLED,
-       "The desktop's opener (xdg-open) is not installed"},
+       "Das Programm xdg-open, mit dem der Desktop Dateien \xF6" "ffnet, ist nicht installiert"},
   };
   for (const auto& m : missing) {
     EXPECT_EQ(Start(m.line).hProcess, nullptr) << m.line;
