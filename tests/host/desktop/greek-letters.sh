@@ -59,8 +59,9 @@ chord ctrl v
 answer_refusal pasted
 
 # The user's layouts: US and Greek, the Greek one switched to for the letter (xdotool presses the key that gives
-# ω in that group, the key v) and back.
-keys End Return
+# ω in that group, the key v) and back. The line goes first in the text, where no formula colour goes on.
+chord ctrl Home
+keys Return Up
 setxkbmap -layout us,gr
 keymap_changed
 $TOOLS group 1
