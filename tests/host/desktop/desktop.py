@@ -134,9 +134,15 @@ def bind_keysyms(x, syms):
                  "last client leaves?)" % " ".join(lost))
 
 
+# The modifier names xdotool takes besides key symbols.
+XDOTOOL_ALIASES = {"alt": "Alt_L", "ctrl": "Control_L", "control": "Control_L", "shift": "Shift_L",
+                   "super": "Super_L", "meta": "Meta_L"}
+
+
 def bind(names):
     x = xlib()
-    bind_keysyms(x, [keysym(x, name) for name in names])
+    # A number is a keycode for xdotool, no symbol.
+    bind_keysyms(x, [keysym(x, XDOTOOL_ALIASES.get(name.lower(), name)) for name in names if not name.isdigit()])
 
 
 def keys(text):
