@@ -395,17 +395,6 @@ void RunWhenModal(std::vector<std::string> args) {
   SetTimer(g_timerWindow, 901, 50, SpawnInLoop);
 }
 
-// Runs a program once after a delay, from inside whatever loop runs then.
-std::vector<std::vector<std::string>> g_later;
-void CALLBACK SpawnLater(HWND h, UINT, UINT_PTR id, DWORD) {
-  KillTimer(h, id);
-  desktoptest::Spawn(g_later[id - 910]);
-}
-void RunLater(int ms, std::vector<std::string> args) {
-  g_later.push_back(std::move(args));
-  SetTimer(g_timerWindow, 910 + g_later.size() - 1, static_cast<UINT>(ms), SpawnLater);
-}
-
 TEST_F(Desktop, AMessageBoxShowsAndTheUserAnswers) {
   RunWhenModal({"xdotool", "search", "--sync", "--name", "^Frage$", "windowfocus", "--sync", "exec", "--sync", "--terminator", "END",
                 "import", "-window", "root", Artifact("desktop_msgbox.png"), "END", "key", "--delay", "50", "Tab", "space"});
@@ -451,10 +440,11 @@ TEST_F(Desktop, AModalDialogRunsOnScreenUntilTheUserEndsIt) {
   t.items.push_back({"Edit", "", 200, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 10, 10, 140, 14});
   t.items.push_back({"Button", "OK", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 55, 35, 50, 14});
   std::string typed;
-  RunWhenModal({"xdotool", "search", "--sync", "--name", "^Eingabe$", "windowfocus", "--sync", "type", "--delay", "40", "Masse"});
-  // The screenshot while the dialog is open, then Return.
-  RunLater(1500, {"import", "-window", "root", Artifact("desktop_dialog.png")});
-  RunLater(2500, {"xdotool", "key", "Return"});
+  // The text, the screenshot while the dialog is open, then Return, one after the other (xdotool's "type" takes
+  // the rest of its command line as text: a program of its own).
+  RunWhenModal({"xdotool", "search", "--sync", "--name", "^Eingabe$", "windowfocus", "--sync", "exec", "--sync", "--terminator",
+                "END", "xdotool", "type", "--delay", "40", "Masse", "END", "exec", "--sync", "--terminator", "END", "import",
+                "-window", "root", Artifact("desktop_dialog.png"), "END", "key", "Return"});
   const INT_PTR r = DialogBoxIndirectParam(nullptr, &t, frame_, InputProc, reinterpret_cast<LPARAM>(&typed));
   EXPECT_EQ(r, IDOK);
   EXPECT_EQ(typed, "Masse");  // ASCII: xdotool types other characters through a passing key-map change
@@ -490,8 +480,8 @@ TEST_F(Desktop, TheFileChooserNamesTheFileToSave) {
   // through a passing key-map change, which a busy program can miss.
   ASSERT_EQ(RunWhileTurning({"setxkbmap", "de"}), 0);
   RunWhenModal({"xdotool", "search", "--sync", "--name", "^Position speichern$", "windowfocus", "--sync", "sleep", "0.5",
-                "key", "--delay", "50", "ctrl+a", "type", "--delay", "30", "Tr\xC3\xA4ger"});
-  RunLater(3000, {"xdotool", "key", "Return"});
+                "key", "--delay", "50", "ctrl+a", "exec", "--sync", "--terminator", "END", "xdotool", "type", "--delay", "30",
+                "Tr\xC3\xA4ger", "END", "key", "Return"});
   const BOOL chosen = GetSaveFileName(&ofn);
   ASSERT_EQ(RunWhileTurning({"setxkbmap", "us"}), 0);
   ASSERT_TRUE(chosen) << CommDlgExtendedError();
