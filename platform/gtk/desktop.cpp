@@ -68,9 +68,13 @@ bool GtkDesktop::Turn(bool mayBlock, const std::function<bool()>* done) {
   if (QuitPending()) return false;
   if (done && (*done)()) return true;
   MSG m;
-  if (mayBlock && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) Wait();
   // One event at a time, each handled by the layer before the next is routed (a press that takes the capture
-  // gets the moves and the release that follow it).
+  // gets the moves and the release that follow it, a key the modifiers held when it was pressed), also the one
+  // the wait routed.
+  if (mayBlock && !PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE)) {
+    Wait();
+    PumpLayer(false);
+  }
   for (int n = 0; n < 1000 && g_main_context_pending(nullptr); ++n) {
     g_main_context_iteration(nullptr, FALSE);
     PumpLayer(false);

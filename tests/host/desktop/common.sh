@@ -1,6 +1,7 @@
 # The desktop tests' shared part (sourced): a private project folder with the example positions, the editor
-# started on a position and its window found, keys sent through the X server's test extension, the window
-# closed as a window manager's close box closes it, screenshots kept as artifacts. Every wait is bounded.
+# started on a position and its window found, keys of the server's key map sent through its test extension, the
+# window closed as a window manager's close box closes it, screenshots kept as artifacts. A test waits on what it
+# needs (a window, a picture at rest, a file), never on a fixed time; every wait is bounded.
 # Arguments of a test: the host program, the source tree, the artifacts folder. Exit 77 skips the test.
 set -euo pipefail
 HOST=$1
@@ -56,41 +57,76 @@ start_editor() {
   wait_idle
 }
 
-# Gives the editor time to handle what was sent.
-settle() { sleep "${1:-1}"; }
-
-# Waits (30 s at most) until the editor is at rest: no calculation's progress dialog, and two pictures of its
-# window half a second apart are the same (keys sent while a calculation runs would be lost, as its window is
-# disabled meanwhile).
+# Waits (30 s at most) until a window (the editor's when none is given) is at rest: no calculation's progress
+# dialog, and two pictures of the window half a second apart are the same (keys sent while a calculation runs
+# would go to the progress dialog, as the editor's window is disabled meanwhile).
 wait_idle() {
-  local before after
-  before=$(import -window "$WID" rgb:- 2>/dev/null | md5sum)
+  local window=${1:-$WID} before after
+  before=$(import -window "$window" rgb:- 2>/dev/null | md5sum)
   for _ in $(seq 60); do
     sleep 0.5
     if xdotool search --onlyvisible --name "^Berechne aktuelles Dokument\$" >/dev/null 2>&1; then
       before=
       continue
     fi
-    after=$(import -window "$WID" rgb:- 2>/dev/null | md5sum)
+    after=$(import -window "$window" rgb:- 2>/dev/null | md5sum)
     [ "$after" = "$before" ] && return 0
     before=$after
   done
-  fail "the editor did not come to rest within 30 s"
+  fail "the window $window did not come to rest within 30 s"
 }
+# Waits (30 s at most) until a region of the screen (WxH+X+Y) shows the same picture twice, half a second apart.
+wait_steady() {
+  local before after
+  before=$(import -window root -crop "$1" rgb:- 2>/dev/null | md5sum)
+  for _ in $(seq 60); do
+    sleep 0.5
+    after=$(import -window root -crop "$1" rgb:- 2>/dev/null | md5sum)
+    [ "$after" = "$before" ] && return 0
+    before=$after
+  done
+  fail "the screen at $1 did not come to rest within 30 s"
+}
+# Waits until the editor is at rest (wait_idle); an argument, once a time to sleep, is ignored.
+settle() { wait_idle; }
 
-keys() { xdotool key --clearmodifiers --delay 60 "$@"; }
-# A key with a modifier held (chord ctrl s), each event on its own: the editor must have taken the modifier's
-# press before the key comes and the key before the release, or a busy editor (the sanitizer build) sees the
-# key with the modifier already up.
-chord() {
-  xdotool keydown "$1"
-  sleep 0.5
-  xdotool key "$2"
-  wait_idle
-  xdotool keyup "$1"
-  sleep 0.5
+# The key symbols the server's key map holds (filled on first use, see keys).
+declare -A KEYMAP=()
+# Presses keys by their xdotool names, chords as ctrl+s. A key symbol that no key gives gets a key of its own
+# first (desktop.py bind): xdotool would otherwise bind a scratch key for it, press it and unbind it at once, and
+# the editor, reading the key map only when it takes the key, would find no symbol there and lose the key.
+keys() {
+  local key missing=()
+  [ ${#KEYMAP[@]} -gt 0 ] || keymap_changed
+  for key in "$@"; do
+    key=${key##*+}
+    [ -n "${KEYMAP[$key]+set}" ] || missing+=("$key")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    $TOOLS bind "${missing[@]}"
+    for key in "${missing[@]}"; do KEYMAP[$key]=1; done
+  fi
+  xdotool key --clearmodifiers --delay 60 "$@"
 }
-type_text() { xdotool type --clearmodifiers --delay 60 "$1"; }
+# Reads the server's key map again after a test changed it (setxkbmap).
+keymap_changed() {
+  local name
+  KEYMAP=()
+  while read -r name; do KEYMAP[$name]=1; done < <($TOOLS keysyms)
+}
+# A key with a modifier held (chord ctrl s); then waits until the editor is at rest.
+chord() {
+  keys "$1+$2"
+  wait_idle
+}
+# Types a text at the caret through keys of the key map (a line end is Return), binding keys for characters the
+# map lacks as keys does.
+type_text() {
+  local syms
+  syms=$($TOOLS keys "$1")
+  # shellcheck disable=SC2086
+  [ -z "$syms" ] || xdotool key --clearmodifiers --delay 60 $syms
+}
 # Types a line at the caret, marks it as a formula (F9) and calculates the document (F5).
 type_formula() {
   type_text "$1"
@@ -139,7 +175,7 @@ close_box() {
     local box
     box=$(wait_window "^tragon2005\$")
     xdotool windowfocus --sync "$box" || true
-    settle
+    wait_idle "$box"
     screenshot "$ARTIFACTS/$(basename "$0" .sh)-question.png"
     keys "$@"
     wait_window_gone "^tragon2005\$"

@@ -25,7 +25,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ -n "$opened" ] || fail "no menu appeared at the right click"
-settle
+wait_steady "$region"
 screenshot "$ARTIFACTS/context-menu.png"
 keys Down Return
 wait_idle
