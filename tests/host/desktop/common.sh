@@ -184,3 +184,24 @@ above() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1
 
 # The document part's RTF stored in a position file.
 stored_text() { $TOOLS text "$1"; }
+
+# Enters a value into the first row of the input-values dialog ("Eingabeparameter", waited for) and confirms
+# it: a click on the row's value cell (the grid's right quarter, at its top), the value typed, Return ending the
+# edit and Return again for OK; waits until the dialog is gone.
+enter_input_value() {
+  local box geometry
+  box=$(wait_window "^Eingabeparameter\$")
+  xdotool windowfocus --sync "$box" || true
+  wait_idle
+  geometry=$(xdotool getwindowgeometry --shell "$box")
+  local bx by bw
+  bx=$(sed -n 's/^X=//p' <<<"$geometry") by=$(sed -n 's/^Y=//p' <<<"$geometry") bw=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  xdotool mousemove --sync $((bx + bw * 4 / 5)) $((by + 22)) click 1
+  wait_idle
+  type_text "$1"
+  wait_idle
+  keys Return
+  wait_idle
+  keys Return
+  wait_window_gone "^Eingabeparameter\$"
+}
