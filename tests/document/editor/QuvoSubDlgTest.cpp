@@ -611,6 +611,7 @@ TEST_F(QuvoSubDlgTest, InputValuesGoIntoEveryFormulaOfTheirNameWithAResultField)
     m_part.m_rtfText.Clear();
     m_part.m_rtfText.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()) + 1);
     m_part.m_inputValues.RemoveAll();
+    m_owner.scope.RemoveAll();  // an "l" of the row before would be overwritten, and the formula marked so
     CQuvoSubData::CVariableDef input;
     input.varName = "l";
     input.val = 5;

@@ -49,9 +49,68 @@ open_import() {
   wait_idle
 }
 
-# The whole beam from the project folder, by its name; a position without a document first, which is refused.
+# The preview's part of the dialog: a point inside it, near its left edge and above the frame's bottom.
+click_preview() {
+  local geometry dx dy dh
+  geometry=$(xdotool getwindowgeometry --shell "$DIALOG")
+  dx=$(sed -n 's/^X=//p' <<<"$geometry") dy=$(sed -n 's/^Y=//p' <<<"$geometry") dh=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
+  xdotool mousemove --sync $((dx + 60)) $((dy + dh - 150)) click 1
+  wait_idle
+}
+
+# The whole beam from the project folder, chosen by its name.
 open_import 1
 screenshot "$ARTIFACTS/import-document-dialog.png"
+type_text "Beam.qxx"
+keys Return
+wait_window_gone "ffnen\$"
+wait_idle
+
+# The template, whose input value is asked for.
+open_import 2
+type_text "Traeger.qxx"
+keys Return
+enter_input_value 6
+wait_window_gone "ffnen\$"
+wait_idle
+
+# The slab from the library: picked in the list (Shift+Tab from the name to the list, End to its last entry),
+# its first line selected in the preview, then Tab out of the preview and Return for OK.
+open_import 3
+keys shift+Tab End
+wait_idle
+click_preview
+chord ctrl Home
+chord shift End
+screenshot "$ARTIFACTS/import-document-selected.png"
+keys Tab Return
+wait_window_gone "ffnen\$"
+wait_idle
+
+# A position without a document: refused with a message naming it; the dialog stays until it is cancelled.
+open_import 1
 type_text "Leer.qxx"
 keys Return
-box=$(wait_window "^.ffnen\$|^tragon2005\$|Fehler|Hinweis")
+box=$(wait_window "^(tragon2005|Error)\$")
+screenshot "$ARTIFACTS/import-document-refused.png"
+xdotool windowfocus --sync "$box" || true
+keys Return
+wait_window_gone "^(tragon2005|Error)\$"
+xdotool search --onlyvisible --name "ffnen\$" >/dev/null || fail "the import dialog closed on a file without a document"
+xdotool windowfocus --sync "$DIALOG" || true
+keys Escape
+wait_window_gone "ffnen\$"
+wait_idle
+
+chord ctrl s
+wait_changed "$COLUMN" "$WORK/Column.before"
+close_editor
+
+stored_text "$COLUMN" >"$WORK/saved.rtf"
+grep -qF "Deckentr\\'e4ger, Einfeldtr\\'e4ger aus Stahl" "$WORK/saved.rtf" || fail "the beam's document was not inserted"
+grep -qF "Md = pd*l^2/8 = " "$WORK/saved.rtf" || fail "the beam's formulas were not inserted"
+grep -qF "l = 6.00 = 6.00 [m]" "$WORK/saved.rtf" || fail "the template's input value did not come with it"
+grep -qF "Stahlbetonplatte, einachsig gespannt" "$WORK/saved.rtf" || fail "the slab's selected line was not inserted"
+if grep -qF "med = " "$WORK/saved.rtf"; then fail "more of the slab than its selected line was inserted"; fi
+grep -qF "Nd = 2*(1,35*Ag" "$WORK/saved.rtf" || fail "the column's own text is gone"
+echo "PASS: documents of all three folders inserted, whole, with an input value and a selected part"
