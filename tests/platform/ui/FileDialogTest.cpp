@@ -465,6 +465,7 @@ END
     HookLog log;
     g_hook = &log;
     chooser.runs = 0;
+    m_file[0] = 0;  // no name of the row before, whose folder would be the start
     OPENFILENAME o = Ofn(c.flags, kVbFilter);
     o.lpfnHook = &TestHook;
     o.lpTemplateName = MAKEINTRESOURCE(4701);
