@@ -44,6 +44,12 @@ int GetResultDigits(CString& text);
 // parts before that are no name or expression.
 int ParseFormula(CFormula& formula);
 
+// Writes a text (a number) in place of the expression of a record of kind 4 (name = expression = result) in
+// its RTF text: where the expression first stands behind the first "=" (control words between its characters
+// go with it), before the result. The record's expression becomes the text and its result place moves along.
+// FALSE, the record unchanged, for another kind or when the expression is not found there.
+BOOL ReplaceFormulaExpression(CFormula& formula, const CString& text);
+
 // Evaluates record i (its document functions first) in the scope, defines its variable ("prefix\name"
 // with a prefix) and rewrites its RTF text (kinds 2 to 4). A cut record is not evaluated: its text is marked
 // with the cut, its result field stays as it stands, and it defines nothing. Returns 1.

@@ -350,3 +350,20 @@ int ParseFormula(CFormula& formula) {
   CutUnclassified(formula, g, h);
   return formula.kind;
 }
+
+BOOL ReplaceFormulaExpression(CFormula& formula, const CString& text) {
+  if (formula.kind != CFormula::KIND_FULL || formula.expression.IsEmpty()) return FALSE;
+  const std::string_view s = View(formula.rtfText);
+  PlainWithOffsets walk(s);
+  rtfengine::WalkRtfText(s, walk);
+  const std::string_view expression = View(formula.expression);
+  const size_t equals = walk.chars.find('=');
+  const size_t at = equals == std::string::npos ? equals : walk.chars.find(expression, equals + 1);
+  if (at == std::string::npos) return FALSE;
+  const int from = walk.offsets[at], to = walk.offsets[at + expression.size() - 1] + 1;
+  if (formula.resultPos >= 0 && to > formula.resultPos) return FALSE;
+  formula.rtfText = formula.rtfText.Left(from) + text + formula.rtfText.Mid(to);
+  if (formula.resultPos >= 0) formula.resultPos += text.GetLength() - (to - from);
+  formula.expression = text;
+  return TRUE;
+}

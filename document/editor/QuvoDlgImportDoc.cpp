@@ -153,6 +153,11 @@ BOOL CQuvoDlgImportDoc::OnFileNameOK() {
         return TRUE;
       }
     }
+    if (!m_bCopied) {  // no document part, or an empty one: nothing to insert, and the user is told so
+      AfxMessageBox(FormatTranslated(Translate("Die Datei %s enthält kein Dokument zum Einfügen."), {path}),
+                    MB_OK | MB_ICONEXCLAMATION);
+      return TRUE;
+    }
   }
   m_sPathName = path;
   return FALSE;

@@ -24,14 +24,15 @@ class CQuvoDlgImportDoc : public CFileDialog {
   COleRichEditCtrl m_ctrlPreview;  // read-only preview, child 4677 of the frame
   BOOL m_bSelect = FALSE;          // OK reads "Auswählen" and only accepts the name
   CQuvoSubDlg* m_pEditor = nullptr;  // asks for the input values of a whole imported document; not owned
-  // Whether OK left text on the clipboard (FALSE: the file holds no document or an empty one); the caller
-  // pastes only then.
+  // Whether OK left text on the clipboard; the caller pastes only then. Outside select mode OK is accepted
+  // only when it did: a file without a document (none, or an empty one) is refused with a message.
   BOOL m_bCopied = FALSE;
 
  protected:
   BOOL OnInitDialog() override;
   void OnFileNameChange() override;
-  // A file that cannot be read as a position is refused with a message and nothing is copied.
+  // A file that cannot be read as a position, or holds no document to insert, is refused with a message and
+  // nothing is copied.
   BOOL OnFileNameOK() override;
 
  private:

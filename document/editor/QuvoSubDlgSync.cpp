@@ -11,7 +11,9 @@
 #include "document/RtfScan.h"
 #include "document/editor/QuvoDlgInputVal.h"
 #include "env/RegSettings.h"
+#include "env/TranslatedText.h"
 #include "formula/OrvanParser.h"
+#include "platform/mfc/AfxMsgBox.h"
 #include "resources/EditorIds.h"
 
 namespace {
@@ -148,19 +150,36 @@ void CQuvoSubDlg::EditInputValues(BOOL force, CQuvoSubData* data) {
     scope = ownScope.get();
   }
 
+  // Each value goes where the formulas of its name hold their number or expression, written with the
+  // formula's digits (more when they would change it); a value that no formula with a result field takes is
+  // named to the user.
+  CString untaken;
   for (int v = 0; v < data->m_inputValues.GetSize(); ++v) {
     const CQuvoSubData::CVariableDef& input = data->m_inputValues[v];
+    BOOL taken = FALSE;
     for (int i = 0; i < formulas.GetSize(); ++i) {
       CFormula& formula = formulas[i];
-      if (formula.kind != CFormula::KIND_DEFINITION || formula.resultPos == -1 || formula.name != input.varName)
+      if (formula.resultPos == -1 || formula.name != input.varName) continue;
+      const int digits = InputValueDigits(input.val, formula.digits);
+      CString number;
+      number.Format("%.*lf", digits, input.val);
+      if (formula.kind == CFormula::KIND_DEFINITION) {  // name = number: the number is its result field too
+        formula.digits = digits;
+        formula.expression = number;
+      } else if (!ReplaceFormulaExpression(formula, number)) {  // name = expression = result keeps its digits
         continue;
-      // The value is written back with the formula's digits: they grow when they would change it.
-      formula.digits = InputValueDigits(input.val, formula.digits);
-      formula.expression.Format("%.*lf", formula.digits, input.val);
+      }
       EvaluateFormula(formulas, i, data->m_hSession, *scope, nullptr);
+      taken = TRUE;
     }
+    if (!taken) untaken += (untaken.IsEmpty() ? "" : ", ") + input.varName;
   }
   RebuildFormulaText(data->m_rtfText, formulas);
+  if (!untaken.IsEmpty())
+    AfxMessageBox(FormatTranslated(Translate("Diese Eingabewerte stehen in keiner Formel mit Ergebnisfeld und "
+                                             "wurden nicht in das Dokument geschrieben: %s"),
+                                   {untaken}),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---- Zoom ----

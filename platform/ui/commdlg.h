@@ -148,10 +148,12 @@ DWORD CommDlgExtendedError();
 namespace ui {
 
 // The one place that decides who shows a file dialog: without a chooser the layer runs its own modal dialog
-// described above; a screen backend may install the desktop's chooser here. Its Run shows the dialog for the
-// OPENFILENAME (save for a save dialog), fills it as GetOpenFileName does, calls the hook with the
-// notifications above where it can, and returns TRUE on a chosen name, FALSE on Cancel (with *error set on
-// failure).
+// described above; a screen backend may install the desktop's chooser here, which then shows every request
+// but one that enlarges the dialog with a child template (OFN_EXPLORER with OFN_ENABLETEMPLATE or
+// OFN_ENABLETEMPLATEHANDLE): that one keeps the layer's frame, which holds the child. The chooser's Run shows
+// the dialog for the OPENFILENAME (save for a save dialog), fills it as GetOpenFileName does, calls the hook
+// with the notifications above where it can, and returns TRUE on a chosen name, FALSE on Cancel (with *error
+// set on failure).
 class FileChooser {
  public:
   virtual ~FileChooser() = default;

@@ -1,5 +1,6 @@
 // The common file dialog: GetOpenFileName and GetSaveFileName check the OPENFILENAME, choose who shows the
-// dialog (the installed chooser or the layer's own frame), and write the chosen name back.
+// dialog (the installed chooser, or the layer's own frame when there is none or the caller enlarges the dialog
+// with a template), and write the chosen name back.
 #include <cstring>
 
 #include "platform/ui/detail/filedialog.h"
@@ -55,10 +56,17 @@ DWORD CheckRequest(LPOPENFILENAME ofn) {
   return 0;
 }
 
+// A caller that enlarges the dialog with a child of its own template (a preview beside the list, its own
+// checks of OK) needs the layer's frame, which holds the child and hears its hook; an installed chooser
+// holds neither.
+bool EnlargedByCaller(LPOPENFILENAME ofn) {
+  return (ofn->Flags & OFN_EXPLORER) && (ofn->Flags & (OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE));
+}
+
 BOOL RunFileDialog(LPOPENFILENAME ofn, bool save) {
   g_lastError = CheckRequest(ofn);
   if (g_lastError) return FALSE;
-  if (g_chooser) {
+  if (g_chooser && !EnlargedByCaller(ofn)) {
     DWORD error = 0;
     BOOL ok = g_chooser->Run(ofn, save, &error);
     g_lastError = ok ? 0 : error;

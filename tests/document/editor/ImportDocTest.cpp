@@ -1,6 +1,6 @@
 // The document-import dialog: the preview of a position's document (new and old stored form), the copy of
-// a selected part or of the whole document with its input values, and bad files refused or copied as
-// nothing, with the clipboard left as it was.
+// a selected part or of the whole document with its input values, and files without a document to insert
+// refused with a message, with the clipboard left as it was.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -216,36 +216,32 @@ TEST_F(ImportDocTest, BadFilesChangeNothing) {
   WritePosition("Ohne.qxx", "Quvo", "2.1", false, nullptr);
   WriteRaw("Kaputt.qxx", "<?xml version=\"1.0\"?><root progname=\"Quvo\"><input><Quvo rtfData=\"");
   WriteRaw("Text.qxx", "kein XML");
+  // Each is refused with a message naming the file, and the dialog stays open for another choice.
   const struct {
     const char* rule;
     const char* file;
-    bool refused;  // a message, and the dialog stays open
+    const char* message;
   } cases[] = {
-      {"a truncated file is no position", "Kaputt.qxx", true},
-      {"a file that is not XML is no position", "Text.qxx", true},
-      {"a position without document part copies nothing", "Ohne.qxx", false},
-      {"an empty document copies nothing and asks for no input values", "Leer.qxx", false},
+      {"a truncated file is no position", "Kaputt.qxx", "kann nicht als Position gelesen werden"},
+      {"a file that is not XML is no position", "Text.qxx", "kann nicht als Position gelesen werden"},
+      {"a position without document part has nothing to insert", "Ohne.qxx", "enthält kein Dokument zum Einfügen"},
+      {"an empty document has nothing to insert and asks for no input values", "Leer.qxx",
+       "enthält kein Dokument zum Einfügen"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);
     PutOnClipboard("vorher");
     Dialog dlg(&m_editor);
-    ui::ModalScript script;
-    script.Do(Pick(c.file)).Click(IDOK);
-    if (c.refused) script.Click(IDCANCEL);
-    ui::PushModalScript(script);
-    EXPECT_EQ(dlg.DoModal(), c.refused ? IDCANCEL : IDOK);
+    ui::PushModalScript(ui::ModalScript().Do(Pick(c.file)).Click(IDOK).Click(IDCANCEL));
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(ui::PendingModalScripts(), 0);
     EXPECT_FALSE(dlg.m_bCopied);
     EXPECT_EQ(Clipboard(CF_TEXT), "vorher");
     const std::vector<std::string> boxes = Boxes();
-    if (c.refused) {
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_NE(boxes[0].find("kann nicht als Position gelesen werden"), std::string::npos) << boxes[0];
-      EXPECT_NE(boxes[0].find(c.file), std::string::npos) << boxes[0];
-      EXPECT_TRUE(dlg.m_sPathName.IsEmpty());
-    } else {
-      EXPECT_EQ(boxes, std::vector<std::string>{});
-    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(c.file), std::string::npos) << boxes[0];
+    EXPECT_TRUE(dlg.m_sPathName.IsEmpty());
   }
 }
 

@@ -630,6 +630,58 @@ TEST_F(QuvoSubDlgTest, EnteredInputValuesGoIntoTheFormulasAssigningThem) {
   EXPECT_EQ(25.5, b);
 }
 
+TEST_F(QuvoSubDlgTest, InputValuesGoIntoEveryFormulaOfTheirNameWithAResultField) {
+  struct Row {
+    const char* rule;
+    std::vector<std::string> formulas;  // one paragraph each, in the formula colour
+    double value;                       // entered for "l"
+    std::vector<std::string> shown;     // the formulas afterwards
+    bool said;                          // a message names "l" as not written
+  };
+  const Row rows[] = {
+      {"name = number: the number is the result field, written with its digits", {"l = 5"}, 6, {"l = 6"}, false},
+      {"name = number = result: the number and the result", {"l = 5,0 = 5.00 [m]"}, 6, {"l = 6.00 = 6.00 [m]"}, false},
+      {"name = expression = result: the value replaces the expression", {"l = 2*3 = 6.00"}, 7, {"l = 7.00 = 7.00"}, false},
+      {"the result keeps its digits where the value needs more", {"l = 5,0 = 5.00 [m]"}, 6.1234,
+       {"l = 6.1234 = 6.12 [m]"}, false},
+      {"every formula of the name", {"l = 5,0 = 5.00", "m = l*2 = 10.00", "l = 1 = 1.0"}, 6,
+       {"l = 6.00 = 6.00", "m = l*2 = 10.00", "l = 6.0 = 6.0"}, false},
+      {"a name and an expression has no result field: not written, and said", {"l = 2*3"}, 6, {"l = 2*3"}, true},
+      {"no formula of the name (compared with its case): said", {"L = 5 = 5.00"}, 6, {"L = 5 = 5.00"}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.rule);
+    std::vector<std::string> paragraphs;
+    for (const std::string& f : row.formulas) paragraphs.push_back("\\cf2 " + f + "\\cf0 ");
+    const std::string rtf = Sheet(paragraphs);
+    m_part.m_rtfText.Clear();
+    m_part.m_rtfText.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()) + 1);
+    m_part.m_inputValues.RemoveAll();
+    m_owner.scope.RemoveAll();  // an "l" of the row before would be overwritten, and the formula marked so
+    CQuvoSubData::CVariableDef input;
+    input.varName = "l";
+    input.val = 5;
+    m_part.m_inputValues.Add(input);
+    ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_INPUTVAL), {}}
+                            .Do([&](HWND) { m_part.m_inputValues[0].val = row.value; })
+                            .Close(IDOK));
+    m_editor.EditInputValues(TRUE, &m_part);
+    EXPECT_EQ(ui::PendingModalScripts(), 0);
+    ASSERT_EQ(m_part.m_rtfText.GetBlockCount(), 1);
+    Load(m_part.m_rtfText.GetBlock(0));
+    std::string shown;
+    for (const std::string& f : row.shown) shown += (shown.empty() ? "" : "\r\n") + f;
+    EXPECT_EQ(Text(), shown);
+    const std::vector<std::string> boxes = editortest::EditorTest::Boxes();
+    if (row.said) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("nicht in das Dokument geschrieben: l"), std::string::npos) << boxes[0];
+    } else {
+      EXPECT_EQ(boxes, std::vector<std::string>{});
+    }
+  }
+}
+
 // ---- Restricted mode and button 1000 ----
 
 TEST_F(QuvoSubDlgTest, RestrictedModeHidesButton1000AndDisablesCalculateAndOpen) {

@@ -220,3 +220,26 @@ above() { python3 -c "import sys; sys.exit(0 if float('$1') > float('$2') else 1
 
 # The document part's RTF stored in a position file.
 stored_text() { $TOOLS text "$1"; }
+
+# Enters a value into the first row of the input-values dialog ("Eingabeparameter", waited for) and confirms
+# it: a click on the row's value cell (the grid's right quarter, at its top), the cell emptied and the value
+# typed, Return ending the edit and Return again for OK; waits until the dialog is gone.
+enter_input_value() {
+  local box geometry
+  box=$(wait_window "^Eingabeparameter\$")
+  xdotool windowfocus --sync "$box" || true
+  wait_idle
+  geometry=$(xdotool getwindowgeometry --shell "$box")
+  local bx by bw
+  bx=$(sed -n 's/^X=//p' <<<"$geometry") by=$(sed -n 's/^Y=//p' <<<"$geometry") bw=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
+  xdotool mousemove --sync $((bx + bw * 4 / 5)) $((by + 22)) click 1
+  wait_idle
+  # Backspaces empty the cell's editor, whether the click opened it or the first of them does.
+  keys BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+  type_text "$1"
+  wait_idle
+  keys Return
+  wait_idle
+  keys Return
+  wait_window_gone "^Eingabeparameter\$"
+}

@@ -17,6 +17,9 @@
                                 prints the document part's own script stored in a position file (empty: none)
   desktop.py element POSITION.qxx NAME
                                 prints a child of the root ("input", "exports") as XML, for comparisons
+  desktop.py input POSITION.qxx NAME DESC UNIT VALUE
+                                adds an input value to the document part, as ticking "Eingabe" in the formula
+                                overview does
 """
 import base64
 import ctypes
@@ -223,6 +226,19 @@ def element(path, name):
     sys.stdout.buffer.write(ET.tostring(found))
 
 
+def add_input(path, name, desc, unit, value):
+    tree = ET.parse(path)
+    ET.register_namespace("bin", "urn:quvo:qxdom:binary")
+    part = tree.getroot().find("input/Quvo")
+    if part is None:
+        sys.exit("desktop.py: %s has no document part" % path)
+    values = part.find("inputValues")
+    if values is None:
+        values = ET.SubElement(part, "inputValues")
+    ET.SubElement(values, "inputValue", {"desc": desc, "varName": name, "val": value, "unit": unit})
+    tree.write(path, encoding="utf-8", xml_declaration=False)
+
+
 if __name__ == "__main__":
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command == "close" and len(sys.argv) == 3:
@@ -241,5 +257,7 @@ if __name__ == "__main__":
         script(sys.argv[2])
     elif command == "element" and len(sys.argv) == 4:
         element(sys.argv[2], sys.argv[3])
+    elif command == "input" and len(sys.argv) == 7:
+        add_input(*sys.argv[2:])
     else:
         sys.exit(__doc__)

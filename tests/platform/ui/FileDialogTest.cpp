@@ -1,5 +1,6 @@
 // The common file dialog: open and save runs chosen by a modal script in a folder of known files, the hook
 // child dialog with its notifications and questions, the chooser seam, and the rendered frame.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -435,6 +436,52 @@ TEST_F(FileDialogTest, AnInstalledChooserShowsTheDialogInstead) {
   EXPECT_FALSE(GetOpenFileName(&o));
   EXPECT_EQ(chooser.runs, 1);
   EXPECT_EQ(ui::SetFileChooser(nullptr), &chooser);
+}
+
+TEST_F(FileDialogTest, ARequestEnlargedByATemplateKeepsTheLayersFrameBesideAChooser) {
+  ui::DialogTemplate child = Parse(R"(
+4701 DIALOGEX 0, 0, 200, 40
+STYLE DS_CONTROL | WS_CHILD | WS_CLIPSIBLINGS
+BEGIN
+    EDITTEXT        4677,7,4,186,30,ES_MULTILINE | ES_READONLY
+END
+)");
+  ui::RegisterDialogTemplate(child);
+  FakeChooser chooser;
+  ui::SetFileChooser(&chooser);
+  const struct {
+    const char* rule;
+    DWORD flags;
+    bool chooser;  // shown by the chooser, else by the layer's frame with the child and its hook
+  } cases[] = {
+      {"a plain request goes to the chooser", OFN_HIDEREADONLY, true},
+      {"a hook alone goes to the chooser", OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLEHOOK, true},
+      {"a template's child only the frame can hold", OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE,
+       false},
+      {"a template handle likewise", OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ENABLEHOOK | OFN_ENABLETEMPLATEHANDLE, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    HookLog log;
+    g_hook = &log;
+    chooser.runs = 0;
+    m_file[0] = 0;  // no name of the row before, whose folder would be the start
+    OPENFILENAME o = Ofn(c.flags, kVbFilter);
+    o.lpfnHook = &TestHook;
+    o.lpTemplateName = MAKEINTRESOURCE(4701);
+    o.hInstance = reinterpret_cast<HINSTANCE>(&child);
+    bool preview = false;
+    if (!c.chooser)
+      ui::PushModalScript(
+          ui::ModalScript().Do([&](HWND) { preview = log.child && GetDlgItem(log.child, 4677); }).Do(Pick("a.bas")).Click(IDOK));
+    ASSERT_TRUE(GetOpenFileName(&o));
+    g_hook = nullptr;
+    EXPECT_EQ(ui::PendingModalScripts(), 0);
+    EXPECT_EQ(chooser.runs, c.chooser ? 1 : 0);
+    EXPECT_EQ(Chosen(), c.chooser ? "C:\\opened.txt" : "a.bas");
+    EXPECT_EQ(preview, !c.chooser);
+    EXPECT_EQ(std::find(log.notes.begin(), log.notes.end(), "fileok") != log.notes.end(), !c.chooser);
+  }
 }
 
 TEST_F(FileDialogTest, RenderedFrameShowsItsTextsAndKeepsItsControlsInside) {
