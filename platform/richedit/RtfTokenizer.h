@@ -167,9 +167,12 @@ inline size_t RtfGroupEnd(std::string_view rtf, size_t open, bool* closed = null
 // its group's end reads the text behind the group as data, and leaves the groups around it open. Once data
 // was found so, every "\bin" that a reading meets later on the same way is too (the text behind it closed
 // every group), and is not walked again.
+// The walks of one check share a budget of a few times the text's length: a text of many "\bin" words
+// whose groups never close would otherwise be walked to its end once for each word. With the budget spent, the
+// data of a further word is none (its word is read on behind and named, as any refused one).
 class RtfBinaryCheck {
  public:
-  explicit RtfBinaryCheck(std::string_view rtf) : m_rtf(rtf) {}
+  explicit RtfBinaryCheck(std::string_view rtf) : m_rtf(rtf), m_budget(4 * rtf.size() + (size_t{1} << 20)) {}
 
   // The "\bin" whose `count` bytes begin at `data`, with `open` groups around it.
   bool Fits(size_t data, long long count, size_t open) {
@@ -186,22 +189,29 @@ class RtfBinaryCheck {
 
   // Whether the text from `at` closes `open` groups before it ends (data of a further "\bin" passed over
   // where it ends inside the text).
-  bool ClosesGroups(size_t at, size_t open) const {
+  bool ClosesGroups(size_t at, size_t open) {
     if (open == 0) return true;
     RtfTokenizer tokens(m_rtf, at, RtfTokenizer::kReader);
     size_t depth = open;
+    bool closes = false;
     for (RtfToken t = tokens.Next(); t.type != RtfToken::kEnd; t = tokens.Next()) {
-      if (t.type == RtfToken::kWord && t.hasParam && t.word == "bin")
+      if (tokens.Position() - at > m_budget) break;
+      if (t.type == RtfToken::kWord && t.hasParam && t.word == "bin") {
         tokens.TakeBinary(t.param);
-      else if (t.type == RtfToken::kOpen)
+      } else if (t.type == RtfToken::kOpen) {
         ++depth;
-      else if (t.type == RtfToken::kClose && --depth == 0)
-        return true;
+      } else if (t.type == RtfToken::kClose && --depth == 0) {
+        closes = true;
+        break;
+      }
     }
-    return false;
+    const size_t walked = tokens.Position() - at;
+    m_budget = walked < m_budget ? m_budget - walked : 0;
+    return closes;
   }
 
   std::string_view m_rtf;
+  size_t m_budget;  // bytes the walks may still go
   size_t m_fitsFrom = kNone;  // the data of a "\bin" found binary data
 };
 

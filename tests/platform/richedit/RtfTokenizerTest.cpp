@@ -129,4 +129,20 @@ TEST(RtfTokenizer, GroupEndWithBinaryCheck) {
   }
 }
 
+// A text of many "\bin" words in groups that never close: each check walks the rest of the text, and the walks
+// share a budget of a few times the text's length, so reading it stays linear (unbounded, these 200,000 words
+// would walk about 10^11 bytes). Every word is refused: its data is no data, as for a text that does close.
+TEST(RtfTokenizer, BinaryChecksOfATextThatNeverClosesShareOneBudget) {
+  std::string rtf = "{";
+  for (int i = 0; i < 200000; ++i) rtf += "{\\bin1 x";
+  richedit::RtfBinaryCheck check(rtf);
+  size_t refusedWords = 0;
+  size_t open = 1;
+  for (size_t at = rtf.find("\\bin"); at != std::string::npos; at = rtf.find("\\bin", at + 1)) {
+    ++open;
+    if (!check.Fits(at + 6, 1, open)) ++refusedWords;
+  }
+  EXPECT_EQ(refusedWords, 200000u);
+}
+
 }  // namespace
