@@ -725,7 +725,10 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
         if (index < reusable)
           list[index].Clear();
         else
-          list.SetSize(index + 1, index + 1);  // room doubles: many pieces in one run cost no more than many runs
+          // Room for a piece per run comes at once; beyond that the room doubles, so that many pieces in one
+          // run cost no more than many runs. (Growing by doubling from the start moved every record again and
+          // again, holding two copies of the list at each step.)
+          list.SetSize(index + 1, std::max<INT_PTR>(runs, index + 1));
         CFormula& formula = list[index];
         formula.rtfText.SetString(piece.data(), static_cast<int>(piece.size()));
         formula.start = pieceStart;
