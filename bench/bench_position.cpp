@@ -259,6 +259,32 @@ void BM_CalcFuncRunawayScript(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcFuncRunawayScript)->Arg(15)->Arg(150)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A sheet of n formula runs, each behind a line of prose, reading no other formula.
+std::string RunsSheet(int n) {
+  std::string text = kHeader;
+  char line[160];
+  for (int i = 0; i < n; ++i) {
+    std::snprintf(line, sizeof line, "Last %d: \\cf1 q%d = %d,5 * 1,35 = 0.00 [kN/m]\\cf0\\par\r\n", i, i, i % 1000);
+    text += line;
+  }
+  return text + "}\r\n";
+}
+
+// One position of 200,000 formula runs (about 9 MB of text), calculated with output by the host program:
+// its time, and its peak memory as "maxrss_MB". Every run calculates a fresh copy of the position as written.
+void BM_HostFormulaRuns(benchmark::State& state) {
+  Installation& inst = Install();
+  const int formulas = static_cast<int>(state.range(0));
+  const std::string written = inst.Write("Runs" + std::to_string(formulas) + ".qxx", RunsSheet(formulas), "");
+  const std::string position = inst.root + "/Runs.qxx";
+  const auto copy = [&] {
+    std::filesystem::copy_file(written, position, std::filesystem::copy_options::overwrite_existing);
+  };
+  HostBesideEmptyProgram(state, {"--output", position}, copy);
+  state.SetItemsProcessed(state.iterations() * formulas);
+}
+BENCHMARK(BM_HostFormulaRuns)->Arg(200000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 // A project of n positions of 1,000 formulas, calculated with output by one run of the host program.
 void BM_HostProject(benchmark::State& state) {
   Installation& inst = Install();

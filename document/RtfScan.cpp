@@ -166,11 +166,27 @@ struct PlainWriter : rtfengine::PlainTextVisitor {
   void Control(const rtfengine::ControlRun& run) {
     if (run.inBracket) return;
     if (!run.unicode) {
-      if (!marks) return;
-      const int dropped = rtfengine::DroppedCharacter(source, run);
-      if (dropped >= 0) HeldOut(winplat::Cp1252CodePoint(static_cast<unsigned char>(dropped)), false);
+      // A run of one control word with its number ("\\cf1 ", the most common by far) passes over nothing.
+      if (marks && !OneWord(run)) NoteDropped(run);
       return;
     }
+    Unicode(run);
+  }
+  // Whether the run is a backslash, letters and digits only, up to its blank or line feed.
+  bool OneWord(const rtfengine::ControlRun& run) const {
+    if (run.endsWith != ' ' && run.endsWith != '\n') return false;
+    const char* p = source.data() + run.start + 1;
+    const char* const end = source.data() + run.end - 1;
+    if (p == end || !rtfengine::IsLetter(*p) || *p == 'u') return false;
+    while (p < end && rtfengine::IsLetter(*p)) ++p;
+    while (p < end && IsDigit(*p)) ++p;
+    return p == end;
+  }
+  [[gnu::noinline]] void NoteDropped(const rtfengine::ControlRun& run) {
+    const int dropped = rtfengine::DroppedCharacter(source, run);
+    if (dropped >= 0) HeldOut(winplat::Cp1252CodePoint(static_cast<unsigned char>(dropped)), false);
+  }
+  void Unicode(const rtfengine::ControlRun& run) {
     char byte = 0;
     std::string_view text = UnicodeText(run.unicode, byte);
     if (text.empty()) {
@@ -413,7 +429,9 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   rtfengine::ScanControlWords(text, [&](size_t i) { return backslashes.Next(i); }, [&](size_t p) __attribute__((always_inline)) -> size_t {
     const char next = data[p + 1];
     if (next == 'p') {
-      if (rtfengine::IsParagraphEnd(text, p))
+      // Only the word "\par" itself can end a paragraph: a longer word ("\pard") is read no further.
+      if (n - p > 4 && data[p + 2] == 'a' && data[p + 3] == 'r' && !rtfengine::IsLetter(data[p + 4]) &&
+          rtfengine::IsParagraphEnd(text, p))
         scan.paragraphs.push_back(static_cast<int>(p));
     } else if (next == 'r') {
       if (n - p >= 4 && data[p + 2] == 'o' && data[p + 3] == 'w') scan.rows.push_back(static_cast<int>(p));
@@ -719,7 +737,10 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
         if (index < reusable)
           list[index].Clear();
         else
-          list.SetSize(index + 1, index + 1);  // room doubles: many pieces in one run cost no more than many runs
+          // Room for a piece per run comes at once; beyond that the room doubles, so that many pieces in one
+          // run cost no more than many runs. (Growing by doubling from the start moved every record again and
+          // again, holding two copies of the list at each step.)
+          list.SetSize(index + 1, std::max<INT_PTR>(runs, index + 1));
         CFormula& formula = list[index];
         formula.rtfText.SetString(piece.data(), static_cast<int>(piece.size()));
         formula.start = pieceStart;
@@ -733,8 +754,10 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
         const std::string_view pieceUnit = PieceUnit(piece, unit, scratch);
         formula.unit.SetString(pieceUnit.data(), static_cast<int>(pieceUnit.size()));
         formula.inSumRange = InSumRange(plus, minus, pieceStart);
-        formula.heldOut.SetSize(static_cast<INT_PTR>(marks.heldOut.size()));
-        std::copy(marks.heldOut.begin(), marks.heldOut.end(), formula.heldOut.GetData());
+        if (!marks.heldOut.empty()) {  // a cleared record holds none
+          formula.heldOut.SetSize(static_cast<INT_PTR>(marks.heldOut.size()));
+          std::copy(marks.heldOut.begin(), marks.heldOut.end(), formula.heldOut.GetData());
+        }
         formula.bracketAt = marks.bracketAt;
         formula.arialFont = arialFont;
         formula.symbolFont = symbolFont;
