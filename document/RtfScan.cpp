@@ -430,8 +430,8 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
     const char next = data[p + 1];
     if (next == 'p') {
       // Only the word "\par" itself can end a paragraph: a longer word ("\pard") is read no further.
-      if (n - p > 4 && data[p + 2] == 'a' && data[p + 3] == 'r' && !rtfengine::IsLetter(data[p + 4]) &&
-          rtfengine::IsParagraphEnd(text, p))
+      if (n - p >= 4 && data[p + 2] == 'a' && data[p + 3] == 'r' &&
+          (n - p == 4 || !rtfengine::IsLetter(data[p + 4])) && rtfengine::IsParagraphEnd(text, p))
         scan.paragraphs.push_back(static_cast<int>(p));
     } else if (next == 'r') {
       if (n - p >= 4 && data[p + 2] == 'o' && data[p + 3] == 'w') scan.rows.push_back(static_cast<int>(p));

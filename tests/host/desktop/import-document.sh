@@ -91,11 +91,11 @@ wait_idle
 open_import 1
 type_text "Leer.qxx"
 keys Return
-box=$(wait_window "^(tragon2005|Error)\$")
+box=$(wait_window "^QX-Quvo\$")
 screenshot "$ARTIFACTS/import-document-refused.png"
 xdotool windowfocus --sync "$box" || true
 keys Return
-wait_window_gone "^(tragon2005|Error)\$"
+wait_window_gone "^QX-Quvo\$"
 xdotool search --onlyvisible --name "ffnen\$" >/dev/null || fail "the import dialog closed on a file without a document"
 xdotool windowfocus --sync "$DIALOG" || true
 keys Escape
