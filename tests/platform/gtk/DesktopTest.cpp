@@ -395,6 +395,31 @@ void RunWhenModal(std::vector<std::string> args) {
   SetTimer(g_timerWindow, 901, 50, SpawnInLoop);
 }
 
+// Whether a popup menu of the desktop is shown (mapped, and so holding the keyboard's grab).
+bool AMenuIsUp() {
+  GList* windows = gtk_window_list_toplevels();
+  bool up = false;
+  for (GList* w = windows; w; w = w->next) {
+    GtkWidget* window = GTK_WIDGET(w->data);
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
+    up |= gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_POPUP && gtk_widget_get_mapped(window) &&
+          child && GTK_IS_MENU(child);
+  }
+  g_list_free(windows);
+  return up;
+}
+// Runs a program once a popup menu is up: keys sent before its grab would go to the window behind it, and the
+// menu would wait on.
+void CALLBACK SpawnWhenMenuIsUp(HWND h, UINT, UINT_PTR id, DWORD) {
+  if (!AMenuIsUp()) return;
+  KillTimer(h, id);
+  desktoptest::Spawn(g_inLoop);
+}
+void RunWhenMenuIsUp(std::vector<std::string> args) {
+  g_inLoop = std::move(args);
+  SetTimer(g_timerWindow, 902, 50, SpawnWhenMenuIsUp);
+}
+
 TEST_F(Desktop, AMessageBoxShowsAndTheUserAnswers) {
   RunWhenModal({"xdotool", "search", "--sync", "--name", "^Frage$", "windowfocus", "--sync", "exec", "--sync", "--terminator", "END",
                 "import", "-window", "root", Artifact("desktop_msgbox.png"), "END", "key", "--delay", "50", "Tab", "space"});
@@ -456,7 +481,7 @@ TEST_F(Desktop, APopupMenuReturnsTheChosenCommand) {
   AppendMenu(menu, MF_STRING, 301, "&Kopieren");
   AppendMenu(menu, MF_STRING | MF_GRAYED, 302, "&Einfügen");
   AppendMenu(menu, MF_STRING, 303, "&Löschen");
-  RunWhenModal({"xdotool", "sleep", "0.3", "key", "--delay", "80", "Down", "Down", "Return"});
+  RunWhenMenuIsUp({"xdotool", "key", "--delay", "80", "Down", "Down", "Return"});
   const POINT p = ClientOnScreen(50, 50);
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, p.x, p.y, 0, frame_, nullptr));
   DestroyMenu(menu);
