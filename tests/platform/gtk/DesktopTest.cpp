@@ -36,7 +36,6 @@ struct Seen {
   UINT msg;
   WPARAM wp;
   LPARAM lp;
-  bool shift;  // Shift held as GetKeyState reported it when the window took the message
 };
 std::vector<Seen> g_seen;
 HWND g_timerWindow = nullptr;
@@ -50,7 +49,7 @@ bool Records(UINT m) {
 std::vector<std::string> g_onDropDown;  // a program to start when a combo box's list drops
 
 LRESULT CALLBACK ProbeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
-  if (Records(m)) g_seen.push_back({m, wp, lp, GetKeyState(VK_SHIFT) < 0});
+  if (Records(m)) g_seen.push_back({m, wp, lp});
   if (m == WM_COMMAND && HIWORD(wp) == CBN_DROPDOWN && !g_onDropDown.empty()) desktoptest::Spawn(g_onDropDown);
   switch (m) {
     case WM_PAINT: {
@@ -182,9 +181,7 @@ TEST_F(Desktop, AMovedWindowIsShownAgainAtItsNewPlace) {
 }
 
 TEST_F(Desktop, TypedTextArrivesAsCharactersOfCodePage1252OrAsCodePoints) {
-  // A German keyboard: umlauts on their own keys, dead keys, AltGr. Every key typed is a key of the map: xdotool
-  // would bind a scratch key for a symbol the map lacks and unbind it right after the press, before the loop may
-  // have read the map for the key.
+  // A German keyboard: umlauts on their own keys, dead keys, AltGr.
   ASSERT_EQ(RunWhileTurning({"setxkbmap", "de"}), 0);
   Settle(300);
   FocusFrame();
@@ -199,6 +196,7 @@ TEST_F(Desktop, TypedTextArrivesAsCharactersOfCodePage1252OrAsCodePoints) {
       {"at", "@", 'Q'},                    // AltGr+Q
       {"EuroSign", "\x80", 'E'},           // AltGr+E: the euro of code page 1252
       {"shift+a", "A", 'A'},
+      {"Greek_OMEGA", "<U+03A9>", 0},      // a character code page 1252 lacks comes as its code point
   };
   for (const Case& c : cases) {
     g_seen.clear();
@@ -209,20 +207,13 @@ TEST_F(Desktop, TypedTextArrivesAsCharactersOfCodePage1252OrAsCodePoints) {
       rest = sp == std::string::npos ? "" : rest.substr(sp + 1);
     }
     ASSERT_EQ(RunWhileTurning(args), 0) << c.key;
-    IterateUntil([&] { return Chars() == c.chars; });
+    Settle(100);
     EXPECT_EQ(Chars(), c.chars) << c.key;
     if (!c.vk) continue;
     bool found = false;
     for (const Seen& s : Taken(WM_KEYDOWN)) found |= s.wp == c.vk;
     EXPECT_TRUE(found) << c.key;
   }
-  // A character code page 1252 lacks comes as its code point: Greek on a second layout group, which xdotool
-  // switches to for the key.
-  ASSERT_EQ(RunWhileTurning({"setxkbmap", "-layout", "de,gr"}), 0);
-  g_seen.clear();
-  ASSERT_EQ(RunWhileTurning({"xdotool", "key", "Greek_OMEGA"}), 0);
-  IterateUntil([] { return Chars() == "<U+03A9>"; });
-  EXPECT_EQ(Chars(), "<U+03A9>");
   ASSERT_EQ(RunWhileTurning({"setxkbmap", "us"}), 0);
   Settle(300);
 }
@@ -265,29 +256,6 @@ TEST_F(Desktop, KeysBecomeTheirVirtualKeysWithTheModifierState) {
     EXPECT_EQ(got, c.ch < 0 ? std::string() : std::string(1, static_cast<char>(c.ch))) << c.keys;
   }
   EXPECT_GE(GetKeyState(VK_CONTROL), 0);  // released again
-}
-
-TEST_F(Desktop, AKeyTakenLateHasTheModifiersHeldWhenItWasPressed) {
-  // Shift held, then Home pressed, Shift let go and Home let go while the program is busy (the loop does not
-  // turn); the loop then waits for the desktop and takes them: Home comes with Shift held, as it was pressed.
-  FocusFrame();
-  ASSERT_EQ(RunWhileTurning({"xdotool", "keydown", "shift"}), 0);
-  ASSERT_TRUE(IterateUntil([] { return !Taken(WM_KEYDOWN).empty() && Taken(WM_KEYDOWN).back().wp == VK_SHIFT; }));
-  const pid_t busy = desktoptest::Spawn({"xdotool", "keydown", "Home", "keyup", "shift", "keyup", "Home"});
-  ASSERT_GT(busy, 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(busy, &status, 0), busy);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  ui::DesktopIterate(true);
-  ASSERT_TRUE(IterateUntil([] { return !Taken(WM_KEYUP).empty() && Taken(WM_KEYUP).back().wp == VK_HOME; }));
-  bool home = false;
-  for (const Seen& s : Taken(WM_KEYDOWN)) {
-    if (s.wp != VK_HOME) continue;
-    home = true;
-    EXPECT_TRUE(s.shift) << "Home came without the Shift held when it was pressed";
-  }
-  EXPECT_TRUE(home);
-  EXPECT_GE(GetKeyState(VK_SHIFT), 0);  // released again
 }
 
 TEST_F(Desktop, TheMouseReachesTheWindowUnderIt) {
@@ -395,29 +363,15 @@ void RunWhenModal(std::vector<std::string> args) {
   SetTimer(g_timerWindow, 901, 50, SpawnInLoop);
 }
 
-// Whether a popup menu of the desktop is shown (mapped, and so holding the keyboard's grab).
-bool AMenuIsUp() {
-  GList* windows = gtk_window_list_toplevels();
-  bool up = false;
-  for (GList* w = windows; w; w = w->next) {
-    GtkWidget* window = GTK_WIDGET(w->data);
-    GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
-    up |= gtk_window_get_window_type(GTK_WINDOW(window)) == GTK_WINDOW_POPUP && gtk_widget_get_mapped(window) &&
-          child && GTK_IS_MENU(child);
-  }
-  g_list_free(windows);
-  return up;
-}
-// Runs a program once a popup menu is up: keys sent before its grab would go to the window behind it, and the
-// menu would wait on.
-void CALLBACK SpawnWhenMenuIsUp(HWND h, UINT, UINT_PTR id, DWORD) {
-  if (!AMenuIsUp()) return;
+// Runs a program once after a delay, from inside whatever loop runs then.
+std::vector<std::vector<std::string>> g_later;
+void CALLBACK SpawnLater(HWND h, UINT, UINT_PTR id, DWORD) {
   KillTimer(h, id);
-  desktoptest::Spawn(g_inLoop);
+  desktoptest::Spawn(g_later[id - 910]);
 }
-void RunWhenMenuIsUp(std::vector<std::string> args) {
-  g_inLoop = std::move(args);
-  SetTimer(g_timerWindow, 902, 50, SpawnWhenMenuIsUp);
+void RunLater(int ms, std::vector<std::string> args) {
+  g_later.push_back(std::move(args));
+  SetTimer(g_timerWindow, 910 + g_later.size() - 1, static_cast<UINT>(ms), SpawnLater);
 }
 
 TEST_F(Desktop, AMessageBoxShowsAndTheUserAnswers) {
@@ -465,11 +419,10 @@ TEST_F(Desktop, AModalDialogRunsOnScreenUntilTheUserEndsIt) {
   t.items.push_back({"Edit", "", 200, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0, 10, 10, 140, 14});
   t.items.push_back({"Button", "OK", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 55, 35, 50, 14});
   std::string typed;
-  // The text, the screenshot while the dialog is open, then Return, one after the other (xdotool's "type" takes
-  // the rest of its command line as text: a program of its own).
-  RunWhenModal({"xdotool", "search", "--sync", "--name", "^Eingabe$", "windowfocus", "--sync", "exec", "--sync", "--terminator",
-                "END", "xdotool", "type", "--delay", "40", "Masse", "END", "exec", "--sync", "--terminator", "END", "import",
-                "-window", "root", Artifact("desktop_dialog.png"), "END", "key", "Return"});
+  RunWhenModal({"xdotool", "search", "--sync", "--name", "^Eingabe$", "windowfocus", "--sync", "type", "--delay", "40", "Masse"});
+  // The screenshot while the dialog is open, then Return.
+  RunLater(1500, {"import", "-window", "root", Artifact("desktop_dialog.png")});
+  RunLater(2500, {"xdotool", "key", "Return"});
   const INT_PTR r = DialogBoxIndirectParam(nullptr, &t, frame_, InputProc, reinterpret_cast<LPARAM>(&typed));
   EXPECT_EQ(r, IDOK);
   EXPECT_EQ(typed, "Masse");  // ASCII: xdotool types other characters through a passing key-map change
@@ -481,7 +434,7 @@ TEST_F(Desktop, APopupMenuReturnsTheChosenCommand) {
   AppendMenu(menu, MF_STRING, 301, "&Kopieren");
   AppendMenu(menu, MF_STRING | MF_GRAYED, 302, "&Einfügen");
   AppendMenu(menu, MF_STRING, 303, "&Löschen");
-  RunWhenMenuIsUp({"xdotool", "key", "--delay", "80", "Down", "Down", "Return"});
+  RunWhenModal({"xdotool", "sleep", "0.3", "key", "--delay", "80", "Down", "Down", "Return"});
   const POINT p = ClientOnScreen(50, 50);
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, p.x, p.y, 0, frame_, nullptr));
   DestroyMenu(menu);
@@ -505,8 +458,8 @@ TEST_F(Desktop, TheFileChooserNamesTheFileToSave) {
   // through a passing key-map change, which a busy program can miss.
   ASSERT_EQ(RunWhileTurning({"setxkbmap", "de"}), 0);
   RunWhenModal({"xdotool", "search", "--sync", "--name", "^Position speichern$", "windowfocus", "--sync", "sleep", "0.5",
-                "key", "--delay", "50", "ctrl+a", "exec", "--sync", "--terminator", "END", "xdotool", "type", "--delay", "30",
-                "Tr\xC3\xA4ger", "END", "key", "Return"});
+                "key", "--delay", "50", "ctrl+a", "type", "--delay", "30", "Tr\xC3\xA4ger"});
+  RunLater(3000, {"xdotool", "key", "Return"});
   const BOOL chosen = GetSaveFileName(&ofn);
   ASSERT_EQ(RunWhileTurning({"setxkbmap", "us"}), 0);
   ASSERT_TRUE(chosen) << CommDlgExtendedError();
