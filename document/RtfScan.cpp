@@ -492,9 +492,9 @@ class SwitchCursor {
   size_t m_greater = 0;      // the first ascending entry greater than the end so far
 };
 
-// The "[" and "]" of a text: how many "[" there are, and the offsets of the last "[" and the last "]".
+// The "[" and "]" of a text: whether there is more than one "[", and the offsets of the last "[" and the last "]".
 struct Brackets {
-  size_t opens = 0;
+  bool severalOpens = false;
   size_t lastOpen = kNpos;
   size_t lastClose = kNpos;
 };
@@ -512,14 +512,14 @@ Brackets FindBrackets(std::string_view text) {
     const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, open)));
     const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, close)));
     if (opens) {
-      found.opens += static_cast<size_t>(std::popcount(opens));
+      found.severalOpens |= found.lastOpen != kNpos || (opens & (opens - 1)) != 0;
       found.lastOpen = i + 31 - static_cast<size_t>(std::countl_zero(opens));
     }
     if (closes) found.lastClose = i + 31 - static_cast<size_t>(std::countl_zero(closes));
   }
 #endif
   for (; i < n; ++i) {
-    if (data[i] == '[') ++found.opens, found.lastOpen = i;
+    if (data[i] == '[') found.severalOpens |= found.lastOpen != kNpos, found.lastOpen = i;
     if (data[i] == ']') found.lastClose = i;
   }
   return found;
@@ -535,7 +535,7 @@ std::string_view PieceUnit(std::string_view piece, std::string& unit, PlainScrat
   if (close == kNpos) return {};
   // An error mark starts at a "[": when the last "[" is the only one and no "(" follows it, there is none.
   std::string withoutMark;
-  if (open != kNpos && (brackets.opens > 1 || (open + 1 < piece.size() && piece[open + 1] == '('))) {
+  if (open != kNpos && (brackets.severalOpens || (open + 1 < piece.size() && piece[open + 1] == '('))) {
     rtfengine::BracketPart mark{};
     if (piece.find("[(") != kNpos && rtfengine::FindErrorMark(piece, 0, mark)) {
       withoutMark.assign(piece.substr(0, mark.open));

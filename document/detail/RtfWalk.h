@@ -201,10 +201,14 @@ inline UnicodeChar ReadUnicodeChar(std::string_view text, size_t i, int uc) {
 }
 
 // The fallback count a control run sets with "\ucN" (its last one, at most 16), `uc` when it holds none.
+// (Runs are a few bytes long: a loop over them costs less than a library search.)
 inline int RunUnicodeSkip(std::string_view run, int uc) {
-  for (size_t k = run.find("\\uc"); k != std::string_view::npos; k = run.find("\\uc", k + 3)) {
+  const char* const d = run.data();
+  for (size_t k = 0; k + 3 < run.size(); ++k) {
+    if (d[k] != '\\' || d[k + 1] != 'u' || d[k + 2] != 'c') continue;
     size_t q = k + 3;
-    if (q >= run.size() || !IsDigit(run[q])) continue;
+    k += 2;
+    if (!IsDigit(run[q])) continue;
     int value = 0;
     while (q < run.size() && IsDigit(run[q])) {
       if (value < 100) value = value * 10 + (run[q] - '0');

@@ -96,7 +96,9 @@ TEST_F(ScriptEditorTest, ShowsTheScriptInAFixedWidthFontWithTheErrorAboveAndTheC
           EXPECT_EQ(Caret(h), c.caret);
           HWND label = ::GetDlgItem(h, IDC_SCRIPT_EDIT_ERROR);
           EXPECT_EQ(::IsWindowVisible(label) != FALSE, c.label != nullptr);
-          if (c.label) EXPECT_EQ(TextOf(label), c.label);
+          if (c.label) {
+            EXPECT_EQ(TextOf(label), c.label);
+          }
           LOGFONT lf{};
           HFONT font = reinterpret_cast<HFONT>(::SendMessage(ScriptEdit(h), WM_GETFONT, 0, 0));
           ASSERT_NE(font, nullptr);
