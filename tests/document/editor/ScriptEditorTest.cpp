@@ -16,8 +16,8 @@
 #include "platform/win/winplat_files.h"
 #include "platform/win/winplat_msgbox.h"
 #include "resources/SmallDialogIds.h"
-#include "tests/document/DocumentTestSupport.h"
 #include "tests/document/editor/DialogPictures.h"
+#include "tests/document/editor/DialogTestSupport.h"
 
 namespace {
 
@@ -39,23 +39,16 @@ long Caret(HWND dlg) {
   return a == b ? static_cast<long>(b) : -1;
 }
 
-class ScriptEditorTest : public DocumentTest {
+class ScriptEditorTest : public DialogDocumentTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
-    ui::ResetForTests();
-    winplat::SetMessageBoxEcho(false);
-    winplat::ClearMessageBoxLog();
+    DialogDocumentTest::SetUp();
     RegisterScriptEditor();
   }
   void TearDown() override {
-    EXPECT_TRUE(ui::TakeModalFailures().empty());
-    EXPECT_EQ(ui::PendingModalScripts(), 0);
     UnregisterScriptEditor();
     winplat::ClearOpenFailuresForTests();
-    ui::ResetForTests();
-    DestroyRegSettings();
-    DocumentTest::TearDown();
+    DialogDocumentTest::TearDown();
   }
   // The editor's script: what the user does before closing with `close`.
   static void PushEditor(ui::ModalStep step, int close) {

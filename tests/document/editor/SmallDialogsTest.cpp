@@ -27,6 +27,7 @@
 #include "resources/SmallDialogIds.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/document/editor/DialogPictures.h"
+#include "tests/document/editor/DialogTestSupport.h"
 #include "tests/document/editor/EditorTestSupport.h"
 
 namespace {
@@ -53,26 +54,16 @@ bool Inside(const RECT& outer, const RECT& inner) {
 
 long SettingInt(const char* name, long fallback) { return ReadSettingInt(kQuvoSettingsSubKey, name, fallback); }
 
-class SmallDialogsTest : public DocumentTest {
+class SmallDialogsTest : public DialogDocumentTest {
  protected:
   void SetUp() override {
-    DocumentTest::SetUp();
-    ui::ResetForTests();
-    winplat::SetMessageBoxEcho(false);
-    winplat::ClearMessageBoxLog();
+    DialogDocumentTest::SetUp();
     winplat::SetMainModulePathForTests(m_dir.Win("bin\\tragon2005.exe").c_str());
     winplat::SetSpecialFolderForTests(CSIDL_COMMON_APPDATA, m_dir.Win("common").c_str());
     m_dir.Write("Vorlagen/Freie Textvorlage.rtf", quvotest::ReadHostFile(DOCUMENT_TEXT_TEMPLATE));
     for (const char* name : {"symbolDlgPosX", "symbolDlgPosY", "symbolH", "bGenErrors", "bVariableOverwritten",
                              "bUnknownVar", "ltCmd", "ltHide"})
       SetQuvoSetting(name, nullptr);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(ui::TakeModalFailures().empty());
-    EXPECT_EQ(ui::PendingModalScripts(), 0);
-    ui::ResetForTests();
-    DestroyRegSettings();
-    DocumentTest::TearDown();
   }
 };
 

@@ -5,10 +5,6 @@
 # of that line (Ctrl+C), read back by xclip, is RTF holding the copied text.
 source "$(dirname "$0")/common.sh"
 
-XCLIP_PID=
-stop_xclip() { if [ -n "$XCLIP_PID" ]; then kill "$XCLIP_PID" 2>/dev/null || true; wait "$XCLIP_PID" 2>/dev/null || true; fi; }
-trap 'stop_xclip; cleanup' EXIT
-
 timeout 180 soffice "-env:UserInstallation=file://$WORK/office-profile" --headless --norestore --convert-to rtf \
   --outdir "$WORK" "$SOURCE/tests/host/desktop/Paste.fodt" >"$WORK/soffice.out" 2>&1 ||
   fail "LibreOffice did not convert the line to RTF: $(cat "$WORK/soffice.out")"
@@ -18,12 +14,7 @@ BEAM=$WORK/proj/Beam.qxx
 cp "$BEAM" "$WORK/Beam.before"
 start_editor "$BEAM"
 
-xclip -quiet -selection clipboard -t text/rtf -i "$WORK/Paste.rtf" >/dev/null 2>&1 &
-XCLIP_PID=$!
-for _ in $(seq 100); do
-  timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "text/rtf" && break
-  sleep 0.1
-done
+offer_file "$WORK/Paste.rtf" text/rtf
 chord ctrl End
 keys Return
 chord ctrl v

@@ -10,7 +10,13 @@ ARTIFACTS=$3
 TOOLS="python3 $SOURCE/tests/host/desktop/desktop.py"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quvo-desktop.XXXXXX")
 EDITOR_PID=
+XCLIP_PID=  # xclip serving the clipboard as another program owns it, until the editor takes it over
+stop_xclip() {
+  if [ -n "$XCLIP_PID" ]; then kill "$XCLIP_PID" 2>/dev/null || true; wait "$XCLIP_PID" 2>/dev/null || true; fi
+  XCLIP_PID=
+}
 cleanup() {
+  stop_xclip
   if [ -n "$EDITOR_PID" ] && kill -0 "$EDITOR_PID" 2>/dev/null; then kill "$EDITOR_PID" 2>/dev/null || true; fi
   rm -rf "$WORK"
 }
@@ -242,4 +248,27 @@ enter_input_value() {
   wait_idle
   keys Return
   wait_window_gone "^Eingabeparameter\$"
+}
+
+# Offers plain text on the clipboard and waits until it is offered.
+offer_text() {
+  stop_xclip
+  printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
+  XCLIP_PID=$!
+  for _ in $(seq 100); do
+    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  fail "xclip did not offer '$1'"
+}
+# Offers a file's bytes on the clipboard as the given type (offer_file FILE TYPE) and waits until it is offered.
+offer_file() {
+  stop_xclip
+  xclip -quiet -selection clipboard -t "$2" -i "$1" >/dev/null 2>&1 &
+  XCLIP_PID=$!
+  for _ in $(seq 100); do
+    timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "$2" && return 0
+    sleep 0.1
+  done
+  fail "xclip did not offer $1 as $2"
 }

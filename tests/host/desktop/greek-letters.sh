@@ -7,22 +7,6 @@
 # to while the editor runs), the letters arrive the same: "ω = 4*2" calculates too.
 source "$(dirname "$0")/common.sh"
 
-XCLIP_PID=
-stop_xclip() { if [ -n "$XCLIP_PID" ]; then kill "$XCLIP_PID" 2>/dev/null || true; wait "$XCLIP_PID" 2>/dev/null || true; fi; }
-trap 'stop_xclip; cleanup' EXIT
-
-# Offers plain text on the clipboard, as another program does (xclip serves it until the editor takes it).
-offer_text() {
-  stop_xclip
-  printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-  XCLIP_PID=$!
-  for _ in $(seq 100); do
-    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "xclip did not offer '$1'"
-}
-
 # The refusal's message box: waits for it, keeps it as the artifact greek-letters-NAME.png and answers it.
 answer_refusal() {
   local box

@@ -4,22 +4,6 @@
 # Greek one: "ξ/2", "ψ = 1"), and λ is the Symbol font's letter.
 source "$(dirname "$0")/common.sh"
 
-XCLIP_PID=
-stop_xclip() { if [ -n "$XCLIP_PID" ]; then kill "$XCLIP_PID" 2>/dev/null || true; wait "$XCLIP_PID" 2>/dev/null || true; fi; }
-trap 'stop_xclip; cleanup' EXIT
-
-# Offers plain text on the clipboard, as another program does (xclip serves it until the editor takes it).
-offer_text() {
-  stop_xclip
-  printf '%s' "$1" | xclip -quiet -selection clipboard -i >/dev/null 2>&1 &
-  XCLIP_PID=$!
-  for _ in $(seq 100); do
-    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "xclip did not offer '$1'"
-}
-
 BEAM=$WORK/proj/Beam.qxx
 cp "$BEAM" "$WORK/Beam.before"
 start_editor "$BEAM"
