@@ -70,10 +70,12 @@ DWORD RunProcessAndWait(LPCTSTR commandLine, int showCommand) {
   return exitCode;
 }
 
-ProcessOutcome RunProcessAndWaitQuietly(LPCTSTR commandLine) {
+namespace {
+
+ProcessOutcome RunAndCollect(LPCTSTR commandLine, int showCommand, bool quiet) {
   ProcessOutcome outcome;
   PROCESS_INFORMATION process;
-  if (!StartProcess(commandLine, SW_HIDE, process, true)) {
+  if (!StartProcess(commandLine, showCommand, process, quiet)) {
     outcome.startError = ::GetLastError() ? ::GetLastError() : static_cast<DWORD>(ERROR_INVALID_FUNCTION);
     return outcome;
   }
@@ -82,6 +84,14 @@ ProcessOutcome RunProcessAndWaitQuietly(LPCTSTR commandLine) {
   winplat::GetProgramResults(process.hProcess, outcome.results);
   CloseProcessHandles(process);
   return outcome;
+}
+
+}  // namespace
+
+ProcessOutcome RunProcessAndWaitQuietly(LPCTSTR commandLine) { return RunAndCollect(commandLine, SW_HIDE, true); }
+
+ProcessOutcome RunProcessAndWaitForResults(LPCTSTR commandLine, int showCommand) {
+  return RunAndCollect(commandLine, showCommand, false);
 }
 
 CExecProg::CExecProg(LPCTSTR commandLine, BOOL waitForEnd, DWORD pollIntervalMs, const void* callerValue,

@@ -26,6 +26,9 @@ struct ProcessOutcome {
 };
 // Starts the program and waits for its end, showing nothing: a failure is the caller's to tell.
 ProcessOutcome RunProcessAndWaitQuietly(LPCTSTR commandLine);
+// Starts the program and waits for its end; a program that cannot start is said as RunProcess says it, what
+// it made or failed to make is the caller's to tell.
+ProcessOutcome RunProcessAndWaitForResults(LPCTSTR commandLine, int showCommand);
 
 // Starts a program, waits until it shows a top-level window (or ends) and, with the wait flag, until it
 // ends, calling the hooks meanwhile. Windows of other processes are not visible on this platform, so the

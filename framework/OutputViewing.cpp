@@ -105,7 +105,18 @@ void ConvertRtfToPdf(LPCTSTR path, BOOL openPdf) {
       ShowOpenError(path);
       return;
     }
-    RunProcessAndWait(CommandLine("TevoPdf.exe", path), SW_SHOWNORMAL);
+    const ProcessOutcome outcome = RunProcessAndWaitForResults(CommandLine("TevoPdf.exe", path), SW_SHOWNORMAL);
+    if (outcome.startError) return;  // said
+    // A PDF that was not made is said; an older one of the same name is not opened in its place.
+    CString why;
+    if (!outcome.results.empty() && outcome.results.front().error)
+      why = winplat::WriteFailureReason(outcome.results.front().error).c_str();
+    else if (outcome.results.empty() && outcome.exitCode != 0)
+      why.Format("the converter ended with status %lu", static_cast<unsigned long>(outcome.exitCode));
+    if (!why.IsEmpty()) {
+      AfxMessageBox(CString(kConvertError) + path + ":\n" + why, MB_OK);
+      return;
+    }
     if (openPdf) {
       CString pdf(path);
       pdf = pdf.Left(pdf.GetLength() >= 4 ? pdf.GetLength() - 4 : 0) + ".pdf";
@@ -128,10 +139,7 @@ void ConvertRtfToDocx(LPCTSTR path, BOOL wait) {
 }
 
 void ConvertRtfFiles(const CStringArray& paths, BOOL docx, CStringArray& reasons) {
-  const auto reason = [](DWORD error) {
-    const std::string text = winplat::SystemErrorText(error);
-    return CString(text.empty() ? ("error " + std::to_string(error)).c_str() : text.c_str());
-  };
+  const auto reason = [](DWORD error) { return CString(winplat::WriteFailureReason(error).c_str()); };
   reasons.RemoveAll();
   reasons.SetSize(paths.GetSize());
   // The converter writes into one folder: the files go by folder, in the order first met.
@@ -151,7 +159,7 @@ void ConvertRtfFiles(const CStringArray& paths, BOOL docx, CStringArray& reasons
     }
     ::CloseHandle(file);
     const CString folder = path.Left(std::max(path.ReverseFind('\\'), 0));
-    auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.folder.CompareNoCase(folder) == 0; });
+    auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.folder == folder; });
     if (run == runs.end()) {
       runs.push_back({folder, CommandLine(docx ? "TevoDocx.exe" : "TevoPdf.exe", path), {i}});
     } else {

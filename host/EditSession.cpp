@@ -267,7 +267,7 @@ bool EditSession::FinishConversions() {
     if (result.error == 0) {
       Say(result.place, "written");
     } else {
-      Say(result.place, "was not written: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(result.error)));
+      Say(result.place, "was not written: " + winplat::Cp1252ToUtf8(winplat::WriteFailureReason(result.error)));
       written = false;
     }
   }

@@ -131,11 +131,11 @@ DWORD PutInto(const std::string& file, const std::string& name) {
   return ec ? ErrnoToWin32(ec.value()) : 0;
 }
 
-// LibreOffice converting the files (of one folder) into the given filter's format, all in one start. Each
+// LibreOffice converting the files into the given filter's format, all in one start. Each
 // conversion has a profile of its own (instances sharing one hand their work to each other or collide, and
 // the user's home need not be writable) and works in a private folder: it reads the files under short ASCII
 // names there ("1.rtf", "2.rtf", ...; it cannot load every name the system can hold, and says no more than
-// that) and writes its results there; they are put beside the files, under the files' names, as outputs once
+// that) and writes its results there; they are put beside their files, under the files' names, as outputs once
 // it has ended, through no link that stands there. Its own lines go to a log.
 void OfficeConversion(const std::string& office, const std::string& filter, const std::string& extension,
                       const std::vector<std::string>& hostFiles, StandIn& out) {
@@ -148,7 +148,6 @@ void OfficeConversion(const std::string& office, const std::string& filter, cons
   }
   out.argv = {office, "-env:UserInstallation=" + FileUrl(out.extras.privateFolder), "--headless", "--norestore",
               "--convert-to", filter, "--outdir", converted};
-  const std::string folder = HostFolderOf(hostFiles.front());
   for (size_t i = 0; i < hostFiles.size(); ++i) {
     const std::string& file = hostFiles[i];
     const std::string shortName = std::to_string(i + 1);
@@ -158,6 +157,7 @@ void OfficeConversion(const std::string& office, const std::string& filter, cons
       return;
     }
     out.argv.push_back(in);
+    const std::string folder = HostFolderOf(file);
     out.extras.results.emplace_back(converted + "/" + shortName + extension,
                                     (folder == "/" ? "" : folder) + "/" + ConvertedName(file, extension));
   }

@@ -125,6 +125,24 @@ TEST_F(OutputViewing, MissingFilesAndMissingProgramsAreReported) {
   EXPECT_EQ(Logged("xdg-open", false), "");
 }
 
+// A LibreOffice that ends without making the PDF: the box names the file and why, and the older PDF of the
+// same name is not opened in its place.
+TEST_F(OutputViewing, APdfThatWasNotMadeIsSaidAndNoOlderOneOpened) {
+  Install("xdg-open");
+  dir_.Write("fakebin/soffice", "#!/bin/sh\nexit 0\n");
+  chmod(Host("fakebin/soffice").c_str(), 0755);
+  dir_.Write("proj/P1.pdf", "older");
+  Settings(1, 1);
+  OpenOutputDocument(Win("proj/P1.rtf"));
+  const auto boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text.rfind("Fehler beim Umwandeln der Datei " + std::string(Win("proj/P1.rtf")) + ":\n", 0), 0u)
+      << boxes[0].text;
+  EXPECT_GT(boxes[0].text.size(), std::string(Win("proj/P1.rtf")).size() + 34);  // a reason follows
+  EXPECT_EQ(Logged("xdg-open", false), "");
+  EXPECT_EQ(dir_.Read("proj/P1.pdf"), "older");
+}
+
 // Without the desktop's opener the result document cannot be shown: the box says so in the interface's
 // German, naming the program that is missing.
 TEST_F(OutputViewing, MissingOpenerIsSaidInGerman) {

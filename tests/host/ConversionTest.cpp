@@ -141,6 +141,21 @@ TEST_F(Conversion, AConvertedFileThatCannotBePutAtItsNameSaysWhy) {
   EXPECT_EQ(err_.find("[Error]"), std::string::npos) << err_;
 }
 
+// Folders whose names differ only in case are two folders: each converted file goes beside its own position,
+// and a file of the same name in the other folder stays as it was.
+TEST_F(Conversion, ResultsGoBesideTheirOwnPositionsInFoldersThatDifferOnlyInCase) {
+  InstallStandInOffice();
+  const std::string beam = quvotest::ReadHostFile(SourceFile("examples/project/Beam.qxx"));
+  dir_.Write("A/x.qxx", beam);
+  dir_.Write("a/y.qxx", beam);
+  dir_.Write("A/y.pdf", "precious");
+  ASSERT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", dir_.Host("A/x.qxx"), dir_.Host("a/y.qxx")}), 0) << err_;
+  EXPECT_TRUE(std::filesystem::exists(dir_.Host("A/x.pdf")));
+  EXPECT_TRUE(std::filesystem::exists(dir_.Host("a/y.pdf")));
+  EXPECT_FALSE(std::filesystem::exists(dir_.Host("a/x.pdf")));
+  EXPECT_EQ(dir_.Read("A/y.pdf"), "precious");
+}
+
 TEST_F(Conversion, WithoutLibreOfficeTheRunFailsAndSaysWhatIsMissing) {
   // A PATH that holds nothing: no LibreOffice, whatever the machine has installed.
   dir_.MakeFolder("nothing");
