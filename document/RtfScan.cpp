@@ -331,70 +331,6 @@ class SumMarkers {
   size_t m_minusFrom = 0;
 };
 
-// Finds the backslashes of a text in ascending order and hands every block's slashes to the summation
-// markers, from one read of the text: 64 bytes at a time into bit masks of the two bytes' positions (with
-// SSE2 where the processor has it), so that a byte that comes often, such as the backslash of RTF, costs a
-// few instructions per occurrence. Every block up to the last backslash asked for is read; Finish reads
-// the rest.
-class BackslashFinder {
- public:
-  BackslashFinder(std::string_view text, SumMarkers& markers)
-      : m_data(text.data()), m_size(text.size()), m_markers(markers) {}
-
-  // The offset of the next backslash at or behind i, the text's size when there is none.
-  size_t Next(size_t i) {
-    while (i < m_size) {
-      const size_t block = i & ~static_cast<size_t>(63);
-      while (m_next <= block) Load();
-      const uint64_t found = m_mask & (~uint64_t{0} << (i & 63));
-      if (found) return block + static_cast<size_t>(std::countr_zero(found));
-      i = block + 64;
-    }
-    return m_size;
-  }
-
-  void Finish() {
-    while (m_next < m_size) Load();
-  }
-
- private:
-  // Reads the block at m_next.
-  void Load() {
-    const size_t block = m_next;
-    m_next += 64;
-    uint64_t backslashes = 0;
-    uint64_t slashes = 0;
-    const char* p = m_data + block;
-    if (block + 64 <= m_size) {
-#ifdef __SSE2__
-      const __m128i backslash = _mm_set1_epi8('\\');
-      const __m128i slash = _mm_set1_epi8('/');
-      for (int k = 0; k < 4; ++k) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        backslashes |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, backslash)))} << (16 * k);
-        slashes |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, slash)))} << (16 * k);
-      }
-      m_mask = backslashes;
-      if (slashes) m_markers.Slashes(block, slashes);
-      return;
-#endif
-    }
-    const size_t count = std::min<size_t>(64, m_size - block);
-    for (size_t k = 0; k < count; ++k) {
-      if (p[k] == '\\') backslashes |= uint64_t{1} << k;
-      if (p[k] == '/') slashes |= uint64_t{1} << k;
-    }
-    m_mask = backslashes;
-    if (slashes) m_markers.Slashes(block, slashes);
-  }
-
-  const char* m_data;
-  size_t m_size;
-  SumMarkers& m_markers;
-  size_t m_next = 0;    // the block read next
-  uint64_t m_mask = 0;  // the backslashes of the block read last
-};
-
 // The colour words "\cf" of the text, the Symbol-font switches and the summation markers, found in one read
 // of the text.
 struct ControlScan {
@@ -425,8 +361,16 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   bool currentSymbol = !symbolFonts.empty() && symbolFonts[0];
   scan.switches.push_back(0);
   SumMarkers markers(text, scan.plus, scan.minus);
-  BackslashFinder backslashes(text, markers);
-  rtfengine::ScanControlWords(text, [&](size_t i) { return backslashes.Next(i); }, [&](size_t p) __attribute__((always_inline)) -> size_t {
+  // Every block of the text is read once, for its backslashes and its slashes.
+  size_t read = 0;  // the blocks before this are read
+  const auto backslashes = [&](size_t block) __attribute__((always_inline)) {
+    const uint64_t found = rtfengine::walk::BlockMask(data, n, block, '\\');
+    const uint64_t slashes = rtfengine::walk::BlockMask(data, n, block, '/');
+    if (slashes) markers.Slashes(block, slashes);
+    read = block + 64;
+    return found;
+  };
+  rtfengine::ScanControlWords(text, backslashes, [&](size_t p) __attribute__((always_inline)) -> size_t {
     const char next = data[p + 1];
     if (next == 'p') {
       // Only the word "\par" itself can end a paragraph: a longer word ("\pard") is read no further.
@@ -460,7 +404,7 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
     }
     return p + 1;
   });
-  backslashes.Finish();
+  for (; read < n; read += 64) backslashes(read);
   scan.switches.push_back(static_cast<int>(n) - 1);
 }
 
@@ -507,15 +451,23 @@ Brackets FindBrackets(std::string_view text) {
 #ifdef __SSE2__
   const __m128i open = _mm_set1_epi8('[');
   const __m128i close = _mm_set1_epi8(']');
-  for (; i + 16 <= n; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, open)));
-    const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, close)));
+  // The 16 bytes at `at`, those before `from` left out.
+  const auto chunk = [&](size_t at, size_t from) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const unsigned keep = ~0u << (from - at);
+    const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, open))) & keep;
+    const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, close))) & keep;
     if (opens) {
       found.severalOpens |= found.lastOpen != kNpos || (opens & (opens - 1)) != 0;
-      found.lastOpen = i + 31 - static_cast<size_t>(std::countl_zero(opens));
+      found.lastOpen = at + 31 - static_cast<size_t>(std::countl_zero(opens));
     }
-    if (closes) found.lastClose = i + 31 - static_cast<size_t>(std::countl_zero(closes));
+    if (closes) found.lastClose = at + 31 - static_cast<size_t>(std::countl_zero(closes));
+  };
+  for (; i + 16 <= n; i += 16) chunk(i, i);
+  // The rest within the last 16 bytes.
+  if (i < n && n >= 16) {
+    chunk(n - 16, i);
+    i = n;
   }
 #endif
   for (; i < n; ++i) {
@@ -548,9 +500,8 @@ std::string_view PieceUnit(std::string_view piece, std::string& unit, PlainScrat
   if (open == kNpos || close == kNpos || close < open) return {};
   const std::string_view inside = piece.substr(open + 1, close - open - 1);
   // Without a backslash or a "*" (the part holds no "["), the plain text is the text itself.
-  bool asItIs = withoutMark.empty();
-  for (const char c : inside) asItIs &= c != '\\' && c != '*';
-  if (asItIs) return inside;
+  if (withoutMark.empty() && rtfengine::walk::FindFirstOf<'\\', '*'>(inside.data(), 0, inside.size()) == inside.size())
+    return inside;
   PlainText(inside, 0, nullptr, 0, unit, scratch);
   return unit;
 }
