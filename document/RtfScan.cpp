@@ -242,7 +242,12 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
       }
       void Text(size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
-          if (!InSymbolRun(i)) continue;
+          if (!InSymbolRun(i)) {
+            // Up to the switch at k the answer stays the same.
+            if (k >= count) return;
+            i = std::max<long long>(i, Abs(switches[k]) - static_cast<long long>(offset));
+            continue;
+          }
           const char* name = GetGreekLetterName(static_cast<unsigned char>(fragment[i]));
           if (*name) Replace(i, i + 1, name);
         }

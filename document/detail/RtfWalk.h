@@ -2,6 +2,7 @@
 // need, and the search for control words with the reading of their numbers.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstddef>
@@ -132,13 +133,24 @@ inline bool IsUnicodeWord(std::string_view text, size_t i) {
 // PlainTextVisitor::kCellBlank); `stop` when none does.
 template <bool kCell = false>
 inline size_t ControlRunEnd(std::string_view text, size_t from, size_t stop) {
+  // The bytes that need a closer look: those that can end the run, and the backslash.
+  static constexpr std::array<bool, 256> kLook = [] {
+    std::array<bool, 256> look{};
+    for (const unsigned char c : {' ', '\n', '{', '\\'}) look[c] = true;
+    look['l'] = kCell;
+    return look;
+  }();
   const char* const data = text.data();
   size_t backslashes = 0;  // the backslashes right before j inside the run
   for (size_t j = from; j < stop; ++j) {
     const char c = data[j];
+    if (!kLook[static_cast<unsigned char>(c)]) {
+      backslashes = 0;
+      continue;
+    }
     if (c == ' ' || c == '\n' || c == '{') return j;
-    if (kCell && c == 'l' && walk::IsCellL(data, text.size(), j)) return j;
-    if (c != '\\') {
+    if (kCell && c == 'l') {
+      if (walk::IsCellL(data, text.size(), j)) return j;
       backslashes = 0;
       continue;
     }
