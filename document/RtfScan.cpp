@@ -376,36 +376,44 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
     return found;
   };
   rtfengine::ScanControlWords(text, backslashes, [&](size_t p) __attribute__((always_inline)) -> size_t {
-    const char next = data[p + 1];
-    if (next == 'p') {
-      // Only the word "\par" itself can end a paragraph: a longer word ("\pard") is read no further.
-      if (n - p >= 4 && data[p + 2] == 'a' && data[p + 3] == 'r' &&
-          (n - p == 4 || !rtfengine::IsLetter(data[p + 4])) && rtfengine::IsParagraphEnd(text, p))
-        scan.paragraphs.push_back(static_cast<int>(p));
-    } else if (next == 'r') {
-      if (n - p >= 4 && data[p + 2] == 'o' && data[p + 3] == 'w') scan.rows.push_back(static_cast<int>(p));
-    } else if (next == 'c') {
-      if (p + 2 < n && data[p + 2] == 'f') {
-        scan.colorWords.push_back(static_cast<int>(p));
-        const size_t digits = p + 3;
-        bool match = !formulaDigits.empty() && n - digits >= formulaDigits.size();
-        for (size_t d = 0; match && d < formulaDigits.size(); ++d) match = data[digits + d] == formulaDigits[d];
-        if (match) {
-          const size_t behind = digits + formulaDigits.size();
-          match = behind >= n || !IsDigit(data[behind]);
+    switch (data[p + 1]) {
+      case 'p':
+        // Only the word "\par" itself can end a paragraph: a longer word ("\pard") is read no further.
+        if (n - p >= 4 && data[p + 2] == 'a' && data[p + 3] == 'r' &&
+            (n - p == 4 || !rtfengine::IsLetter(data[p + 4])) && rtfengine::IsParagraphEnd(text, p))
+          scan.paragraphs.push_back(static_cast<int>(p));
+        break;
+      case 'r':
+        if (n - p >= 4 && data[p + 2] == 'o' && data[p + 3] == 'w') scan.rows.push_back(static_cast<int>(p));
+        break;
+      case 'c':
+        if (p + 2 < n && data[p + 2] == 'f') {
+          scan.colorWords.push_back(static_cast<int>(p));
+          const size_t digits = p + 3;
+          bool match = !formulaDigits.empty() && n - digits >= formulaDigits.size();
+          for (size_t d = 0; match && d < formulaDigits.size(); ++d) match = data[digits + d] == formulaDigits[d];
+          if (match) {
+            const size_t behind = digits + formulaDigits.size();
+            match = behind >= n || !IsDigit(data[behind]);
+          }
+          scan.isFormulaRun.push_back(match ? 1 : 0);
+          return p + 3;
         }
-        scan.isFormulaRun.push_back(match ? 1 : 0);
-        return p + 3;
-      }
-    } else if (next == 'f' && anySymbol && p >= fontTableEnd && p + 2 < n && IsDigit(data[p + 2])) {
-      size_t q = p + 2;
-      const int number = rtfengine::ReadDigits(text, q);
-      if (static_cast<size_t>(number) >= symbolFonts.size()) return q;
-      const bool symbol = symbolFonts[static_cast<size_t>(number)] != 0;
-      if (symbol && !currentSymbol) scan.switches.push_back(-static_cast<int>(q));
-      if (!symbol && currentSymbol) scan.switches.push_back(static_cast<int>(q));
-      currentSymbol = symbol;
-      return q;
+        break;
+      case 'f':
+        if (anySymbol && p >= fontTableEnd && p + 2 < n && IsDigit(data[p + 2])) {
+          size_t q = p + 2;
+          const int number = rtfengine::ReadDigits(text, q);
+          if (static_cast<size_t>(number) >= symbolFonts.size()) return q;
+          const bool symbol = symbolFonts[static_cast<size_t>(number)] != 0;
+          if (symbol && !currentSymbol) scan.switches.push_back(-static_cast<int>(q));
+          if (!symbol && currentSymbol) scan.switches.push_back(static_cast<int>(q));
+          currentSymbol = symbol;
+          return q;
+        }
+        break;
+      default:
+        break;
     }
     return p + 1;
   });
@@ -505,7 +513,8 @@ std::string_view PieceUnit(std::string_view piece, std::string& unit, PlainScrat
   if (open == kNpos || close == kNpos || close < open) return {};
   const std::string_view inside = piece.substr(open + 1, close - open - 1);
   // Without a backslash or a "*" (the part holds no "["), the plain text is the text itself.
-  if (withoutMark.empty() && rtfengine::walk::FindFirstOf<'\\', '*'>(inside.data(), 0, inside.size()) == inside.size())
+  // (The search reads from the piece's start, so that a short part is read in one load.)
+  if (withoutMark.empty() && rtfengine::walk::FindFirstOf<'\\', '*'>(piece.data(), open + 1, close) == close)
     return inside;
   PlainText(inside, 0, nullptr, 0, unit, scratch);
   return unit;

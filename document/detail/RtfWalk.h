@@ -443,6 +443,10 @@ void ScanControlWords(std::string_view text, Backslashes&& backslashes, Word&& w
       const size_t p = block + static_cast<size_t>(std::countr_zero(found));
       if (p + 1 >= n) return;
       from = data[p + 1] == '\\' ? p + 2 : word(p);
+      if (from == p + 1) {
+        found &= found - 1;
+        continue;
+      }
       if (from - block >= 64) break;
       found &= ~uint64_t{0} << (from - block);
     }
