@@ -551,12 +551,15 @@ class HeaderTables {
   // text, is kept.)
   int Clip(int start, int end) const {
     if (m_color.first >= 0 && start >= m_color.first && start < m_color.second) return -1;
-    for (const std::pair<int, int>& table : {m_color, m_font})
-      if (table.first >= 0 && start < table.first && table.first < end) end = table.first;
-    return end;
+    return Before(m_font, start, Before(m_color, start, end));
   }
 
  private:
+  // The end cut before the table when the piece runs into it.
+  static int Before(const std::pair<int, int>& table, int start, int end) {
+    return table.first >= 0 && start < table.first && table.first < end ? table.first : end;
+  }
+
   std::pair<int, int> m_color{-1, -1};  // [start, end)
   std::pair<int, int> m_font{-1, -1};
 };
