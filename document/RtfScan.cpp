@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -665,24 +666,29 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
   size_t paragraph = 0;  // cursors into the paragraph and row ends
   size_t row = 0;
   const HeaderTables header(text, fontStart, fontEnd);
-  for (size_t w = 0; w < words.size(); ++w) {
-    if (!scan.isFormulaRun[w]) continue;
-    const int runStart = words[w];
-    const int runEnd = w + 1 < words.size() ? words[w + 1] : n;
+  // Spans of the lists, so that their sizes are not read again behind every record written.
+  const std::span<const int> paragraphs(scan.paragraphs);
+  const std::span<const int> rows(scan.rows);
+  const std::span<const int> wordAt(words);
+  const std::span<const char> isFormulaRun(scan.isFormulaRun);
+  for (size_t w = 0; w < wordAt.size(); ++w) {
+    if (!isFormulaRun[w]) continue;
+    const int runStart = wordAt[w];
+    const int runEnd = w + 1 < wordAt.size() ? wordAt[w + 1] : n;
 
     // Cuts the run at paragraph ends ("\par"), otherwise at row ends ("\row").
     int pieceStart = runStart;
     while (pieceStart < runEnd) {
       // (A piece that begins at a paragraph end's word goes on to the next one.)
-      while (paragraph < scan.paragraphs.size() && scan.paragraphs[paragraph] <= pieceStart) ++paragraph;
-      while (row < scan.rows.size() && scan.rows[row] < pieceStart) ++row;
+      while (paragraph < paragraphs.size() && paragraphs[paragraph] <= pieceStart) ++paragraph;
+      while (row < rows.size() && rows[row] < pieceStart) ++row;
       int pieceEnd = runEnd;
       int nextStart = runEnd;
-      if (paragraph < scan.paragraphs.size() && scan.paragraphs[paragraph] < runEnd) {
-        pieceEnd = scan.paragraphs[paragraph];
+      if (paragraph < paragraphs.size() && paragraphs[paragraph] < runEnd) {
+        pieceEnd = paragraphs[paragraph];
         nextStart = static_cast<int>(rtfengine::BehindParagraphEnd(text, static_cast<size_t>(pieceEnd)));
-      } else if (row < scan.rows.size() && scan.rows[row] < runEnd) {
-        pieceEnd = scan.rows[row];
+      } else if (row < rows.size() && rows[row] < runEnd) {
+        pieceEnd = rows[row];
         nextStart = pieceEnd + 4;
       }
 
