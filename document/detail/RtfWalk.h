@@ -439,9 +439,10 @@ void ScanControlWords(std::string_view text, Backslashes&& backslashes, Word&& w
   for (size_t block = 0; block < n; block += 64) {
     uint64_t found = backslashes(block);
     if (from > block) found = from - block >= 64 ? 0 : found & (~uint64_t{0} << (from - block));
+    // A backslash that ends the text begins nothing.
+    if (n - block <= 64) found &= ~(uint64_t{1} << (n - 1 - block));
     while (found) {
       const size_t p = block + static_cast<size_t>(std::countr_zero(found));
-      if (p + 1 >= n) return;
       from = data[p + 1] == '\\' ? p + 2 : word(p);
       if (from == p + 1) {
         found &= found - 1;
