@@ -206,6 +206,72 @@ struct PlainScratch {
   std::string work;
 };
 
+// The fragment with the names of the letters that BlankRtfControls leaves in its Symbol runs (only letters
+// have names) up to lastSymbolEnd, made in `work`; the fragment itself when it names none. (Apart from
+// PlainText, whose common path then keeps little on its stack.)
+[[gnu::noinline]] std::string_view NameSymbolLetters(std::string_view fragment, int offset, const int* switches,
+                                                     size_t count, long long lastSymbolEnd, std::string& work) {
+  struct Names : rtfengine::PlainTextVisitor {
+    std::string_view fragment;
+    int offset;
+    const int* switches;
+    size_t count;
+    std::string& work;
+    size_t k = 0;
+    size_t copied = 0;  // the fragment's characters before this are in work
+    Names(std::string_view f, int o, const int* s, size_t c, std::string& w)
+        : fragment(f), offset(o), switches(s), count(c), work(w) {}
+    bool InSymbolRun(size_t i) {
+      const long long position = static_cast<long long>(offset) + static_cast<long long>(i);
+      while (k < count && Abs(switches[k]) < position) ++k;
+      return k > 0 && k < count && switches[k - 1] < 0;
+    }
+    size_t Open(size_t at) { return rtfengine::ErrorMarkEnd(fragment, at); }
+    // The text from `from` to `to` goes, `name` in its place.
+    void Replace(size_t from, size_t to, std::string_view name) {
+      work.append(fragment, copied, from - copied);
+      work += name;
+      copied = to;
+    }
+    void Text(size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) {
+        if (!InSymbolRun(i)) {
+          // Up to the switch at k the answer stays the same.
+          if (k >= count) return;
+          i = std::max<long long>(i, Abs(switches[k]) - static_cast<long long>(offset));
+          continue;
+        }
+        const char* name = GetGreekLetterName(static_cast<unsigned char>(fragment[i]));
+        if (*name) Replace(i, i + 1, name);
+      }
+    }
+    // A "\uN" character stands for the character the font shows: its number becomes that of the Greek
+    // letter, or of the byte below 128, that it shows, and the writer reads it as outside Symbol runs.
+    void Control(const rtfengine::ControlRun& run) {
+      // A font word right before it ends where its backslash stands: the position behind that is the run's.
+      if (!run.unicode || run.inBracket || !InSymbolRun(run.start + 1)) return;
+      const unsigned char code = SymbolByte(run.unicode);
+      char32_t shown = 0;
+      if (*GetGreekLetterName(code))
+        shown = richedit::SymbolToUnicode(code);
+      else if (code >= 0x20 && code < 0x7F)
+        shown = code;
+      if (!shown || shown == run.unicode) return;
+      size_t digits = run.start + 2;
+      if (fragment[digits] == '-') ++digits;
+      while (digits < fragment.size() && rtfengine::IsDigit(fragment[digits])) ++digits;
+      Replace(run.start + 2, digits, std::to_string(static_cast<unsigned>(shown)));
+    }
+  } names(fragment, offset, switches, count, work);
+  work.clear();
+  const size_t stop = static_cast<size_t>(
+      std::clamp<long long>(lastSymbolEnd - offset + 1, 0, static_cast<long long>(fragment.size())));
+  rtfengine::WalkRtfText(fragment, names, stop);
+  if (names.copied == 0) return fragment;
+  work.append(fragment, names.copied, std::string_view::npos);
+  return work;
+}
+
 // RtfToPlainText on a fragment; switches[0..count) is the switch list (count 0: none). With `marks`, what the
 // plain text leaves out is noted there (cleared first).
 void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out,
@@ -217,71 +283,8 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
   long long lastSymbolEnd = -1;
   for (size_t k = 0; k + 1 < count; ++k)
     if (switches[k] < 0) lastSymbolEnd = Abs(switches[k + 1]);
-  if (lastSymbolEnd >= 0 && fragment.size() < kMaxSymbolFragment) {
-    // The names of the letters that BlankRtfControls leaves in Symbol runs (only letters have names).
-    struct Names : rtfengine::PlainTextVisitor {
-      std::string_view fragment;
-      int offset;
-      const int* switches;
-      size_t count;
-      std::string& work;
-      size_t k = 0;
-      size_t copied = 0;  // the fragment's characters before this are in work
-      Names(std::string_view f, int o, const int* s, size_t c, std::string& w)
-          : fragment(f), offset(o), switches(s), count(c), work(w) {}
-      bool InSymbolRun(size_t i) {
-        const long long position = static_cast<long long>(offset) + static_cast<long long>(i);
-        while (k < count && Abs(switches[k]) < position) ++k;
-        return k > 0 && k < count && switches[k - 1] < 0;
-      }
-      size_t Open(size_t at) { return rtfengine::ErrorMarkEnd(fragment, at); }
-      // The text from `from` to `to` goes, `name` in its place.
-      void Replace(size_t from, size_t to, std::string_view name) {
-        work.append(fragment, copied, from - copied);
-        work += name;
-        copied = to;
-      }
-      void Text(size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-          if (!InSymbolRun(i)) {
-            // Up to the switch at k the answer stays the same.
-            if (k >= count) return;
-            i = std::max<long long>(i, Abs(switches[k]) - static_cast<long long>(offset));
-            continue;
-          }
-          const char* name = GetGreekLetterName(static_cast<unsigned char>(fragment[i]));
-          if (*name) Replace(i, i + 1, name);
-        }
-      }
-      // A "\uN" character stands for the character the font shows: its number becomes that of the Greek
-      // letter, or of the byte below 128, that it shows, and the writer reads it as outside Symbol runs.
-      void Control(const rtfengine::ControlRun& run) {
-        // A font word right before it ends where its backslash stands: the position behind that is the run's.
-        if (!run.unicode || run.inBracket || !InSymbolRun(run.start + 1)) return;
-        const unsigned char code = SymbolByte(run.unicode);
-        char32_t shown = 0;
-        if (*GetGreekLetterName(code))
-          shown = richedit::SymbolToUnicode(code);
-        else if (code >= 0x20 && code < 0x7F)
-          shown = code;
-        if (!shown || shown == run.unicode) return;
-        size_t digits = run.start + 2;
-        if (fragment[digits] == '-') ++digits;
-        while (digits < fragment.size() && rtfengine::IsDigit(fragment[digits])) ++digits;
-        Replace(run.start + 2, digits, std::to_string(static_cast<unsigned>(shown)));
-      }
-    } names(fragment, offset, switches, count, scratch.work);
-    names.work.clear();
-    const size_t stop = static_cast<size_t>(
-        std::clamp<long long>(lastSymbolEnd - offset + 1, 0, static_cast<long long>(fragment.size())));
-    rtfengine::WalkRtfText(fragment, names, stop);
-    const size_t copied = names.copied;
-    std::string& work = scratch.work;
-    if (copied > 0) {
-      work.append(fragment, copied, std::string_view::npos);
-      source = work;
-    }
-  }
+  if (lastSymbolEnd >= 0 && fragment.size() < kMaxSymbolFragment)
+    source = NameSymbolLetters(fragment, offset, switches, count, lastSymbolEnd, scratch.work);
 
   // The plain text as the walk reads it.
   out.resize(source.size());
