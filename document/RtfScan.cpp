@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -205,6 +206,72 @@ struct PlainScratch {
   std::string work;
 };
 
+// The fragment with the names of the letters that BlankRtfControls leaves in its Symbol runs (only letters
+// have names) up to lastSymbolEnd, made in `work`; the fragment itself when it names none. (Apart from
+// PlainText, whose common path then keeps little on its stack.)
+[[gnu::noinline]] std::string_view NameSymbolLetters(std::string_view fragment, int offset, const int* switches,
+                                                     size_t count, long long lastSymbolEnd, std::string& work) {
+  struct Names : rtfengine::PlainTextVisitor {
+    std::string_view fragment;
+    int offset;
+    const int* switches;
+    size_t count;
+    std::string& work;
+    size_t k = 0;
+    size_t copied = 0;  // the fragment's characters before this are in work
+    Names(std::string_view f, int o, const int* s, size_t c, std::string& w)
+        : fragment(f), offset(o), switches(s), count(c), work(w) {}
+    bool InSymbolRun(size_t i) {
+      const long long position = static_cast<long long>(offset) + static_cast<long long>(i);
+      while (k < count && Abs(switches[k]) < position) ++k;
+      return k > 0 && k < count && switches[k - 1] < 0;
+    }
+    size_t Open(size_t at) { return rtfengine::ErrorMarkEnd(fragment, at); }
+    // The text from `from` to `to` goes, `name` in its place.
+    void Replace(size_t from, size_t to, std::string_view name) {
+      work.append(fragment, copied, from - copied);
+      work += name;
+      copied = to;
+    }
+    void Text(size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) {
+        if (!InSymbolRun(i)) {
+          // Up to the switch at k the answer stays the same.
+          if (k >= count) return;
+          i = std::max<long long>(i, Abs(switches[k]) - static_cast<long long>(offset));
+          continue;
+        }
+        const char* name = GetGreekLetterName(static_cast<unsigned char>(fragment[i]));
+        if (*name) Replace(i, i + 1, name);
+      }
+    }
+    // A "\uN" character stands for the character the font shows: its number becomes that of the Greek
+    // letter, or of the byte below 128, that it shows, and the writer reads it as outside Symbol runs.
+    void Control(const rtfengine::ControlRun& run) {
+      // A font word right before it ends where its backslash stands: the position behind that is the run's.
+      if (!run.unicode || run.inBracket || !InSymbolRun(run.start + 1)) return;
+      const unsigned char code = SymbolByte(run.unicode);
+      char32_t shown = 0;
+      if (*GetGreekLetterName(code))
+        shown = richedit::SymbolToUnicode(code);
+      else if (code >= 0x20 && code < 0x7F)
+        shown = code;
+      if (!shown || shown == run.unicode) return;
+      size_t digits = run.start + 2;
+      if (fragment[digits] == '-') ++digits;
+      while (digits < fragment.size() && rtfengine::IsDigit(fragment[digits])) ++digits;
+      Replace(run.start + 2, digits, std::to_string(static_cast<unsigned>(shown)));
+    }
+  } names(fragment, offset, switches, count, work);
+  work.clear();
+  const size_t stop = static_cast<size_t>(
+      std::clamp<long long>(lastSymbolEnd - offset + 1, 0, static_cast<long long>(fragment.size())));
+  rtfengine::WalkRtfText(fragment, names, stop);
+  if (names.copied == 0) return fragment;
+  work.append(fragment, names.copied, std::string_view::npos);
+  return work;
+}
+
 // RtfToPlainText on a fragment; switches[0..count) is the switch list (count 0: none). With `marks`, what the
 // plain text leaves out is noted there (cleared first).
 void PlainText(std::string_view fragment, int offset, const int* switches, size_t count, std::string& out,
@@ -216,66 +283,8 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
   long long lastSymbolEnd = -1;
   for (size_t k = 0; k + 1 < count; ++k)
     if (switches[k] < 0) lastSymbolEnd = Abs(switches[k + 1]);
-  if (lastSymbolEnd >= 0 && fragment.size() < kMaxSymbolFragment) {
-    // The names of the letters that BlankRtfControls leaves in Symbol runs (only letters have names).
-    struct Names : rtfengine::PlainTextVisitor {
-      std::string_view fragment;
-      int offset;
-      const int* switches;
-      size_t count;
-      std::string& work;
-      size_t k = 0;
-      size_t copied = 0;  // the fragment's characters before this are in work
-      Names(std::string_view f, int o, const int* s, size_t c, std::string& w)
-          : fragment(f), offset(o), switches(s), count(c), work(w) {}
-      bool InSymbolRun(size_t i) {
-        const long long position = static_cast<long long>(offset) + static_cast<long long>(i);
-        while (k < count && Abs(switches[k]) < position) ++k;
-        return k > 0 && k < count && switches[k - 1] < 0;
-      }
-      size_t Open(size_t at) { return rtfengine::ErrorMarkEnd(fragment, at); }
-      // The text from `from` to `to` goes, `name` in its place.
-      void Replace(size_t from, size_t to, std::string_view name) {
-        work.append(fragment, copied, from - copied);
-        work += name;
-        copied = to;
-      }
-      void Text(size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-          if (!InSymbolRun(i)) continue;
-          const char* name = GetGreekLetterName(static_cast<unsigned char>(fragment[i]));
-          if (*name) Replace(i, i + 1, name);
-        }
-      }
-      // A "\uN" character stands for the character the font shows: its number becomes that of the Greek
-      // letter, or of the byte below 128, that it shows, and the writer reads it as outside Symbol runs.
-      void Control(const rtfengine::ControlRun& run) {
-        // A font word right before it ends where its backslash stands: the position behind that is the run's.
-        if (!run.unicode || run.inBracket || !InSymbolRun(run.start + 1)) return;
-        const unsigned char code = SymbolByte(run.unicode);
-        char32_t shown = 0;
-        if (*GetGreekLetterName(code))
-          shown = richedit::SymbolToUnicode(code);
-        else if (code >= 0x20 && code < 0x7F)
-          shown = code;
-        if (!shown || shown == run.unicode) return;
-        size_t digits = run.start + 2;
-        if (fragment[digits] == '-') ++digits;
-        while (digits < fragment.size() && rtfengine::IsDigit(fragment[digits])) ++digits;
-        Replace(run.start + 2, digits, std::to_string(static_cast<unsigned>(shown)));
-      }
-    } names(fragment, offset, switches, count, scratch.work);
-    names.work.clear();
-    const size_t stop = static_cast<size_t>(
-        std::clamp<long long>(lastSymbolEnd - offset + 1, 0, static_cast<long long>(fragment.size())));
-    rtfengine::WalkRtfText(fragment, names, stop);
-    const size_t copied = names.copied;
-    std::string& work = scratch.work;
-    if (copied > 0) {
-      work.append(fragment, copied, std::string_view::npos);
-      source = work;
-    }
-  }
+  if (lastSymbolEnd >= 0 && fragment.size() < kMaxSymbolFragment)
+    source = NameSymbolLetters(fragment, offset, switches, count, lastSymbolEnd, scratch.work);
 
   // The plain text as the walk reads it.
   out.resize(source.size());
@@ -331,70 +340,6 @@ class SumMarkers {
   size_t m_minusFrom = 0;
 };
 
-// Finds the backslashes of a text in ascending order and hands every block's slashes to the summation
-// markers, from one read of the text: 64 bytes at a time into bit masks of the two bytes' positions (with
-// SSE2 where the processor has it), so that a byte that comes often, such as the backslash of RTF, costs a
-// few instructions per occurrence. Every block up to the last backslash asked for is read; Finish reads
-// the rest.
-class BackslashFinder {
- public:
-  BackslashFinder(std::string_view text, SumMarkers& markers)
-      : m_data(text.data()), m_size(text.size()), m_markers(markers) {}
-
-  // The offset of the next backslash at or behind i, the text's size when there is none.
-  size_t Next(size_t i) {
-    while (i < m_size) {
-      const size_t block = i & ~static_cast<size_t>(63);
-      while (m_next <= block) Load();
-      const uint64_t found = m_mask & (~uint64_t{0} << (i & 63));
-      if (found) return block + static_cast<size_t>(std::countr_zero(found));
-      i = block + 64;
-    }
-    return m_size;
-  }
-
-  void Finish() {
-    while (m_next < m_size) Load();
-  }
-
- private:
-  // Reads the block at m_next.
-  void Load() {
-    const size_t block = m_next;
-    m_next += 64;
-    uint64_t backslashes = 0;
-    uint64_t slashes = 0;
-    const char* p = m_data + block;
-    if (block + 64 <= m_size) {
-#ifdef __SSE2__
-      const __m128i backslash = _mm_set1_epi8('\\');
-      const __m128i slash = _mm_set1_epi8('/');
-      for (int k = 0; k < 4; ++k) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        backslashes |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, backslash)))} << (16 * k);
-        slashes |= uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, slash)))} << (16 * k);
-      }
-      m_mask = backslashes;
-      if (slashes) m_markers.Slashes(block, slashes);
-      return;
-#endif
-    }
-    const size_t count = std::min<size_t>(64, m_size - block);
-    for (size_t k = 0; k < count; ++k) {
-      if (p[k] == '\\') backslashes |= uint64_t{1} << k;
-      if (p[k] == '/') slashes |= uint64_t{1} << k;
-    }
-    m_mask = backslashes;
-    if (slashes) m_markers.Slashes(block, slashes);
-  }
-
-  const char* m_data;
-  size_t m_size;
-  SumMarkers& m_markers;
-  size_t m_next = 0;    // the block read next
-  uint64_t m_mask = 0;  // the backslashes of the block read last
-};
-
 // The colour words "\cf" of the text, the Symbol-font switches and the summation markers, found in one read
 // of the text.
 struct ControlScan {
@@ -425,42 +370,58 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   bool currentSymbol = !symbolFonts.empty() && symbolFonts[0];
   scan.switches.push_back(0);
   SumMarkers markers(text, scan.plus, scan.minus);
-  BackslashFinder backslashes(text, markers);
-  rtfengine::ScanControlWords(text, [&](size_t i) { return backslashes.Next(i); }, [&](size_t p) __attribute__((always_inline)) -> size_t {
-    const char next = data[p + 1];
-    if (next == 'p') {
-      // Only the word "\par" itself can end a paragraph: a longer word ("\pard") is read no further.
-      if (n - p >= 4 && data[p + 2] == 'a' && data[p + 3] == 'r' &&
-          (n - p == 4 || !rtfengine::IsLetter(data[p + 4])) && rtfengine::IsParagraphEnd(text, p))
-        scan.paragraphs.push_back(static_cast<int>(p));
-    } else if (next == 'r') {
-      if (n - p >= 4 && data[p + 2] == 'o' && data[p + 3] == 'w') scan.rows.push_back(static_cast<int>(p));
-    } else if (next == 'c') {
-      if (p + 2 < n && data[p + 2] == 'f') {
-        scan.colorWords.push_back(static_cast<int>(p));
-        const size_t digits = p + 3;
-        bool match = !formulaDigits.empty() && n - digits >= formulaDigits.size();
-        for (size_t d = 0; match && d < formulaDigits.size(); ++d) match = data[digits + d] == formulaDigits[d];
-        if (match) {
-          const size_t behind = digits + formulaDigits.size();
-          match = behind >= n || !IsDigit(data[behind]);
+  // Every block of the text is read once, for its backslashes and its slashes.
+  size_t read = 0;  // the blocks before this are read
+  const auto backslashes = [&](size_t block) __attribute__((always_inline)) {
+    const uint64_t found = rtfengine::walk::BlockMask(data, n, block, '\\');
+    const uint64_t slashes = rtfengine::walk::BlockMask(data, n, block, '/');
+    if (slashes) markers.Slashes(block, slashes);
+    read = block + 64;
+    return found;
+  };
+  rtfengine::ScanControlWords(text, backslashes, [&](size_t p) __attribute__((always_inline)) -> size_t {
+    switch (data[p + 1]) {
+      case 'p':
+        // Only the word "\par" itself can end a paragraph: a longer word ("\pard") is read no further.
+        if (n - p >= 4 && data[p + 2] == 'a' && data[p + 3] == 'r' &&
+            (n - p == 4 || !rtfengine::IsLetter(data[p + 4])) && rtfengine::IsParagraphEnd(text, p))
+          scan.paragraphs.push_back(static_cast<int>(p));
+        break;
+      case 'r':
+        if (n - p >= 4 && data[p + 2] == 'o' && data[p + 3] == 'w') scan.rows.push_back(static_cast<int>(p));
+        break;
+      case 'c':
+        if (p + 2 < n && data[p + 2] == 'f') {
+          scan.colorWords.push_back(static_cast<int>(p));
+          const size_t digits = p + 3;
+          bool match = !formulaDigits.empty() && n - digits >= formulaDigits.size();
+          for (size_t d = 0; match && d < formulaDigits.size(); ++d) match = data[digits + d] == formulaDigits[d];
+          if (match) {
+            const size_t behind = digits + formulaDigits.size();
+            match = behind >= n || !IsDigit(data[behind]);
+          }
+          scan.isFormulaRun.push_back(match ? 1 : 0);
+          return p + 3;
         }
-        scan.isFormulaRun.push_back(match ? 1 : 0);
-        return p + 3;
-      }
-    } else if (next == 'f' && anySymbol && p >= fontTableEnd && p + 2 < n && IsDigit(data[p + 2])) {
-      size_t q = p + 2;
-      const int number = rtfengine::ReadDigits(text, q);
-      if (static_cast<size_t>(number) >= symbolFonts.size()) return q;
-      const bool symbol = symbolFonts[static_cast<size_t>(number)] != 0;
-      if (symbol && !currentSymbol) scan.switches.push_back(-static_cast<int>(q));
-      if (!symbol && currentSymbol) scan.switches.push_back(static_cast<int>(q));
-      currentSymbol = symbol;
-      return q;
+        break;
+      case 'f':
+        if (anySymbol && p >= fontTableEnd && p + 2 < n && IsDigit(data[p + 2])) {
+          size_t q = p + 2;
+          const int number = rtfengine::ReadDigits(text, q);
+          if (static_cast<size_t>(number) >= symbolFonts.size()) return q;
+          const bool symbol = symbolFonts[static_cast<size_t>(number)] != 0;
+          if (symbol && !currentSymbol) scan.switches.push_back(-static_cast<int>(q));
+          if (!symbol && currentSymbol) scan.switches.push_back(static_cast<int>(q));
+          currentSymbol = symbol;
+          return q;
+        }
+        break;
+      default:
+        break;
     }
     return p + 1;
   });
-  backslashes.Finish();
+  for (; read < n; read += 64) backslashes(read);
   scan.switches.push_back(static_cast<int>(n) - 1);
 }
 
@@ -507,15 +468,23 @@ Brackets FindBrackets(std::string_view text) {
 #ifdef __SSE2__
   const __m128i open = _mm_set1_epi8('[');
   const __m128i close = _mm_set1_epi8(']');
-  for (; i + 16 <= n; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, open)));
-    const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, close)));
+  // The 16 bytes at `at`, those before `from` left out.
+  const auto chunk = [&](size_t at, size_t from) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const unsigned keep = ~0u << (from - at);
+    const unsigned opens = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, open))) & keep;
+    const unsigned closes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, close))) & keep;
     if (opens) {
       found.severalOpens |= found.lastOpen != kNpos || (opens & (opens - 1)) != 0;
-      found.lastOpen = i + 31 - static_cast<size_t>(std::countl_zero(opens));
+      found.lastOpen = at + 31 - static_cast<size_t>(std::countl_zero(opens));
     }
-    if (closes) found.lastClose = i + 31 - static_cast<size_t>(std::countl_zero(closes));
+    if (closes) found.lastClose = at + 31 - static_cast<size_t>(std::countl_zero(closes));
+  };
+  for (; i + 16 <= n; i += 16) chunk(i, i);
+  // The rest within the last 16 bytes.
+  if (i < n && n >= 16) {
+    chunk(n - 16, i);
+    i = n;
   }
 #endif
   for (; i < n; ++i) {
@@ -548,9 +517,9 @@ std::string_view PieceUnit(std::string_view piece, std::string& unit, PlainScrat
   if (open == kNpos || close == kNpos || close < open) return {};
   const std::string_view inside = piece.substr(open + 1, close - open - 1);
   // Without a backslash or a "*" (the part holds no "["), the plain text is the text itself.
-  bool asItIs = withoutMark.empty();
-  for (const char c : inside) asItIs &= c != '\\' && c != '*';
-  if (asItIs) return inside;
+  // (The search reads from the piece's start, so that a short part is read in one load.)
+  if (withoutMark.empty() && rtfengine::walk::FindFirstOf<'\\', '*'>(piece.data(), open + 1, close) == close)
+    return inside;
   PlainText(inside, 0, nullptr, 0, unit, scratch);
   return unit;
 }
@@ -586,12 +555,15 @@ class HeaderTables {
   // text, is kept.)
   int Clip(int start, int end) const {
     if (m_color.first >= 0 && start >= m_color.first && start < m_color.second) return -1;
-    for (const std::pair<int, int>& table : {m_color, m_font})
-      if (table.first >= 0 && start < table.first && table.first < end) end = table.first;
-    return end;
+    return Before(m_font, start, Before(m_color, start, end));
   }
 
  private:
+  // The end cut before the table when the piece runs into it.
+  static int Before(const std::pair<int, int>& table, int start, int end) {
+    return table.first >= 0 && start < table.first && table.first < end ? table.first : end;
+  }
+
   std::pair<int, int> m_color{-1, -1};  // [start, end)
   std::pair<int, int> m_font{-1, -1};
 };
@@ -697,24 +669,29 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
   size_t paragraph = 0;  // cursors into the paragraph and row ends
   size_t row = 0;
   const HeaderTables header(text, fontStart, fontEnd);
-  for (size_t w = 0; w < words.size(); ++w) {
-    if (!scan.isFormulaRun[w]) continue;
-    const int runStart = words[w];
-    const int runEnd = w + 1 < words.size() ? words[w + 1] : n;
+  // Spans of the lists, so that their sizes are not read again behind every record written.
+  const std::span<const int> paragraphs(scan.paragraphs);
+  const std::span<const int> rows(scan.rows);
+  const std::span<const int> wordAt(words);
+  const std::span<const char> isFormulaRun(scan.isFormulaRun);
+  for (size_t w = 0; w < wordAt.size(); ++w) {
+    if (!isFormulaRun[w]) continue;
+    const int runStart = wordAt[w];
+    const int runEnd = w + 1 < wordAt.size() ? wordAt[w + 1] : n;
 
     // Cuts the run at paragraph ends ("\par"), otherwise at row ends ("\row").
     int pieceStart = runStart;
     while (pieceStart < runEnd) {
       // (A piece that begins at a paragraph end's word goes on to the next one.)
-      while (paragraph < scan.paragraphs.size() && scan.paragraphs[paragraph] <= pieceStart) ++paragraph;
-      while (row < scan.rows.size() && scan.rows[row] < pieceStart) ++row;
+      while (paragraph < paragraphs.size() && paragraphs[paragraph] <= pieceStart) ++paragraph;
+      while (row < rows.size() && rows[row] < pieceStart) ++row;
       int pieceEnd = runEnd;
       int nextStart = runEnd;
-      if (paragraph < scan.paragraphs.size() && scan.paragraphs[paragraph] < runEnd) {
-        pieceEnd = scan.paragraphs[paragraph];
+      if (paragraph < paragraphs.size() && paragraphs[paragraph] < runEnd) {
+        pieceEnd = paragraphs[paragraph];
         nextStart = static_cast<int>(rtfengine::BehindParagraphEnd(text, static_cast<size_t>(pieceEnd)));
-      } else if (row < scan.rows.size() && scan.rows[row] < runEnd) {
-        pieceEnd = scan.rows[row];
+      } else if (row < rows.size() && rows[row] < runEnd) {
+        pieceEnd = rows[row];
         nextStart = pieceEnd + 4;
       }
 

@@ -2,9 +2,11 @@
 // need, and the search for control words with the reading of their numbers.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -60,16 +62,25 @@ struct PlainTextVisitor {
 
 namespace walk {
 
-// The first of the characters Cs in [from, stop), stop when there is none; 16 bytes at a time with SSE2.
+// The first of the characters Cs in [from, stop), stop when there is none; 16 bytes at a time with SSE2
+// (data[0, stop) is read, the last 16 bytes before stop at once).
 template <char... Cs>
 inline size_t FindFirstOf(const char* data, size_t from, size_t stop) {
 #ifdef __SSE2__
+  const auto hits = [data](size_t at) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    __m128i any = _mm_setzero_si128();
+    ((any = _mm_or_si128(any, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(Cs)))), ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(any));
+  };
   for (; from + 16 <= stop; from += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from));
-    __m128i hits = _mm_setzero_si128();
-    ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(chunk, _mm_set1_epi8(Cs)))), ...);
-    const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    const unsigned found = hits(from);
     if (found) return from + static_cast<size_t>(std::countr_zero(found));
+  }
+  if (from < stop && stop >= 16) {
+    const size_t at = stop - 16;
+    const unsigned found = hits(at) & (~0u << (from - at));
+    return found ? at + static_cast<size_t>(std::countr_zero(found)) : stop;
   }
 #endif
   for (; from < stop; ++from)
@@ -122,13 +133,24 @@ inline bool IsUnicodeWord(std::string_view text, size_t i) {
 // PlainTextVisitor::kCellBlank); `stop` when none does.
 template <bool kCell = false>
 inline size_t ControlRunEnd(std::string_view text, size_t from, size_t stop) {
+  // The bytes that need a closer look: those that can end the run, and the backslash.
+  static constexpr std::array<bool, 256> kLook = [] {
+    std::array<bool, 256> look{};
+    for (const unsigned char c : {' ', '\n', '{', '\\'}) look[c] = true;
+    look['l'] = kCell;
+    return look;
+  }();
   const char* const data = text.data();
   size_t backslashes = 0;  // the backslashes right before j inside the run
   for (size_t j = from; j < stop; ++j) {
     const char c = data[j];
+    if (!kLook[static_cast<unsigned char>(c)]) {
+      backslashes = 0;
+      continue;
+    }
     if (c == ' ' || c == '\n' || c == '{') return j;
-    if (kCell && c == 'l' && walk::IsCellL(data, text.size(), j)) return j;
-    if (c != '\\') {
+    if (kCell && c == 'l') {
+      if (walk::IsCellL(data, text.size(), j)) return j;
       backslashes = 0;
       continue;
     }
@@ -379,34 +401,63 @@ inline bool EndsInUnicodeFallback(std::string_view text) {
   return WalkRtfText(text, last) && last.open;
 }
 
+namespace walk {
+
+// The offsets of the character c among the 64 bytes at block (fewer where the text ends), bit k for
+// block + k; 16 bytes at a time with SSE2.
+inline uint64_t BlockMask(const char* data, size_t n, size_t block, char c) {
+  uint64_t found = 0;
+  const char* const p = data + block;
+#ifdef __SSE2__
+  if (block + 64 <= n) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    const auto part = [p, wanted](int k) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      return uint64_t{static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted)))} << (16 * k);
+    };
+    return part(0) | part(1) | part(2) | part(3);
+  }
+#endif
+  const size_t count = n - block < 64 ? n - block : 64;
+  for (size_t k = 0; k < count; ++k)
+    if (p[k] == c) found |= uint64_t{1} << k;
+  return found;
+}
+
+}  // namespace walk
+
 // Control words as a search for them reads the text: every backslash that is not part of an escaped
 // backslash ("\\") begins one, wherever it stands (inside control runs and bracketed parts too).
 // Calls word(p) for each, p its backslash, in text order; word returns the offset the search goes on from
-// (behind p). next(i) is the offset of the next backslash at or behind i (the text's size when none).
-template <class Next, class Word>
-void ScanControlWords(std::string_view text, Next&& next, Word&& word) {
+// (behind p). The text is read 64 bytes at a time: backslashes(block) is the mask of the backslashes of
+// the bytes at block (see walk::BlockMask), asked once for every block in ascending order.
+template <class Backslashes, class Word>
+void ScanControlWords(std::string_view text, Backslashes&& backslashes, Word&& word) {
+  const char* const data = text.data();
   const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    const size_t p = next(i);
-    if (p + 1 >= n) break;
-    if (text[p + 1] == '\\') {
-      i = p + 2;
-      continue;
+  size_t from = 0;  // the search goes on from here
+  for (size_t block = 0; block < n; block += 64) {
+    uint64_t found = backslashes(block);
+    if (from > block) found = from - block >= 64 ? 0 : found & (~uint64_t{0} << (from - block));
+    // A backslash that ends the text begins nothing.
+    if (n - block <= 64) found &= ~(uint64_t{1} << (n - 1 - block));
+    while (found) {
+      const size_t p = block + static_cast<size_t>(std::countr_zero(found));
+      from = data[p + 1] == '\\' ? p + 2 : word(p);
+      if (from == p + 1) {
+        found &= found - 1;
+        continue;
+      }
+      if (from - block >= 64) break;
+      found &= ~uint64_t{0} << (from - block);
     }
-    i = word(p);
   }
 }
 
 template <class Word>
 void ScanControlWords(std::string_view text, Word&& word) {
   ScanControlWords(
-      text,
-      [text](size_t i) {
-        const size_t p = text.find('\\', i);
-        return p == std::string_view::npos ? text.size() : p;
-      },
-      word);
+      text, [text](size_t block) { return walk::BlockMask(text.data(), text.size(), block, '\\'); }, word);
 }
 
 // The number whose digits stand at text[pos..] (saturating at INT_MAX); pos moves behind them.
