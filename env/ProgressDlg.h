@@ -10,6 +10,7 @@ class CProgressDlg : public CDialog {
   explicit CProgressDlg(UINT captionId = 0);
   ~CProgressDlg() override;
 
+  using CDialog::Create;
   BOOL Create(CWnd* pParent = nullptr);
   void SetRange(int lower, int upper);
   int SetStep(int step);

@@ -78,7 +78,10 @@ std::string PrintC(const std::string& format, T value) {
 std::string FormatOf(const Conversion& c, const char* length) {
   std::string format = "%" + c.flags;
   if (c.width >= 0) format += std::to_string(c.width);
-  if (c.precision >= 0) format += "." + std::to_string(c.precision);
+  if (c.precision >= 0) {
+    format += '.';
+    format += std::to_string(c.precision);
+  }
   return format + length + c.letter;
 }
 

@@ -52,60 +52,60 @@ const CString* CVarDef::CVarDefEntry::GetImportNote() const { return nullptr; }
 
 std::span<const CVarDefField<CVarDef::CVarDefVariable>> CVarDef::CVarDefVariable::Fields() {
   static constexpr CVarDefField<CVarDefVariable> kFields[] = {
-      {"desc", &CVarDefVariable::m_sDesc},
-      {"varName", &CVarDefVariable::m_sVarName},
-      {"val", &CVarDefVariable::m_val},
-      {"unit", &CVarDefVariable::m_sUnit},
-      {"bExported", &CVarDefVariable::m_bExported, QxRead::kFlag},
+      {{"desc", &CVarDefVariable::m_sDesc}},
+      {{"varName", &CVarDefVariable::m_sVarName}},
+      {{"val", &CVarDefVariable::m_val}},
+      {{"unit", &CVarDefVariable::m_sUnit}},
+      {{"bExported", &CVarDefVariable::m_bExported, QxRead::kFlag}},
   };
   return kFields;
 }
 
 std::span<const CVarDefField<CVarDef::CVarDefHeader>> CVarDef::CVarDefHeader::Fields() {
-  static constexpr CVarDefField<CVarDefHeader> kFields[] = {{"title", &CVarDefHeader::m_sTitle}};
+  static constexpr CVarDefField<CVarDefHeader> kFields[] = {{{"title", &CVarDefHeader::m_sTitle}}};
   return kFields;
 }
 
 std::span<const CVarDefField<CVarDef::CVarDefFormula>> CVarDef::CVarDefFormula::Fields() {
   static constexpr CVarDefField<CVarDefFormula> kFields[] = {
-      {"desc", &CVarDefFormula::m_sDesc},
-      {"val", &CVarDefFormula::m_val},
-      {"unit", &CVarDefFormula::m_sUnit},
+      {{"desc", &CVarDefFormula::m_sDesc}},
+      {{"val", &CVarDefFormula::m_val}},
+      {{"unit", &CVarDefFormula::m_sUnit}},
   };
   return kFields;
 }
 
 std::span<const CVarDefField<CVarDef::CVarDefText>> CVarDef::CVarDefText::Fields() {
-  static constexpr CVarDefField<CVarDefText> kFields[] = {{"text", &CVarDefText::m_sText}};
+  static constexpr CVarDefField<CVarDefText> kFields[] = {{{"text", &CVarDefText::m_sText}}};
   return kFields;
 }
 
 std::span<const CVarDefField<CVarDef::CVarDefPicture>> CVarDef::CVarDefPicture::Fields() {
   static constexpr CVarDefField<CVarDefPicture> kFields[] = {
-      {"fileBuffer", &CVarDefPicture::m_fileBuffer},
-      {"fileName", &CVarDefPicture::m_sFileName},
-      {"dWidth", &CVarDefPicture::m_dWidth},
-      {"dHeight", &CVarDefPicture::m_dHeight},
+      {{"fileBuffer", &CVarDefPicture::m_fileBuffer}},
+      {{"fileName", &CVarDefPicture::m_sFileName}},
+      {{"dWidth", &CVarDefPicture::m_dWidth}},
+      {{"dHeight", &CVarDefPicture::m_dHeight}},
   };
   return kFields;
 }
 
 std::span<const CVarDefField<CVarDef::CVarDefSkizze>> CVarDef::CVarDefSkizze::Fields() {
   static constexpr CVarDefField<CVarDefSkizze> kFields[] = {
-      {"fileBuffer", &CVarDefSkizze::m_fileBuffer},
-      {"dWidth", &CVarDefSkizze::m_dWidth},
-      {"dHeight", &CVarDefSkizze::m_dHeight},
+      {{"fileBuffer", &CVarDefSkizze::m_fileBuffer}},
+      {{"dWidth", &CVarDefSkizze::m_dWidth}},
+      {{"dHeight", &CVarDefSkizze::m_dHeight}},
   };
   return kFields;
 }
 
 std::span<const CVarDefField<CVarDef::CVarDefTableSum>> CVarDef::CVarDefTableSum::Fields() {
   static constexpr CVarDefField<CVarDefTableSum> kFields[] = {
-      {"desc", &CVarDefTableSum::m_sDesc},
-      {"varName", &CVarDefTableSum::m_sVarName},
-      {"unit", &CVarDefTableSum::m_sUnit},
+      {{"desc", &CVarDefTableSum::m_sDesc}},
+      {{"varName", &CVarDefTableSum::m_sVarName}},
+      {{"unit", &CVarDefTableSum::m_sUnit}},
       {{"val", &CVarDefTableSum::m_dValue}, false},  // the sum of the last evaluation
-      {"bExported", &CVarDefTableSum::m_bExported, QxRead::kFlag},
+      {{"bExported", &CVarDefTableSum::m_bExported, QxRead::kFlag}},
   };
   return kFields;
 }

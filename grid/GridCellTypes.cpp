@@ -249,10 +249,9 @@ BEGIN_MESSAGE_MAP(CInPlaceList, CComboBox)
 END_MESSAGE_MAP()
 
 CInPlaceList::CInPlaceList(CWnd* pParent, CRect& rect, DWORD dwStyle, UINT nID, int nRow, int nColumn,
-                           COLORREF crFore, COLORREF crBack, const CStringArray& items, CString sInitText,
-                           UINT nFirstChar)
-    : m_dwStyle(dwStyle), m_sInitText(sInitText), m_nRow(nRow), m_nCol(nColumn), m_crForeClr(crFore),
-      m_crBackClr(crBack) {
+                           COLORREF /*crFore*/, COLORREF /*crBack*/, const CStringArray& items,
+                           CString sInitText, UINT nFirstChar)
+    : m_dwStyle(dwStyle), m_sInitText(sInitText), m_nRow(nRow), m_nCol(nColumn) {
   m_nNumLines = std::clamp(static_cast<int>(items.GetSize()), 4, 15);
   int cellHeight = rect.Height();
   CRect drop = rect;

@@ -94,7 +94,8 @@ class CComboEdit : public CEdit {
   DECLARE_MESSAGE_MAP()
 };
 
-// The drop-down list a combo cell opens over itself.
+// The drop-down list a combo cell opens over itself. It draws in the system colours: the cell's text and
+// background colours it is given are not used.
 class CInPlaceList : public CComboBox {
   DECLARE_DYNAMIC(CInPlaceList)
  public:
@@ -127,5 +128,4 @@ class CInPlaceList : public CComboBox {
   CString m_sInitText;
   int m_nRow, m_nCol;
   UINT m_nLastChar = 0;
-  COLORREF m_crForeClr, m_crBackClr;
 };

@@ -33,7 +33,7 @@ void SetSelectionFont(CQuvoRichEditCtrl& ctrl, const char* face, LONG twips) {
   cf.yHeight = twips;
   if (face) {
     cf.dwMask |= CFM_FACE;
-    std::strncpy(cf.szFaceName, face, sizeof cf.szFaceName - 1);
+    lstrcpyn(cf.szFaceName, face, sizeof cf.szFaceName);
   }
   ctrl.SetSelectionCharFormat(cf);
 }

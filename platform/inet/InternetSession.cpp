@@ -31,7 +31,7 @@ namespace {
 std::string EncodeHttpObject(const char* object) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
-  if (!object || *object != '/') out = "/";
+  if (!object || *object != '/') out += '/';
   for (const char* p = object ? object : ""; *p; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
     if (c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}", c)) {
@@ -241,8 +241,12 @@ BOOL CFtpConnection::CreateDirectory(LPCTSTR pstrDirName) {
 std::unique_ptr<CHttpFile> CHttpConnection::OpenRequest(int nVerb, LPCTSTR pstrObjectName, DWORD dwFlags) {
   if (nVerb != HTTP_VERB_GET) throw new CInternetException(ERROR_INTERNET_INTERNAL_ERROR, "Only GET is supported");
   const bool secure = (dwFlags & INTERNET_FLAG_SECURE) != 0;
-  std::string url = (secure ? "https://" : "http://") + std::string(m_strServer);
-  if (m_nPort != INTERNET_INVALID_PORT_NUMBER) url += ":" + std::to_string(m_nPort);
+  std::string url = secure ? "https://" : "http://";
+  url += std::string(m_strServer);
+  if (m_nPort != INTERNET_INVALID_PORT_NUMBER) {
+    url += ':';
+    url += std::to_string(m_nPort);
+  }
   url += EncodeHttpObject(pstrObjectName);
   if (!m_multi) m_multi = std::make_shared<inet::detail::Multi>();
   auto transfer = std::make_unique<Transfer>(SettingsOf(m_session), m_multi);

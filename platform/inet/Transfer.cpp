@@ -238,7 +238,7 @@ std::string EncodePath(const std::string& path, bool absoluteFtp) {
     out = "/%2F";
     from = 1;
   } else if (path.empty() || path[0] != '/') {
-    out = "/";
+    out += '/';
   }
   for (size_t i = from; i < path.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(path[i]);

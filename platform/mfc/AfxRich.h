@@ -9,6 +9,7 @@
 class CRichEditCtrl : public CWnd {
   DECLARE_DYNAMIC(CRichEditCtrl)
  public:
+  using CWnd::Create;
   // Creates a "RICHEDIT50W" window.
   BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 

@@ -786,6 +786,7 @@ class CDialog : public CWnd {
   explicit CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
 
   // Modeless, from the template of the constructor or the given one.
+  using CWnd::Create;
   virtual BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
   virtual BOOL Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd = nullptr);
   BOOL CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd = nullptr);

@@ -27,8 +27,10 @@ class CPoint : public tagPOINT {
     y = Y;
   }
 
-  bool operator==(POINT point) const { return x == point.x && y == point.y; }
-  bool operator!=(POINT point) const { return !(*this == point); }
+  // Hidden friends, one taking the class itself: comparing two objects of the class has one best match in
+  // either argument order ('!=' is the rewritten '==').
+  friend bool operator==(const CPoint& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+  friend bool operator==(const CPoint& a, const CPoint& b) { return a.x == b.x && a.y == b.y; }
   void operator+=(SIZE size) { Offset(size); }
   void operator-=(SIZE size) { Offset(-size.cx, -size.cy); }
   void operator+=(POINT point) { Offset(point); }
@@ -49,8 +51,8 @@ class CSize : public tagSIZE {
   CSize(SIZE initSize) : tagSIZE(initSize) {}
   CSize(POINT initPt) : tagSIZE{initPt.x, initPt.y} {}
 
-  bool operator==(SIZE size) const { return cx == size.cx && cy == size.cy; }
-  bool operator!=(SIZE size) const { return !(*this == size); }
+  friend bool operator==(const CSize& a, const SIZE& b) { return a.cx == b.cx && a.cy == b.cy; }
+  friend bool operator==(const CSize& a, const CSize& b) { return a.cx == b.cx && a.cy == b.cy; }
   void operator+=(SIZE size) {
     cx += size.cx;
     cy += size.cy;
@@ -168,8 +170,8 @@ class CRect : public tagRECT {
   BOOL UnionRect(LPCRECT lpRect1, LPCRECT lpRect2);
   BOOL SubtractRect(LPCRECT lpRectSrc1, LPCRECT lpRectSrc2);
 
-  bool operator==(const RECT& rect) const { return EqualRect(&rect); }
-  bool operator!=(const RECT& rect) const { return !EqualRect(&rect); }
+  friend bool operator==(const CRect& a, const RECT& b) { return a.EqualRect(&b); }
+  friend bool operator==(const CRect& a, const CRect& b) { return a.EqualRect(&b); }
   void operator+=(POINT point) { OffsetRect(point); }
   void operator+=(SIZE size) { OffsetRect(size); }
   void operator+=(LPCRECT lpRect) { InflateRect(lpRect); }

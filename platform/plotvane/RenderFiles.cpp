@@ -167,7 +167,7 @@ class SvgCanvas : public Canvas {
       case kFillDiagonalCross: lines = "M0 6 L6 0 M0 0 L6 6"; break;
       default: return " fill=\"" + Colour(fill->colour) + "\"";
     }
-    const std::string id = "h" + std::to_string(style) + Colour(fill->colour).substr(1);
+    const std::string id = std::string("h").append(std::to_string(style)).append(Colour(fill->colour).substr(1));
     if (patterns_.insert(id).second) {
       out_ += "<defs><pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" width=\"6\" height=\"6\">" +
               "<path d=\"" + lines + "\" stroke=\"" + Colour(fill->colour) + "\" stroke-width=\"1\"/></pattern></defs>\n";

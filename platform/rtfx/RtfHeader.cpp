@@ -51,7 +51,7 @@ void SetWord(Words& words, const std::string& word, std::string text) {
 template <size_t N>
 Words WithDefaults(const std::pair<const char*, long> (&defaults)[N], const Words* given) {
   Words words;
-  for (const auto& [word, value] : defaults) words.emplace_back(word, "\\" + std::string(word) + std::to_string(value));
+  for (const auto& [word, value] : defaults) words.emplace_back(word, std::string("\\").append(word).append(std::to_string(value)));
   if (given)
     for (const auto& [word, text] : *given) SetWord(words, word, text);
   return words;
@@ -72,7 +72,7 @@ long ValueOf(const Words& words, const std::string& word) {
 // Replaces "<<Name>>", "<<Titel>>", "<<Version>>", "<<Customer>>" and "<<Customer0>>" to "<<Customer4>>" in
 // a run of plain text.
 std::string FillTextPlaceholders(std::string_view text, const DocumentOptions& o, const TableMaps& itemMaps) {
-  auto fragment = [&](const std::string& rtf) { return "{" + RenumberControlWords(rtf, itemMaps) + "}"; };
+  auto fragment = [&](const std::string& rtf) { return std::string("{").append(RenumberControlWords(rtf, itemMaps)).append("}"); };
   std::string out;
   size_t copied = 0;
   for (size_t at = text.find("<<"); at != std::string_view::npos; at = text.find("<<", at + 1)) {

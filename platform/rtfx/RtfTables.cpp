@@ -122,7 +122,7 @@ void ParseGroups(TableKind kind, std::string_view body, RtfTable& table) {
     if (looseStart == std::string_view::npos && !(t.type == RtfToken::kText && IsBlank(piece))) looseStart = t.begin;
     if (looseStart != std::string_view::npos && t.type == RtfToken::kText && piece.find(';') != std::string_view::npos) {
       const size_t semi = t.begin + piece.find(';');
-      addEntry("{" + Trim(body.substr(looseStart, semi + 1 - looseStart)) + "}");
+      addEntry(std::string("{").append(Trim(body.substr(looseStart, semi + 1 - looseStart))).append("}"));
       looseStart = std::string_view::npos;
       lexer.Seek(semi + 1);
     }

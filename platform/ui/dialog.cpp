@@ -637,7 +637,9 @@ bool IsInModalLoop(HWND dlg) {
 
 static std::string DialogName(HWND dlg) {
   Window* w = W(dlg);
-  return w ? "'" + winplat::Cp1252ToUtf8(w->text) + "'" : "(destroyed)";
+  if (!w) return "(destroyed)";
+  const std::string text = winplat::Cp1252ToUtf8(w->text);
+  return "'" + text + "'";
 }
 
 INT_PTR RunModalLoop(HWND dlg) {

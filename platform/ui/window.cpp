@@ -920,7 +920,7 @@ HWND ChildWindowFromPoint(HWND parent, POINT p) {
   ClientToScreen(parent, &s);
   for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
     RECT r;
-    GetWindowRect(*it, &r);
+    if (!GetWindowRect(*it, &r)) continue;
     if (s.x >= r.left && s.x < r.right && s.y >= r.top && s.y < r.bottom) return *it;
   }
   RECT c = ClientRectOf(*w);

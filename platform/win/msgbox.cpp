@@ -102,7 +102,8 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
   if (print) {
     // Files are named as the user knows them: by their host paths. Texts may come from a position somebody
     // else wrote: one line, its control characters escaped.
-    std::string line = "[" + EscapeControls(Cp1252ToUtf8(rec.caption)) + "] " +
+    const std::string caption = EscapeControls(Cp1252ToUtf8(rec.caption));
+    std::string line = "[" + caption + "] " +
                        EscapeControls(Cp1252ToUtf8(HostPathsInText(rec.text))) + " -> " + AnswerName(rec.answer) + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);

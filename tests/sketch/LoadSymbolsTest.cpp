@@ -19,7 +19,6 @@ using sketchtest::Named;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr int kBlue = 0xC04040;  // the default line-load colour
 
 void ExpectNumbers(const plotvane::Call& call, const std::vector<double>& expected, const std::string& what) {
   ASSERT_EQ(expected.size(), call.numbers.size()) << what << ": " << call.ToString();

@@ -915,7 +915,10 @@ std::string RichLayout::Describe() {
       for (const RichLine& l : p.lines) {
         out += "  line " + std::to_string(l.start) + "-" + std::to_string(l.end) + " y" + std::to_string(l.top) + " h" +
                std::to_string(l.height) + " a" + std::to_string(l.ascent) + " r" + f(l.right) + " |";
-        for (uint32_t i = l.start; i < l.end; ++i) out += " " + f(p.xs[i]);
+        for (uint32_t i = l.start; i < l.end; ++i) {
+          out += ' ';
+          out += f(p.xs[i]);
+        }
         for (const RichPiece& piece : l.pieces)
           out += " [" + std::to_string(piece.start) + "," + std::to_string(piece.end) + " f" + std::to_string(piece.font) + "]";
         out += "\n";
