@@ -74,8 +74,6 @@ class GtkDesktop : public ui::Desktop {
   bool skipPoll_ = false;
   int polling_ = 0;
   GdkEvent* trigger_ = nullptr;
-  bool captureGrab_ = false;  // the seat's grab taken for the capture (not a popup menu's)
-  int menus_ = 0;             // popup menus up: their grab holds the seat
   friend struct Input;
 };
 

@@ -238,20 +238,16 @@ void GtkDesktop::KeepTrigger(const GdkEvent* e) {
 }
 
 void GtkDesktop::CaptureChanged(HWND capture) {
-  // Motion keeps coming to the window that holds the capture, also outside it. A popup menu's grab stays: the
-  // capture neither replaces nor drops it (the menu would lose its keys and never end).
+  // Motion keeps coming to the window that holds the capture, also outside it.
   GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-  if (!seat || menus_ > 0) return;
+  if (!seat) return;
   HWND top = GetAncestor(capture, GA_ROOT);
   Native* n = top ? Find(top) : nullptr;
   GdkWindow* gw = n ? gtk_widget_get_window(n->area) : nullptr;
-  if (gw && GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0) {
-    captureGrab_ = gdk_seat_grab(seat, gw, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr, nullptr) ==
-                   GDK_GRAB_SUCCESS;
-  } else if (!capture && captureGrab_) {
+  if (gw && GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_RBUTTON) >= 0)
+    gdk_seat_grab(seat, gw, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr, nullptr);
+  else if (!capture)
     gdk_seat_ungrab(seat);
-    captureGrab_ = false;
-  }
 }
 
 }  // namespace gtkdesk

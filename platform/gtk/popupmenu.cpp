@@ -86,15 +86,11 @@ UINT GtkDesktop::TrackMenu(HMENU menu, int x, int y, HWND owner) {
   const POINT o = ContentOrigin(*n);
   const GdkRectangle r{x - o.x, y - o.y, 1, 1};
   gtk_widget_show_all(popup);
-  // The menu's grab replaces the capture's.
-  captureGrab_ = false;
-  ++menus_;
   // Popped up with the key or button event that asked for it: the layer handles input after GTK delivered it,
   // so GTK has no current event to take.
   gtk_menu_popup_at_rect(GTK_MENU(popup), at, &r, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, Trigger());
   // The loop runs until the menu closes (a choice, a click elsewhere, Escape) or the program quits.
   RunUntil([&t] { return !t.open; });
-  --menus_;
   for (int i = 0; i < 100 && g_main_context_pending(nullptr); ++i) g_main_context_iteration(nullptr, FALSE);
   gtk_widget_destroy(popup);
   return t.chosen;

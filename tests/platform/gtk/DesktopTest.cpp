@@ -507,37 +507,6 @@ TEST_F(Desktop, APopupMenuReturnsTheChosenCommand) {
   EXPECT_EQ(chosen, 303u);  // the grayed item is passed over
 }
 
-TEST_F(Desktop, APopupMenuKeepsItsKeysWhenTheCaptureChangesWhileItIsUp) {
-  // A window releases or takes the mouse capture while the menu is up (a button let go, a window destroyed): the
-  // menu keeps the desktop's grab, takes its keys and ends.
-  struct Case {
-    const char* rule;
-    bool release;
-  } cases[] = {
-      {"a capture released leaves the menu its grab", true},
-      {"a capture taken leaves the menu its grab", false},
-  };
-  for (const Case& c : cases) {
-    HMENU menu = CreatePopupMenu();
-    AppendMenu(menu, MF_STRING, 311, "&Eins");
-    AppendMenu(menu, MF_STRING, 312, "&Zwei");
-    if (c.release) SetCapture(frame_);
-    Stepping([&] {
-      if (!MenuUp()) return false;
-      if (c.release) ReleaseCapture();
-      else SetCapture(frame_);
-      StepRun({"xdotool", "key", "--delay", "80", "Down", "Down", "Return"});
-      return true;
-    }, 8000);
-    const POINT p = ClientOnScreen(50, 50);
-    const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, p.x, p.y, 0, frame_, nullptr));
-    DestroyMenu(menu);
-    ReleaseCapture();
-    EXPECT_EQ(chosen, 312u) << c.rule;
-    Settle();
-  }
-}
-
 // The name in the desktop's file chooser while it is up, empty otherwise.
 std::string ChooserName() {
   std::string name;
