@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <vector>
 
@@ -46,11 +47,11 @@ bool Records(UINT m) {
          m == WM_CLOSE || m == WM_COMMAND || m == WM_VSCROLL;
 }
 
-std::vector<std::string> g_onDropDown;  // a program to start when a combo box's list drops
+std::function<void()> g_onDropDown;  // called when a combo box's list is about to drop
 
 LRESULT CALLBACK ProbeProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   if (Records(m)) g_seen.push_back({m, wp, lp});
-  if (m == WM_COMMAND && HIWORD(wp) == CBN_DROPDOWN && !g_onDropDown.empty()) desktoptest::Spawn(g_onDropDown);
+  if (m == WM_COMMAND && HIWORD(wp) == CBN_DROPDOWN && g_onDropDown) g_onDropDown();
   switch (m) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
@@ -363,16 +364,67 @@ void RunWhenModal(std::vector<std::string> args) {
   SetTimer(g_timerWindow, 901, 50, SpawnInLoop);
 }
 
-// Runs a program once after a delay, from inside whatever loop runs then.
-std::vector<std::vector<std::string>> g_later;
-void CALLBACK SpawnLater(HWND h, UINT, UINT_PTR id, DWORD) {
-  KillTimer(h, id);
-  desktoptest::Spawn(g_later[id - 910]);
+// The desktop's popup menu that is up (a combo box's list too), or none.
+GtkWidget* MenuUp() {
+  GtkWidget* menu = nullptr;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w; w = w->next) {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+    if (child && GTK_IS_MENU(child) && gtk_widget_get_mapped(GTK_WIDGET(w->data))) menu = child;
+  }
+  g_list_free(windows);
+  return menu;
 }
-void RunLater(int ms, std::vector<std::string> args) {
-  g_later.push_back(std::move(args));
-  SetTimer(g_timerWindow, 910 + g_later.size() - 1, static_cast<UINT>(ms), SpawnLater);
+
+// Whether the menu that is up has drawn itself (asked again on the first call for it, so that a picture taken
+// after it shows the menu).
+bool g_menuDrawn = false;
+bool MenuDrawn() {
+  GtkWidget* menu = MenuUp();
+  if (!menu) return false;
+  if (!g_object_get_data(G_OBJECT(menu), "probe-draw")) {
+    g_object_set_data(G_OBJECT(menu), "probe-draw", menu);
+    g_menuDrawn = false;
+    g_signal_connect_after(menu, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer) -> gboolean {
+                             g_menuDrawn = true;
+                             return FALSE;
+                           }), nullptr);
+    gtk_widget_queue_draw(menu);
+  }
+  return g_menuDrawn;
 }
+
+// Turns inside whatever loop runs (a modal dialog's, a menu's): every 50 ms step() is asked until it says it is
+// done; a program it starts is waited for before the next step. A menu or a desktop dialog still up when the
+// time is out is ended, so that a test whose keys went astray fails instead of waiting for ever.
+std::function<bool()> g_step;
+pid_t g_stepChild = -1;
+std::chrono::steady_clock::time_point g_stepEnd;
+void CALLBACK Step(HWND h, UINT, UINT_PTR id, DWORD) {
+  if (g_stepChild > 0 && waitpid(g_stepChild, nullptr, WNOHANG) == 0) return;
+  g_stepChild = -1;
+  if (std::chrono::steady_clock::now() > g_stepEnd) {
+    KillTimer(h, id);
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+      GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+      if (!gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
+      if (child && GTK_IS_MENU(child)) gtk_menu_shell_deactivate(GTK_MENU_SHELL(child));
+      if (GTK_IS_DIALOG(w->data)) gtk_dialog_response(GTK_DIALOG(w->data), GTK_RESPONSE_CANCEL);
+    }
+    g_list_free(windows);
+    return;
+  }
+  if (g_step()) KillTimer(h, id);
+}
+void Stepping(std::function<bool()> step, int timeoutMs = 20000) {
+  g_step = std::move(step);
+  g_stepChild = -1;
+  g_stepEnd = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  SetTimer(g_timerWindow, 903, 50, Step);
+}
+// Starts a program from a step; the next step comes once it has ended.
+void StepRun(const std::vector<std::string>& args) { g_stepChild = desktoptest::Spawn(args); }
 
 TEST_F(Desktop, AMessageBoxShowsAndTheUserAnswers) {
   RunWhenModal({"xdotool", "search", "--sync", "--name", "^Frage$", "windowfocus", "--sync", "exec", "--sync", "--terminator", "END",
@@ -395,6 +447,7 @@ TEST_F(Desktop, AMessageBoxShowsAndTheUserAnswers) {
   EXPECT_EQ(winplat::ShowMessageBox(frame_, "Noch einmal?", "Frage", MB_YESNOCANCEL), IDCANCEL);
 }
 
+HWND g_dialog = nullptr;
 INT_PTR CALLBACK InputProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
   if (m == WM_COMMAND && LOWORD(wp) == IDOK) {
     char buf[64] = {};
@@ -404,6 +457,7 @@ INT_PTR CALLBACK InputProc(HWND h, UINT m, WPARAM wp, LPARAM lp) {
     return TRUE;
   }
   if (m == WM_INITDIALOG) {
+    g_dialog = h;
     SetWindowLongPtr(h, DWLP_USER, lp);
     SetFocus(GetDlgItem(h, 200));
     return FALSE;
@@ -420,9 +474,16 @@ TEST_F(Desktop, AModalDialogRunsOnScreenUntilTheUserEndsIt) {
   t.items.push_back({"Button", "OK", IDOK, WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 55, 35, 50, 14});
   std::string typed;
   RunWhenModal({"xdotool", "search", "--sync", "--name", "^Eingabe$", "windowfocus", "--sync", "type", "--delay", "40", "Masse"});
-  // The screenshot while the dialog is open, then Return.
-  RunLater(1500, {"import", "-window", "root", Artifact("desktop_dialog.png")});
-  RunLater(2500, {"xdotool", "key", "Return"});
+  // Once the edit holds the text: the screenshot while the dialog is open, then Return.
+  int phase = 0;
+  Stepping([&] {
+    char buf[64] = {};
+    if (phase == 0 && !(IsWindow(g_dialog) && GetDlgItemText(g_dialog, 200, buf, sizeof buf) && std::string(buf) == "Masse"))
+      return false;
+    if (phase++ == 0) StepRun({"import", "-window", "root", Artifact("desktop_dialog.png")});
+    else StepRun({"xdotool", "key", "Return"});
+    return phase == 2;
+  });
   const INT_PTR r = DialogBoxIndirectParam(nullptr, &t, frame_, InputProc, reinterpret_cast<LPARAM>(&typed));
   EXPECT_EQ(r, IDOK);
   EXPECT_EQ(typed, "Masse");  // ASCII: xdotool types other characters through a passing key-map change
@@ -434,11 +495,31 @@ TEST_F(Desktop, APopupMenuReturnsTheChosenCommand) {
   AppendMenu(menu, MF_STRING, 301, "&Kopieren");
   AppendMenu(menu, MF_STRING | MF_GRAYED, 302, "&Einfügen");
   AppendMenu(menu, MF_STRING, 303, "&Löschen");
-  RunWhenModal({"xdotool", "sleep", "0.3", "key", "--delay", "80", "Down", "Down", "Return"});
+  // The keys once the menu is up (before, they would go to the window behind it).
+  Stepping([] {
+    if (!MenuUp()) return false;
+    StepRun({"xdotool", "key", "--delay", "80", "Down", "Down", "Return"});
+    return true;
+  });
   const POINT p = ClientOnScreen(50, 50);
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD, p.x, p.y, 0, frame_, nullptr));
   DestroyMenu(menu);
   EXPECT_EQ(chosen, 303u);  // the grayed item is passed over
+}
+
+// The name in the desktop's file chooser while it is up, empty otherwise.
+std::string ChooserName() {
+  std::string name;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* w = windows; w; w = w->next) {
+    if (!GTK_IS_FILE_CHOOSER(w->data) || !gtk_widget_get_mapped(GTK_WIDGET(w->data))) continue;
+    if (gchar* n = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(w->data))) {
+      name = n;
+      g_free(n);
+    }
+  }
+  g_list_free(windows);
+  return name;
 }
 
 TEST_F(Desktop, TheFileChooserNamesTheFileToSave) {
@@ -457,9 +538,20 @@ TEST_F(Desktop, TheFileChooserNamesTheFileToSave) {
   // A German keyboard, so that the umlaut is a key of its own: xdotool types a character the key map lacks
   // through a passing key-map change, which a busy program can miss.
   ASSERT_EQ(RunWhileTurning({"setxkbmap", "de"}), 0);
-  RunWhenModal({"xdotool", "search", "--sync", "--name", "^Position speichern$", "windowfocus", "--sync", "sleep", "0.5",
-                "key", "--delay", "50", "ctrl+a", "type", "--delay", "30", "Tr\xC3\xA4ger"});
-  RunLater(3000, {"xdotool", "key", "Return"});
+  // The name typed once the chooser shows the one given and has the keyboard; Return once it holds the new one.
+  int phase = 0;
+  Stepping([&] {
+    const std::string name = ChooserName();
+    if (phase == 0 && name == "Balken") {
+      StepRun({"xdotool", "search", "--sync", "--name", "^Position speichern$", "windowfocus", "--sync", "key", "--delay", "50",
+               "ctrl+a", "type", "--delay", "30", "Tr\xC3\xA4ger"});
+      phase = 1;
+    } else if (phase == 1 && name == "Tr\xC3\xA4ger") {
+      StepRun({"xdotool", "key", "Return"});
+      return true;
+    }
+    return false;
+  });
   const BOOL chosen = GetSaveFileName(&ofn);
   ASSERT_EQ(RunWhileTurning({"setxkbmap", "us"}), 0);
   ASSERT_TRUE(chosen) << CommDlgExtendedError();
@@ -510,15 +602,23 @@ TEST_F(Desktop, AComboBoxDropsItsListAsAPopup) {
   SendMessage(combo, CB_SETCURSEL, 0, 0);
   Settle();
   const POINT p = ClientOnScreen(60, 208);
-  // When the list drops: its screenshot, then the second item chosen with the keys.
-  g_onDropDown = {"xdotool", "sleep", "0.5", "exec", "--sync", "--terminator", "END", "import", "-window", "root",
-                  Artifact("desktop_combo.png"), "END", "key", "--delay", "80", "Down", "Down", "Return"};
+  // Once the list (a popup menu, whose loop runs then) is up and drawn: its screenshot, then the second item
+  // chosen with the keys.
+  int phase = 0;
+  g_onDropDown = [&] {
+    Stepping([&] {
+      if (phase == 0 && !MenuDrawn()) return false;
+      if (phase++ == 0) StepRun({"import", "-window", "root", Artifact("desktop_combo.png")});
+      else StepRun({"xdotool", "key", "--delay", "80", "Down", "Down", "Return"});
+      return phase == 2;
+    });
+  };
   ASSERT_EQ(RunWhileTurning({"xdotool", "mousemove", "--sync", std::to_string(p.x), std::to_string(p.y), "click", "1"}), 0);
   EXPECT_TRUE(IterateUntil([&] { return SendMessage(combo, CB_GETCURSEL, 0, 0) == 1; }));
   bool changed = false;
   for (const Seen& c : Taken(WM_COMMAND)) changed |= LOWORD(c.wp) == 102 && HIWORD(c.wp) == CBN_SELCHANGE;
   EXPECT_TRUE(changed);
-  g_onDropDown.clear();
+  g_onDropDown = nullptr;
   DestroyWindow(combo);
 }
 
