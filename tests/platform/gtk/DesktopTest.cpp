@@ -288,8 +288,10 @@ TEST_F(Desktop, TheMouseReachesTheWindowUnderIt) {
 }
 
 TEST_F(Desktop, TimersFireInsideTheLoopWithoutBusyWaiting) {
-  SetTimer(frame_, 7, 40, nullptr);
+  // The clock read before the timer is set: a thread preempted between the two (a loaded machine) would
+  // otherwise start the count late.
   const auto start = std::chrono::steady_clock::now();
+  SetTimer(frame_, 7, 40, nullptr);
   // Blocking turns: only the timer wakes the loop.
   for (int i = 0; i < 200 && Taken(WM_TIMER).size() < 3; ++i) ui::DesktopIterate(true);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
