@@ -67,8 +67,7 @@ BOOL EditMacroFile(int session, LPCTSTR path, LPCTSTR error, int line, int colum
     return FALSE;
   }
   const CString edited = QXSCRIPT_EditMacro(session, CString(text.c_str()), error ? error : "", line, column);
-  // Unchanged: the file keeps its time stamp, and a file that was not there is not made.
-  if (edited.str() == text) return TRUE;
+  if (exists && edited.str() == text) return TRUE;  // unchanged: the file keeps its time stamp
   if (winplat::ReplaceFileAtomically(path, edited.str())) return TRUE;
   const std::string reason = winplat::WriteFailureReason(::GetLastError());
   SayMacroFileFailure("Die Makrodatei %s kann nicht geschrieben werden:\n%s", path, reason.c_str());

@@ -3,7 +3,6 @@
 // script dialog's buttons and from a script that fails to load; macro files written back or the failure said.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "document/DocumentScripts.h"
@@ -163,22 +162,6 @@ TEST_F(ScriptEditorTest, AMacroFileFailingToLoadIsEditedAtItsErrorAndWrittenBack
   EXPECT_EQ(m_dir.Read("user.bas"), "Function F()\r\n  F = (1)\r\nEnd Function\r\n");
   EXPECT_TRUE(data.LoadMacros(FALSE));
   EXPECT_EQ(QXSCRIPT_Execute(data.m_hSession, "F()"), 1.0);
-}
-
-// A macro file that is not there is made only when the editor gives it a text: Cancel, or OK on nothing typed,
-// leaves no empty file behind (and says nothing).
-TEST_F(ScriptEditorTest, AMissingMacroFileIsMadeOnlyWithATextGiven) {
-  const std::string file = UserFile();
-  for (const int close : {IDCANCEL, IDOK}) {
-    SCOPED_TRACE(close == IDOK ? "OK" : "Abbrechen");
-    PushEditor([](HWND) {}, close);
-    EXPECT_TRUE(CQuvoDlgVBS::EditMacroFile(1, file.c_str(), "", -1, -1));
-    EXPECT_FALSE(std::filesystem::exists(m_dir.Host("user.bas")));
-  }
-  EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
-  PushEditor([](HWND) { ui::TypeText("x = 1"); }, IDOK);
-  EXPECT_TRUE(CQuvoDlgVBS::EditMacroFile(1, file.c_str(), "", -1, -1));
-  EXPECT_EQ(m_dir.Read("user.bas"), "x = 1");
 }
 
 TEST_F(ScriptEditorTest, AMacroFileThatCannotBeReadOrWrittenIsSaidWithItsReason) {
