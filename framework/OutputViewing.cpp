@@ -99,6 +99,22 @@ void OpenOutputDocument(LPCTSTR path) {
   }
 }
 
+namespace {
+
+// Why the converter's k-th file was not made; empty when it was.
+CString ConversionFailure(const ProcessOutcome& outcome, size_t k) {
+  CString why;
+  if (outcome.startError)
+    why = winplat::WriteFailureReason(outcome.startError).c_str();
+  else if (k >= outcome.results.size() && outcome.exitCode != 0)
+    why.Format("the converter ended with status %lu", static_cast<unsigned long>(outcome.exitCode));
+  else if (k < outcome.results.size() && outcome.results[k].error)
+    why = winplat::WriteFailureReason(outcome.results[k].error).c_str();
+  return why;
+}
+
+}  // namespace
+
 void ConvertRtfToPdf(LPCTSTR path, BOOL openPdf) {
   try {
     if (!CanRead(path)) {
@@ -108,11 +124,7 @@ void ConvertRtfToPdf(LPCTSTR path, BOOL openPdf) {
     const ProcessOutcome outcome = RunProcessAndWaitForResults(CommandLine("TevoPdf.exe", path), SW_SHOWNORMAL);
     if (outcome.startError) return;  // said
     // A PDF that was not made is said; an older one of the same name is not opened in its place.
-    CString why;
-    if (!outcome.results.empty() && outcome.results.front().error)
-      why = winplat::WriteFailureReason(outcome.results.front().error).c_str();
-    else if (outcome.results.empty() && outcome.exitCode != 0)
-      why.Format("the converter ended with status %lu", static_cast<unsigned long>(outcome.exitCode));
+    const CString why = ConversionFailure(outcome, 0);
     if (!why.IsEmpty()) {
       AfxMessageBox(CString(kConvertError) + path + ":\n" + why, MB_OK);
       return;
@@ -142,7 +154,7 @@ void ConvertRtfFiles(const CStringArray& paths, BOOL docx, CStringArray& reasons
   const auto reason = [](DWORD error) { return CString(winplat::WriteFailureReason(error).c_str()); };
   reasons.RemoveAll();
   reasons.SetSize(paths.GetSize());
-  // The converter writes into one folder: the files go by folder, in the order first met.
+  // One start of the converter for each folder, in the order first met.
   struct Run {
     CString folder, commandLine;
     std::vector<INT_PTR> files;
@@ -169,15 +181,7 @@ void ConvertRtfFiles(const CStringArray& paths, BOOL docx, CStringArray& reasons
   }
   for (const Run& run : runs) {
     const ProcessOutcome outcome = RunProcessAndWaitQuietly(run.commandLine);
-    for (size_t k = 0; k < run.files.size(); ++k) {
-      CString& why = reasons[run.files[k]];
-      if (outcome.startError)
-        why = reason(outcome.startError);
-      else if (k >= outcome.results.size() && outcome.exitCode != 0)
-        why.Format("the converter ended with status %lu", static_cast<unsigned long>(outcome.exitCode));
-      else if (k < outcome.results.size() && outcome.results[k].error)
-        why = reason(outcome.results[k].error);
-    }
+    for (size_t k = 0; k < run.files.size(); ++k) reasons[run.files[k]] = ConversionFailure(outcome, k);
   }
 }
 
