@@ -255,6 +255,8 @@ extern "C" __attribute__((visibility("default"))) int TragonRun(const HostOption
         failed = true;
       } else if (const MadePosition made = MakeNewPosition(options.newPosition, options.newFrom, program->progVersion);
                  made != MadePosition::kNone) {
+        ListWritten(options.newPosition);
+        std::fflush(stdout);
         files.insert(files.begin(), options.newPosition);
         problems |= made == MadePosition::kMadeWithLosses;
       } else {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoSubData.h"
@@ -94,6 +95,15 @@ bool ReadSheet(const std::string& sheet, std::string& bytes) {
   return false;
 }
 
+// Whether the sheet is the file at the name of the position's printable document: the same file, however the
+// two paths spell it (".", "..", a link, another case on a file system that ignores case). Where nothing is
+// at that name, writing it loses no sheet.
+bool SheetIsPrintable(const std::string& sheet, const std::string& printable) {
+  struct stat a, b;
+  return ::stat(sheet.c_str(), &a) == 0 && ::stat(printable.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
 }  // namespace
 
 void SetBeforePlacingHookForTests(std::function<void()> hook) { g_beforePlacing = std::move(hook); }
@@ -114,6 +124,13 @@ MadePosition MakeNewPosition(const std::string& position, const std::string& she
               : "cannot be made: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError()));
   if (!why.empty()) {
     Say(position, why);
+    return MadePosition::kNone;
+  }
+  // The position's printable document is written beside it under its name, never over the sheet.
+  const std::string printable = std::filesystem::path(position).replace_extension(".rtf").string();
+  if (SheetIsPrintable(sheet, printable)) {
+    Say(position, "not made: the sheet " + sheet + " is the position's printable document " + printable +
+                      ", which calculating it writes anew; give the position another name or folder");
     return MadePosition::kNone;
   }
   std::vector<richedit::RtfDroppedItem> dropped;

@@ -21,8 +21,9 @@ enum class MadePosition {
 // written through, and a call cut off before (interrupted, killed) leaves nothing at the name. Prints its
 // messages on standard error as "tragon2005: FILE: text" (a sheet without any formula is made with a
 // warning, what the engine leaves out is named); kNone, with nothing written, when something exists at the
-// position's path, the path holds a character no file name of the system can hold, the sheet cannot be read,
-// is too large or is no RTF, or the position cannot be saved.
+// position's path, the path holds a character no file name of the system can hold, the sheet is the file at
+// the name of the position's printable document (which calculating the position would write over it), the
+// sheet cannot be read, is too large or is no RTF, or the position cannot be saved.
 MadePosition MakeNewPosition(const std::string& position, const std::string& sheet, double version);
 
 // The sheet as the editor's control hands it back: read by the engine and written in the engine's profile;

@@ -31,9 +31,10 @@ const char kUsage[] =
     "      --new POSITION.qxx --from SHEET.rtf\n"
     "                first make a new calculation sheet position from an RTF sheet that any word processor\n"
     "                wrote (read and written as the editor does, so that its formula runs calculate), then\n"
-    "                calculate it first of all positions; an existing file is never overwritten, a sheet\n"
-    "                without any formula run is taken with a warning, and what the engine leaves out of the\n"
-    "                sheet (a picture or object over 64 MB, or unclosed) is named\n"
+    "                calculate it first of all positions; an existing file is never overwritten, a sheet that\n"
+    "                is the position's printable document (POSITION.rtf) is refused, a sheet without any\n"
+    "                formula run is taken with a warning, and what the engine leaves out of the sheet (a\n"
+    "                picture or object over 64 MB, or unclosed) is named\n"
     "      --edit POSITION.qxx\n"
     "                open the position in a window for editing: F5 calculates, Ctrl+S saves, closing the window\n"
     "                asks to save changes (needs a display)\n"
@@ -41,7 +42,8 @@ const char kUsage[] =
     "                make a new empty calculation sheet position and open it for editing; an existing file is\n"
     "                never overwritten\n"
     "  -h, --help    show this text\n"
-    "The files written are listed on standard output (with --silent too). PDF and DOCX are made by LibreOffice.\n"
+    "The files made are listed on standard output (with --silent too): the position made by --new --from, each\n"
+    "printable document written and its PDF and DOCX. PDF and DOCX are made by LibreOffice.\n"
     "Exit status: 0 when every position was calculated and saved and shows no problem; 3 when a position shows\n"
     "error marks, checks not met, imported values not refreshed or exports of undefined names, or lacks what\n"
     "the engine left out of the sheet it was made from (--new --from); 1 when a position\n"
@@ -138,7 +140,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!options.newPosition.empty() && !HasExtension(options.newPosition, ".qxx")) {
-    std::fprintf(stderr, "tragon2005: %s: a new position's file name ends in .qxx\n", options.newPosition.c_str());
+    std::fprintf(stderr, "tragon2005: %s: a new position's file name ends in .qxx\n",
+                 Escaped(options.newPosition).c_str());
     return 2;
   }
   if (options.files.empty() && options.newPosition.empty() && options.edit.empty()) {

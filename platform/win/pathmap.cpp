@@ -396,23 +396,30 @@ std::string UncarriableCharacter(const std::string& hostPath) {
   for (size_t i = 0; i < hostPath.size();) {
     uint32_t cp = 0;
     const size_t len = DecodeUtf8(hostPath, i, cp);
+    const unsigned char byte = static_cast<unsigned char>(hostPath[i]);
     i += len == 0 ? 1 : len;
-    if (len == 0 || cp == '/') continue;  // a byte that is no UTF-8 is carried as the code page 1252 character
-    char text[64] = "";
-    if (cp == '\n')
+    char text[96] = "";
+    if (len == 0) {
+      // A byte that is no UTF-8 is carried as the code page 1252 character of its value, which is a C1
+      // control for the five bytes the code page leaves undefined.
+      if (Cp1252CodePoint(byte) == byte && byte >= 0x80 && byte < 0xA0)
+        std::snprintf(text, sizeof text, "the control character U+%04X (the byte 0x%02X, which code page 1252 "
+                      "leaves undefined)", static_cast<unsigned>(byte), static_cast<unsigned>(byte));
+    } else if (cp == '\n') {
       std::snprintf(text, sizeof text, "a line feed");
-    else if (cp == '\t')
+    } else if (cp == '\t') {
       std::snprintf(text, sizeof text, "a tab");
-    else if (cp == '\r')
+    } else if (cp == '\r') {
       std::snprintf(text, sizeof text, "a carriage return");
-    else if (cp < 0x20)
+    } else if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
       std::snprintf(text, sizeof text, "the control character U+%04X", static_cast<unsigned>(cp));
-    else if (cp == '\\')
+    } else if (cp == '\\') {
       std::snprintf(text, sizeof text, "a backslash");
-    else if (cp < 0x80 && std::strchr("<>:\"|?*", static_cast<int>(cp)))
+    } else if (cp < 0x80 && std::strchr("<>:\"|?*", static_cast<int>(cp))) {
       std::snprintf(text, sizeof text, "'%c'", static_cast<char>(cp));
-    else if (Cp1252ByteOf(cp) < 0)
+    } else if (Cp1252ByteOf(cp) < 0) {
       std::snprintf(text, sizeof text, "U+%04X (a character code page 1252 lacks)", static_cast<unsigned>(cp));
+    }
     if (*text) return text;
   }
   return std::string();

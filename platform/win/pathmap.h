@@ -36,8 +36,10 @@ std::string ToHostPathAsWritten(const char* winPath, DWORD* error = nullptr);
 std::string BindHostPath(const std::string& hostPath);
 // Whether the system can carry the host path as a Windows path: empty when it can, otherwise the first
 // character that no Windows name of the system can hold, told for a message ("a line feed", "a backslash",
-// "':'", "U+03B1 (a character code page 1252 lacks)"). Bytes that are no UTF-8 are carried (as the code page
-// 1252 characters of the same values; bind the path to keep them on the way back).
+// "':'", "the control character U+007F", "U+03B1 (a character code page 1252 lacks)"): the control characters
+// (C0, DEL and C1) among them. Bytes that are no UTF-8 are carried (as the code page 1252 characters of the
+// same values; bind the path to keep them on the way back), but for the five the code page leaves undefined,
+// whose characters are C1 controls.
 std::string UncarriableCharacter(const std::string& hostPath);
 // The Windows path for a host path ("/work/x" -> "C:\work\x"); a relative host path is taken from the current
 // folder; the result has no trailing backslash except the drive root "C:\".

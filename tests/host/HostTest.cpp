@@ -348,6 +348,23 @@ TEST_F(Host, NamesKeepTheirBytesAndNamesTheSystemCannotCarryAreRefused) {
       {"co:lon.qxx", "co:lon.qxx", "':'"},
       {"quo\"te.qxx", "quo\"te.qxx", "'\"'"},
       {"\xcf\x83.qxx", "\xcf\x83.qxx", "U+03C3 (a character code page 1252 lacks)"},
+      // Control characters, which the host's lines escape, in each spelling: DEL, C1 as UTF-8, and the five
+      // bytes code page 1252 leaves undefined, whose characters are C1 controls.
+      {"del\x7f.qxx", "del\\x7f.qxx", "the control character U+007F"},
+      {"nel\xc2\x85.qxx", "nel\\u0085.qxx", "the control character U+0085"},
+      {"pad\xc2\x80.qxx", "pad\\u0080.qxx", "the control character U+0080"},
+      {"csi\xc2\x9b.qxx", "csi\\u009b.qxx", "the control character U+009B"},
+      {"hop\xc2\x81.qxx", "hop\\u0081.qxx", "the control character U+0081"},
+      {"b81\x81.qxx", "b81\\x81.qxx",
+       "the control character U+0081 (the byte 0x81, which code page 1252 leaves undefined)"},
+      {"b8d\x8d.qxx", "b8d\\x8d.qxx",
+       "the control character U+008D (the byte 0x8D, which code page 1252 leaves undefined)"},
+      {"b8f\x8f.qxx", "b8f\\x8f.qxx",
+       "the control character U+008F (the byte 0x8F, which code page 1252 leaves undefined)"},
+      {"b90\x90.qxx", "b90\\x90.qxx",
+       "the control character U+0090 (the byte 0x90, which code page 1252 leaves undefined)"},
+      {"b9d\x9d.qxx", "b9d\\x9d.qxx",
+       "the control character U+009D (the byte 0x9D, which code page 1252 leaves undefined)"},
   };
   for (const auto& c : refused) {
     SCOPED_TRACE(c.name);

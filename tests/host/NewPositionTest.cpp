@@ -111,7 +111,7 @@ TEST_F(NewPosition, SheetsOfWordProcessorsCalculateAndPrint) {
     ASSERT_EQ(Tragon({c.pdf ? "--pdf" : "--output", "--new", position, "--from", c.sheet}), 0) << err_;
     EXPECT_NE(err_.find("tragon2005: " + position + ": " + c.counts + "\n"), std::string::npos) << err_;
     EXPECT_EQ(err_.find("warning"), std::string::npos) << err_;
-    EXPECT_EQ(out_, base + ".rtf\n" + (c.pdf ? base + ".pdf\n" : std::string()));
+    EXPECT_EQ(out_, position + "\n" + base + ".rtf\n" + (c.pdf ? base + ".pdf\n" : std::string()));
     const std::string printable = quvotest::ReadHostFile(base + ".rtf");
     for (const std::string& result : c.results) EXPECT_NE(printable.find(result), std::string::npos) << result;
     // Calculated again as any position, it stays clean.
@@ -294,6 +294,9 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
        2, "tragon2005: --from takes one file name, once", nullptr},
       {"a position name without .qxx", {"--new", Proj("Sheet.rtf"), "--from", dir_.Host("sheets/Sheet.rtf")}, 2,
        "a new position's file name ends in .qxx", nullptr},
+      {"a position name without .qxx, its control characters escaped",
+       {"--new", Proj("S\x1b[2J\x7f.rtf"), "--from", dir_.Host("sheets/Sheet.rtf")}, 2,
+       "tragon2005: " + Proj("") + "S\\x1b[2J\\x7f.rtf: a new position's file name ends in .qxx\n", nullptr},
       {"a name of 255 bytes", {"--new", Proj(kLongName), "--from", dir_.Host("sheets/Sheet.rtf")}, 0,
        "tragon2005: " + Proj(kLongName) + ": 1 formula, 0 error marks", kLongName.c_str()},
       {"a name the system cannot carry", {"--new", Proj("a:b.qxx"), "--from", dir_.Host("sheets/Sheet.rtf")}, 1,
@@ -306,11 +309,66 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
     if (c.made) {
       EXPECT_TRUE(dir_.Exists(std::string("proj/") + c.made));
     }
+    // The position made is listed as the files written are.
+    EXPECT_EQ(out_, c.made ? Proj(c.made) + "\n" : std::string());
   }
   EXPECT_EQ(dir_.Read("proj/Existing.qxx"), "schon da");
   for (const char* none :
        {"Missing.qxx", "Folder.qxx", "Plain.qxx", "Huge.qxx", "Proc.qxx", "Alone.qxx", "Two.qxx", "Sheet.rtf", "a:b.qxx"})
     EXPECT_FALSE(dir_.Exists(std::string("proj/") + none)) << none;
+}
+
+// A sheet is never the position's printable document, which calculating the position writes anew under the
+// position's name: however the two paths spell the one file, the call makes nothing and says how to go on,
+// with or without --output (a later --output would write it over the sheet too). Called in the sheet's
+// folder, as a user would; the printable document's name is taken as given, so a sheet whose name differs in
+// case only (another file here) stays beside it.
+TEST_F(NewPosition, TheSheetIsNeverThePositionsPrintableDocument) {
+  const std::string sheet = "{\\rtf1\\ansi{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 a = 2 = 0.00 [m]\\cf0\\par}";
+  dir_.MakeFolder("proj/sub");
+  for (const char* name : {"Rafter", "Silent", "Linked", "Dot", "Up", "Target"})
+    dir_.Write(std::string("proj/") + name + ".rtf", sheet + name);
+  dir_.Write("proj/case/rafter.rtf", sheet);
+  ASSERT_EQ(::symlink(Proj("Linked.rtf").c_str(), dir_.Host("sheets/Link.rtf").c_str()), 0);
+  ASSERT_EQ(::symlink(Proj("Target.rtf").c_str(), Proj("sub/Named.rtf").c_str()), 0);
+  ASSERT_EQ(::chdir(Proj("").c_str()), 0);
+  const auto refusal = [](const std::string& position, const std::string& from, const std::string& printable) {
+    return "tragon2005: " + position + ": not made: the sheet " + from + " is the position's printable document " +
+           printable + ", which calculating it writes anew; give the position another name or folder\n";
+  };
+  const struct {
+    const char* rule;
+    const char* option;
+    std::string position, sheet;
+    const char* printable;  // as the position's name gives it
+  } refused[] = {
+      {"the same folder and base name", "--output", "Rafter.qxx", "Rafter.rtf", "Rafter.rtf"},
+      {"without --output too, and silent", "--silent", "Silent.qxx", "Silent.rtf", "Silent.rtf"},
+      {"the sheet through a link to it", "--output", "Linked.qxx", dir_.Host("sheets/Link.rtf"), "Linked.rtf"},
+      {"./ in the sheet's path", "--output", "Dot.qxx", "./Dot.rtf", "Dot.rtf"},
+      {"dir/../dir/ in the position's path", "--output", "sub/../Up.qxx", "Up.rtf", "sub/../Up.rtf"},
+      {"the printable document's name a link to the sheet", "--output", "sub/Named.qxx", "Target.rtf",
+       "sub/Named.rtf"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.rule);
+    EXPECT_EQ(Tragon({c.option, "--new", c.position, "--from", c.sheet}), 1) << err_;
+    EXPECT_EQ(err_, refusal(c.position, c.sheet, c.printable));
+    EXPECT_EQ(out_, "");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(c.position)));
+  }
+  for (const char* name : {"Rafter", "Silent", "Linked", "Dot", "Up", "Target"})
+    EXPECT_EQ(dir_.Read(std::string("proj/") + name + ".rtf"), sheet + name) << name;
+
+  // Another name or folder makes the position from the same sheet, which stays as it was.
+  EXPECT_EQ(Tragon({"--output", "--new", "sub/Rafter.qxx", "--from", "Rafter.rtf"}), 0) << err_;
+  EXPECT_EQ(out_, "sub/Rafter.qxx\nsub/Rafter.rtf\n");
+  EXPECT_EQ(dir_.Read("proj/Rafter.rtf"), sheet + "Rafter");
+  // A sheet whose name differs in case only is another file: the printable document is made beside it.
+  EXPECT_EQ(Tragon({"--output", "--new", "case/Rafter.qxx", "--from", "case/rafter.rtf"}), 0) << err_;
+  EXPECT_EQ(out_, "case/Rafter.qxx\ncase/Rafter.rtf\n");
+  EXPECT_EQ(dir_.Read("proj/case/rafter.rtf"), sheet);
+  EXPECT_NE(dir_.Read("proj/case/Rafter.rtf").find("a = 2 = 2.00 [m]"), std::string::npos);
 }
 
 // What takes the new position's name while the sheet is read and the position saved stays as it is: a link is

@@ -129,6 +129,19 @@ TEST(WinPathMap, TellsTheCharactersNoNameOfTheSystemCanHold) {
       {"/proj/\"P\".qxx", "'\"'"},
       {"/proj/P?.qxx", "'?'"},
       {"/proj/\xcf\x83.qxx", "U+03C3 (a character code page 1252 lacks)"},
+      // The control characters are refused however the name writes them.
+      {"/proj/a\x7f.qxx", "the control character U+007F"},                    // DEL
+      {"/proj/a\xc2\x80.qxx", "the control character U+0080"},                // C1, not "lacks"
+      {"/proj/a\xc2\x81.qxx", "the control character U+0081"},                // C1 of an undefined byte
+      {"/proj/a\xc2\x9b.qxx", "the control character U+009B"},                // CSI
+      {"/proj/a\xc2\x9f.qxx", "the control character U+009F"},
+      {"/proj/a\xc2\xa0.qxx", ""},                                            // no-break space: no control
+      {"/proj/\x80\x9f.qxx", ""},                                             // no UTF-8: the euro and Ÿ
+      {"/proj/a\x81.qxx", "the control character U+0081 (the byte 0x81, which code page 1252 leaves undefined)"},
+      {"/proj/a\x8d.qxx", "the control character U+008D (the byte 0x8D, which code page 1252 leaves undefined)"},
+      {"/proj/a\x8f.qxx", "the control character U+008F (the byte 0x8F, which code page 1252 leaves undefined)"},
+      {"/proj/a\x90.qxx", "the control character U+0090 (the byte 0x90, which code page 1252 leaves undefined)"},
+      {"/proj/a\x9d.qxx", "the control character U+009D (the byte 0x9D, which code page 1252 leaves undefined)"},
   };
   for (const auto& c : cases) EXPECT_EQ(winplat::UncarriableCharacter(c.path), c.what) << c.path;
 }
