@@ -13,7 +13,6 @@
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/mfc/AfxRich.h"
 #include "platform/mfc/CException.h"
-#include "platform/mfc/CFile.h"
 #include "platform/win/errhandlingapi.h"
 #include "platform/win/windows.h"
 #include "platform/win/winplat_files.h"
@@ -23,10 +22,20 @@ namespace {
 const char kOpenError[] = "Fehler beim \xD6" "ffnen der Datei ";
 const char kConvertError[] = "Fehler beim Umwandeln der Datei ";
 
-bool CanRead(LPCTSTR path) {
-  CFile file;
-  if (!path || !*path || !file.Open(path, CFile::modeRead | CFile::shareDenyNone)) return false;
-  file.Close();
+// Whether the file opens for reading as the viewer and the converters open it (a long path is no reason to
+// refuse); the system's error when not.
+bool CanRead(LPCTSTR path, DWORD* error = nullptr) {
+  if (!path || !*path) {
+    if (error) *error = ERROR_FILE_NOT_FOUND;
+    return false;
+  }
+  const HANDLE file = ::CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error) *error = ::GetLastError();
+    return false;
+  }
+  ::CloseHandle(file);
   return true;
 }
 
@@ -162,14 +171,11 @@ void ConvertRtfFiles(const CStringArray& paths, BOOL docx, CStringArray& reasons
   std::vector<Run> runs;
   for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
     const CString& path = paths[i];
-    // Opened as the converter opens it: a long path is no reason to refuse.
-    const HANDLE file = ::CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-      reasons[i] = "the RTF file cannot be read: " + reason(::GetLastError());
+    DWORD error = 0;
+    if (!CanRead(path, &error)) {
+      reasons[i] = "the RTF file cannot be read: " + reason(error);
       continue;
     }
-    ::CloseHandle(file);
     const CString folder = path.Left(std::max(path.ReverseFind('\\'), 0));
     auto run = std::find_if(runs.begin(), runs.end(), [&](const Run& r) { return r.folder == folder; });
     if (run == runs.end()) {

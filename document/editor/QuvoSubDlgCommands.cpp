@@ -209,7 +209,9 @@ void CQuvoSubDlg::ShowSymbolDialog() {
     m_bSymbolDlgCreated = m_dlgSymbol.Create(this);
     if (!m_bSymbolDlgCreated) return;
   }
+  // Each request brings the dialog to the front, also when it is shown already behind the editor.
   m_dlgSymbol.ShowWindow(SW_SHOW);
+  m_dlgSymbol.SetActiveWindow();
   m_bSymbolDlgShowing = TRUE;
 }
 

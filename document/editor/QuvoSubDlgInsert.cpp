@@ -50,6 +50,20 @@ void ReplaceSelectionRtf(COleRichEditCtrl& ctrl, const CString& rtf) {
   ctrl.SetFocus();
 }
 
+// Puts the caret into the first cell of the table inserted at pos: there, or after the paragraph mark that a
+// table inserted in the middle of a paragraph starts with. Elsewhere the caret stays.
+void CaretIntoTableAt(COleRichEditCtrl& ctrl, long pos) {
+  long start = 0, end = 0;
+  ctrl.GetSel(start, end);
+  for (const long at : {pos, pos + 1}) {
+    ctrl.SetSel(at, at);
+    PARAFORMAT2 pf{};
+    pf.cbSize = sizeof pf;
+    if (ctrl.GetParaFormat(pf) & PFM_TABLE) return;
+  }
+  ctrl.SetSel(start, end);
+}
+
 }  // namespace
 
 CString CQuvoSubDlg::DocumentFolder(int folder) {
@@ -198,6 +212,8 @@ void CQuvoSubDlg::InsertDatabaseValues() {
 void CQuvoSubDlg::InsertNewTable() {
   if (m_pSubData == nullptr) return;
   CTableProp& table = m_pSubData->m_tableProp;
+  long start = 0, end = 0;
+  m_ctrlDoc.GetSel(start, end);
   CString text;
   m_ctrlDoc.BuildRtfTableAtSelection(table.m_nRow, table.m_nCol, table.m_colWidths, CStringArray(), text);
 
@@ -222,6 +238,7 @@ void CQuvoSubDlg::InsertNewTable() {
   const int parEnd = text.Find("\\par}");
   COleRichEditCtrl::WriteTableRows(text, dlg.m_rows, parEnd >= 0 ? parEnd : text.GetLength());
   ReplaceSelectionRtf(m_ctrlDoc, text);
+  CaretIntoTableAt(m_ctrlDoc, std::min(start, end));
 }
 
 void CQuvoSubDlg::ChangeMarkedTable() {

@@ -314,6 +314,54 @@ size_t RichDocument::Replace(size_t start, size_t end, const RichDocument& piece
   return pos + endOffset;
 }
 
+namespace {
+
+// The slice d of `paragraphs`: its paragraph j is paragraph sp + j (up to ep). A row the range cuts (its row
+// mark or its first cells outside) gets the properties of the cells it holds: their edges, moved so that the
+// first begins where the row did, and their borders.
+void KeepWidthsOfCutRows(const std::vector<RichParagraph>& paragraphs, RichDocument& d, size_t sp, size_t ep) {
+  const size_t n = std::min(d.paragraphs.size(), ep - sp + 1);
+  for (size_t j = 0; j < n;) {
+    if (!d.paragraphs[j].inTable) {
+      ++j;
+      continue;
+    }
+    const size_t first = sp + j;
+    size_t rowFirst = first, rowLast = first;
+    while (rowFirst > 0 && paragraphs[rowFirst - 1].inTable && !paragraphs[rowFirst - 1].rowEnd) --rowFirst;
+    while (!paragraphs[rowLast].rowEnd && rowLast + 1 < paragraphs.size() && paragraphs[rowLast + 1].inTable)
+      ++rowLast;
+    size_t k = j;  // the slice's last paragraph of this row
+    while (k + 1 < n && sp + k < rowLast && d.paragraphs[k + 1].inTable) ++k;
+    RichParagraph& last = d.paragraphs[k];
+    const bool whole = rowFirst == first && last.rowEnd;
+    if (!whole && paragraphs[rowLast].rowEnd) {
+      const RichRowFormat& row = paragraphs[rowLast].row;
+      const auto cellsBefore = [&](size_t from, size_t to) {
+        return static_cast<size_t>(std::count_if(paragraphs.begin() + static_cast<std::ptrdiff_t>(from),
+                                                 paragraphs.begin() + static_cast<std::ptrdiff_t>(to),
+                                                 [](const RichParagraph& p) { return p.cellEnd || p.rowEnd; }));
+      };
+      const size_t firstCell = cellsBefore(rowFirst, first), lastCell = firstCell + cellsBefore(first, sp + k);
+      if (firstCell < row.cellEdges.size()) {
+        RichRowFormat part = row;
+        part.cellEdges.clear();
+        part.cells.clear();
+        const int shift = firstCell > 0 ? row.cellEdges[firstCell - 1] - row.left : 0;
+        for (size_t c = firstCell; c <= lastCell && c < row.cellEdges.size(); ++c) {
+          part.cellEdges.push_back(row.cellEdges[c] - shift);
+          if (c < row.cells.size()) part.cells.push_back(row.cells[c]);
+        }
+        last.row = std::move(part);
+        last.cellEnd = last.rowEnd = true;
+      }
+    }
+    j = k + 1;
+  }
+}
+
+}  // namespace
+
 RichDocument RichDocument::Slice(size_t start, size_t end) const {
   RichDocument d;
   d.fonts = fonts;
@@ -337,8 +385,10 @@ RichDocument RichDocument::Slice(size_t start, size_t end) const {
   const RichDocument nothing;
   if (cut || sliceEnd < d.Length()) d.Replace(sliceEnd, static_cast<size_t>(-1), nothing);
   if (so > 0) d.Replace(0, so, nothing);
+  KeepWidthsOfCutRows(paragraphs, d, sp, ep);
   return d;
 }
+
 
 RichDocument PlainTextDocument(const std::string& text, const RichCharFormat& format, int align) {
   RichDocument d;

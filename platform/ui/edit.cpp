@@ -3,7 +3,8 @@
 // keeps the caret's line and column in view and, with ES_WANTRETURN, takes Return and Tab as characters
 // (Ctrl+Tab still moves on in a dialog). With ES_AUTOHSCROLL it shows its lines as they are (tabs every 8
 // characters, no wrapping) from the first in view, with the caret and the selection; without, it wraps its
-// text at words.
+// text at words. A multi-line edit with WS_VSCROLL or WS_HSCROLL has those scroll bars over its lines and its
+// widest line.
 #include <algorithm>
 #include <cstring>
 
@@ -22,6 +23,7 @@ struct EditData : ControlData {
   std::string undo;
   int firstLine = 0;  // multi-line: the line shown at the top
   int xOffset = 0;    // multi-line: pixels scrolled to the left
+  int widest = 0;     // multi-line with WS_HSCROLL: the widest line's pixels
 };
 
 constexpr int kTabChars = 8;
@@ -47,6 +49,7 @@ std::string Admitted(const Window* w, std::string s) {
 }
 
 void ScrollToCaret(HWND h, Window* w, EditData* d);
+void MeasureLines(HWND h, Window* w, EditData* d);
 
 void ReplaceSel(HWND h, const std::string& in, bool notify) {
   Window* w = W(h);
@@ -67,6 +70,7 @@ void ReplaceSel(HWND h, const std::string& in, bool notify) {
   d->undo = w->text;
   w->text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), s);
   d->selStart = d->selEnd = a + static_cast<int>(s.size());
+  MeasureLines(h, w, d);
   ScrollToCaret(h, w, d);
   if (notify) EditChanged(h);
 }
@@ -129,6 +133,43 @@ int PosAtX(HWND h, const std::string& text, int start, int x) {
   return lo;
 }
 
+// The widest line (tabs expanded), for the horizontal scroll bar.
+void MeasureLines(HWND h, Window* w, EditData* d) {
+  if (!MultiLine(w) || !(w->style & WS_HSCROLL)) return;
+  d->widest = 0;
+  for (int start = 0; start >= 0 && start <= Len(w);) {
+    const int end = LineEnd(w->text, start);
+    d->widest = std::max(d->widest, ColumnX(h, w->text, start, end));
+    const size_t nl = w->text.find('\n', static_cast<size_t>(end));
+    start = nl == std::string::npos ? -1 : static_cast<int>(nl) + 1;
+  }
+}
+
+// The pixels a line of text has across (within the margins the lines are drawn with).
+int TextAcross(const Window* w) {
+  const RECT c = ClientRectOf(*w);
+  return std::max(1, static_cast<int>(c.right - c.left) - 4);
+}
+
+int LastFirstLine(HWND h, const Window* w) { return std::max(0, LineOfPos(w->text, Len(w)) - VisibleLines(h, w) + 1); }
+int LastXOffset(const Window* w, const EditData* d) { return std::max(0, d->widest - TextAcross(w)); }
+
+// The scroll bars the style asks for, over the lines and the widest line; with nothing to scroll they stay,
+// disabled.
+void UpdateScrollBars(HWND h, Window* w, EditData* d) {
+  if (!MultiLine(w)) return;
+  if (w->style & WS_VSCROLL) {
+    SCROLLINFO si{sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, LineOfPos(w->text, Len(w)),
+                  static_cast<UINT>(VisibleLines(h, w)), d->firstLine, 0};
+    SetScrollInfo(h, SB_VERT, &si, TRUE);
+  }
+  if ((w = W(h)) && (w->style & WS_HSCROLL)) {
+    SCROLLINFO si{sizeof si, SIF_ALL | SIF_DISABLENOSCROLL, 0, std::max(0, d->widest - 1),
+                  static_cast<UINT>(TextAcross(w)), d->xOffset, 0};
+    SetScrollInfo(h, SB_HORZ, &si, TRUE);
+  }
+}
+
 // A multi-line edit scrolls so that the caret's line and column are in view.
 void ScrollToCaret(HWND h, Window* w, EditData* d) {
   if (!MultiLine(w)) return;
@@ -149,6 +190,7 @@ void ScrollToCaret(HWND h, Window* w, EditData* d) {
     d->xOffset = offset;
     InvalidateRect(h, nullptr, TRUE);
   }
+  UpdateScrollBars(h, w, d);
 }
 
 // ---- Message handlers ----
@@ -174,6 +216,8 @@ LRESULT OnSetText(HWND h, Window* w, EditData* d, LPARAM lp) {
   d->selStart = d->selEnd = 0;
   d->firstLine = d->xOffset = 0;
   d->modified = false;
+  MeasureLines(h, w, d);
+  UpdateScrollBars(h, w, d);
   InvalidateRect(h, nullptr, TRUE);
   return TRUE;
 }
@@ -206,6 +250,8 @@ LRESULT OnSetReadOnly(HWND h, Window* w, WPARAM wp) {
 
 LRESULT OnUndo(HWND h, Window* w, EditData* d) {
   std::swap(w->text, d->undo);
+  MeasureLines(h, w, d);
+  UpdateScrollBars(h, w, d);
   EditChanged(h);
   return TRUE;
 }
@@ -334,6 +380,32 @@ LRESULT OnMouseWheel(HWND h, Window* w, EditData* d, WPARAM wp) {
   const int lines = -GET_WHEEL_DELTA_WPARAM(wp) / 40;
   const int last = LineOfPos(w->text, Len(w));
   d->firstLine = std::clamp(d->firstLine + lines, 0, std::max(0, last - VisibleLines(h, w) + 1));
+  UpdateScrollBars(h, w, d);
+  InvalidateRect(h, nullptr, TRUE);
+  return 0;
+}
+
+// The scroll bars move the lines shown: a line (a character's width across), a page, to the thumb's place,
+// to either end.
+LRESULT OnScroll(HWND h, Window* w, EditData* d, bool vert, WPARAM wp) {
+  if (!MultiLine(w)) return 0;
+  const int page = vert ? VisibleLines(h, w) : TextAcross(w);
+  const int step = vert ? 1 : std::max(1, TextWidth(WindowFont(h), "n"));
+  const int most = vert ? LastFirstLine(h, w) : LastXOffset(w, d);
+  int pos = vert ? d->firstLine : d->xOffset;
+  switch (LOWORD(wp)) {
+    case SB_LINEUP: pos -= step; break;
+    case SB_LINEDOWN: pos += step; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = HIWORD(wp); break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = most; break;
+    default: return 0;
+  }
+  (vert ? d->firstLine : d->xOffset) = std::clamp(pos, 0, most);
+  UpdateScrollBars(h, w, d);
   InvalidateRect(h, nullptr, TRUE);
   return 0;
 }
@@ -436,8 +508,19 @@ LRESULT OnPaint(HWND h, Window* w, EditData* d) {
 }
 
 // Edits with a border in a dialog get the sunken client edge.
-LRESULT OnCreate(Window* w) {
+LRESULT OnCreate(HWND h, Window* w, EditData* d) {
   if (w->style & WS_CHILD) BorderToClientEdge(w);
+  MeasureLines(h, w, d);
+  UpdateScrollBars(h, w, d);
+  return 0;
+}
+
+// A new size or font: the lines shown and the widest line change.
+LRESULT OnLayoutChange(HWND h, EditData* d) {
+  if (Window* w = W(h)) {
+    MeasureLines(h, w, d);
+    UpdateScrollBars(h, w, d);
+  }
   return 0;
 }
 
@@ -478,11 +561,19 @@ LRESULT EditProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_UNDO: return SendMessage(h, EM_UNDO, 0, 0);
     case WM_LBUTTONDOWN: return OnLButtonDown(h, w, d, lp);
     case WM_MOUSEWHEEL: return OnMouseWheel(h, w, d, wp);
+    case WM_VSCROLL: return OnScroll(h, w, d, true, wp);
+    case WM_HSCROLL: return OnScroll(h, w, d, false, wp);
+    case WM_SIZE: return OnLayoutChange(h, d);
+    case WM_SETFONT: {
+      const LRESULT r = DefWindowProc(h, msg, wp, lp);
+      OnLayoutChange(h, d);
+      return r;
+    }
     case WM_SETFOCUS: return OnFocus(h, EN_SETFOCUS);
     case WM_KILLFOCUS: return OnFocus(h, EN_KILLFOCUS);
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: return OnPaint(h, w, d);
-    case WM_CREATE: return OnCreate(w);
+    case WM_CREATE: return OnCreate(h, w, d);
   }
   return DefWindowProc(h, msg, wp, lp);
 }

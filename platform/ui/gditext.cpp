@@ -92,13 +92,29 @@ FontMetrics MetricsOf(const LOGFONT& lf, double scale) {
   return m;
 }
 
+// The text as the faces can draw it: signs of the symbol font that they lack become the equal signs they have
+// (the angle brackets the mathematical ones, the arrow extenders box-drawing lines), not empty boxes.
+static std::string Drawable(std::string utf8) {
+  static const struct {
+    const char* lacking;
+    const char* drawn;
+  } kSigns[] = {{"\xE2\x8C\xA9", "\xE2\x9F\xA8"},   // U+2329 as U+27E8
+                 {"\xE2\x8C\xAA", "\xE2\x9F\xA9"},   // U+232A as U+27E9
+                 {"\xE2\x8F\x90", "\xE2\x94\x82"},   // U+23D0 as U+2502
+                 {"\xE2\x8E\xAF", "\xE2\x94\x80"}};  // U+23AF as U+2500
+  for (size_t at = utf8.find('\xE2'); at != std::string::npos; at = utf8.find('\xE2', at + 1))
+    for (const auto& sign : kSigns)
+      if (utf8.compare(at, 3, sign.lacking) == 0) utf8.replace(at, 3, sign.drawn);
+  return utf8;
+}
+
 // The characters a text shows in its font: the font "Symbol" shows its own signs and Greek letters for
 // the bytes, any other font the code page's characters.
 static std::string ShownUtf8(const LOGFONT& lf, const std::string& text) {
   if (!winplat::EqualsNoCaseCp1252(lf.lfFaceName, "Symbol")) return winplat::Cp1252ToUtf8(text);
   std::string utf8;
   for (unsigned char byte : text) winplat::AppendUtf8(utf8, richedit::SymbolToUnicode(byte));
-  return utf8;
+  return Drawable(std::move(utf8));
 }
 
 double TextWidthOf(const LOGFONT& lf, double scale, const std::string& text) {
@@ -109,7 +125,7 @@ double TextWidthOfUtf8(const LOGFONT& lf, double scale, const std::string& utf8)
   if (utf8.empty()) return 0;
   Resolved r = Resolve(lf, scale);
   cairo_text_extents_t te;
-  cairo_scaled_font_text_extents(Scaled(r.family, r.bold, r.italic, r.px), utf8.c_str(), &te);
+  cairo_scaled_font_text_extents(Scaled(r.family, r.bold, r.italic, r.px), Drawable(utf8).c_str(), &te);
   return te.x_advance;
 }
 
@@ -305,15 +321,16 @@ int TextWidthUtf8(HDC h, const std::string& utf8) {
   if (!d || utf8.empty()) return 0;
   Resolved r = Resolve(FontOf(*d), FontScale(*d));
   cairo_text_extents_t te;
-  cairo_scaled_font_text_extents(Scaled(r.family, r.bold, r.italic, r.px), utf8.c_str(), &te);
+  cairo_scaled_font_text_extents(Scaled(r.family, r.bold, r.italic, r.px), Drawable(utf8).c_str(), &te);
   double sx, sy;
   Scale(d->st, sx, sy);
   return static_cast<int>(std::lround(te.x_advance / std::fabs(sx)));
 }
 
-void TextOutUtf8(HDC h, int x, int y, const std::string& utf8, const std::string& recorded) {
+void TextOutUtf8(HDC h, int x, int y, const std::string& text, const std::string& recorded) {
   DC* d = Dc(h);
-  if (!d || utf8.empty()) return;
+  if (!d || text.empty()) return;
+  const std::string utf8 = Drawable(text);
   const LOGFONT& lf = FontOf(*d);
   const double scale = FontScale(*d);
   FontMetrics m = MetricsOf(lf, scale);

@@ -156,6 +156,36 @@ TEST_F(OutputViewing, MissingOpenerIsSaidInGerman) {
   EXPECT_NE(boxes[0].type & MB_ICONINFORMATION, 0u);
 }
 
+// A position whose path is longer than 260 characters converts from the editor as the host's conversions
+// convert it: PDF and DOCX, and the PDF made is opened.
+TEST_F(OutputViewing, APositionWithALongPathConvertsFromTheEditor) {
+  for (const char* p : {"xdg-open", "soffice"}) Install(p);
+  const std::string file = "proj/" + std::string(130, 'a') + "/" + std::string(130, 'b') + "/P1.rtf";
+  dir_.Write(file, "{\\rtf1 x}");
+  ASSERT_GT(std::string(Win(file)).size(), 260u);
+  const std::string pdf = Host(file.substr(0, file.size() - 4) + ".pdf");
+  const std::string convert = "private profile\n--headless\n--norestore\n--convert-to\n";
+  const std::string given = "\nprivate output folder\nprivate input 1.rtf\n";
+  const struct {
+    int format;
+    std::string opener, office;
+  } cases[] = {
+      {1, pdf + "\n", convert + "pdf\n--outdir" + given},
+      {2, "", convert + "docx:MS Word 2007 XML\n--outdir" + given},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::remove(Host("log/xdg-open").c_str());
+    std::remove(Host("log/soffice").c_str());
+    winplat::ClearMessageBoxLog();
+    Settings(c.format, 1);
+    OpenOutputDocument(Win(file));
+    EXPECT_EQ(Logged("soffice", true), c.office);
+    EXPECT_EQ(Logged("xdg-open", !c.opener.empty()), c.opener);
+    EXPECT_EQ(Texts(), "");
+  }
+}
+
 TEST_F(OutputViewing, PrintGoesToTheSpooler) {
   Install("lp");
   PrintDocument(Win("proj/P1.rtf"));

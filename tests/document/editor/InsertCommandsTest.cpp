@@ -45,7 +45,7 @@ std::vector<std::vector<int>> Edges(const std::string& rtf) {
   return out;
 }
 
-// The texts of the first cells of every row, as plain words.
+// The texts of the first cells of every row, as plain words (without control words).
 std::vector<std::string> FirstCells(const std::string& rtf) {
   COleRichEditCtrl::CRtfTableRowArray rows;
   COleRichEditCtrl::ParseRtfTable(rtf.c_str(), rows);
@@ -53,8 +53,13 @@ std::vector<std::string> FirstCells(const std::string& rtf) {
   for (INT_PTR r = 0; r < rows.GetSize(); ++r) {
     std::string cell = rows[r].cellTexts.GetSize() > 0 ? rows[r].cellTexts[0].str() : "";
     std::string word;
-    for (char c : cell)
-      if (std::isalnum(static_cast<unsigned char>(c))) word += c;
+    for (size_t i = 0; i < cell.size(); ++i) {
+      if (cell[i] == '\\') {
+        while (i + 1 < cell.size() && std::isalnum(static_cast<unsigned char>(cell[i + 1]))) ++i;
+      } else if (std::isalnum(static_cast<unsigned char>(cell[i]))) {
+        word += cell[i];
+      }
+    }
     out.push_back(word);
   }
   return out;
@@ -206,6 +211,30 @@ TEST_F(InsertCommandsTest, NewTableOfTheDefaultTemplateHasItsCellEdgesAndCalcula
   EXPECT_EQ(Value("a"), 6.0);
   EXPECT_EQ(Text().substr(0, 14), "a = 2*3 = 6.00");
   EXPECT_EQ(Edges(Rtf()).size(), 2u);
+}
+
+// After a new table the caret stands in its first cell, wherever the table went: what is typed goes there.
+TEST_F(InsertCommandsTest, TypingAfterANewTableGoesIntoItsFirstCell) {
+  const struct {
+    const char* rule;
+    long at;  // in "abcd"
+  } cases[] = {
+      {"at the start of a paragraph", 0},
+      {"in the middle of a paragraph", 2},
+      {"at the end of a paragraph", 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Load(Sheet({"abcd", ""}));
+    Ctrl().SetSel(c.at, c.at);
+    ScriptTableDialog([](CQuvoGridDlg& dlg) { ASSERT_TRUE(dlg.ChangeCounts(2, 2)); });
+    Command(ID_QUVO_NEW_TABLE);
+    Ctrl().SendMessage(WM_CHAR, 'x', 1);
+    EXPECT_EQ(FirstCells(Rtf()), (std::vector<std::string>{"x", ""}));
+    const std::string text = Text();
+    EXPECT_NE(text.find(std::string("abcd").substr(0, static_cast<size_t>(c.at))), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("abcd").substr(static_cast<size_t>(c.at))), std::string::npos) << text;
+  }
 }
 
 TEST_F(InsertCommandsTest, NewTableTakesTheDialogsLayoutIntoTheTemplate) {

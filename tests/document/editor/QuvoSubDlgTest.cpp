@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -761,6 +762,29 @@ TEST_F(QuvoSubDlgTest, SpecialCharacterDialogIsCreatedOnceAndShowsAgainAfterCanc
   EXPECT_TRUE(m_editor.m_bSymbolDlgShowing);
   m_editor.ShowWindow(SW_SHOW);
   EXPECT_TRUE(m_editor.m_dlgSymbol.IsWindowVisible());
+}
+
+// Each request brings the dialog to the front, also while it is shown behind the editor (the editor became the
+// active window, as a click into its text or an inserted glyph makes it).
+TEST_F(QuvoSubDlgTest, EachRequestBringsTheSpecialCharacterDialogToTheFront) {
+  const struct {
+    const char* rule;
+    std::function<void()> request;
+  } cases[] = {
+      {"Alt+S", [this] { EXPECT_TRUE(Key('S', FALT)); }},
+      {"the command", [this] { Command(ID_QUVO_SHOW_SYMBOLS); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    c.request();
+    ASSERT_TRUE(m_editor.m_dlgSymbol.IsWindowVisible());
+    ::SetActiveWindow(Ctrl().GetSafeHwnd());
+    Ctrl().SetFocus();
+    ASSERT_NE(::GetActiveWindow(), m_editor.m_dlgSymbol.GetSafeHwnd());
+    c.request();
+    EXPECT_TRUE(m_editor.m_dlgSymbol.IsWindowVisible());
+    EXPECT_EQ(::GetActiveWindow(), m_editor.m_dlgSymbol.GetSafeHwnd());
+  }
 }
 
 // ---- Picture ----

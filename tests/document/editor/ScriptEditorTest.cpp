@@ -133,6 +133,43 @@ TEST_F(ScriptEditorTest, TypingWithReturnAndTabEditsTheScriptOkGivesItCancelTheO
   }
 }
 
+// A script longer than the edit and a line wider than it (a long comment) can be seen whole: the edit has both
+// scroll bars over the script, and the end of the long line scrolls into view.
+TEST_F(ScriptEditorTest, ALongAndWideScriptScrollsBothWaysWithBars) {
+  std::string script = "' Bemessung nach Norm: die Bewehrung wird aus dem Moment, der Nutzhoehe und der Festigkeit des "
+                       "Betonstahls ermittelt, Ende";
+  for (int i = 0; i < 60; ++i) script += "\r\nx" + std::to_string(i) + " = " + std::to_string(i);
+  PushEditor(
+      [](HWND h) {
+        HWND edit = ScriptEdit(h);
+        EXPECT_EQ(::GetWindowLong(edit, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL | WS_HSCROLL);
+        SCROLLINFO v{sizeof v, SIF_ALL, 0, 0, 0, 0, 0}, across{sizeof across, SIF_ALL, 0, 0, 0, 0, 0};
+        ::GetScrollInfo(edit, SB_VERT, &v);
+        ::GetScrollInfo(edit, SB_HORZ, &across);
+        EXPECT_EQ(v.nMax, 60);
+        EXPECT_LT(static_cast<int>(v.nPage), 61);
+        EXPECT_GT(across.nMax + 1, static_cast<int>(across.nPage));
+        dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, h, "script_editor_scrolled", {"' Bemessung", "x1 = 1"});
+        ::SendMessage(edit, WM_VSCROLL, SB_BOTTOM, 0);
+        EXPECT_EQ(ui::RenderWindow(h).FindText("x1 = 1"), nullptr);
+        EXPECT_NE(ui::RenderWindow(h).FindText("x59 = 59"), nullptr);
+        ::SendMessage(edit, WM_VSCROLL, SB_TOP, 0);
+        ::SendMessage(edit, WM_HSCROLL, SB_BOTTOM, 0);
+        const ui::Rendering r = dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, h, "script_editor_scrolled_right", {});
+        const ui::Primitive* comment = r.FindText("Ende");
+        ASSERT_NE(comment, nullptr);
+        RECT shown{}, dialog{};  // the edit's client area in the picture (the dialog's window)
+        ::GetClientRect(edit, &shown);
+        ::MapWindowPoints(edit, nullptr, reinterpret_cast<POINT*>(&shown), 2);
+        ::GetWindowRect(h, &dialog);
+        ::OffsetRect(&shown, -dialog.left, -dialog.top);
+        EXPECT_LE(comment->bounds.right, shown.right);
+        EXPECT_GT(comment->bounds.right, shown.left);
+      },
+      IDCANCEL);
+  EXPECT_EQ(QXSCRIPT_EditMacro(1, script.c_str(), "", -1, -1), script.c_str());
+}
+
 TEST_F(ScriptEditorTest, TheDocumentScriptIsWrittenInTheEditorAndCalculates) {
   m_dir.Write("orvan.bas", "");
   m_dir.Write("user.bas", "");

@@ -272,6 +272,33 @@ TEST(RtfWriter, ARangeHoldsTheMarksInsideItOnly) {
     }
 }
 
+// A part of a row written alone keeps the widths of its cells (in the table: "vor", a row of the cells "a1 a2"
+// and "b" with the edges 2000 and 4000 from -108, a row "c", "d", then "nach").
+TEST(RtfWriter, APartOfARowKeepsTheWidthsOfItsCells) {
+  const RichDocument doc = Table();
+  const struct {
+    const char* rule;
+    size_t start, end;
+    std::vector<std::vector<int>> edges;  // of each row written
+  } cases[] = {
+      {"the first cell without the row mark", 4, 10, {{2000}}},
+      {"a paragraph of the first cell", 7, 10, {{2000}}},
+      {"the last cell with the row mark", 10, 12, {{1892}}},
+      {"the row up to its last cell's text", 4, 11, {{2000}}},
+      {"a whole row", 4, 12, {{2000, 4000}}},
+      {"a whole row and the first cell of the next", 4, 14, {{2000, 4000}, {2000}}},
+      {"the last cell of a row and the first of the next", 10, 14, {{1892}, {2000}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const RichDocument piece = richtexttest::Read(richedit::WriteRtf(doc, c.start, c.end));
+    std::vector<std::vector<int>> edges;
+    for (const RichParagraph& p : piece.paragraphs)
+      if (p.rowEnd) edges.push_back(p.row.cellEdges);
+    EXPECT_EQ(edges, c.edges);
+  }
+}
+
 // A row that no row mark describes gets one-inch cells, but no more edges than a row may have and none past the
 // widest: the row written reads back as written (a million cells would once have given negative edges).
 TEST(RtfWriter, ARowWithoutRowMarkDescribesTheCellsARowMayHave) {

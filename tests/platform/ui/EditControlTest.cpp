@@ -359,6 +359,91 @@ TEST_F(EditControlTest, AMultiLineEditShowsItsLinesFromTheFirstShownWithTheCaret
   EXPECT_TRUE(caret);
 }
 
+// With WS_VSCROLL and WS_HSCROLL a multi-line edit has both scroll bars over its lines and its widest line;
+// they scroll what it shows, and they follow the caret.
+TEST_F(EditControlTest, AMultiLineEditScrollsBothWaysWithItsBars) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "Zeile " + std::to_string(i) + "\r\n";
+  text += "' " + std::string(120, 'w') + " Ende";
+  HWND h = Make(ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL, 200, 120, text.c_str());
+  const auto bar = [h](int which) {
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(h, which, &si);
+    return si;
+  };
+  RECT client{}, window{};
+  GetClientRect(h, &client);
+  GetWindowRect(h, &window);
+  EXPECT_LE(client.right, window.right - window.left - 17);  // room for the bars
+  EXPECT_LE(client.bottom, window.bottom - window.top - 17);
+  const int shown = (client.bottom - 1) / LineHeightOf(h);
+  SCROLLINFO v = bar(SB_VERT), hz = bar(SB_HORZ);
+  EXPECT_EQ(v.nMin, 0);
+  EXPECT_EQ(v.nMax, 40);  // 41 lines
+  EXPECT_EQ(static_cast<int>(v.nPage), shown);
+  EXPECT_EQ(v.nPos, 0);
+  EXPECT_GT(hz.nMax + 1, static_cast<int>(hz.nPage) * 3);  // the long line
+  EXPECT_EQ(hz.nPos, 0);
+
+  const struct {
+    const char* rule;
+    UINT message;
+    WPARAM code;
+    int first;  // the first line shown after it, or -1 for "the last page"
+  } rows[] = {
+      {"a line down", WM_VSCROLL, SB_LINEDOWN, 1},
+      {"a page down", WM_VSCROLL, SB_PAGEDOWN, 1 + shown},
+      {"the thumb", WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 20), 20},
+      {"a line up", WM_VSCROLL, SB_LINEUP, 19},
+      {"no further than the last page", WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 500), -1},
+      {"the top", WM_VSCROLL, SB_TOP, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.rule);
+    Send(h, r.message, r.code);
+    const int first = r.first >= 0 ? r.first : 41 - shown;
+    EXPECT_EQ(Send(h, EM_GETFIRSTVISIBLELINE), first);
+    EXPECT_EQ(bar(SB_VERT).nPos, first);
+  }
+
+  // Across: the long line's end comes into view, no further than the widest line.
+  Send(h, WM_HSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(bar(SB_HORZ).nPos, static_cast<int>(hz.nPage));
+  Send(h, WM_HSCROLL, SB_BOTTOM);
+  EXPECT_EQ(bar(SB_HORZ).nPos, hz.nMax + 1 - static_cast<int>(hz.nPage));
+  Send(h, WM_VSCROLL, SB_BOTTOM);
+  ui::Rendering rendering = ui::RenderWindow(m_parent);
+  const ui::Primitive* last = rendering.FindText("Ende");
+  ASSERT_NE(last, nullptr);
+  RECT shownAt = client, parent{};  // the edit's client area in the picture (the parent's window)
+  MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&shownAt), 2);
+  GetWindowRect(m_parent, &parent);
+  OffsetRect(&shownAt, -parent.left, -parent.top);
+  EXPECT_LE(last->bounds.right, shownAt.right);
+  EXPECT_GT(last->bounds.right, shownAt.left);
+
+  // The caret at the start: both bars follow it.
+  Send(h, EM_SETSEL, 0, 0);
+  Send(h, EM_SCROLLCARET);
+  EXPECT_EQ(bar(SB_VERT).nPos, 0);
+  EXPECT_EQ(bar(SB_HORZ).nPos, 0);
+  // Typed at the end of the long line, the caret stays in view and the bars with it.
+  Send(h, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+  Chars(h, "x");
+  EXPECT_GT(bar(SB_VERT).nPos, 0);
+  EXPECT_GT(bar(SB_HORZ).nPos, 0);
+  const LONG style = GetWindowLong(h, GWL_STYLE);
+  EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL | WS_HSCROLL);
+
+  // A short text: the bars stay, with nothing to scroll.
+  SetWindowText(h, "kurz");
+  EXPECT_EQ(GetWindowLong(h, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL), WS_VSCROLL | WS_HSCROLL);
+  Send(h, WM_VSCROLL, SB_PAGEDOWN);
+  Send(h, WM_HSCROLL, SB_PAGEDOWN);
+  EXPECT_EQ(Send(h, EM_GETFIRSTVISIBLELINE), 0);
+  EXPECT_EQ(bar(SB_HORZ).nPos, 0);
+}
+
 TEST_F(EditControlTest, FocusMouseAndCreation) {
   const ControlCase cases[] = {
       {"a click takes the focus and the parent hears EN_SETFOCUS", 0,

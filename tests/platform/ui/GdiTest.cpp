@@ -1,4 +1,7 @@
 // Device contexts and their objects as programs use them.
+#include <cstdio>
+#include <vector>
+
 #include "UiTestSupport.h"
 
 namespace {
@@ -22,6 +25,43 @@ TEST_F(GdiTest, ABitmapSelectedOutOfAMemoryDcCanBeDeleted) {
   EXPECT_EQ(GetObjectType(bmp), 0u);
   EXPECT_TRUE(FillRect(mem, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))));  // drawing into the default one
   EXPECT_TRUE(DeleteDC(mem));
+}
+
+// Every sign and letter of the symbol font that the special-character dialog offers is drawn, none as the box
+// of a character the face lacks (the radical extender at 0x60, a private character, is drawn as that box).
+TEST_F(GdiTest, TheSymbolFontsSignsAreDrawnNotAsBoxes) {
+  constexpr int kSide = 32;
+  HDC mem = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateCompatibleBitmap(mem, kSide, kSide);
+  HGDIOBJ oldBitmap = SelectObject(mem, bmp);
+  HFONT font = CreateFont(-24, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SYMBOL_CHARSET, 0, 0, 0, 0, "Symbol");
+  HGDIOBJ oldFont = SelectObject(mem, font);
+  const auto picture = [&](unsigned char byte) {
+    RECT r{0, 0, kSide, kSide};
+    FillRect(mem, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const char text[2] = {static_cast<char>(byte), 0};
+    TextOut(mem, 4, 2, text, 1);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) pixels.push_back(GetPixel(mem, x, y));
+    return pixels;
+  };
+  const std::vector<COLORREF> box = picture(0x60);
+  std::vector<unsigned char> offered;
+  for (int c = 'a'; c <= 'z'; ++c) offered.push_back(static_cast<unsigned char>(c));
+  for (int c = 'A'; c <= 'Z'; ++c) offered.push_back(static_cast<unsigned char>(c));
+  for (int c = 0xA1; c <= 0xFC; ++c) offered.push_back(static_cast<unsigned char>(c));
+  for (unsigned char byte : offered) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "0x%02X", byte);
+    SCOPED_TRACE(hex);
+    EXPECT_NE(picture(byte), box);
+  }
+  SelectObject(mem, oldFont);
+  DeleteObject(font);
+  SelectObject(mem, oldBitmap);
+  DeleteObject(bmp);
+  DeleteDC(mem);
 }
 
 }  // namespace
