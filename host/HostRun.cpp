@@ -76,7 +76,7 @@ std::string ScriptFailureLine(const ScriptFailure& failure) {
                                                   " failed";
   if (failure.line > 0)
     text += " (line " + std::to_string(failure.line) + ", column " + std::to_string(failure.column) + ")";
-  return text + ": " + winplat::Cp1252ToUtf8(failure.error.GetString());
+  return text + ": " + winplat::Cp1252ToUtf8(winplat::HostPathsInText(failure.error.GetString()));
 }
 
 // A printable document to convert once every position of the run is calculated: LibreOffice starts once for

@@ -44,8 +44,10 @@ int QXSCRIPT_StartSession();
 void QXSCRIPT_EndSession(int session);
 // Removes every routine, variable and constant of the session.
 void QXSCRIPT_ClearSession(int session);
-// Adds a code page 1252 text file (Windows path). A missing file is an error ("Datei nicht gefunden: '...'").
-// A leading UTF-8 byte order mark marks a UTF-8 file, which is converted.
+// Adds a code page 1252 text file (Windows path). A missing file is an error ("Datei nicht gefunden: '...'"),
+// and so is one that cannot be read, with the reason ("Datei kann nicht gelesen werden: '...': it is larger
+// than the 64 MB the system reads of a macro file"). A leading UTF-8 byte order mark marks a UTF-8 file, which
+// is converted: the positions of its errors count its characters behind the mark.
 BOOL QXSCRIPT_LoadMacroFile(int session, LPCSTR path);
 // Adds code to the session and runs its top-level statements. FALSE on a compile or run-time error.
 BOOL QXSCRIPT_AddMacro(int session, LPCSTR text);

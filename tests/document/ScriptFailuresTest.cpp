@@ -52,7 +52,7 @@ class ScriptFailuresTest : public DocumentTest {
   // Loads the scripts as reading the document does and calculates one formula that calls Ok.
   std::string Calculate() {
     m_part.LoadMacros(TRUE);
-    Fill(m_part.m_rtfText, Doc("\\cf1 a = @Ok(1) = 0\\cf0"));
+    Fill(m_part.m_rtfText, Doc("\\cf1 a = @Ok(1) = 0.00\\cf0"));
     CalculateSubDocument(m_part.m_rtfText, kColor, m_part);
     return Body(Text(m_part.m_rtfText));
   }
@@ -83,7 +83,9 @@ TEST_F(ScriptFailuresTest, DocumentScriptThatFailsIsNamedAndMarksTheFormula) {
     m_part.m_sScript = (c.code + kOk).c_str();
     const ScriptFailure expected = ErrorOfText(m_part.m_sScript.str());
     ASSERT_NE(expected.error, "");
-    if (c.line > 0) EXPECT_EQ(expected.line, c.line) << expected.error.str();
+    if (c.line > 0) {
+      EXPECT_EQ(expected.line, c.line) << expected.error.str();
+    }
 
     const std::string body = Calculate();
     ASSERT_EQ(m_part.m_scriptFailures.size(), 1u);
@@ -127,7 +129,7 @@ TEST_F(ScriptFailuresTest, ScriptsThatLoadWholeNameNothing) {
 TEST_F(ScriptFailuresTest, BuiltInFunctionIsNotBlamedOnAScriptThatDidNotCompile) {
   m_part.m_sScript = "Function Ok(\r\n";
   m_part.LoadMacros(TRUE);
-  Fill(m_part.m_rtfText, Doc("\\cf1 a = @Abs(-2) = 0\\cf0"));
+  Fill(m_part.m_rtfText, Doc("\\cf1 a = @Abs(-2) = 0.00\\cf0"));
   CalculateSubDocument(m_part.m_rtfText, kColor, m_part);
   EXPECT_EQ(Body(Text(m_part.m_rtfText)), "\\cf1 a = @Abs(-2) = 2.00\\cf0");
 }

@@ -402,9 +402,10 @@ TEST_F(Host, ScriptsThatFailToLoadAreNamedAndExitThree) {
       {"an object", "o = CreateObject(\"Scripting.FileSystemObject\")\r\n" + ok,
        "(line 1, column 1): Im Skript nicht zul\xC3\xA4ssig: 'CreateObject'"},
       {"a division by zero", "y = 5\r\nz = 1 / 0\r\n" + ok, "(line 2, column 1): Division durch Null"},
+      {"an endless loop", "y = 5\r\nDo\r\nLoop\r\n" + ok, "(line 2, column 1): Zu viele Schritte: Skript abgebrochen"},
       {"a deep recursion", "Function R(n)\r\n  R = R(n + 1)\r\nEnd Function\r\ny = R(1)\r\n" + ok,
        "(line 2, column 3): Zu tiefe Rekursion"},
-      {"a syntax error", "y = 5\r\nIf y Then\r\n" + ok, "(line 6, column 1): Erwartet: 'End If'"},
+      {"a syntax error", "y = 5\r\nIf y Then\r\n" + ok, "(line 3, column 1): Syntaxfehler"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -447,10 +448,21 @@ TEST_F(Host, ScriptsThatFailToLoadAreNamedAndExitThree) {
   r = Tragon({position});
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_NE(r.err.find("tragon2005: " + position + ": the hook OnEndCalculation of the macro file " +
-                       dir_.Host("user.bas") + " failed (line 5, column 3): Division durch Null\n"),
+                       dir_.Host("user.bas") + " failed (line 6, column 3): Division durch Null\n"),
             std::string::npos)
       << r.err;
   EXPECT_EQ(Tragon({position, dir_.Host("proj/Missing.qxx")}).status, 1);
+
+  // A macro file over the limit of its kind (sparse: it takes no room on the disk) names the limit.
+  std::filesystem::resize_file(dir_.Host("user.bas"), (uintmax_t{64} << 20) + 1);
+  r = Tragon({position});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("tragon2005: " + position + ": the macro file " + dir_.Host("user.bas") +
+                       " did not load: Datei kann nicht gelesen werden: '" + dir_.Host("user.bas") +
+                       "': it is larger than the 64 MB the system reads of a macro file\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(Summary(position, marked)), std::string::npos) << r.err;
 }
 
 // Files that read longer than their size says (links to the process's page map, which reads as hundreds of

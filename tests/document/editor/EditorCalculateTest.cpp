@@ -353,7 +353,7 @@ TEST_F(EditorCalculateTest, F5SaysAFailingScriptOnceAndOffersToEditItAtTheError)
   const std::string failing = "Execute \"y = 5\"\r\n" + ok;
   m_part.m_sScript = failing.c_str();
   m_part.LoadMacros(TRUE);
-  Load(Sheet({"\\cf2 a = @Ok(1) = 0\\cf0 "}));
+  Load(Sheet({"\\cf2 a = @Ok(1) = 0.00\\cf0 "}));
   Boxes();
 
   winplat::PushMessageBoxAnswer(IDCANCEL);
