@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/DocumentScripts.h"
 #include "document/detail/FormulaPass.h"
 #include "document/detail/RtfText.h"
 #include "formula/Double.h"
@@ -192,7 +193,11 @@ CString UserFunction(CFormula& formula, const Call& call, int session) {
   for (size_t k = 0; k < call.texts.size(); ++k) text.AppendFormat("%c %s", k == 0 ? '(' : ',', call.texts[k].GetString());
   if (!call.texts.empty()) text += ')';
   const double value = QXSCRIPT_Execute(session, text);
-  const CString error = QXSCRIPT_GetLastError(session, nullptr, nullptr);
+  CString error = QXSCRIPT_GetLastError(session, nullptr, nullptr);
+  // A routine of a script that did not load whole computes without what the script failed to do (or is
+  // missing with it): the formula shows that script's error.
+  ScriptFailure failure;
+  if (FindCallLoadFailure(session, call.name, !error.IsEmpty(), failure)) error = DescribeScriptFailure(failure);
   // The first error of a formula stays when a later call succeeds or fails too.
   if (!error.IsEmpty() && formula.error.text.IsEmpty()) formula.error = COrvanParser::CParserWarning(0, error);
   const CString strResult = QXSCRIPT_GetStrResult(session);

@@ -1,6 +1,9 @@
 #include "document/DocumentScripts.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "document/QuvoSubData.h"
 #include "env/Folders.h"
@@ -9,6 +12,7 @@
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/qxscript/qxscript.h"
 #include "platform/vanq/vanq.h"
+#include "platform/win/codepage.h"
 #include "platform/win/errhandlingapi.h"
 #include "platform/win/fileapi.h"
 #include "platform/win/winplat_files.h"
@@ -39,6 +43,26 @@ BOOL EditOnError(int session, LPCTSTR path) {
   return FALSE;
 }
 
+// The script host reads a file that begins with a UTF-8 byte-order mark converted, and counts the columns of
+// its errors in characters; the editor shows the file's bytes, the mark included. The column in those bytes
+// of a character column on a line (lines end as the script host ends them: CR LF, CR or LF).
+int ColumnInFileBytes(std::string_view text, int line, int column) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  if (line < 1 || column < 1 || text.substr(0, kMark.size()) != kMark) return column;
+  size_t p = kMark.size();
+  for (int l = 1; l < line && p < text.size();) {
+    const char c = text[p++];
+    if (c == '\r' && p < text.size() && text[p] == '\n') ++p;
+    if (c == '\r' || c == '\n') ++l;
+  }
+  const size_t lineStart = line == 1 ? 0 : p;
+  for (int k = 1; k < column && p < text.size() && text[p] != '\r' && text[p] != '\n'; ++k) {
+    uint32_t character = 0;
+    p += std::max<size_t>(winplat::DecodeUtf8(text, p, character), 1);  // a stray byte is one character
+  }
+  return static_cast<int>(p - lineStart) + 1;
+}
+
 // Tells the user why a macro file was not edited: the file and the reason.
 void SayMacroFileFailure(const char* pattern, LPCTSTR path, const char* reason) {
   const CString text = VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "DlgVBS", pattern);
@@ -66,7 +90,8 @@ BOOL EditMacroFile(int session, LPCTSTR path, LPCTSTR error, int line, int colum
     SayMacroFileFailure("Die Makrodatei %s kann nicht bearbeitet werden:\n%s", path, "Sie enth\xE4lt ein Nullzeichen.");
     return FALSE;
   }
-  const CString edited = QXSCRIPT_EditMacro(session, CString(text.c_str()), error ? error : "", line, column);
+  const CString edited = QXSCRIPT_EditMacro(session, CString(text.c_str()), error ? error : "", line,
+                                            ColumnInFileBytes(text, line, column));
   if (exists && edited.str() == text) return TRUE;  // unchanged: the file keeps its time stamp
   if (winplat::ReplaceFileAtomically(path, edited.str())) return TRUE;
   const std::string reason = winplat::WriteFailureReason(::GetLastError());
@@ -83,17 +108,78 @@ void SplitPositionFileName(const CString& fileName, CString& baseName, CString& 
   folder = separator >= 0 ? fileName.Left(separator) : CString();
 }
 
-CString FormatDocumentHookCall(int hook, const CString& positionFileName) {
+const char* DocumentHookName(int hook) {
   static const char* const kHookNames[] = {"OnInitDocument", "OnExitDocument", "OnStartCalculation",
                                            "OnEndCalculation"};
-  if (hook < HOOK_INIT_DOCUMENT || hook > HOOK_END_CALCULATION) return CString();
+  if (hook < HOOK_INIT_DOCUMENT || hook > HOOK_END_CALCULATION) return nullptr;
+  return kHookNames[hook - 1];
+}
+
+CString FormatDocumentHookCall(int hook, const CString& positionFileName) {
+  const char* name = DocumentHookName(hook);
+  if (!name) return CString();
   CString baseName;
   CString folder;
   SplitPositionFileName(positionFileName, baseName, folder);
   CString call;
-  call.Format("%s( \"%s\", \"%s\")", kHookNames[hook - 1], QuotedArgument(baseName).GetString(),
+  call.Format("%s( \"%s\", \"%s\")", name, QuotedArgument(baseName).GetString(),
               QuotedArgument(folder).GetString());
   return call;
+}
+
+CString DescribeScriptFailure(const ScriptFailure& failure) {
+  const auto translate = [](const char* text) { return VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "DlgVBS", text); };
+  CString where = failure.file.IsEmpty() ? translate("Dokumentskript")
+                                         : FormatTranslated(translate("Makrodatei %s"), {failure.file});
+  if (failure.line > 0)
+    where += FormatTranslated(translate(", Zeile %d, Spalte %d"), {failure.line, failure.column});
+  if (failure.hook.IsEmpty())
+    return FormatTranslated(translate("Skript nicht geladen (%s): %s"), {where, failure.error});
+  return FormatTranslated(translate("Fehler in %s (%s): %s"), {failure.hook, where, failure.error});
+}
+
+namespace {
+
+ScriptFailure FailureOfLoad(const qxscript::LoadOutcome& load) {
+  ScriptFailure failure;
+  failure.file = load.file;
+  failure.error = load.error;
+  failure.line = load.line;
+  failure.column = load.column;
+  return failure;
+}
+
+bool Failed(const qxscript::LoadOutcome& load) { return !load.error.IsEmpty() && !load.missing; }
+
+}  // namespace
+
+std::vector<ScriptFailure> LoadFailuresOf(int session) {
+  std::vector<ScriptFailure> failures;
+  for (const qxscript::LoadOutcome& load : qxscript::LoadOutcomes(session))
+    if (Failed(load)) failures.push_back(FailureOfLoad(load));
+  return failures;
+}
+
+BOOL FindCallLoadFailure(int session, LPCTSTR name, BOOL callFailed, ScriptFailure& failure) {
+  const std::vector<qxscript::LoadOutcome> loads = qxscript::LoadOutcomes(session);
+  if (std::none_of(loads.begin(), loads.end(), Failed)) return FALSE;
+  CString routine(name);
+  routine.Trim();
+  const int load = qxscript::RoutineLoad(session, routine);
+  if (load >= 0) {
+    const qxscript::LoadOutcome& outcome = loads[static_cast<size_t>(load)];
+    if (!Failed(outcome)) return FALSE;
+    failure = FailureOfLoad(outcome);
+    return TRUE;
+  }
+  if (!callFailed) return FALSE;  // a built-in function
+  for (const qxscript::LoadOutcome& outcome : loads) {
+    if (Failed(outcome) && !outcome.compiled) {
+      failure = FailureOfLoad(outcome);
+      return TRUE;
+    }
+  }
+  return FALSE;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -112,6 +198,8 @@ BOOL CQuvoSubData::LoadMacros(BOOL silent) {
   }
 
   QXSCRIPT_AddMacro(m_hSession, m_sScript);
+  // Read before the script is edited: what failed is what the session holds now.
+  m_scriptFailures = LoadFailuresOf(m_hSession);
   if (!silent) {
     int line = 0;
     int column = 0;
@@ -127,5 +215,19 @@ BOOL CQuvoSubData::LoadMacros(BOOL silent) {
 void CQuvoSubData::ExecuteDocumentHook(int hook) {
   if (!m_pOwner) return;
   const CString call = FormatDocumentHookCall(hook, m_pOwner->GetPositionFileName());
-  if (!call.IsEmpty()) QXSCRIPT_Execute(m_hSession, call);
+  if (call.IsEmpty()) return;
+  const CString name = DocumentHookName(hook);
+  // A hook holds one failure at most: that of its last run.
+  std::erase_if(m_scriptFailures, [&name](const ScriptFailure& f) { return f.hook == name; });
+  QXSCRIPT_Execute(m_hSession, call);
+  // A hook the scripts do not define is no failure: a document without it is normal.
+  const int load = qxscript::RoutineLoad(m_hSession, name);
+  if (load < 0) return;
+  ScriptFailure failure;
+  failure.error = QXSCRIPT_GetLastError(m_hSession, &failure.line, &failure.column);
+  if (failure.error.IsEmpty()) return;
+  failure.hook = name;
+  const std::vector<qxscript::LoadOutcome> loads = qxscript::LoadOutcomes(m_hSession);
+  if (static_cast<size_t>(load) < loads.size()) failure.file = loads[static_cast<size_t>(load)].file;
+  m_scriptFailures.push_back(failure);
 }

@@ -2,6 +2,8 @@
 // of a macro file, and the call texts of the document's hooks.
 #pragma once
 
+#include <vector>
+
 #include "env/SettingsKeys.h"
 #include "platform/mfc/CString.h"
 #include "platform/win/windef.h"
@@ -25,3 +27,29 @@ void SplitPositionFileName(const CString& fileName, CString& baseName, CString& 
 // OnInitDocument( "Pos 3", "C:\Projekte\P1"); every '"' of name and folder is doubled. Empty for
 // another number.
 CString FormatDocumentHookCall(int hook, const CString& positionFileName);
+
+// The name of a document hook (DocumentHook 1 to 4), e.g. "OnInitDocument"; null for another number.
+const char* DocumentHookName(int hook);
+
+// A script of the document that failed: a source that did not load whole (a macro file that is there, the
+// document script), or a hook that the scripts define and that stopped with an error.
+struct ScriptFailure {
+  CString hook;   // the hook's name; empty for a load
+  CString file;   // the macro file (of the load, of the hook's routine); empty for the document script
+  CString error;  // the script host's message
+  int line = 0;   // the error's position in its source, 0 when it has none
+  int column = 0;
+  bool operator==(const ScriptFailure&) const = default;
+};
+
+// The failure as the document says it (error marks, messages): "Skript nicht geladen (Dokumentskript, Zeile 2,
+// Spalte 1): Division durch Null", "Fehler in OnStartCalculation (Makrodatei C:\m.bas, Zeile 3, Spalte 5): ...".
+CString DescribeScriptFailure(const ScriptFailure& failure);
+
+// The loads of a session that failed, in order; a macro file that is not there is no failure.
+std::vector<ScriptFailure> LoadFailuresOf(int session);
+
+// The failed load that a formula's call of the user function `name` depends on: the load that added the
+// routine when it failed (its top-level code stopped); for a call that failed on a name no routine has, the
+// first load that added nothing (it did not compile or could not be read). FALSE when there is none.
+BOOL FindCallLoadFailure(int session, LPCTSTR name, BOOL callFailed, ScriptFailure& failure);

@@ -4,6 +4,9 @@
 // and the refresh of the imported values into the owner's module scope.
 #pragma once
 
+#include <vector>
+
+#include "document/DocumentScripts.h"
 #include "document/QuvoSubDataOwner.h"
 #include "document/RtfChunkBuffer.h"
 #include "document/TableProp.h"
@@ -89,7 +92,8 @@ class CQuvoSubData : public IVarDefDocumentPart {
   // loaded and the result is FALSE. TRUE when nothing was reported.
   BOOL LoadMacros(BOOL silent);
   // Runs hook 1 OnInitDocument, 2 OnExitDocument, 3 OnStartCalculation or 4 OnEndCalculation with the
-  // position's base name and folder, when there is an owner; result and errors are not looked at.
+  // position's base name and folder, when there is an owner; its result is not looked at. An error of a hook
+  // that the scripts define replaces the hook's earlier failure in m_scriptFailures (a success removes it).
   void ExecuteDocumentHook(int hook);
 
   // IVarDefDocumentPart: the text becomes rtf as one block (its NUL counted); not empty; reload flag set.
@@ -115,6 +119,7 @@ class CQuvoSubData : public IVarDefDocumentPart {
   IQuvoSubDataOwner* m_pOwner;      // the position data that holds this document, or null (not owned)
   int m_hSession;                   // script session, open from construction to destruction
   CString m_sScript;                // the document's VBScript text
+  std::vector<ScriptFailure> m_scriptFailures;  // of the last LoadMacros, then of the hooks run since
 
  private:
   void ReadImportValues(HQXELEM importValues);

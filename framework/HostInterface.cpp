@@ -61,6 +61,8 @@ int SilentCalc(int value) {
   data.m_hDoc = doc;
   data.ReadDoc(doc);
   data.CalcAndExport();
+  // Without a calculation routine run the scripts this reading loaded are those of the position.
+  if (!g_lastOutput.scriptsRan) g_lastOutput.scriptFailures = data.m_subData.m_scriptFailures;
   return 1;
 }
 
@@ -97,6 +99,8 @@ int CalculateDocument(HQXDOC doc, int outputFlag) {
                                              data.m_subData.m_rtfText);
     if (!g_lastOutput.written) g_lastOutput.error = GetLastError();
   }
+  g_lastOutput.scriptsRan = TRUE;
+  g_lastOutput.scriptFailures = data.m_subData.m_scriptFailures;
   return 1;
 }
 

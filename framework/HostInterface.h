@@ -2,6 +2,9 @@
 // every other request as an action named in a parameter document.
 #pragma once
 
+#include <vector>
+
+#include "document/DocumentScripts.h"
 #include "platform/mfc/CString.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/win/windef.h"
@@ -12,13 +15,15 @@
 // document.
 int CalculateDocument(HQXDOC doc, int outputFlag);
 
-// The printable output of the last CalculateDocument of this process (calcFunc, also as the pipeline of
-// "SilentCalc" calls it). calcFunc returns 1 whatever happened to the output; a host that runs the module in
-// its own process learns here whether the file was written.
+// What the last CalculateDocument of this process (calcFunc, also as the pipeline of "SilentCalc" calls it)
+// left beside the position: its printable output and the scripts of its document that failed. calcFunc
+// returns 1 whatever happened to either; a host that runs the module in its own process learns it here.
 struct CalculationOutput {
   BOOL requested = FALSE;  // the output flag was set
   BOOL written = FALSE;    // the file was written
   DWORD error = 0;         // the system's error of a write that failed (0 when it names none)
+  BOOL scriptsRan = FALSE;                     // a document was read and calculated
+  std::vector<ScriptFailure> scriptFailures;  // its sources that did not load whole, its hooks that failed
 };
 CalculationOutput GetLastCalculationOutput();
 void ResetLastCalculationOutput();

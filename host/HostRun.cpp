@@ -63,6 +63,22 @@ void PrintSummary(const std::string& file, const CPositionReport& report) {
                         &report.m_droppedExports));
 }
 
+// A script of the position's document that failed, as one line: which source or hook, where, the script
+// host's message.
+std::string ScriptFailureLine(const ScriptFailure& failure) {
+  std::string source = "the document script";
+  if (!failure.file.IsEmpty()) {
+    const std::string host = winplat::ToHostPath(failure.file);
+    source = "the macro file " + (host.empty() ? winplat::Cp1252ToUtf8(failure.file.GetString()) : host);
+  }
+  std::string text = failure.hook.IsEmpty() ? source + " did not load"
+                                            : "the hook " + std::string(failure.hook.GetString()) + " of " + source +
+                                                  " failed";
+  if (failure.line > 0)
+    text += " (line " + std::to_string(failure.line) + ", column " + std::to_string(failure.column) + ")";
+  return text + ": " + winplat::Cp1252ToUtf8(winplat::HostPathsInText(failure.error.GetString()));
+}
+
 // A printable document to convert once every position of the run is calculated: LibreOffice starts once for
 // all of them.
 struct Printable {
@@ -191,7 +207,9 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
     return Outcome::kFailed;
   }
   report.Finish(doc);
-  const bool problems = report.HasProblems();
+  // Results computed from scripts that did not run whole are not clean.
+  for (const ScriptFailure& failure : output.scriptFailures) Say(file, ScriptFailureLine(failure));
+  const bool problems = report.HasProblems() || !output.scriptFailures.empty();
   if (problems || !options.silent) PrintSummary(file, report);
 
   bool written = true;

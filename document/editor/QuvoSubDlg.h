@@ -67,6 +67,12 @@ class CQuvoSubDlg : public CDialog {
   // Interactive calculation: the control's text through the document part's calculation driver and back,
   // selection and zoom kept, the document stored, then the load takeovers of the hidden commands.
   void Calculate();
+  // After a calculation (F5, Shift+F5): the scripts of the document part that failed (LoadMacros, hooks) are
+  // said in a message once for each change of the script and its failures, with the choice to edit the first
+  // failing script at its error (the document script, or a macro file). TRUE when the user edited it: the
+  // scripts are loaded again, to be calculated once more. Cancel, in the message or the script editor, keeps
+  // the script as it is.
+  BOOL OfferScriptEdit();
   // Inserts a table of the owner's imported values at the caret (context-menu entry 340).
   void InsertTakeoverProtocol();
   // Each hidden command LT|path|name (name compared ignoring case) becomes an imported value, refreshed from
@@ -264,4 +270,6 @@ class CQuvoSubDlg : public CDialog {
   HQXDOC BlockListDoc();
   void ShowContextMenu();
   void OnContextCommand(UINT id, const CStringArray& variableNames);
+
+  CString m_sScriptFailuresSaid;  // the script and its failures the last OfferScriptEdit named
 };

@@ -1,6 +1,9 @@
 // The editor's interactive calculation, the load takeover and the commands built on the calculation.
 #include "document/editor/QuvoSubDlg.h"
 
+#include <vector>
+
+#include "document/DocumentScripts.h"
 #include "document/FormulaEvaluation.h"
 #include "document/editor/QuvoDlgFormula.h"
 #include "document/editor/TextAlignment.h"
@@ -11,7 +14,10 @@
 #include "formula/ImpValMerge.h"
 #include "formula/VarDef.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/qxscript/qxscript.h"
 #include "platform/rtfx/rtfx.h"
+#include "platform/win/pathmap.h"
+#include "platform/win/winplat_files.h"
 #include "resources/ResourceIds.h"
 
 namespace {
@@ -56,6 +62,34 @@ void CQuvoSubDlg::Calculate() {
   CollectLoadTakeovers(m_ctrlDoc.GetHiddenCommands());
   m_ctrlDoc.Invalidate();
   m_ctrlDoc.UpdateWindow();
+}
+
+BOOL CQuvoSubDlg::OfferScriptEdit() {
+  if (!m_pSubData) return FALSE;
+  const std::vector<ScriptFailure>& failures = m_pSubData->m_scriptFailures;
+  CString text;
+  for (const ScriptFailure& failure : failures) text += DescribeScriptFailure(failure) + "\n";
+  const CString said = m_pSubData->m_sScript + "\n" + text;
+  if (failures.empty() || said == m_sScriptFailuresSaid) {
+    if (failures.empty()) m_sScriptFailuresSaid.Empty();
+    return FALSE;
+  }
+  m_sScriptFailuresSaid = said;
+  text += "\n" + Translate("Möchten Sie das Skript an der Fehlerstelle bearbeiten?");
+  if (AfxMessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return FALSE;
+  const ScriptFailure& first = failures.front();
+  const int session = m_pSubData->m_hSession;
+  if (first.file.IsEmpty()) {
+    const CString edited = QXSCRIPT_EditMacro(session, m_pSubData->m_sScript, first.error, first.line, first.column);
+    if (edited == m_pSubData->m_sScript) return FALSE;
+    m_pSubData->m_sScript = edited;
+  } else {
+    const winplat::FileStamp before = winplat::GetHostFileStamp(winplat::ToHostPath(first.file));
+    if (!EditMacroFile(session, first.file, first.error, first.line, first.column)) return FALSE;
+    if (winplat::GetHostFileStamp(winplat::ToHostPath(first.file)) == before) return FALSE;
+  }
+  m_pSubData->LoadMacros(TRUE);
+  return TRUE;
 }
 
 void CQuvoSubDlg::CollectLoadTakeovers(const CStringArray& hiddenCommands) {
@@ -122,6 +156,7 @@ void CQuvoSubDlg::OnWriteAndCalculate() {
   EditInputValues(TRUE, m_pSubData);
   SyncDocument(FALSE);
   Calculate();
+  while (OfferScriptEdit()) Calculate();
 }
 
 void CQuvoSubDlg::OnCalculateAndOpenOutput() {

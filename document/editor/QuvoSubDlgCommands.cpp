@@ -241,7 +241,10 @@ void CQuvoSubDlg::OnHelp() {
   if (IsWindowVisible()) OpenHelpFile("qx-quvo.chm", "H_ufig_gestellte_Fragen.htm");
 }
 
-void CQuvoSubDlg::OnCalculate() { Calculate(); }
+void CQuvoSubDlg::OnCalculate() {
+  Calculate();
+  while (OfferScriptEdit()) Calculate();
+}
 
 // ---- Context menu ----
 

@@ -85,6 +85,7 @@ void Session::Clear() {
   globals.clear();
   names.clear();
   functions.clear();
+  loads.clear();
   ClearError();
   strResult.clear();
   errNumber = 0;
@@ -96,7 +97,9 @@ void Session::Clear() {
 }
 
 bool Session::RunCompiled(CompiledUnit& unit) {
+  const int load = static_cast<int>(loads.size()) - 1;
   for (auto& [slot, fn] : unit.functions) {
+    fn->load = load;
     globals[slot].fn = fn.get();
     globals[slot].declared = false;
     functions.push_back(std::move(fn));
@@ -114,17 +117,24 @@ bool Session::RunCompiled(CompiledUnit& unit) {
   return true;
 }
 
-bool Session::AddCode(std::string_view source) {
+bool Session::AddCode(std::string_view source, std::string_view file) {
   ClearError();
+  loads.emplace_back();
+  loads.back().file = CString(file);
   try {
     CompiledUnit unit;
     CompileUnit(*this, source, unit);
+    loads.back().compiled = true;
     return RunCompiled(unit);
   } catch (const ScriptError& e) {
     SetError(e);
   } catch (const std::bad_alloc&) {
     SetError(ScriptError{msg::kOutOfMemory});
   }
+  LoadOutcome& outcome = loads.back();
+  outcome.error = CString(std::string_view(error));
+  outcome.line = errorLine;
+  outcome.column = errorColumn;
   return false;
 }
 
@@ -133,13 +143,20 @@ bool Session::LoadFile(const char* path) {
   std::string text;
   if (!winplat::ReadWholeFile(path, winplat::FileKind::kMacroFile, text)) {
     const DWORD err = GetLastError();
-    const char* m = (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) ? msg::kFileNotFound
-                                                                                  : msg::kFileUnreadable;
-    SetError(ScriptError{WithName(m, path)});
+    const bool missing = err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND;
+    // A file that is there but cannot be read says why: its kind's limit, a size that lies, the system's error.
+    SetError(ScriptError{missing ? WithName(msg::kFileNotFound, path)
+                                 : WithName(msg::kFileUnreadable, path) + ": " +
+                                       winplat::ReadFailureReason(winplat::FileKind::kMacroFile, err)});
+    LoadOutcome outcome;
+    outcome.file = path;
+    outcome.error = CString(std::string_view(error));
+    outcome.missing = missing;
+    loads.push_back(outcome);
     return false;
   }
   if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text = winplat::Utf8ToCp1252(text.substr(3));
-  return AddCode(text);
+  return AddCode(text, path);
 }
 
 // "Name" or "Name(arg, ...)" with number and string literals: parsed here without the compiler. False when

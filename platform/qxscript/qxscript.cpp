@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/qxscript/detail/Lexer.h"
 #include "platform/qxscript/detail/Session.h"
 
 namespace {
@@ -103,6 +104,22 @@ CString QXSCRIPT_GetStrResult(int session) {
 }
 
 namespace qxscript {
+
+std::vector<LoadOutcome> LoadOutcomes(int session) {
+  auto s = FindSession(session);
+  if (!s) return {};
+  std::lock_guard<std::mutex> lock(s->mu);
+  return s->loads;
+}
+
+int RoutineLoad(int session, LPCSTR name) {
+  auto s = FindSession(session);
+  if (!s || !name) return -1;
+  std::lock_guard<std::mutex> lock(s->mu);
+  const int slot = s->FindGlobal(FoldName(name));
+  const Function* fn = slot >= 0 ? s->globals[static_cast<size_t>(slot)].fn : nullptr;
+  return fn ? fn->load : -1;
+}
 
 void SetMacroEditor(MacroEditor editor) {
   std::lock_guard<std::mutex> lock(g_editorMutex);

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/mfc/CString.h"
 #include "platform/win/windef.h"
@@ -43,8 +44,10 @@ int QXSCRIPT_StartSession();
 void QXSCRIPT_EndSession(int session);
 // Removes every routine, variable and constant of the session.
 void QXSCRIPT_ClearSession(int session);
-// Adds a code page 1252 text file (Windows path). A missing file is an error ("Datei nicht gefunden: '...'").
-// A leading UTF-8 byte order mark marks a UTF-8 file, which is converted.
+// Adds a code page 1252 text file (Windows path). A missing file is an error ("Datei nicht gefunden: '...'"),
+// and so is one that cannot be read, with the reason ("Datei kann nicht gelesen werden: '...': it is larger
+// than the 64 MB the system reads of a macro file"). A leading UTF-8 byte order mark marks a UTF-8 file, which
+// is converted: the positions of its errors count its characters behind the mark.
 BOOL QXSCRIPT_LoadMacroFile(int session, LPCSTR path);
 // Adds code to the session and runs its top-level statements. FALSE on a compile or run-time error.
 BOOL QXSCRIPT_AddMacro(int session, LPCSTR text);
@@ -64,6 +67,23 @@ double QXSCRIPT_Execute(int session, LPCSTR callText);
 CString QXSCRIPT_GetStrResult(int session);
 
 namespace qxscript {
+
+// What became of one load of code into a session (QXSCRIPT_LoadMacroFile, QXSCRIPT_AddMacro). A load fails
+// when its file cannot be read, when its code does not compile (nothing of it is added) or when its
+// top-level code stops with a run-time error (its routines are added all the same).
+struct LoadOutcome {
+  CString file;           // the file's path; empty for code added as a text
+  CString error;          // empty when the code loaded whole; else the load's error, as QXSCRIPT_GetLastError gave it
+  int line = 0;           // the error's position (0: none)
+  int column = 0;
+  bool missing = false;   // the file is not there
+  bool compiled = false;  // its code compiled and was added (its top-level code ran, perhaps not to its end)
+};
+// The loads since the session was cleared, in order.
+std::vector<LoadOutcome> LoadOutcomes(int session);
+// The load that added the routine `name` (case ignored): its index in LoadOutcomes; -1 when the session has
+// no routine of that name.
+int RoutineLoad(int session, LPCSTR name);
 
 using MacroEditor = std::function<CString(const CString& text, const CString& error, int line, int column)>;
 // Sets the editor of QXSCRIPT_EditMacro (an empty function: none).

@@ -402,6 +402,86 @@ TEST_F(Host, WhatAPositionPrintsReachesTheTerminalEscaped) {
   EXPECT_EQ(r.err.find("\ntragon2005: forged"), std::string::npos) << r.err;
 }
 
+// A script source that does not load whole (its top-level code stops, or it does not compile) is named with
+// its error's line, column and text, the formula calling its function is marked with that error, and the
+// run ends with 3; a hook the scripts do not define says nothing.
+TEST_F(Host, ScriptsThatFailToLoadAreNamedAndExitThree) {
+  const std::string ok = "Function Ok(x)\r\n  Ok = y + x\r\nEnd Function\r\n";
+  const std::string sheet = Sheet("\\cf1 a = @Ok(1) = 0.00\\cf0");
+  const std::string marked = "1 formula, 1 error mark, 0 checks not met, 0 imported values not refreshed, "
+                             "0 exports of undefined names";
+  const struct {
+    const char* rule;
+    std::string script;
+    std::string said;  // behind "the document script did not load "
+  } cases[] = {
+      {"a refused call", "Execute \"y = 5\"\r\n" + ok, "(line 1, column 1): Im Skript nicht zul\xC3\xA4ssig: 'Execute'"},
+      {"an object", "o = CreateObject(\"Scripting.FileSystemObject\")\r\n" + ok,
+       "(line 1, column 1): Im Skript nicht zul\xC3\xA4ssig: 'CreateObject'"},
+      {"a division by zero", "y = 5\r\nz = 1 / 0\r\n" + ok, "(line 2, column 1): Division durch Null"},
+      {"an endless loop", "y = 5\r\nDo\r\nLoop\r\n" + ok, "(line 2, column 1): Zu viele Schritte: Skript abgebrochen"},
+      {"a deep recursion", "Function R(n)\r\n  R = R(n + 1)\r\nEnd Function\r\ny = R(1)\r\n" + ok,
+       "(line 2, column 3): Zu tiefe Rekursion"},
+      {"a syntax error", "y = 5\r\nIf y Then\r\n" + ok, "(line 3, column 1): Syntaxfehler"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    dir_.Write("sheets/Failing.vbs", c.script);
+    const std::string position = Position("Failing", sheet, {"--script", dir_.Host("sheets/Failing.vbs")});
+    const Outcome r = Tragon({position});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("tragon2005: " + position + ": the document script did not load " + c.said + "\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(Summary(position, marked)), std::string::npos) << r.err;
+    std::remove(position.c_str());
+  }
+
+  // The same from the user's macro file, which begins with a byte-order mark: its columns count characters.
+  dir_.Write("user.bas", "\xEF\xBB\xBFy = \"\xC3\xA4\" +* 1\r\n" + ok);
+  const std::string winUser = "C:" + std::string(dir_.Host("user.bas"));
+  std::string escaped;
+  for (const char ch : winUser) escaped += ch == '/' ? std::string("\\\\") : std::string(1, ch);
+  dir_.Write("registry.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\software\\Orvan\\Tragon2005\\Quvo]\r\n"
+                             "\"userMacroFile\"=\"" + escaped + "\"\r\n");
+  const std::string position = Position("FromMacroFile", sheet);
+  Outcome r = Tragon({position});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("tragon2005: " + position + ": the macro file " + dir_.Host("user.bas") +
+                       " did not load (line 1, column 10): Syntaxfehler\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(Summary(position, marked)), std::string::npos) << r.err;
+
+  // Loaded whole, with hooks the scripts do not define: nothing is said but the summary.
+  dir_.Write("user.bas", "y = 5\r\n" + ok);
+  r = Tragon({position});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, Summary(position, "1 formula, 0 error marks, 0 checks not met, 0 imported values not refreshed, "
+                                     "0 exports of undefined names"));
+
+  // A hook that is defined and fails is named; a run that also fails ends with 1.
+  dir_.Write("user.bas", "y = 5\r\n" + ok + "Sub OnEndCalculation(name, folder)\r\n  z = 1 / 0\r\nEnd Sub\r\n");
+  r = Tragon({position});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("tragon2005: " + position + ": the hook OnEndCalculation of the macro file " +
+                       dir_.Host("user.bas") + " failed (line 6, column 3): Division durch Null\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(Tragon({position, dir_.Host("proj/Missing.qxx")}).status, 1);
+
+  // A macro file over the limit of its kind (sparse: it takes no room on the disk) names the limit.
+  std::filesystem::resize_file(dir_.Host("user.bas"), (uintmax_t{64} << 20) + 1);
+  r = Tragon({position});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("tragon2005: " + position + ": the macro file " + dir_.Host("user.bas") +
+                       " did not load: Datei kann nicht gelesen werden: '" + dir_.Host("user.bas") +
+                       "': it is larger than the 64 MB the system reads of a macro file\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find(Summary(position, marked)), std::string::npos) << r.err;
+}
+
 // Files that read longer than their size says (links to the process's page map, which reads as hundreds of
 // gigabytes) and files over their kind's limit are refused at once, before they are read: a settings store
 // reads as empty, a source position as a missing one, and a position says why it cannot be read. A run that

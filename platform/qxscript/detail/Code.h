@@ -73,6 +73,7 @@ static_assert(sizeof(Instr) == 16, "compact instructions");
 
 struct Function {
   std::string name;  // as declared; empty for a script's top-level code
+  int load = -1;     // the session's load that added it (Session::loads)
   bool isSub = false;
   int nparams = 0;
   std::vector<uint8_t> byRef;  // per parameter

@@ -61,7 +61,8 @@ class Session {
   // The slot of a name, -1 when there is none.
   int FindGlobal(std::string_view foldedName) const;
 
-  bool AddCode(std::string_view source);
+  // Adds code as one load (loads); file names the file it was read from, empty for a text.
+  bool AddCode(std::string_view source, std::string_view file = {});
   bool LoadFile(const char* path);
   double Execute(std::string_view callText);
   void Clear();
@@ -99,6 +100,7 @@ class Session {
   std::vector<Global> globals;
   std::unordered_map<std::string, int> names;  // folded name -> slot
   std::vector<std::unique_ptr<Function>> functions;
+  std::vector<LoadOutcome> loads;  // since the session was cleared, in order
 
   std::string error;
   int errorLine = 0;

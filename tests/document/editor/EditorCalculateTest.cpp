@@ -8,6 +8,7 @@
 
 #include "document/editor/OleRichEditCtrl.h"
 #include "document/editor/QuvoDlgFormula.h"
+#include "platform/qxscript/qxscript.h"
 #include "resources/ResourceIds.h"
 #include "tests/document/editor/EditorTestSupport.h"
 
@@ -333,6 +334,63 @@ TEST_F(EditorCalculateTest, FormulaOverviewEvaluatesWithoutChangingTheDocumentOr
   EXPECT_EQ(m_owner.scope.FindVariable("stale"), nullptr);
   EXPECT_NE(m_owner.scope.FindVariable("A_y"), nullptr);
   EXPECT_EQ(m_owner.scope.FindVariable("a"), nullptr);
+}
+
+// A script that does not load whole is said on F5 once for each change of the script; OK opens the script
+// editor at the error and calculates again with the edited script, Cancel keeps it as it is.
+TEST_F(EditorCalculateTest, F5SaysAFailingScriptOnceAndOffersToEditItAtTheError) {
+  const std::string ok = "Function Ok(x)\r\n  Ok = y + x\r\nEnd Function\r\n";
+  struct Edit {
+    std::string text, error;
+    int line, column;
+  };
+  std::vector<Edit> edits;
+  std::string reply;
+  qxscript::SetMacroEditor([&](const CString& text, const CString& error, int line, int column) {
+    edits.push_back({text.str(), error.str(), line, column});
+    return CString(reply.c_str());
+  });
+  const std::string failing = "Execute \"y = 5\"\r\n" + ok;
+  m_part.m_sScript = failing.c_str();
+  m_part.LoadMacros(TRUE);
+  Load(Sheet({"\\cf2 a = @Ok(1) = 0.00\\cf0 "}));
+  Boxes();
+
+  winplat::PushMessageBoxAnswer(IDCANCEL);
+  Command(ID_QUVO_CALCULATE);
+  std::vector<std::string> boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Skript nicht geladen (Dokumentskript, Zeile 1, Spalte 1): Im Skript nicht zul"),
+            std::string::npos)
+      << boxes[0];
+  EXPECT_NE(boxes[0].find("an der Fehlerstelle bearbeiten?"), std::string::npos) << boxes[0];
+  EXPECT_TRUE(edits.empty());
+  EXPECT_EQ(m_part.m_sScript, failing.c_str());
+  EXPECT_NE(Text().find("a = @Ok(1) = 1.00"), std::string::npos) << Text();
+
+  // The same script calculated again: nothing more is said.
+  Command(ID_QUVO_CALCULATE);
+  EXPECT_TRUE(Boxes().empty());
+
+  // Changed, it is said again; OK edits it at the error, and the edited script is calculated.
+  const std::string changed = "' changed\r\n" + failing;
+  m_part.m_sScript = changed.c_str();
+  m_part.LoadMacros(TRUE);
+  reply = "y = 5\r\n" + ok;
+  winplat::PushMessageBoxAnswer(IDOK);
+  Command(ID_QUVO_CALCULATE);
+  boxes = Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Zeile 2, Spalte 1"), std::string::npos) << boxes[0];
+  ASSERT_EQ(edits.size(), 1u);
+  EXPECT_EQ(edits[0].text, changed);
+  EXPECT_EQ(edits[0].line, 2);
+  EXPECT_EQ(edits[0].column, 1);
+  EXPECT_NE(edits[0].error.find("Execute"), std::string::npos) << edits[0].error;
+  EXPECT_EQ(m_part.m_sScript, reply.c_str());
+  EXPECT_TRUE(m_part.m_scriptFailures.empty());
+  EXPECT_NE(Text().find("a = @Ok(1) = 6.00"), std::string::npos) << Text();
+  qxscript::SetMacroEditor(nullptr);
 }
 
 }  // namespace
