@@ -84,7 +84,10 @@ void CQuvoSubDlg::InsertTakeoverProtocol() {
   }
   const BOOL hide = ReadSettingInt(kQuvoSettingsSubKey, "ltHide", 0) != 0;
   const BOOL withCommand = ReadSettingInt(kQuvoSettingsSubKey, "ltCmd", 0) != 0;
-  if (hide) m_ctrlDoc.ReplaceSel("/*");
+  if (hide)
+    m_ctrlDoc.InsertOutsideFormula("/*");
+  else
+    m_ctrlDoc.CaretOutsideFormula();
 
   CStringArray cells;
   for (INT_PTR i = 0; i < values.GetSize(); ++i) {
@@ -110,7 +113,7 @@ void CQuvoSubDlg::InsertTakeoverProtocol() {
   CArray<int, int> widths;
   for (int width : kProtocolWidths) widths.Add(width);
   m_ctrlDoc.InsertRtfTable(static_cast<int>(values.GetSize()), 5, widths, cells);
-  if (hide) m_ctrlDoc.ReplaceSel("*/");
+  if (hide) m_ctrlDoc.InsertOutsideFormula("*/");
 }
 
 void CQuvoSubDlg::OnWriteAndCalculate() {
