@@ -2,6 +2,7 @@
 #include "document/editor/QuvoSubDlg.h"
 
 #include "document/FormulaEvaluation.h"
+#include "document/RtfScan.h"
 #include "document/editor/QuvoDlgFormula.h"
 #include "document/editor/TextAlignment.h"
 #include "env/ProgressDlg.h"
@@ -154,7 +155,17 @@ void CQuvoSubDlg::OnFormulaOverview() {
   {
     CRtfChunkBuffer text;
     m_ctrlDoc.StreamOutRtf(text, FALSE);
+    // The overview shows each expression as written: the pass replaces the calls and sums in it by their
+    // values. Its records are those of a scan of the same text, in the same order.
+    CFormulaList written;
+    ScanFormulas(text, written, m_ctrlDoc.GetFormulaColor());
     RunFormulaPass(text, m_ctrlDoc.GetFormulaColor(), formulas, m_pSubData->m_hSession, moduleScope, nullptr, nullptr);
+    if (written.GetSize() == formulas.GetSize()) {
+      for (INT_PTR i = 0; i < written.GetSize(); ++i) {
+        ParseFormula(written[i]);
+        formulas[i].expression = written[i].expression;
+      }
+    }
   }
   // The scan also records coloured pieces that are no formula (a closing brace inside the colour run).
   for (INT_PTR i = formulas.GetSize() - 1; i >= 0; --i)

@@ -335,4 +335,29 @@ TEST_F(EditorCalculateTest, FormulaOverviewEvaluatesWithoutChangingTheDocumentOr
   EXPECT_EQ(m_owner.scope.FindVariable("a"), nullptr);
 }
 
+TEST_F(EditorCalculateTest, FormulaOverviewShowsTheExpressionsAsWrittenWhenTheyCallFunctions) {
+  const std::string sheet = Sheet({"\\cf2 a = @max(2;3) = 0.00 [m]", "\\f1 s\\f0  = 2 = 0.00",
+                                   "n = @checkmax(\\f1 s\\f0 /4) = 0.00", "b = a*2 = 0.00\\cf0 "});
+  Load(sheet);
+  m_part.m_rtfText.AppendCopy(sheet.c_str(), static_cast<int>(sheet.size()) + 1);
+  std::vector<std::string> rows;
+  ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_FORMULA), {}}
+                          .Do([&rows](HWND dialog) {
+                            auto* overview = static_cast<CQuvoDlgFormula*>(CWnd::FromHandlePermanent(dialog));
+                            CFormulaGrid& grid = overview->GetGrid();
+                            for (int r = 1; r < grid.GetRowCount(); ++r) {
+                              std::string row;
+                              for (int col : {CFormulaGrid::COL_NAME, CFormulaGrid::COL_EXPRESSION,
+                                              CFormulaGrid::COL_RESULT})
+                                row += grid.GetItemText(r, col).str() + "|";
+                              rows.push_back(row);
+                            }
+                          })
+                          .Close(IDCANCEL));
+  Command(ID_QUVO_OVERVIEW);
+  EXPECT_EQ(ui::PendingModalScripts(), 0);
+  EXPECT_EQ(rows, (std::vector<std::string>{"a|@max(2;3)|3|", "sigma|2|2|", "n|@checkmax(sigma/4)|0.5|",
+                                            "b|a*2|6|"}));
+}
+
 }  // namespace
