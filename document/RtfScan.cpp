@@ -819,8 +819,9 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
                     scan.switches.begin() + static_cast<std::ptrdiff_t>(last + 1), formula.symbolSwitches.GetData());
         }
         formula.plainText.SetString(plain.data(), static_cast<int>(plain.size()));
-        const std::string_view pieceUnit = PieceUnit(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
-                                                     withSwitches ? last - first + 1 : 0, unit);
+        const std::string_view pieceUnit =
+            PieceUnit(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
+                      withSwitches ? last - first + 1 : 0, unit);
         formula.unit.SetString(pieceUnit.data(), static_cast<int>(pieceUnit.size()));
         formula.inSumRange = InSumRange(plus, minus, pieceStart);
         if (!marks.heldOut.empty()) {  // a cleared record holds none
