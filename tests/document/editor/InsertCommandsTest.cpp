@@ -233,14 +233,40 @@ TEST_F(InsertCommandsTest, PageBreaksAndProtocolMarkersNeverBecomePartOfAFormula
       EXPECT_EQ(formulas(), std::vector<std::string>{"q = 3*3 = 9|"});
     }
   }
-  // The protocol's markers around its table, at the end of a formula.
-  Load(Sheet({"\\cf2 q = 3*3 = 9\\cf0  Text"}));
-  Ctrl().SetSel(11, 11);
-  m_editor.InsertTakeoverProtocol();
-  EXPECT_EQ(Text().rfind("q = 3*3 = 9/*", 0), 0u) << Text();
-  const std::vector<std::string> records = formulas();
-  ASSERT_FALSE(records.empty());
-  EXPECT_EQ(records.front(), "q = 3*3 = 9|");
+  // Tables, and the protocol's markers around its table, asked for at the end and in the middle of a formula.
+  InstallDatabases();
+  const struct {
+    const char* rule;
+    std::function<void()> act;
+    const char* start;  // of the text afterwards
+  } tables[] = {
+      {"the hidden protocol", [this] { m_editor.InsertTakeoverProtocol(); }, "q = 3*3 = 9/*"},
+      {"the protocol",
+       [this] {
+         SetQuvoSetting("ltHide", "0");
+         m_editor.InsertTakeoverProtocol();
+         SetQuvoSetting("ltHide", "1");
+       },
+       "q = 3*3 = 9"},
+      {"database values",
+       [this] {
+         ScriptDatabaseDialog("Profile\\IPE\\IPE 200", {"h"});
+         Command(ID_QUVO_DATABASE_TABLE);
+       },
+       "q = 3*3 = 9"},
+  };
+  for (const auto& t : tables) {
+    for (const long caret : {11L, 5L}) {
+      SCOPED_TRACE(std::string(t.rule) + " at " + std::to_string(caret));
+      Load(Sheet({"\\cf2 q = 3*3 = 9\\cf0  Text"}));
+      Ctrl().SetSel(caret, caret);
+      t.act();
+      EXPECT_EQ(Text().rfind(t.start, 0), 0u) << Text();
+      const std::vector<std::string> records = formulas();
+      ASSERT_FALSE(records.empty());
+      EXPECT_EQ(records.front(), "q = 3*3 = 9|");
+    }
+  }
   SetQuvoSetting("ltHide", nullptr);
 }
 
