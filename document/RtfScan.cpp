@@ -307,6 +307,80 @@ void PlainText(std::string_view fragment, int offset, const int* switches, size_
   PlainText(fragment, offset, switches, count, out, scratch);
 }
 
+// Appends a character a unit shows: its code page 1252 byte (controls below blank as they are, C1 controls
+// none), where the code page lacks it a look-alike of the code page (the micro sign for mu, "Ø" for the
+// diameter sign, "-" for the minus sign, "·" for the dot operator), else the Greek letter's name; "_" for any
+// other.
+void AppendUnitCharacter(char32_t shown, std::string& out) {
+  static constexpr std::pair<char32_t, unsigned char> kLookAlikes[] = {
+      {0x03BC, 0xB5}, {0x2205, 0xD8}, {0x2212, '-'}, {0x22C5, 0xB7}};
+  const int code = shown >= 0x7F && shown < 0xA0 ? -1 : winplat::Cp1252ByteOf(shown);
+  if (code >= 0) {
+    out += static_cast<char>(code);
+    return;
+  }
+  for (const auto& [character, byte] : kLookAlikes) {
+    if (character == shown) {
+      out += static_cast<char>(byte);
+      return;
+    }
+  }
+  const char* name = GetGreekLetterNameOf(shown);
+  out += *name ? name : "_";
+}
+
+// The text of a unit's RTF as the text shows it: unlike the plain text of a formula it keeps every character,
+// those written as "\'hh" and "\uN" and the text behind them inside control runs too, and a character written
+// in the Symbol font is the one the font shows (see AppendUnitCharacter). switches[0..count) is the switch list
+// around it (count 0: none), `offset` the unit's offset in the document's text. "/*" and "*/" are removed.
+void UnitText(std::string_view rtf, long long offset, const int* switches, size_t count, std::string& out) {
+  struct Writer : rtfengine::PlainTextVisitor {
+    std::string_view rtf;
+    long long offset;
+    const int* switches;
+    size_t count;
+    std::string& out;
+    Writer(std::string_view r, long long o, const int* s, size_t c, std::string& w)
+        : rtf(r), offset(o), switches(s), count(c), out(w) {}
+    // A switch counts from the offset behind its digits on.
+    bool InSymbolRun(size_t i) const {
+      bool symbol = false;
+      for (size_t k = 0; k < count && Abs(switches[k]) <= offset + static_cast<long long>(i); ++k)
+        symbol = switches[k] < 0;
+      return symbol;
+    }
+    void Put(unsigned char c, size_t at) {
+      if (InSymbolRun(at))
+        AppendUnitCharacter(richedit::SymbolToUnicode(c), out);
+      else
+        out += static_cast<char>(c);
+    }
+    void Text(size_t from, size_t to) {
+      for (size_t i = from; i < to; ++i) Put(static_cast<unsigned char>(rtf[i]), i);
+    }
+    void Control(const rtfengine::ControlRun& run) {
+      if (run.inBracket) return;
+      if (!run.unicode) {
+        rtfengine::RunCharacters(
+            rtf, run,
+            [this](unsigned char c, size_t at) {
+              Put(c, at);
+              return true;
+            },
+            true);
+        return;
+      }
+      // In a Symbol run the font's private row stands for its bytes.
+      const unsigned char code = InSymbolRun(run.start + 1) ? SymbolByte(run.unicode) : 0;
+      AppendUnitCharacter(code ? richedit::SymbolToUnicode(code) : run.unicode, out);
+    }
+  } writer(rtf, offset, switches, count, out);
+  out.clear();
+  rtfengine::WalkRtfText(rtf, writer);
+  RemoveAll(out, "/*", nullptr);
+  RemoveAll(out, "*/", nullptr);
+}
+
 // The offsets of every "/*S+*/" and every "/*S-*/" (each found as a search from behind the previous one
 // of its kind would find it), read from the positions of the slashes.
 class SumMarkers {
@@ -494,16 +568,20 @@ Brackets FindBrackets(std::string_view text) {
   return found;
 }
 
-// The unit of a piece: the plain text between its last "[" and its last "]". The error mark that a
-// calculation writes behind a result ("[(" message ")]") is not a unit and is passed over. The unit is read
-// in place when it holds nothing that plain text would change; otherwise it is made in `unit`.
-std::string_view PieceUnit(std::string_view piece, std::string& unit, PlainScratch& scratch) {
+// The unit of a piece: the text between its last "[" and its last "]" as UnitText reads it (switches[0..count)
+// the switches around the piece, which begins at pieceStart). The error mark that a calculation writes behind
+// a result ("[(" message ")]") is not a unit and is passed over. The unit is read in place when it holds
+// nothing that UnitText would change; otherwise it is made in `unit`.
+std::string_view PieceUnit(std::string_view piece, int pieceStart, const int* switches, size_t count,
+                           std::string& unit) {
   const Brackets brackets = FindBrackets(piece);
   size_t open = brackets.lastOpen;
   size_t close = brackets.lastClose;
   if (close == kNpos) return {};
   // An error mark starts at a "[": when the last "[" is the only one and no "(" follows it, there is none.
   std::string withoutMark;
+  size_t markOpen = kNpos;  // where the mark stood, and its length
+  size_t markLength = 0;
   if (open != kNpos && (brackets.severalOpens || (open + 1 < piece.size() && piece[open + 1] == '('))) {
     rtfengine::BracketPart mark{};
     if (piece.find("[(") != kNpos && rtfengine::FindErrorMark(piece, 0, mark)) {
@@ -512,15 +590,23 @@ std::string_view PieceUnit(std::string_view piece, std::string& unit, PlainScrat
       piece = withoutMark;
       open = piece.rfind('[');
       close = piece.rfind(']');
+      markOpen = mark.open;
+      markLength = mark.end - mark.open;
     }
   }
   if (open == kNpos || close == kNpos || close < open) return {};
   const std::string_view inside = piece.substr(open + 1, close - open - 1);
-  // Without a backslash or a "*" (the part holds no "["), the plain text is the text itself.
+  // The unit's offset in the document's text.
+  const long long offset = static_cast<long long>(pieceStart) + static_cast<long long>(open + 1) +
+                           static_cast<long long>(open >= markOpen ? markLength : 0);
+  // Outside Symbol runs, without a backslash or a "*" (the part holds no "["), the text is the unit itself.
   // (The search reads from the piece's start, so that a short part is read in one load.)
-  if (withoutMark.empty() && rtfengine::walk::FindFirstOf<'\\', '*'>(piece.data(), open + 1, close) == close)
+  bool symbol = false;
+  for (size_t k = 0; k < count && Abs(switches[k]) <= offset; ++k) symbol = switches[k] < 0;
+  if (withoutMark.empty() && !symbol &&
+      rtfengine::walk::FindFirstOf<'\\', '*'>(piece.data(), open + 1, close) == close)
     return inside;
-  PlainText(inside, 0, nullptr, 0, unit, scratch);
+  UnitText(inside, offset, switches, count, unit);
   return unit;
 }
 
@@ -602,7 +688,12 @@ void CFormula::ReadUnit() {
   const int open = rtfText.ReverseFind('[');
   const int close = rtfText.ReverseFind(']');
   unit.Empty();
-  if (open >= 0 && close > open) RtfToPlainText(unit, rtfText.Mid(open + 1, close - open - 1), 0, nullptr);
+  if (open < 0 || close <= open) return;
+  InitFormulaTables();
+  std::string text;
+  UnitText(View(rtfText).substr(static_cast<size_t>(open) + 1, static_cast<size_t>(close - open - 1)), 0, nullptr, 0,
+           text);
+  unit = CString(std::string_view(text));
 }
 
 void BlankRtfControls(CString& text, const CString& rtf) {
@@ -728,7 +819,9 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
                     scan.switches.begin() + static_cast<std::ptrdiff_t>(last + 1), formula.symbolSwitches.GetData());
         }
         formula.plainText.SetString(plain.data(), static_cast<int>(plain.size()));
-        const std::string_view pieceUnit = PieceUnit(piece, unit, scratch);
+        const std::string_view pieceUnit =
+            PieceUnit(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
+                      withSwitches ? last - first + 1 : 0, unit);
         formula.unit.SetString(pieceUnit.data(), static_cast<int>(pieceUnit.size()));
         formula.inSumRange = InSumRange(plus, minus, pieceStart);
         if (!marks.heldOut.empty()) {  // a cleared record holds none

@@ -332,14 +332,18 @@ bool WalkRtfText(std::string_view text, Visitor& visitor, size_t end = std::stri
   return false;
 }
 
-// The first character that a control run passes over, which the plain text therefore drops: a character
-// written as "\'hh" (its code page 1252 byte), an escaped "}" or backslash, a no-break space ("\~", 0xA0),
-// or text behind a control word ("\b0x", "\'b2/8"); none when the run holds only control words with their
-// numbers, other control symbols and line ends. A "\uN" character's run holds none (its fallback is read
-// with it). -1 when there is none.
-inline int DroppedCharacter(std::string_view text, const ControlRun& run) {
-  if (IsUnicodeWord(text, run.start)) return -1;  // a lone surrogate too (unicode 0)
+// The characters a control run passes over, which the plain text therefore drops, as RTF reads them, in text
+// order: a character written as "\'hh" (its code page 1252 byte), an escaped "}" or backslash, a no-break
+// space ("\~", 0xA0), and text behind a control word or symbol ("\b0x", "\'b2/8"); control words with their
+// numbers, other control symbols and line ends hold none, nor does a "\uN" character's run (its fallback is
+// read with it). With `delimiterBlank`, the blank that ends the run is a character too unless it delimits a
+// control word ("\'e4hlt: " holds "hlt: "). Calls keep(character, offset) with the offset where the character
+// is written (the backslash of an escape); keep returns whether to go on.
+template <class Keep>
+void RunCharacters(std::string_view text, const ControlRun& run, Keep&& keep, bool delimiterBlank = false) {
+  if (IsUnicodeWord(text, run.start)) return;  // a lone surrogate too (unicode 0)
   const size_t end = run.endsWith == ' ' || run.endsWith == '\n' ? run.end - 1 : run.end;
+  bool word = false;  // the last thing read is a control word
   size_t i = run.start;
   while (i < end) {
     const char c = text[i];
@@ -347,29 +351,47 @@ inline int DroppedCharacter(std::string_view text, const ControlRun& run) {
       ++i;
       continue;
     }
-    if (c != '\\') return static_cast<unsigned char>(c);
-    if (i + 1 >= end) return -1;
+    word = false;
+    if (c != '\\') {
+      if (!keep(static_cast<unsigned char>(c), i)) return;
+      ++i;
+      continue;
+    }
+    if (i + 1 >= end) return;
     const char symbol = text[i + 1];
     if (IsLetter(symbol)) {
       i += 2;
       while (i < end && IsLetter(text[i])) ++i;
       if (i < end && text[i] == '-') ++i;
       while (i < end && IsDigit(text[i])) ++i;
+      word = true;
       continue;
     }
     if (symbol == '\'') {
       if (i + 3 < end && walk::IsHex(text[i + 2]) && walk::IsHex(text[i + 3])) {
         const auto hex = [](char h) { return IsDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10; };
-        return static_cast<unsigned char>(hex(text[i + 2]) * 16 + hex(text[i + 3]));
+        if (!keep(static_cast<unsigned char>(hex(text[i + 2]) * 16 + hex(text[i + 3])), i)) return;
+        i += 4;
+        continue;
       }
     } else if (symbol == '}' || symbol == '\\') {
-      return static_cast<unsigned char>(symbol);
+      if (!keep(static_cast<unsigned char>(symbol), i)) return;
     } else if (symbol == '~') {
-      return 0xA0;
+      if (!keep(static_cast<unsigned char>(0xA0), i)) return;
     }
     i += 2;
   }
-  return -1;
+  if (delimiterBlank && run.endsWith == ' ' && !word && end < text.size() && text[end] == ' ') keep(' ', end);
+}
+
+// The first character that a control run passes over (see RunCharacters); -1 when there is none.
+inline int DroppedCharacter(std::string_view text, const ControlRun& run) {
+  int first = -1;
+  RunCharacters(text, run, [&first](unsigned char c, size_t) {
+    first = c;
+    return false;
+  });
+  return first;
 }
 
 // Calls keep(offset, character) for every character the plain text keeps (an escaped backslash as one

@@ -43,7 +43,13 @@ void CFormulaGrid::UpdateTextCells(int row) {
   SetCellReadOnly(row, COL_UNIT, !ticked);
 }
 
+void CFormulaGrid::TakeFormulaUnit(int row) {
+  if (!RowHasName(row) || !(GetCheck(row, COL_EXPORT) || GetCheck(row, COL_INPUT))) return;
+  if (GetCellText(row, COL_UNIT).IsEmpty()) SetCellText(row, COL_UNIT, m_pFormulas->GetAt(row - 1).unit);
+}
+
 void CFormulaGrid::OnCheckChanged(int row, int) {
+  TakeFormulaUnit(row);
   UpdateTextCells(row);
   Redraw();
 }
@@ -94,6 +100,7 @@ void CFormulaGrid::Exchange(BOOL save) {
       };
       tick(m_pExportValues, COL_EXPORT);
       tick(m_pInputValues, COL_INPUT);
+      TakeFormulaUnit(r);
     }
     UpdateTextCells(r);
     SetCellText(r, COL_EXPRESSION, formula.expression);

@@ -31,10 +31,14 @@ class CFormulaGrid : public COrvanGridCtrl {
   // FALSE: the lists into the rows; TRUE: both value lists rebuilt from the ticked rows. A row without a
   // name is never ticked and never written.
   void Exchange(BOOL save);
-  // Description and unit of the row are editable exactly while one of its ticks is set.
+  // Description and unit of the row are editable exactly while one of its ticks is set; a ticked row whose
+  // unit is empty takes the formula's unit.
   void OnCheckChanged(int row, int col) override;
 
  private:
   void UpdateTextCells(int row);
+  // A ticked row of a named formula whose unit is empty takes the formula's own unit (the engineer can change
+  // it afterwards).
+  void TakeFormulaUnit(int row);
   BOOL RowHasName(int row) const;
 };

@@ -24,7 +24,8 @@ BOOL CQuvoDlgInputVal::OnInitDialog() {
       unit.Replace("%", "%%");  // the unit is text inside the display format
       CString format;
       format.Format("%%.2lf [%s]", unit.GetString());
-      m_grid.AddDoubleRow(value.desc, &value.val, format, 1.0);
+      // A value without a description is labelled with its variable's name.
+      m_grid.AddDoubleRow(value.desc.IsEmpty() ? value.varName : value.desc, &value.val, format, 1.0);
     }
   }
   m_grid.InitGrid();

@@ -86,6 +86,40 @@ void CQuvoRichEditCtrl::SetFormulaMark(BOOL on) {
   SetFocus();
 }
 
+bool CQuvoRichEditCtrl::IsFormulaCharacter(long pos) {
+  if (pos < 0) return false;
+  CString character;
+  if (GetTextRange(static_cast<int>(pos), static_cast<int>(pos) + 1, character) != 1) return false;
+  if (static_cast<unsigned char>(character[0]) < 0x20 && character[0] != '\t') return false;
+  SetSel(pos, pos + 1);
+  CHARFORMAT2 cf{};
+  cf.cbSize = sizeof cf;
+  const DWORD mask = GetSelectionCharFormat(cf);
+  return (mask & CFM_COLOR) != 0 && (cf.dwEffects & CFE_AUTOCOLOR) == 0 && cf.crTextColor == m_formulaColor;
+}
+
+long CQuvoRichEditCtrl::CaretOutsideFormula() {
+  long start = 0, end = 0;
+  GetSel(start, end);
+  if (start != end) ReplaceSel("");
+  long at = start;
+  if (IsFormulaCharacter(at - 1) && IsFormulaCharacter(at)) {
+    while (IsFormulaCharacter(at)) ++at;
+  }
+  SetSel(at, at);
+  return at;
+}
+
+void CQuvoRichEditCtrl::InsertOutsideFormula(LPCTSTR text) {
+  const long at = CaretOutsideFormula();
+  ReplaceSel(text);
+  long end = at, ignored = 0;
+  GetSel(ignored, end);
+  SetSel(at, end);
+  SetAutoTextColor();
+  SetSel(end, end);
+}
+
 void CQuvoRichEditCtrl::SelectAfterEquals() {
   long caret = 0, end = 0;
   GetSel(caret, end);

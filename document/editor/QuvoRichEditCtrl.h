@@ -46,7 +46,16 @@ class CQuvoRichEditCtrl : public COleRichEditCtrl {
 
   COLORREF GetFormulaColor() const { return m_formulaColor; }
 
+  // Makes room for something that is no formula (a page break, a marker, a table): the selection goes, and a
+  // caret inside a formula run moves behind the run, so that the formula stays whole. Returns the caret.
+  long CaretOutsideFormula();
+  // Puts a text that is no formula in place of the selection (see CaretOutsideFormula), in the text colour;
+  // the caret stands behind it.
+  void InsertOutsideFormula(LPCTSTR text);
+
  private:
+  // Whether the character at pos is one of a formula run: in the formula colour and no paragraph or cell end.
+  bool IsFormulaCharacter(long pos);
   // Puts markers around the selection; e - s + the markers' length is selected afterwards.
   void MarkSelection(LPCTSTR before, LPCTSTR after, LPCTSTR emptyMessage);
 

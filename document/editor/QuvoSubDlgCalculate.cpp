@@ -5,6 +5,7 @@
 
 #include "document/DocumentScripts.h"
 #include "document/FormulaEvaluation.h"
+#include "document/RtfScan.h"
 #include "document/editor/QuvoDlgFormula.h"
 #include "document/editor/TextAlignment.h"
 #include "env/ProgressDlg.h"
@@ -118,7 +119,10 @@ void CQuvoSubDlg::InsertTakeoverProtocol() {
   }
   const BOOL hide = ReadSettingInt(kQuvoSettingsSubKey, "ltHide", 0) != 0;
   const BOOL withCommand = ReadSettingInt(kQuvoSettingsSubKey, "ltCmd", 0) != 0;
-  if (hide) m_ctrlDoc.ReplaceSel("/*");
+  if (hide)
+    m_ctrlDoc.InsertOutsideFormula("/*");
+  else
+    m_ctrlDoc.CaretOutsideFormula();
 
   CStringArray cells;
   for (INT_PTR i = 0; i < values.GetSize(); ++i) {
@@ -144,7 +148,7 @@ void CQuvoSubDlg::InsertTakeoverProtocol() {
   CArray<int, int> widths;
   for (int width : kProtocolWidths) widths.Add(width);
   m_ctrlDoc.InsertRtfTable(static_cast<int>(values.GetSize()), 5, widths, cells);
-  if (hide) m_ctrlDoc.ReplaceSel("*/");
+  if (hide) m_ctrlDoc.InsertOutsideFormula("*/");
 }
 
 void CQuvoSubDlg::OnWriteAndCalculate() {
@@ -186,7 +190,17 @@ void CQuvoSubDlg::OnFormulaOverview() {
   {
     CRtfChunkBuffer text;
     m_ctrlDoc.StreamOutRtf(text, FALSE);
+    // The overview shows each expression as written: the pass replaces the calls and sums in it by their
+    // values. Its records are those of a scan of the same text, in the same order.
+    CFormulaList written;
+    ScanFormulas(text, written, m_ctrlDoc.GetFormulaColor());
     RunFormulaPass(text, m_ctrlDoc.GetFormulaColor(), formulas, m_pSubData->m_hSession, moduleScope, nullptr, nullptr);
+    if (written.GetSize() == formulas.GetSize()) {
+      for (INT_PTR i = 0; i < written.GetSize(); ++i) {
+        ParseFormula(written[i]);
+        formulas[i].expression = written[i].expression;
+      }
+    }
   }
   // The scan also records coloured pieces that are no formula (a closing brace inside the colour run).
   for (INT_PTR i = formulas.GetSize() - 1; i >= 0; --i)

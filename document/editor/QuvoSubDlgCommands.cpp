@@ -199,7 +199,7 @@ void CQuvoSubDlg::OnPaste() { m_ctrlDoc.Paste(); }
 void CQuvoSubDlg::OnUndo() { m_ctrlDoc.Undo(); }
 void CQuvoSubDlg::OnRedo() { m_ctrlDoc.Redo(); }
 
-void CQuvoSubDlg::InsertPageBreak() { m_ctrlDoc.ReplaceSel(Translate("[Seitenumbruch]")); }
+void CQuvoSubDlg::InsertPageBreak() { m_ctrlDoc.InsertOutsideFormula(Translate("[Seitenumbruch]")); }
 void CQuvoSubDlg::OnPageBreak() { InsertPageBreak(); }
 
 // Created at the first request; a window its Cancel destroyed is made again.

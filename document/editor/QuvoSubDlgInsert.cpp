@@ -206,6 +206,7 @@ void CQuvoSubDlg::InsertDatabaseValues() {
   }
   CArray<int, int> widths;
   for (int w : kDatabaseWidths) widths.Add(w);
+  m_ctrlDoc.CaretOutsideFormula();
   m_ctrlDoc.InsertRtfTable(rows, 5, widths, cells);
 }
 

@@ -17,23 +17,12 @@ const char kScriptTextBrackets[] =
     "the formula engine writes [ ] * $ of a script's text as \\'hh so that its marks hold no brackets; the "
     "engine reads them as characters and writes them plain, and the next pass takes the brackets for the "
     "formula's unit: the formula is lost";
-const char kMarkLetters[] =
-    "the calculation writes the letters beyond ASCII of its marks (\"Nicht erf\xfcllt!\", \"gew\xe4hlt\") as they "
-    "are; the engine writes them as \\'hh, and the plain text drops the rest of a word behind \\'hh, so the "
-    "formula's unit, read from the mark, loses them";
-const char kMarkSymbolByte[] =
-    "the calculation writes the diameter sign of a reinforcement mark as the Symbol font's byte as it is; the "
-    "engine writes it as \\'c6, and the plain text drops the rest of a word behind \\'hh, so the variables "
-    "read from the mark differ";
 const struct {
   const char* holds;
   const char* alsoHolds;  // "" for none
   const char* cause;
 } kKnownDifferences[] = {
     {"\\'5b", "", kScriptTextBrackets},
-    {"erf\xfcllt!]", "", kMarkLetters},
-    {"gew\xe4hlt: ", "", kMarkLetters},
-    {"-schnittig, \\f1 \xc6", "", kMarkSymbolByte},
 };
 
 const char* KnownDifference(const std::string& document) {

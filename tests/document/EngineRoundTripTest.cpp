@@ -126,6 +126,22 @@ TEST(EngineRoundTrip, SummaryReadsTheControlsFlatSwitches) {
   }
 }
 
+// The units that the marks of the reinforcement and check functions give their formulas keep every character
+// the text shows, as the calculation writes them and as the control writes them back ("\'e4", "\f1\'c6\f0").
+TEST(EngineRoundTrip, UnitsReadFromMarksKeepEveryCharacter) {
+  const std::string first =
+      RunDirectPass(Doc("\\cf1 asv = @druckeas(6;10) = 0.00 [cm2]\\par\r\n"
+                        "asb = @druckeasb(2;10;15) = 0.00 [cm2/m]\\par\r\nn = @checkmax(asv/4) = 0.00\\cf0 "),
+                    0)
+          .text;
+  for (const std::string& document : {first, EngineRoundTrip(first)}) {
+    const enginetest::Pass again = RunDirectPass(document, 0);
+    EXPECT_EQ(again.units.at("asv"), "gew\xe4hlt: 6 \xd8 10") << document;
+    EXPECT_EQ(again.units.at("asb"), "2-schnittig, \xd8 10 alle 15.0 cm") << document;
+    EXPECT_EQ(again.units.at("n"), "<1.00 Nicht erf\xfcllt!") << document;
+  }
+}
+
 // A document part with an imported value, the document's hooks and export values: the control's text
 // calculates to the same export values and text.
 class EngineRoundTripPart : public DocumentTest {

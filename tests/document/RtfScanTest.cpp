@@ -172,6 +172,49 @@ TEST(ScanFormulas, UnitsAndSummationRanges) {
   }
 }
 
+TEST(ScanFormulas, UnitsKeepEveryCharacterTheTextShows) {
+  // Units in code page 1252: the rich-edit control writes the letters beyond ASCII as "\'hh", which reads as a
+  // control run up to the next blank for the formula's plain text, but the unit keeps them and what follows.
+  const struct {
+    const char* rule;
+    std::string unit;  // between "x = 5 [" and "]"
+    std::string expect;
+  } cases[] = {
+      {"an umlaut written as an escape keeps the text behind it up to the blank", "gew\\'e4hlt: 6",
+       "gew\xe4hlt: 6"},
+      {"an escape at the end of a word", "Nicht erf\\'fcllt!", "Nicht erf\xfcllt!"},
+      {"superscript two", "kN/m\\'b2", "kN/m\xb2"},
+      {"superscript three, then a word", "cm\\'b3 je m", "cm\xb3 je m"},
+      {"the micro sign", "\\'b5m", "\xb5m"},
+      {"two escapes in a row", "\\'c4\\'d6", "\xc4\xd6"},
+      {"a control word's blank is no character", "cm\\super 2\\nosupersub ", "cm2"},
+      {"a character written as \\uN", "m\\u178?", "m\xb2"},
+      {"an escaped brace and backslash", "a\\}b\\\\c", "a}b\\c"},
+      {"the Symbol font's diameter sign as the control writes it", "6 \\f1\\'c6\\f0  10", "6 \xd8 10"},
+      {"the diameter sign as a calculation writes it", "6 \\f1 \xc6\\f0  10", "6 \xd8 10"},
+      {"a Symbol mu is the micro sign", "\\f1 m\\f0 m", "\xb5m"},
+      {"another Symbol letter is its Greek name", "k\\f1 W\\f0 ", "kOMEGA"},
+      {"Symbol digits and signs stay", "\\f1 2\\'b0\\f0 ", "2\xb0"},
+      {"the Symbol minus sign", "\\f1 -\\f0 1", "-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    CRtfChunkBuffer buffer;
+    Fill(buffer, Doc("\\cf1 x = 5 [" + c.unit + "]\\cf0  Text"));
+    CFormulaList list;
+    ScanFormulas(buffer, list, kColor);
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(list[0].unit.str(), c.expect);
+    EXPECT_EQ(list[0].plainText.str(), "x = 5 ");
+    // The record's own reading of its unit gives the same outside Symbol runs.
+    if (c.unit.find("\\f1") == std::string::npos) {
+      list[0].unit.Empty();
+      list[0].ReadUnit();
+      EXPECT_EQ(list[0].unit.str(), c.expect);
+    }
+  }
+}
+
 TEST(ScanFormulas, SymbolRunsGiveGreekNames) {
   CRtfChunkBuffer buffer;
   // The scan is flat: a group's closing brace does not end its Symbol run, a font word does.

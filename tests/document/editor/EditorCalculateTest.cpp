@@ -393,4 +393,52 @@ TEST_F(EditorCalculateTest, F5SaysAFailingScriptOnceAndOffersToEditItAtTheError)
   qxscript::SetMacroEditor(nullptr);
 }
 
+// The value menu after two calculations, the second reading the marks as the control writes them ("\'e4",
+// the diameter sign "\f1\'c6\f0"): the units read from the marks keep every character.
+TEST_F(EditorCalculateTest, ValueMenuShowsTheUnitsOfMarksWhole) {
+  Load(Sheet({"\\cf2 asv = @druckeas(6;10) = 0.00 [cm2]", "n = @checkmax(asv/4) = 0.00\\cf0 "}));
+  m_editor.Calculate();
+  m_editor.Calculate();
+  Ctrl().SetSel(0, 0);
+  ui::PushMenuChoice(0);
+  ASSERT_TRUE(RightButton(Ctrl().GetSafeHwnd()));
+  std::vector<std::string> entries;
+  for (const ui::MenuItemView& item : ui::LastTrackedMenu())
+    if (item.text == "Wertübernahme")
+      for (const ui::MenuItemView& entry : item.children) entries.push_back(entry.text);
+  const auto has = [&entries](const std::string& start, const std::string& end) {
+    for (const std::string& e : entries)
+      if (e.rfind(start, 0) == 0 && e.size() >= end.size() && e.compare(e.size() - end.size(), end.size(), end) == 0)
+        return true;
+    return false;
+  };
+  EXPECT_TRUE(has("asv\t(asv=4.71239 ", " gewählt: 6 Ø 10)")) << testing::PrintToString(entries);
+  EXPECT_TRUE(has("n\t(n=", " <1.00 Nicht erfüllt!)")) << testing::PrintToString(entries);
+}
+
+TEST_F(EditorCalculateTest, FormulaOverviewShowsTheExpressionsAsWrittenWhenTheyCallFunctions) {
+  const std::string sheet = Sheet({"\\cf2 a = @max(2;3) = 0.00 [m]", "\\f1 s\\f0  = 2 = 0.00",
+                                   "n = @checkmax(\\f1 s\\f0 /4) = 0.00", "b = a*2 = 0.00\\cf0 "});
+  Load(sheet);
+  m_part.m_rtfText.AppendCopy(sheet.c_str(), static_cast<int>(sheet.size()) + 1);
+  std::vector<std::string> rows;
+  ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_FORMULA), {}}
+                          .Do([&rows](HWND dialog) {
+                            auto* overview = static_cast<CQuvoDlgFormula*>(CWnd::FromHandlePermanent(dialog));
+                            CFormulaGrid& grid = overview->GetGrid();
+                            for (int r = 1; r < grid.GetRowCount(); ++r) {
+                              std::string row;
+                              for (int col : {CFormulaGrid::COL_NAME, CFormulaGrid::COL_EXPRESSION,
+                                              CFormulaGrid::COL_RESULT})
+                                row += grid.GetItemText(r, col).str() + "|";
+                              rows.push_back(row);
+                            }
+                          })
+                          .Close(IDCANCEL));
+  Command(ID_QUVO_OVERVIEW);
+  EXPECT_EQ(ui::PendingModalScripts(), 0);
+  EXPECT_EQ(rows, (std::vector<std::string>{"a|@max(2;3)|3|", "sigma|2|2|", "n|@checkmax(sigma/4)|0.5|",
+                                            "b|a*2|6|"}));
+}
+
 }  // namespace

@@ -332,6 +332,27 @@ TEST_F(InputValuesDialog, OkWritesTheEditedValuesInPlaceAndCancelLeavesThem) {
   }
 }
 
+TEST_F(InputValuesDialog, ARowWithoutDescriptionIsLabelledWithItsVariable) {
+  InputValues values;
+  CQuvoSubData::CVariableDef value;
+  value.varName = "l";
+  value.unit = "m";
+  value.val = 5.0;
+  values.Add(value);
+  CQuvoDlgInputVal dlg;
+  dlg.m_pInputValues = &values;
+  std::string shown;
+  ui::PushModalScript(ui::ModalScript{}
+                          .Do([&](HWND) {
+                            CSimpleGrid& g = dlg.GetGrid();
+                            shown = (g.GetItemText(0, 0) + " " + g.GetItemText(0, 1)).str();
+                          })
+                          .Click(IDOK));
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(shown, "l 5.00 [m]");
+  EXPECT_EQ(values[0].desc, "");  // the label is no description
+}
+
 TEST_F(InputValuesDialog, WithoutValuesTheGridIsEmpty) {
   CQuvoDlgInputVal dlg;
   int rows = -1;

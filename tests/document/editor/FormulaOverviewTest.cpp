@@ -222,6 +222,35 @@ TEST_F(FormulaOverview, TicksSwitchTheTextsAndUntickedTextsAreNotWritten) {
   EXPECT_EQ(Show(inputs_), std::vector<std::string>{});
 }
 
+TEST_F(FormulaOverview, ATickedRowWithoutUnitTakesTheFormulasUnit) {
+  const WriteCase cases[] = {
+      {"an export tick", {}, {}, {{ROW_M1, CFormulaGrid::COL_EXPORT}}, {"|M|kNm|50.0000"}, {}},
+      {"an input tick", {}, {}, {{ROW_M1, CFormulaGrid::COL_INPUT}}, {}, {"|M|kNm|50.0000"}},
+      {"a stored value without unit", {{"Moment", "M", ""}}, {}, {}, {"Moment|M|kNm|50.0000", "Moment|M||15.0000"}, {}},
+      {"a stored unit stays", {{"Moment", "M", "Nm"}}, {}, {}, {"Moment|M|Nm|50.0000", "Moment|M|Nm|15.0000"}, {}},
+      {"a formula without unit leaves it empty", {}, {}, {{ROW_L, CFormulaGrid::COL_INPUT}}, {}, {"|l||5.0000"}},
+  };
+  for (const WriteCase& c : cases) {
+    SCOPED_TRACE(c.rule);
+    exports_ = MakeDefs(c.exports);
+    inputs_ = MakeDefs(c.inputs);
+    CFormulaGrid& g = Grid();
+    for (const auto& [row, col] : c.toggles) Toggle(g, row, col);
+    g.Exchange(TRUE);
+    EXPECT_EQ(Show(exports_), c.exportsOut);
+    EXPECT_EQ(Show(inputs_), c.inputsOut);
+  }
+  // The engineer can change the unit taken.
+  exports_.RemoveAll();
+  inputs_.RemoveAll();
+  CFormulaGrid& g = Grid();
+  Toggle(g, ROW_M1, CFormulaGrid::COL_EXPORT);
+  EXPECT_EQ(g.GetItemText(ROW_M1, CFormulaGrid::COL_UNIT), "kNm");
+  g.SetItemText(ROW_M1, CFormulaGrid::COL_UNIT, "MNm");
+  g.Exchange(TRUE);
+  EXPECT_EQ(Show(exports_), std::vector<std::string>{"|M|MNm|50.0000"});
+}
+
 TEST_F(FormulaOverview, DialogWritesTheTicksOnOkAndNothingOnCancel) {
   exports_ = MakeDefs({{"Moment", "M", "kNm"}});
   for (const bool ok : {false, true}) {

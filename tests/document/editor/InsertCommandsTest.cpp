@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "databases/DatabasesStartup.h"
+#include "document/RtfScan.h"
 #include "document/editor/QuvoGridDlg.h"
 #include "document/editor/QuvoMatDlg.h"
 #include "env/TreePaths.h"
@@ -183,6 +184,95 @@ TEST_F(InsertCommandsTest, InsertMenuHasItsEntriesAndEachActs) {
   ui::PushMenuChoice(0);
   Command(ID_QUVO_INSERT_MENU);
   EXPECT_EQ(Text(), "text[Seitenumbruch]");
+}
+
+// What no formula is goes in the text colour, outside any formula run: a caret inside a formula puts it behind
+// the formula, which stays whole, and the scan reads neither the marker as its unit nor the formula cut.
+TEST_F(InsertCommandsTest, PageBreaksAndProtocolMarkersNeverBecomePartOfAFormula) {
+  SetQuvoSetting("ltHide", "1");  // the protocol between "/*" and "*/"
+  CImportData::ImpVal transfer;
+  transfer.varPath = "Pos 1\\Auflager";
+  transfer.varName = "A_y";
+  transfer.unit = "kN";
+  MergeImpValIntoVarDef(m_owner.varDef, transfer);
+  struct Act {
+    const char* name;
+    std::function<void()> act;
+  };
+  const Act acts[] = {
+      {"Ctrl+Enter", [this] { Command(ID_QUVO_PAGE_BREAK); }},
+      {"Einfügen > Seitenumbruch",
+       [this] {
+         ui::PushMenuChoice(6);
+         Command(ID_QUVO_INSERT_MENU);
+       }},
+  };
+  const struct {
+    const char* rule;
+    long caret;
+    const char* text;
+  } places[] = {
+      {"at the end of a formula", 11, "q = 3*3 = 9[Seitenumbruch] Text"},
+      {"in the middle of a formula: behind it", 5, "q = 3*3 = 9[Seitenumbruch] Text"},
+      {"at the start of a formula", 0, "[Seitenumbruch]q = 3*3 = 9 Text"},
+      {"in the text behind a formula", 12, "q = 3*3 = 9 [Seitenumbruch]Text"},
+  };
+  // The one formula record of the text, read as the calculation reads it.
+  const auto formulas = [this] {
+    CRtfChunkBuffer buffer;
+    const std::string rtf = Rtf();
+    buffer.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()) + 1);
+    CFormulaList list;
+    ScanFormulas(buffer, list, Ctrl().GetFormulaColor());
+    std::vector<std::string> out;
+    for (const CFormula& f : list) out.push_back(f.plainText.str() + "|" + f.unit.str());
+    return out;
+  };
+  for (const Act& a : acts) {
+    for (const auto& p : places) {
+      SCOPED_TRACE(std::string(a.name) + ", " + p.rule);
+      Load(Sheet({"\\cf2 q = 3*3 = 9\\cf0  Text"}));
+      Ctrl().SetSel(p.caret, p.caret);
+      a.act();
+      EXPECT_EQ(Text(), p.text);
+      EXPECT_EQ(formulas(), std::vector<std::string>{"q = 3*3 = 9|"});
+    }
+  }
+  // Tables, and the protocol's markers around its table, asked for at the end and in the middle of a formula.
+  InstallDatabases();
+  const struct {
+    const char* rule;
+    std::function<void()> act;
+    const char* start;  // of the text afterwards
+  } tables[] = {
+      {"the hidden protocol", [this] { m_editor.InsertTakeoverProtocol(); }, "q = 3*3 = 9/*"},
+      {"the protocol",
+       [this] {
+         SetQuvoSetting("ltHide", "0");
+         m_editor.InsertTakeoverProtocol();
+         SetQuvoSetting("ltHide", "1");
+       },
+       "q = 3*3 = 9"},
+      {"database values",
+       [this] {
+         ScriptDatabaseDialog("Profile\\IPE\\IPE 200", {"h"});
+         Command(ID_QUVO_DATABASE_TABLE);
+       },
+       "q = 3*3 = 9"},
+  };
+  for (const auto& t : tables) {
+    for (const long caret : {11L, 5L}) {
+      SCOPED_TRACE(std::string(t.rule) + " at " + std::to_string(caret));
+      Load(Sheet({"\\cf2 q = 3*3 = 9\\cf0  Text"}));
+      Ctrl().SetSel(caret, caret);
+      t.act();
+      EXPECT_EQ(Text().rfind(t.start, 0), 0u) << Text();
+      const std::vector<std::string> records = formulas();
+      ASSERT_FALSE(records.empty());
+      EXPECT_EQ(records.front(), "q = 3*3 = 9|");
+    }
+  }
+  SetQuvoSetting("ltHide", nullptr);
 }
 
 TEST_F(InsertCommandsTest, DocumentFoldersOfTheInsertCommands) {
