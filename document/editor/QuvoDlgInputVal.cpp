@@ -21,6 +21,7 @@ BOOL CQuvoDlgInputVal::OnInitDialog() {
     for (INT_PTR i = 0; i < m_pInputValues->GetSize(); ++i) {
       CQuvoSubData::CVariableDef& value = m_pInputValues->ElementAt(i);
       CString unit = value.unit;
+      if (unit.IsEmpty() && i < static_cast<INT_PTR>(m_formulaUnits.size())) unit = m_formulaUnits[i];
       unit.Replace("%", "%%");  // the unit is text inside the display format
       CString format;
       format.Format("%%.2lf [%s]", unit.GetString());

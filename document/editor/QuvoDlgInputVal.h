@@ -16,6 +16,8 @@ class CQuvoDlgInputVal : public CDialog {
 
   // The values edited in place on OK; set by the caller before DoModal (none: an empty grid).
   CArray<CQuvoSubData::CVariableDef, const CQuvoSubData::CVariableDef&>* m_pInputValues = nullptr;
+  // The unit of the formula of each value's name, shown for a value that has no unit of its own.
+  std::vector<CString> m_formulaUnits;
 
   CSimpleGrid& GetGrid() { return m_grid; }
 

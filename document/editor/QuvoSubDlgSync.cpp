@@ -133,13 +133,19 @@ void CQuvoSubDlg::EditInputValues(BOOL force, CQuvoSubData* data) {
     if (info == nullptr || QXDOM_GetInt(info, "bIsTemplate") == 0) return;
   }
 
-  CQuvoDlgInputVal dialog(this);
-  dialog.m_pInputValues = &data->m_inputValues;
-  if (dialog.DoModal() != IDOK) return;
-
   CFormulaList formulas;
   ScanFormulas(data->m_rtfText, formulas, kFormulaColor);
   for (int i = 0; i < formulas.GetSize(); ++i) ParseFormula(formulas[i]);
+
+  CQuvoDlgInputVal dialog(this);
+  dialog.m_pInputValues = &data->m_inputValues;
+  for (int v = 0; v < data->m_inputValues.GetSize(); ++v) {
+    CString unit;
+    for (int i = 0; i < formulas.GetSize() && unit.IsEmpty(); ++i)
+      if (formulas[i].name == data->m_inputValues[v].varName) unit = formulas[i].unit;
+    dialog.m_formulaUnits.push_back(unit);
+  }
+  if (dialog.DoModal() != IDOK) return;
 
   std::unique_ptr<COrvanParser> ownScope;
   COrvanParser* scope = nullptr;

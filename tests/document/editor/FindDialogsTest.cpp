@@ -353,6 +353,25 @@ TEST_F(InputValuesDialog, ARowWithoutDescriptionIsLabelledWithItsVariable) {
   EXPECT_EQ(values[0].desc, "");  // the label is no description
 }
 
+// A value saved without a unit shows the unit of its formula; its own stays as it was.
+TEST_F(InputValuesDialog, AValueWithoutUnitShowsItsFormulasUnit) {
+  InputValues values;
+  CQuvoSubData::CVariableDef value;
+  value.varName = "l";
+  value.val = 5.0;
+  values.Add(value);
+  CQuvoDlgInputVal dlg;
+  dlg.m_pInputValues = &values;
+  dlg.m_formulaUnits = {"m"};
+  std::string shown;
+  ui::PushModalScript(ui::ModalScript{}
+                          .Do([&](HWND) { shown = dlg.GetGrid().GetItemText(0, 1).str(); })
+                          .Click(IDOK));
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(shown, "5.00 [m]");
+  EXPECT_EQ(values[0].unit, "");
+}
+
 TEST_F(InputValuesDialog, WithoutValuesTheGridIsEmpty) {
   CQuvoDlgInputVal dlg;
   int rows = -1;
