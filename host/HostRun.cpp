@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -118,6 +119,18 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
   std::fflush(stdout);
 }
 
+// The files of the run that are there but could not be read, each said once: "FILE: TEXT".
+std::set<std::string> g_saidUnread;
+
+// Says once in the run that a file (a Windows path) cannot be read; false when it was said already.
+bool SayUnread(const winplat::UnreadFile& file, const std::string& as, const std::string& then = std::string()) {
+  const std::string host = winplat::ToHostPath(file.winPath.c_str());
+  const std::string shown = host.empty() ? file.winPath : host;
+  if (!g_saidUnread.insert(shown).second) return false;
+  Say(shown, "cannot be read" + as + ": " + file.reason + then);
+  return true;
+}
+
 // The module libraries loaded so far, by library name; they stay loaded until the end.
 std::map<std::string, HMODULE> g_modules;
 
@@ -191,8 +204,13 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
     return Outcome::kFailed;
   }
   report.Finish(doc);
-  const bool problems = report.HasProblems();
+  for (const winplat::UnreadFile& source : report.m_unreadSources) SayUnread(source, " as a position file");
+  bool problems = report.HasProblems();
   if (problems || !options.silent) PrintSummary(file, report);
+  if (!output.templateNotRead.winPath.empty()) {
+    SayUnread(output.templateNotRead, "", "; the printable documents have the built-in layout");
+    problems = true;
+  }
 
   bool written = true;
   std::error_code ec;
@@ -219,6 +237,14 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
   return problems ? Outcome::kProblems : Outcome::kClean;
 }
 
+// Says the settings store and the program descriptions that are there but could not be read; true when there
+// were any.
+bool SayUnreadStartFiles(const CProgDB& table) {
+  const auto unread = UnreadStartFiles(table);
+  for (const auto& [file, text] : unread) Say(file, text);
+  return !unread.empty();
+}
+
 // --edit, or --new without --from: one position in a window until the window is closed.
 int Edit(const HostOptions& options) {
   std::string why;
@@ -230,6 +256,7 @@ int Edit(const HostOptions& options) {
   int status = 1;
   {
     CProgDB table;
+    SayUnreadStartFiles(table);
     EditSession session(table);
     if (options.edit.empty() ? session.New(file, &why) : session.Open(file, &why))
       status = session.Run();
@@ -248,6 +275,7 @@ extern "C" __attribute__((visibility("default"))) int TragonRun(const HostOption
   bool failed = false, problems = false;
   {
     CProgDB table;
+    problems |= SayUnreadStartFiles(table);
     if (!options.newPosition.empty()) {
       const CProgDB::CProgEntry* program = table.FindEntry("Quvo", "");
       if (!program) {

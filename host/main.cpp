@@ -44,7 +44,8 @@ const char kUsage[] =
     "The files written are listed on standard output (with --silent too). PDF and DOCX are made by LibreOffice.\n"
     "Exit status: 0 when every position was calculated and saved and shows no problem; 3 when a position shows\n"
     "error marks, checks not met, imported values not refreshed or exports of undefined names, or lacks what\n"
-    "the engine left out of the sheet it was made from (--new --from); 1 when a position\n"
+    "the engine left out of the sheet it was made from (--new --from), or when the settings, a program\n"
+    "description or the printable documents' template cannot be read (named); 1 when a position\n"
     "could not be made, calculated or saved, or its printable document (or PDF, DOCX) could not be written (1\n"
     "wins over 3); 2 for a wrong call or when no window can be opened.\n";
 
