@@ -122,13 +122,11 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
 // The files of the run that are there but could not be read, each said once: "FILE: TEXT".
 std::set<std::string> g_saidUnread;
 
-// Says once in the run that a file (a Windows path) cannot be read; false when it was said already.
-bool SayUnread(const winplat::UnreadFile& file, const std::string& as, const std::string& then = std::string()) {
+// Says once in the run that a file (a Windows path) cannot be read: "cannot be read<as>: REASON<then>".
+void SayUnread(const winplat::UnreadFile& file, const std::string& as, const std::string& then = std::string()) {
   const std::string host = winplat::ToHostPath(file.winPath.c_str());
   const std::string shown = host.empty() ? file.winPath : host;
-  if (!g_saidUnread.insert(shown).second) return false;
-  Say(shown, "cannot be read" + as + ": " + file.reason + then);
-  return true;
+  if (g_saidUnread.insert(shown).second) Say(shown, "cannot be read" + as + ": " + file.reason + then);
 }
 
 // The module libraries loaded so far, by library name; they stay loaded until the end.
