@@ -192,7 +192,9 @@ BOOL MergeTemplateTables(LPCTSTR templatePath, CRtfChunkBuffer& buffer, rtfx::He
   return read ? TRUE : FALSE;
 }
 
-BOOL ExportDocumentRtf(LPCTSTR positionPath, int startPage, LPCTSTR version, const CRtfChunkBuffer& buffer) {
+BOOL ExportDocumentRtf(LPCTSTR positionPath, int startPage, LPCTSTR version, const CRtfChunkBuffer& buffer,
+                       winplat::UnreadFile* templateNotRead) {
+  if (templateNotRead) *templateNotRead = winplat::UnreadFile();
   const CString output = GetDocumentOutputPath(positionPath);
   if (output.IsEmpty()) return FALSE;
 
@@ -218,6 +220,7 @@ BOOL ExportDocumentRtf(LPCTSTR positionPath, int startPage, LPCTSTR version, con
 
   if (!RTFX_BeginExport() || !rtfx::SetBodyTables(tables) || !RTFX_SetOutputFile(output)) return FALSE;
   if (!RTFX_StartDocument("", 0, 1, startPage, options.data(), static_cast<int>(options.size()))) return FALSE;
+  if (templateNotRead) *templateNotRead = rtfx::LastTemplateNotRead();
   const char* body = copy.GetBlockCount() > 0 ? copy.GetBlock(0) : "";
   if (!RTFX_AppendRtf(body)) return FALSE;
   return RTFX_Finish(0);

@@ -14,8 +14,10 @@ CString GetDocumentOutputPath(LPCTSTR positionPath);
 
 // Writes the document's printable output next to the position file (GetDocumentOutputPath), numbered from
 // startPage, with the version text (none: "V " alone) in the page header. The document's text is not
-// changed. FALSE when no output path can be made or the export library fails.
-BOOL ExportDocumentRtf(LPCTSTR positionPath, int startPage, LPCTSTR version, const CRtfChunkBuffer& buffer);
+// changed. FALSE when no output path can be made or the export library fails. *templateNotRead, when given,
+// names the output template when it is there but was not read (rtfx::LastTemplateNotRead).
+BOOL ExportDocumentRtf(LPCTSTR positionPath, int startPage, LPCTSTR version, const CRtfChunkBuffer& buffer,
+                       winplat::UnreadFile* templateNotRead = nullptr);
 
 // Renumbers the buffer's body to the template's header tables (colours, fonts, styles; the document's
 // entries that the template lacks get numbers behind the template's) and converts the editor's markers:

@@ -5,6 +5,8 @@
 #include "env/TranslatedText.h"
 #include "platform/qxdom/QxFields.h"
 #include "platform/vanq/vanq.h"
+#include "platform/win/errhandlingapi.h"
+#include "platform/win/winplat_files.h"
 
 namespace {
 
@@ -108,7 +110,13 @@ int CImportData::ImpVal::Refresh() {
   const CString baseName = parts[0];
   const CString fileName = baseName + ".qxx";
   // Sources are plain file names in the current folder: anything else never reaches the file system.
-  HQXDOC doc = IsPlainPositionName(baseName) ? QXDOM_OpenDoc(fileName) : nullptr;
+  HQXDOC doc = nullptr;
+  DWORD readError = ERROR_SUCCESS;
+  if (IsPlainPositionName(baseName)) {
+    CString error;
+    doc = QXDOM_OpenDocWithError(fileName, error);
+    if (!doc) readError = GetLastError();
+  }
 
   int code = REFRESH_FILE_NOT_OPENED;
   if (doc) {
@@ -126,7 +134,11 @@ int CImportData::ImpVal::Refresh() {
     QXDOM_CloseDoc(doc);
   }
 
-  if (code == REFRESH_FILE_NOT_OPENED) {
+  if (code == REFRESH_FILE_NOT_OPENED && winplat::IsSizeFailure(readError)) {
+    const std::string reason = winplat::ReadFailureReason(winplat::FileKind::kPosition, readError);
+    message = FormatTranslated(TranslateImportText("Datei '%s' kann nicht gelesen werden: %s (alter Wert %s=%.2lf %s)."),
+                               {fileName, reason.c_str(), varName, value, unit});
+  } else if (code == REFRESH_FILE_NOT_OPENED) {
     message = FormatTranslated(TranslateImportText("Datei '%s' nicht gefunden (alter Wert %s=%.2lf %s)."),
                                {fileName, varName, value, unit});
   } else if (code == REFRESH_VALUE_NOT_FOUND) {

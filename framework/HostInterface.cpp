@@ -96,7 +96,7 @@ int CalculateDocument(HQXDOC doc, int outputFlag) {
     g_lastOutput.requested = TRUE;
     SetLastError(ERROR_SUCCESS);
     g_lastOutput.written = ExportDocumentRtf(position, data.m_subData.m_iPage, QXDOM_GetString(root, "version"),
-                                             data.m_subData.m_rtfText);
+                                             data.m_subData.m_rtfText, &g_lastOutput.templateNotRead);
     if (!g_lastOutput.written) g_lastOutput.error = GetLastError();
   }
   g_lastOutput.scriptsRan = TRUE;

@@ -8,6 +8,7 @@
 #include "platform/mfc/CString.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/win/windef.h"
+#include "platform/win/winplat_files.h"
 
 // Calculates the position document: reads it, refreshes the variables, calculates the document part,
 // writes the position anew with one empty "result"; with the output flag the printable RTF is written next
@@ -24,6 +25,7 @@ struct CalculationOutput {
   DWORD error = 0;         // the system's error of a write that failed (0 when it names none)
   BOOL scriptsRan = FALSE;                     // a document was read and calculated
   std::vector<ScriptFailure> scriptFailures;  // its sources that did not load whole, its hooks that failed
+  winplat::UnreadFile templateNotRead;  // the template, when it is there but was not read (rtfx::LastTemplateNotRead)
 };
 CalculationOutput GetLastCalculationOutput();
 void ResetLastCalculationOutput();

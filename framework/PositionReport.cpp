@@ -4,6 +4,8 @@
 #include "formula/ImportData.h"
 #include "formula/VarDef.h"
 #include "formula/VarDefEntries.h"
+#include "platform/win/errhandlingapi.h"
+#include "platform/win/pathmap.h"
 
 namespace {
 
@@ -43,6 +45,21 @@ BOOL IsFresh(const CImportData::ImpVal& impVal) {
   return fileName.IsEmpty() || IsCalculatedPosition(fileName);
 }
 
+// Notes the source of a stale imported value when it is there but cannot be read for its size.
+void NoteUnreadSource(const CImportData::ImpVal& impVal, std::vector<winplat::UnreadFile>& unread) {
+  CString fileName;
+  CStringArray parts;
+  SplitVarPath(impVal.varPath, fileName, parts);
+  if (fileName.IsEmpty() || !IsPlainPositionName(fileName.Left(fileName.GetLength() - 4))) return;
+  if (winplat::CheckWholeFile(fileName, winplat::FileKind::kPosition)) return;
+  const DWORD error = GetLastError();
+  if (!winplat::IsSizeFailure(error)) return;
+  const std::string path = winplat::FullWindowsPath(fileName);
+  for (const winplat::UnreadFile& file : unread)
+    if (file.winPath == path) return;
+  unread.push_back({path, winplat::ReadFailureReason(winplat::FileKind::kPosition, error)});
+}
+
 }  // namespace
 
 void CPositionReport::Begin(HQXDOC doc) {
@@ -55,6 +72,7 @@ void CPositionReport::Begin(HQXDOC doc) {
 void CPositionReport::Finish(HQXDOC doc) {
   m_formulas = FormulaSummary();
   m_staleImports.RemoveAll();
+  m_unreadSources.clear();
   m_droppedExports.RemoveAll();
 
   HQXELEM part = DocumentPartOf(doc);
@@ -87,7 +105,10 @@ void CPositionReport::Finish(HQXDOC doc) {
     const CVarDef::CVarDefEntry* entry = varDef.GetEntry(i);
     if (!entry || entry->m_nType != CVarDef::TYPE_IMPVAL) continue;
     const CImportData::ImpVal& impVal = static_cast<const CVarDef::CVarDefImpVal*>(entry)->m_impVal;
-    if (!IsFresh(impVal)) m_staleImports.Add(impVal.varPath);
+    if (!IsFresh(impVal)) {
+      m_staleImports.Add(impVal.varPath);
+      NoteUnreadSource(impVal, m_unreadSources);
+    }
   }
   HQXELEM imports = part ? QXDOM_FindFirstChild(part, "importValues") : nullptr;
   for (HQXELEM item = QXDOM_FindFirstChild(imports, "importValue"); item;
@@ -95,7 +116,10 @@ void CPositionReport::Finish(HQXDOC doc) {
     CImportData::ImpVal impVal;
     impVal.ReadData(item);
     impVal.Refresh();
-    if (!IsFresh(impVal)) m_staleImports.Add(impVal.varPath);
+    if (!IsFresh(impVal)) {
+      m_staleImports.Add(impVal.varPath);
+      NoteUnreadSource(impVal, m_unreadSources);
+    }
   }
 }
 

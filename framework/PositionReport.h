@@ -4,10 +4,13 @@
 // their names.
 #pragma once
 
+#include <vector>
+
 #include "document/FormulaEvaluation.h"
 #include "platform/mfc/CString.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/win/windef.h"
+#include "platform/win/winplat_files.h"
 
 class CPositionReport {
  public:
@@ -23,6 +26,9 @@ class CPositionReport {
 
   FormulaSummary m_formulas;
   CStringArray m_staleImports;    // variable paths of the imported values not refreshed
+  // The source positions of those that are there but cannot be read for their size (over the limit of a
+  // position file, or reading longer than their size says), each once, by full path.
+  std::vector<winplat::UnreadFile> m_unreadSources;
   CStringArray m_droppedExports;  // variable names of the export values the calculation dropped
 
  private:

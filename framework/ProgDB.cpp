@@ -353,6 +353,7 @@ CProgDB::~CProgDB() {
 }
 
 void CProgDB::ReadPlugInFiles() {
+  m_unreadDescriptions.clear();
   const CString installRoot = GetInstallRoot();
   if (installRoot.IsEmpty()) return;
   CRegSettings settings;
@@ -368,8 +369,12 @@ void CProgDB::ReadPlugInFiles() {
     CTime modified;
     const LONGLONG fileTime = CFileSystem::GetModifiedTime(path, modified) ? modified.GetTime() : 0;
 
-    HQXDOC doc = QXDOM_OpenDoc(path, winplat::FileKind::kProgramDescription);
-    if (!doc) continue;
+    CString error;
+    HQXDOC doc = QXDOM_OpenDocWithError(path, error, winplat::FileKind::kProgramDescription);
+    if (!doc) {
+      m_unreadDescriptions.push_back({path.GetString(), error.GetString()});
+      continue;
+    }
     std::unique_ptr<CProgEntry> entry = ReadDescription(doc, settings);
     QXDOM_CloseDoc(doc);
     if (!entry) continue;

@@ -2,12 +2,15 @@
 // libraries, icon, type and version, read from the program descriptions "<root>\pi\*.pi" and the built-in rows.
 #pragma once
 
+#include <vector>
+
 #include "platform/mfc/AfxTempl.h"
 #include "platform/mfc/CArray.h"
 #include "platform/mfc/CMap.h"
 #include "platform/mfc/CObject.h"
 #include "platform/mfc/CString.h"
 #include "platform/qxdom/qxdom.h"
+#include "platform/win/winplat_files.h"
 
 class CProgImageList;
 
@@ -120,6 +123,10 @@ class CProgDB {
   CProgEntry* FindEntry(LPCTSTR progCode, LPCTSTR moduleCode) const;
   // The entry of the program owning a document file, or null; converts old position files on the way.
   CProgEntry* FindEntryForFile(LPCTSTR path);
+  // The program descriptions that could not be read as documents, with why (its size over the limit of a
+  // program description, a file that reads longer than its size says, its text broken): their programs are
+  // missing from the table.
+  const std::vector<winplat::UnreadFile>& GetUnreadDescriptions() const { return m_unreadDescriptions; }
 
   POSITION GetStartPosition() const;
   void GetNextEntry(POSITION& pos, CProgEntry*& entry) const;
@@ -137,6 +144,7 @@ class CProgDB {
   CMapStringToPtr m_entries;  // key -> owned CProgEntry*
   CMap<int, int, int, int> m_iconIndex;
   CProgImageList* m_pImageList;
+  std::vector<winplat::UnreadFile> m_unreadDescriptions;
 };
 
 // The process-wide program table, installed by the library's load sequence (null before and after).

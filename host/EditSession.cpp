@@ -183,6 +183,9 @@ bool EditSession::Show(const std::string& file, std::string* why) {
   Layout();
   ::ShowWindow(Dialog(), SW_SHOW);
   m_frame->ShowWindow(SW_SHOW);
+  // The settings or program descriptions that could not be read are said once the window is up.
+  for (const auto& [unread, text] : UnreadStartFiles(m_table))
+    ::MessageBox(Frame(), (unread + ": " + text).c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -134,6 +135,16 @@ void ConvertPrintables(const HostOptions& options, const std::vector<Printable>&
   std::fflush(stdout);
 }
 
+// The files of the run that are there but could not be read, each said once: "FILE: TEXT".
+std::set<std::string> g_saidUnread;
+
+// Says once in the run that a file (a Windows path) cannot be read: "cannot be read<as>: REASON<then>".
+void SayUnread(const winplat::UnreadFile& file, const std::string& as, const std::string& then = std::string()) {
+  const std::string host = winplat::ToHostPath(file.winPath.c_str());
+  const std::string shown = host.empty() ? file.winPath : host;
+  if (g_saidUnread.insert(shown).second) Say(shown, "cannot be read" + as + ": " + file.reason + then);
+}
+
 // The module libraries loaded so far, by library name; they stay loaded until the end.
 std::map<std::string, HMODULE> g_modules;
 
@@ -209,8 +220,13 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
   report.Finish(doc);
   // Results computed from scripts that did not run whole are not clean.
   for (const ScriptFailure& failure : output.scriptFailures) Say(file, ScriptFailureLine(failure));
-  const bool problems = report.HasProblems() || !output.scriptFailures.empty();
+  for (const winplat::UnreadFile& source : report.m_unreadSources) SayUnread(source, " as a position file");
+  bool problems = report.HasProblems() || !output.scriptFailures.empty();
   if (problems || !options.silent) PrintSummary(file, report);
+  if (!output.templateNotRead.winPath.empty()) {
+    SayUnread(output.templateNotRead, "", "; the printable documents have the built-in layout");
+    problems = true;
+  }
 
   bool written = true;
   std::error_code ec;
@@ -237,6 +253,14 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
   return problems ? Outcome::kProblems : Outcome::kClean;
 }
 
+// Says the settings store and the program descriptions that are there but could not be read; true when there
+// were any.
+bool SayUnreadStartFiles(const CProgDB& table) {
+  const auto unread = UnreadStartFiles(table);
+  for (const auto& [file, text] : unread) Say(file, text);
+  return !unread.empty();
+}
+
 // --edit, or --new without --from: one position in a window until the window is closed.
 int Edit(const HostOptions& options) {
   std::string why;
@@ -248,6 +272,7 @@ int Edit(const HostOptions& options) {
   int status = 1;
   {
     CProgDB table;
+    SayUnreadStartFiles(table);
     EditSession session(table);
     if (options.edit.empty() ? session.New(file, &why) : session.Open(file, &why))
       status = session.Run();
@@ -266,6 +291,7 @@ extern "C" __attribute__((visibility("default"))) int TragonRun(const HostOption
   bool failed = false, problems = false;
   {
     CProgDB table;
+    problems |= SayUnreadStartFiles(table);
     if (!options.newPosition.empty()) {
       const CProgDB::CProgEntry* program = table.FindEntry("Quvo", "");
       if (!program) {

@@ -4,7 +4,10 @@
 #include <system_error>
 
 #include "platform/win/codepage.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
+#include "platform/win/winplat_files.h"
+#include "platform/win/winplat_registry.h"
 
 void Say(const std::string& file, const std::string& text) {
   std::fprintf(stderr, "tragon2005: %s: %s\n", winplat::EscapeControls(file).c_str(),
@@ -12,6 +15,20 @@ void Say(const std::string& file, const std::string& text) {
 }
 
 void ListWritten(const std::string& file) { std::printf("%s\n", winplat::EscapeControls(file).c_str()); }
+
+std::vector<std::pair<std::string, std::string>> UnreadStartFiles(const CProgDB& table) {
+  std::vector<std::pair<std::string, std::string>> unread;
+  const std::string settings = winplat::RegistryReadError();
+  if (!settings.empty())
+    unread.emplace_back(winplat::RegistryFilePath(), "cannot be read: " + settings + "; the settings' defaults are used");
+  for (const winplat::UnreadFile& description : table.GetUnreadDescriptions()) {
+    const std::string host = winplat::ToHostPath(description.winPath.c_str());
+    unread.emplace_back(host.empty() ? description.winPath : host,
+                        "cannot be read as a program description: " + description.reason +
+                            "; its program is unknown to this installation");
+  }
+  return unread;
+}
 
 std::string CannotCarryReason(const std::string& file) {
   std::error_code ec;
@@ -52,16 +69,25 @@ bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& o
     *why = "not a file";
     return false;
   }
+  // A file too large for a position, or one that reads longer than its size says (of /proc), is said as
+  // such before its head is looked at.
+  const DWORD error = winplat::CheckWholeHostFile(host.string(), winplat::FileKind::kPosition) ? ERROR_SUCCESS
+                                                                                              : GetLastError();
+  if (winplat::IsSizeFailure(error)) {
+    *why = "cannot be read as a position file: " + winplat::ReadFailureReason(winplat::FileKind::kPosition, error) +
+           SheetHint(host, file);
+    return false;
+  }
   const CString win = winplat::BindHostPath(host.string()).c_str();
   CProgDB::CProgEntry* entry = table.FindEntryForFile(win);
   if (!entry) {
     *why = "not a position file of a program this installation knows" + SheetHint(host, file);
     return false;
   }
-  CString error;
-  HQXDOC doc = QXDOM_OpenDocWithError(win, error);
+  CString failure;
+  HQXDOC doc = QXDOM_OpenDocWithError(win, failure);
   if (!doc) {
-    *why = "cannot be read as a position file: " + std::string(error);
+    *why = "cannot be read as a position file: " + std::string(failure);
     *why += SheetHint(host, file);
     return false;
   }

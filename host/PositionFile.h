@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/ProgDB.h"
 #include "platform/qxdom/qxdom.h"
@@ -25,6 +27,11 @@ bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& o
 // Why the system cannot carry the file's path ("cannot be used: the system's file names cannot hold a line
 // feed"); empty when it can (winplat::UncarriableCharacter).
 std::string CannotCarryReason(const std::string& file);
+
+// The settings store and the program descriptions of the table that are there but could not be read, each
+// as its host path and what the host says of it: "cannot be read: REASON; the settings' defaults are used",
+// "cannot be read as a program description: REASON; its program is unknown to this installation".
+std::vector<std::pair<std::string, std::string>> UnreadStartFiles(const CProgDB& table);
 
 // The host's message about a file, on standard error: "tragon2005: FILE: text". Names and texts may come
 // from files somebody else wrote: their control characters are escaped (winplat::EscapeControls).

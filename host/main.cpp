@@ -46,8 +46,9 @@ const char kUsage[] =
     "printable document written and its PDF and DOCX. PDF and DOCX are made by LibreOffice.\n"
     "Exit status: 0 when every position was calculated and saved and shows no problem; 3 when a position shows\n"
     "error marks, checks not met, imported values not refreshed or exports of undefined names, or lacks what\n"
-    "the engine left out of the sheet it was made from (--new --from), or when a script of its document did\n"
-    "not load or a hook it defines failed; 1 when a position could not be made, calculated or saved, or its\n"
+    "the engine left out of the sheet it was made from (--new --from), when a script of its document did not\n"
+    "load or a hook it defines failed, or when the settings, a program description or the printable documents'\n"
+    "template cannot be read (named); 1 when a position could not be made, calculated or saved, or its\n"
     "printable document (or PDF, DOCX) could not be written (1 wins over 3); 2 for a wrong call or when no\n"
     "window can be opened.\n";
 

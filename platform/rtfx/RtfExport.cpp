@@ -21,6 +21,7 @@ struct ExportState {
   std::string path;         // of the open document
   std::unique_ptr<rtfx::HeaderTables> bodyTables;  // given for the next document
   std::unique_ptr<rtfx::CRtfDocument> doc;
+  winplat::UnreadFile templateNotRead;  // of the last StartDocument
 };
 
 ExportState& State() {
@@ -67,10 +68,19 @@ std::string DefaultTemplatePath() {
   return dataFolder + "\\Standard Vorlage.rtf";
 }
 
-// Reads a template; false when it cannot be read or is no RTF document.
-bool ReadTemplate(const std::string& templatePath, rtfx::TemplateDocument& tmpl) {
+// Reads a template; false when it cannot be read or is no RTF document. *notRead, when given, names a template
+// that is there but cannot be read.
+bool ReadTemplate(const std::string& templatePath, rtfx::TemplateDocument& tmpl,
+                  winplat::UnreadFile* notRead = nullptr) {
+  if (notRead) *notRead = winplat::UnreadFile();
   std::string rtf;
-  if (templatePath.empty() || !winplat::ReadWholeFile(templatePath.c_str(), winplat::FileKind::kTemplate, rtf)) return false;
+  if (templatePath.empty()) return false;
+  if (!winplat::ReadWholeFile(templatePath.c_str(), winplat::FileKind::kTemplate, rtf)) {
+    const DWORD error = GetLastError();
+    if (notRead && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+      *notRead = {templatePath, winplat::ReadFailureReason(winplat::FileKind::kTemplate, error)};
+    return false;
+  }
   return rtfx::ParseTemplate(rtf, tmpl);
 }
 
@@ -93,6 +103,12 @@ std::string TemplatePath() {
   std::string path;
   if (!ReadStoredText("Vorlage", path)) path = DefaultTemplatePath();
   return path;
+}
+
+winplat::UnreadFile LastTemplateNotRead() {
+  ExportState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.templateNotRead;
 }
 
 bool ReadTemplateTables(const std::string& templatePath, HeaderTables& tables) {
@@ -139,6 +155,7 @@ BOOL RTFX_BeginExport() {
   s.path.clear();
   s.pendingPath.clear();
   s.bodyTables.reset();
+  s.templateNotRead = winplat::UnreadFile();
   return TRUE;
 }
 
@@ -164,7 +181,7 @@ BOOL RTFX_StartDocument(LPCSTR path, int /*nReserved1*/, int /*nReserved2*/, int
     opts.customerLines.push_back(line);
   }
   rtfx::TemplateDocument tmpl;
-  const bool haveTemplate = ReadTemplate(rtfx::TemplatePath(), tmpl);
+  const bool haveTemplate = ReadTemplate(rtfx::TemplatePath(), tmpl, &s.templateNotRead);
   s.doc = std::make_unique<rtfx::CRtfDocument>(
       rtfx::ComposeHeader(opts, haveTemplate ? &tmpl : nullptr, s.bodyTables.get()));
   s.path = std::move(target);

@@ -34,6 +34,7 @@
 #include <string_view>
 
 #include "platform/win/windef.h"
+#include "platform/win/winplat_files.h"
 
 // Capacity of the options list read by RtfxStartDocument when the caller gives none.
 #define RTFX_MAX_OPTIONS 1024
@@ -120,6 +121,11 @@ struct HeaderTables {
 // The template the next StartDocument reads: the stored text "Vorlage", else the settings' default; empty
 // when a stored empty text names none.
 std::string TemplatePath();
+
+// The template of the last StartDocument when it is there but could not be read (larger than the limit of a
+// template, a file that reads longer than its size says, no permission): its path and why; an empty path when
+// it was read, is missing or none is named. The document then has the built-in layout.
+winplat::UnreadFile LastTemplateNotRead();
 
 // The tables that a header written under the template carries when no body tables are given: the
 // template's fonts and styles, and its colours behind colour 1 black and colour 2 pure blue (a template

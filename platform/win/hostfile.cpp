@@ -209,6 +209,67 @@ static_assert([] {
   return true;
 }(), "kFileKindLimits lists the kinds in the order of FileKind");
 
+namespace {
+
+// The read that probes a file's end: eight bytes, as some files of the proc file system (the page map) read
+// only in steps of eight.
+constexpr size_t kEndProbeBytes = 8;
+
+// Opens a regular file for a whole read within maxBytes: the descriptor (-1 on failure) with its size, or the
+// error (the open failure hook, the open, its status, a size over maxBytes).
+int OpenWithinLimit(const std::string& hostPath, size_t maxBytes, size_t& size, DWORD& error) {
+  error = ERROR_SUCCESS;
+  if (hostPath.empty()) {
+    error = ERROR_PATH_NOT_FOUND;
+    return -1;
+  }
+  if ((error = detail::TakeOpenFailure(hostPath)) != ERROR_SUCCESS) return -1;
+  const int fd = detail::OpenRegularFile(hostPath, O_RDONLY);
+  if (fd < 0) {
+    error = OpenError(hostPath, errno);
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0)
+    error = detail::ErrnoToWin32(errno);
+  else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+    error = ERROR_FILE_TOO_LARGE;
+  if (error != ERROR_SUCCESS) {
+    ::close(fd);
+    return -1;
+  }
+  size = static_cast<size_t>(st.st_size);
+  return fd;
+}
+
+}  // namespace
+
+bool CheckWholeHostFile(const std::string& hostPath, FileKind kind) {
+  const size_t maxBytes = LimitOf(kind).maxBytes;
+  std::string bytes;
+  if (ReadMemoryFile(hostPath, bytes))
+    return bytes.size() <= maxBytes ? Fail(ERROR_SUCCESS, true) : Fail(ERROR_FILE_TOO_LARGE, false);
+  size_t size = 0;
+  DWORD error = ERROR_SUCCESS;
+  const int fd = OpenWithinLimit(hostPath, maxBytes, size, error);
+  if (fd < 0) return Fail(error, false);
+  char probe[kEndProbeBytes];
+  ssize_t n;
+  while ((n = ::pread(fd, probe, sizeof probe, static_cast<off_t>(size))) < 0 && errno == EINTR) {
+  }
+  if (n < 0)
+    error = detail::ErrnoToWin32(errno);
+  else if (n > 0)
+    error = ERROR_INVALID_DATA;
+  ::close(fd);
+  return Fail(error, error == ERROR_SUCCESS);
+}
+
+bool CheckWholeFile(const char* winPath, FileKind kind) {
+  if (!winPath || !*winPath) return Fail(ERROR_PATH_NOT_FOUND, false);
+  return CheckWholeHostFile(ToHostPath(winPath), kind);
+}
+
 bool ReadWholeHostFile(const std::string& hostPath, FileKind kind, std::string& out) {
   const size_t maxBytes = LimitOf(kind).maxBytes;
   out.clear();
@@ -217,41 +278,32 @@ bool ReadWholeHostFile(const std::string& hostPath, FileKind kind, std::string& 
     out.clear();
     return Fail(ERROR_FILE_TOO_LARGE, false);
   }
-  if (hostPath.empty()) return Fail(ERROR_PATH_NOT_FOUND, false);
-  if (DWORD hook = detail::TakeOpenFailure(hostPath)) return Fail(hook, false);
-  const int fd = detail::OpenRegularFile(hostPath, O_RDONLY);
-  if (fd < 0) return Fail(OpenError(hostPath, errno), false);
+  size_t size = 0;
   DWORD error = ERROR_SUCCESS;
-  struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    error = detail::ErrnoToWin32(errno);
-  } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-    error = ERROR_FILE_TOO_LARGE;
-  } else {
-    // Read straight into the result, sized by the file; the end is probed with a one-byte read, so a file of
-    // the expected size needs no room beyond its bytes, and one that reads longer is refused at once.
-    const size_t size = static_cast<size_t>(st.st_size);
-    ReserveLarge(out, size);
-    out.resize(size);
-    size_t done = 0;
-    for (;;) {
-      char probe;
-      const bool full = done == size;
-      const ssize_t n = full ? ::read(fd, &probe, 1) : ::read(fd, out.data() + done, size - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        error = detail::ErrnoToWin32(errno);
-        break;
-      }
-      if (n == 0) break;
-      if (full) {
-        error = ERROR_INVALID_DATA;
-        break;
-      }
-      done += static_cast<size_t>(n);
+  const int fd = OpenWithinLimit(hostPath, maxBytes, size, error);
+  if (fd < 0) return Fail(error, false);
+  // Read straight into the result, sized by the file; the end is probed with a small read, so a file of the
+  // expected size needs no room beyond its bytes, and one that reads longer is refused at once.
+  ReserveLarge(out, size);
+  out.resize(size);
+  size_t done = 0;
+  for (;;) {
+    char probe[kEndProbeBytes];
+    const bool full = done == size;
+    const ssize_t n = full ? ::read(fd, probe, sizeof probe) : ::read(fd, out.data() + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = detail::ErrnoToWin32(errno);
+      break;
     }
-    out.resize(done);
+    if (n == 0) break;
+    if (full) {
+      error = ERROR_INVALID_DATA;
+      break;
+    }
+    done += static_cast<size_t>(n);
   }
+  out.resize(done);
   ::close(fd);
   if (error != ERROR_SUCCESS) out.clear();
   return Fail(error, error == ERROR_SUCCESS);

@@ -83,6 +83,18 @@ constexpr const FileKindLimit& LimitOf(FileKind kind) { return kFileKindLimits[s
 // system, whose size is 0; one that grows while it is read). The open failure hook below applies.
 bool ReadWholeFile(const char* winPath, FileKind kind, std::string& out);
 bool ReadWholeHostFile(const std::string& hostPath, FileKind kind, std::string& out);
+// Whether ReadWholeFile would take the file, told without reading it: the checks of ReadWholeFile (its size
+// against the kind's limit, and a byte found at its size for a file that reads longer than its size says),
+// false with GetLastError set as ReadWholeFile sets it. The open failure hook applies.
+bool CheckWholeFile(const char* winPath, FileKind kind);
+bool CheckWholeHostFile(const std::string& hostPath, FileKind kind);
+// Whether a read failed on the file's size: larger than its kind's limit, or it reads longer than its size says.
+constexpr bool IsSizeFailure(DWORD error) { return error == ERROR_FILE_TOO_LARGE || error == ERROR_INVALID_DATA; }
+// A file that exists but could not be read, and why (ReadFailureReason), for a message that names both.
+struct UnreadFile {
+  std::string winPath;
+  std::string reason;
+};
 // Why a read of a file of the kind failed with `error`, as messages say it after "cannot be read: ": "it is
 // larger than the 16 MB the system reads of a settings store", "it reads longer than its size says", or the
 // system's text of the error.

@@ -36,5 +36,8 @@ std::string RegistryFilePath();
 // also tells a size over the settings store's limit and a file that reads longer than its size says). Empty
 // when the last change was written.
 std::string RegistryWriteError();
+// Why the store's file exists but cannot be read (winplat::ReadFailureReason; the store then holds no value
+// of it); empty when it was read or does not exist. The store follows its file first.
+std::string RegistryReadError();
 
 }  // namespace winplat

@@ -897,6 +897,18 @@ std::string RegistryWriteError() {
   return reason.empty() ? "Error " + std::to_string(error) : reason;
 }
 
+std::string RegistryReadError() {
+  DWORD error = ERROR_SUCCESS;
+  {
+    Store& s = TheStore();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    KeepLastError keep;
+    Sync(s);
+    if (s.unreadable) error = s.readError;
+  }
+  return error == ERROR_SUCCESS ? std::string() : winplat::ReadFailureReason(winplat::FileKind::kSettings, error);
+}
+
 std::string RegistryFilePath() {
   Store& s = TheStore();
   std::lock_guard<std::mutex> lock(s.mutex);

@@ -5,6 +5,7 @@
 
 #include "formula/ExportsTree.h"
 #include "formula/ImportData.h"
+#include "platform/win/winplat_files.h"
 #include "tests/formula/ProjectFolder.h"
 #include "tests/support/StringLists.h"
 
@@ -109,6 +110,11 @@ class ImportRefreshTest : public ProjectFolderTest {
       AddValue(lager, "A", "A", 42.0, "kN");
     });
     MakePosition("NoExports.qxx", [](HQXELEM root) { QXDOM_AddChildElement(root, "input"); });
+    // Sources that cannot be read for their size: one over a position's limit (sparse), one that reads longer
+    // than its size says.
+    MakePosition("Large.qxx", [](HQXELEM root) { QXDOM_AddChildElement(root, "exports"); });
+    std::filesystem::resize_file(m_project / "Large.qxx", winplat::LimitOf(winplat::FileKind::kPosition).maxBytes + 1);
+    std::filesystem::create_symlink("/proc/self/status", m_project / "Status.qxx");
     // A valid position outside the project folder: no import path may reach it.
     MakePosition((m_root / "outside.qxx").string(), [](HQXELEM root) {
       HQXELEM exports = QXDOM_AddChildElement(root, "exports");
@@ -137,6 +143,11 @@ TEST_F(ImportRefreshTest, ReadsTheAddressedValueOrKeepsTheOldOneWithAMessage) {
       {"NoExports", 2, 12.5, "kN", "Datei 'NoExports.qxx': Variable 'NoExports' nicht gefunden (alter Wert:12.50 kN)."},
       {"NoExports\\X", 2, 12.5, "kN", "Datei 'NoExports.qxx': Variable 'X' nicht gefunden (alter Wert:12.50 kN)."},
       {"Missing\\A", 1, 12.5, "kN", "Datei 'Missing.qxx' nicht gefunden (alter Wert N=12.50 kN)."},
+      {"Large\\A", 1, 12.5, "kN",
+       "Datei 'Large.qxx' kann nicht gelesen werden: it is larger than the 1024 MB the system reads of a position "
+       "file (alter Wert N=12.50 kN)."},
+      {"Status\\A", 1, 12.5, "kN",
+       "Datei 'Status.qxx' kann nicht gelesen werden: it reads longer than its size says (alter Wert N=12.50 kN)."},
       {"..\\outside\\A", 1, 12.5, "kN", "Datei '...qxx' nicht gefunden (alter Wert N=12.50 kN)."},
       {"../outside\\A", 1, 12.5, "kN", "Datei '../outside.qxx' nicht gefunden (alter Wert N=12.50 kN)."},
       {outside + "\\A", 1, 12.5, "kN", "Datei '" + outside + ".qxx' nicht gefunden (alter Wert N=12.50 kN)."},

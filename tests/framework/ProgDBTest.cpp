@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "env/RegSettings.h"
 #include "framework/ProgDB.h"
 #include "framework/ProgImageList.h"
+#include "platform/win/pathmap.h"
+#include "platform/win/winplat_files.h"
 #include "tests/support/RequiredTools.h"
 
 using fwtest::Exists;
@@ -188,11 +191,21 @@ TEST_F(ProgDBTest, DescriptionsEnterTheTableByTheirRules) {
     Describe(d);
   }
   WriteHostFile(Host("pi/k.pi"), std::string("\x00\x01garbage", 9));
+  // A description over the limit of its kind is not read; it and the broken one are listed with why.
+  Describe(D("m.pi", "LARGE", ""));
+  std::filesystem::resize_file(Host("pi/m.pi"), winplat::LimitOf(winplat::FileKind::kProgramDescription).maxBytes + 1);
 
   CProgDB table;
   const auto find = [&](const char* prog, const char* module) { return table.FindEntry(prog, module); };
   for (const auto& c : descriptions)
     EXPECT_EQ(find(c.prog, c.module) != nullptr, c.entered) << c.file;
+  EXPECT_EQ(find("LARGE", ""), nullptr);
+  std::map<std::string, std::string> unread;
+  for (const winplat::UnreadFile& file : table.GetUnreadDescriptions())
+    unread[winplat::ToHostPath(file.winPath.c_str())] = file.reason;
+  EXPECT_EQ(unread.size(), 2u);
+  EXPECT_EQ(unread[Host("pi/m.pi")], "it is larger than the 1 MB the system reads of a program description");
+  EXPECT_FALSE(unread[Host("pi/k.pi")].empty());
 
   ASSERT_NE(find("NEWER", "M"), nullptr);
   EXPECT_DOUBLE_EQ(find("NEWER", "M")->progVersion, 2.0);

@@ -159,6 +159,31 @@ TEST_F(EditSessionTest, OpeningAndClosingWithoutAChangeWritesNoSettings) {
   EXPECT_FALSE(dir_.Exists("cfg/registry.reg.lock"));
 }
 
+// A settings store and a program description that are there but over the limits of their kinds are said in
+// a message each when the window is up, naming the file and the limit; the position is edited all the same.
+TEST_F(EditSessionTest, UnreadSettingsAndProgramDescriptionsAreSaidInAMessage) {
+  const auto sparse = [&](const std::string& relative, winplat::FileKind kind) {
+    dir_.Write(relative, "");
+    std::filesystem::resize_file(dir_.Host(relative), winplat::LimitOf(kind).maxBytes + 1);
+    return dir_.Host(relative);
+  };
+  quvotest::RegistryFile registry(sparse("cfg/registry.reg", winplat::FileKind::kSettings));
+  const std::string description = sparse("pi/Large.pi", winplat::FileKind::kProgramDescription);
+  winplat::ClearMessageBoxLog();
+  CProgDB table;
+  EditSession s(table);
+  std::string why;
+  ASSERT_TRUE(s.Open(beam_, &why)) << why;
+  const auto boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].text, registry.Path() +
+                               ": cannot be read: it is larger than the 16 MB the system reads of a settings store; "
+                               "the settings' defaults are used");
+  EXPECT_EQ(boxes[1].text, description +
+                               ": cannot be read as a program description: it is larger than the 1 MB the system "
+                               "reads of a program description; its program is unknown to this installation");
+}
+
 // The close box with unsaved changes: Yes saves and closes, No closes and keeps the file, Cancel stays.
 TEST_F(EditSessionTest, ClosingWithChangesAsksAndDoesWhatTheAnswerSays) {
   const struct {

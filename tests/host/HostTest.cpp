@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/win/winplat_files.h"
 #include "tests/host/SourceFile.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TempDir.h"
@@ -75,6 +77,31 @@ class Host : public ::testing::Test {
     tool_ = Run(args);
     EXPECT_EQ(tool_.status, 0) << tool_.err;
     return dir_.Host("proj/" + name + ".qxx");
+  }
+
+  // A private installation in the folder: a copy of the program (which finds its installation from its own
+  // path), the build installation's files linked, its program descriptions copied, no output template; no
+  // common data folder. The program's path.
+  std::string PrivateInstallation(const std::string& relative) {
+    const std::filesystem::path program = QUVO_HOST_PROGRAM;
+    const std::filesystem::path built = program.parent_path().parent_path();
+    const std::filesystem::path root = dir_.Host(relative);
+    std::filesystem::create_directories(root / "bin");
+    std::filesystem::create_directories(root / "pi");
+    for (const auto& entry : std::filesystem::directory_iterator(built)) {
+      const std::string name = entry.path().filename();
+      if (name != "bin" && name != "pi" && name != "Standard Vorlage.rtf")
+        std::filesystem::create_symlink(entry.path(), root / name);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(built / "bin"))
+      if (entry.path().filename() != program.filename())
+        std::filesystem::create_symlink(entry.path(), root / "bin" / entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(built / "pi"))
+      std::filesystem::copy_file(entry.path(), root / "pi" / entry.path().filename());
+    std::filesystem::copy_file(program, root / "bin" / program.filename());
+    dir_.MakeFolder("common");
+    setenv("QUVO_FOLDER_COMMON_APPDATA", dir_.Host("common").c_str(), 1);
+    return (root / "bin" / program.filename()).string();
   }
 
   quvotest::TempDir dir_{"quvo-host"};
@@ -482,32 +509,124 @@ TEST_F(Host, ScriptsThatFailToLoadAreNamedAndExitThree) {
   EXPECT_NE(r.err.find(Summary(position, marked)), std::string::npos) << r.err;
 }
 
-// Files that read longer than their size says (links to the process's page map, which reads as hundreds of
-// gigabytes) and files over their kind's limit are refused at once, before they are read: a settings store
-// reads as empty, a source position as a missing one, and a position says why it cannot be read. A run that
-// still reads after a minute is killed and fails the test.
-TEST_F(Host, FilesThatReadLongerThanTheirSizeOrOverTheirLimitAreRefusedAtOnce) {
+// Every file the host reads whole that is larger than the limit of its kind (sparse: it takes no room on the
+// disk) or reads longer than its size says (a link into the proc file system; the process's page map reads
+// as hundreds of gigabytes) is refused at once, before it is read, and said once on standard error, naming
+// the file and the limit of its kind or that it reads longer than its size says: exit status 3 where the
+// positions still calculate, 1 where one cannot. A run that still reads after a minute is killed and fails
+// the test.
+TEST_F(Host, EveryFileOverItsLimitOrReadingLongerThanItsSizeIsSaidOnce) {
   constexpr int kLimit = 60;
-  const std::string column = Example("Column.qxx");
-  const Outcome missing = Tragon({column}, kLimit);
-  ASSERT_EQ(missing.status, 3) << missing.err;  // Beam's values are not refreshed
-  Example("Column.qxx");
-  ASSERT_EQ(symlink("/proc/self/pagemap", dir_.Host("proj/Beam.qxx").c_str()), 0);
-  ASSERT_EQ(symlink("/proc/self/pagemap", dir_.Host("pagemap.reg").c_str()), 0);
-  setenv("QUVO_REGISTRY_FILE", dir_.Host("pagemap.reg").c_str(), 1);
-  Outcome r = Tragon({column}, kLimit);
-  EXPECT_EQ(r.status, 3) << (r.status < 0 ? "still reading" : r.err);
-  EXPECT_EQ(r.err, missing.err);
-
-  // A position whose head is a position's and which is larger than a position file may be (sparse: it takes
-  // no room on the disk).
-  const std::string large = dir_.Host("proj/Large.qxx");
-  dir_.Write("proj/Large.qxx", dir_.Read("proj/Column.qxx"));
-  std::filesystem::resize_file(large, (uintmax_t{1024} << 20) + 1);
-  r = Tragon({large}, kLimit);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "tragon2005: " + large + ": cannot be read as a position file: it is larger than the 1024 MB the "
-                   "system reads of a position file\n");
+  const auto sparse = [&](const std::string& relative, winplat::FileKind kind) {
+    dir_.Write(relative, "");
+    std::filesystem::resize_file(dir_.Host(relative), winplat::LimitOf(kind).maxBytes + 1);
+    return dir_.Host(relative);
+  };
+  const auto link = [&](const std::string& relative, const char* target) {
+    std::filesystem::remove(dir_.Host(relative));
+    EXPECT_EQ(symlink(target, dir_.Host(relative).c_str()), 0);
+    return dir_.Host(relative);
+  };
+  const std::string tooLarge = "it is larger than the ";
+  const std::string readsLonger = "it reads longer than its size says";
+  const std::string stale = "2 imported values not refreshed (Beam\\Auflagerkraft g, Beam\\Auflagerkraft q)";
+  struct Case {
+    const char* rule;
+    // Prepares the row's installation and project folder "<row>/"; the files to calculate and the lines
+    // that are to stand once on standard error.
+    std::function<void(const std::string& row, std::vector<std::string>& args, std::vector<std::string>& lines)> make;
+    int status;
+  } cases[] = {
+      {"a settings store over its limit: the defaults are used",
+       [&](const std::string& row, auto& args, auto& lines) {
+         const std::string store = sparse(row + "/registry.reg", winplat::FileKind::kSettings);
+         setenv("QUVO_REGISTRY_FILE", store.c_str(), 1);
+         args = {dir_.Host(row + "/Beam.qxx")};
+         lines = {store + ": cannot be read: " + tooLarge +
+                  "16 MB the system reads of a settings store; the settings' defaults are used"};
+       },
+       3},
+      {"a settings store that reads longer than its size says",
+       [&](const std::string& row, auto& args, auto& lines) {
+         const std::string store = link(row + "/registry.reg", "/proc/self/pagemap");
+         setenv("QUVO_REGISTRY_FILE", store.c_str(), 1);
+         args = {dir_.Host(row + "/Beam.qxx")};
+         lines = {store + ": cannot be read: " + readsLonger + "; the settings' defaults are used"};
+       },
+       3},
+      {"the printable documents' template over its limit: the built-in layout, said once for the run",
+       [&](const std::string& row, auto& args, auto& lines) {
+         const std::string tmpl = sparse(row + "/inst/Standard Vorlage.rtf", winplat::FileKind::kTemplate);
+         args = {"--output", dir_.Host(row + "/Beam.qxx"), dir_.Host(row + "/Slab.qxx")};
+         lines = {tmpl + ": cannot be read: " + tooLarge +
+                  "64 MB the system reads of a template; the printable documents have the built-in layout"};
+       },
+       3},
+      {"a program description over its limit: its program is unknown",
+       [&](const std::string& row, auto& args, auto& lines) {
+         const std::string pi = sparse(row + "/inst/pi/Quvo.pi", winplat::FileKind::kProgramDescription);
+         args = {dir_.Host(row + "/Beam.qxx")};
+         lines = {pi + ": cannot be read as a program description: " + tooLarge +
+                      "1 MB the system reads of a program description; its program is unknown to this installation",
+                  dir_.Host(row + "/Beam.qxx") + ": not a position file of a program this installation knows"};
+       },
+       1},
+      {"a position that reads longer than its size says",
+       [&](const std::string&, auto& args, auto& lines) {
+         args = {"/proc/self/status"};
+         lines = {"/proc/self/status: cannot be read as a position file: " + readsLonger};
+       },
+       1},
+      {"a position over its limit, whose head is a position's",
+       [&](const std::string& row, auto& args, auto& lines) {
+         const std::string large = dir_.Host(row + "/Large.qxx");
+         dir_.Write(row + "/Large.qxx", dir_.Read(row + "/Column.qxx"));
+         std::filesystem::resize_file(large, winplat::LimitOf(winplat::FileKind::kPosition).maxBytes + 1);
+         args = {large};
+         lines = {large + ": cannot be read as a position file: " + tooLarge +
+                  "1024 MB the system reads of a position file"};
+       },
+       1},
+      {"the source position of imported values over its limit",
+       [&](const std::string& row, auto& args, auto& lines) {
+         const std::string beam = sparse(row + "/Beam.qxx", winplat::FileKind::kPosition);
+         args = {dir_.Host(row + "/Column.qxx")};
+         lines = {beam + ": cannot be read as a position file: " + tooLarge +
+                  "1024 MB the system reads of a position file"};
+       },
+       3},
+      {"the source position of imported values that reads longer than its size says",
+       [&](const std::string& row, auto& args, auto& lines) {
+         const std::string beam = link(row + "/Beam.qxx", "/proc/self/pagemap");
+         args = {dir_.Host(row + "/Column.qxx")};
+         lines = {beam + ": cannot be read as a position file: " + readsLonger};
+       },
+       3},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const std::string row = "row" + std::to_string(++n);
+    const std::string program = PrivateInstallation(row + "/inst");
+    for (const char* name : {"Beam.qxx", "Column.qxx", "Slab.qxx"})
+      dir_.Write(row + "/" + name, quvotest::ReadHostFile(SourceFile(std::string("examples/project/") + name)));
+    setenv("QUVO_REGISTRY_FILE", dir_.Host(row + "/registry.reg").c_str(), 1);
+    std::vector<std::string> args, lines;
+    c.make(row, args, lines);
+    args.insert(args.begin(), program);
+    const Outcome r = Run(args, kLimit);
+    EXPECT_EQ(r.status, c.status) << (r.status < 0 ? "still reading" : r.err);
+    for (const std::string& line : lines) {
+      const std::string said = "tragon2005: " + line + "\n";
+      size_t count = 0;
+      for (size_t at = r.err.find(said); at != std::string::npos; at = r.err.find(said, at + 1)) ++count;
+      EXPECT_EQ(count, 1u) << said << "\n" << r.err;
+    }
+    if (std::string(c.rule).find("imported values") != std::string::npos) {
+      EXPECT_NE(r.err.find(stale), std::string::npos) << r.err;
+    }
+  }
+  unsetenv("QUVO_FOLDER_COMMON_APPDATA");
 }
 
 TEST_F(Host, CommandLine) {

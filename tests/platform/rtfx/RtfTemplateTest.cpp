@@ -263,6 +263,33 @@ TEST_F(RtfTemplate, AFifoAsTemplateIsRefusedWithoutBlocking) {
   EXPECT_EQ(rtf, rtfxtest::ReadHostFile(env.HostPath("missing.rtf")));
 }
 
+// A template that is there but cannot be read (over the limit of a template, or reading longer than its size
+// says) gives the built-in layout and is told with its path and why; one that is read or missing tells nothing.
+TEST_F(RtfTemplate, ATemplateThatCannotBeReadIsToldWithWhy) {
+  rtfxtest::WriteHostFile(env.HostPath("large.rtf"), "{\\rtf1 }");
+  std::filesystem::resize_file(env.HostPath("large.rtf"), winplat::LimitOf(winplat::FileKind::kTemplate).maxBytes + 1);
+  std::filesystem::create_symlink("/proc/self/status", env.HostPath("status.rtf"));
+  rtfxtest::WriteHostFile(env.HostPath("good.rtf"), "{\\rtf1 }");
+  const struct {
+    const char* name;
+    const char* reason;  // empty: nothing to tell
+  } cases[] = {
+      {"large.rtf", "it is larger than the 64 MB the system reads of a template"},
+      {"status.rtf", "it reads longer than its size says"},
+      {"good.rtf", ""},
+      {"missing.rtf", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(RTFX_StoredText("sets/Vorlage", env.WinPath(c.name).c_str(), 0));
+    const std::string rtf = Export([] { RTFX_AppendText("x"); });
+    EXPECT_TRUE(Contains(rtf, "x\\par"));
+    const winplat::UnreadFile notRead = rtfx::LastTemplateNotRead();
+    EXPECT_EQ(notRead.winPath, *c.reason ? env.WinPath(c.name) : "");
+    EXPECT_EQ(notRead.reason, c.reason);
+  }
+}
+
 // The build copies the shipped template into the test installation, where the data folder is the
 // installation root while the common application data holds no "orvan".
 TEST_F(RtfTemplate, TheTestInstallationHoldsTheShippedTemplate) {

@@ -109,6 +109,14 @@ TEST(HostFile, EveryKindIsReadWithinItsSizeAndItsLimit) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
     EXPECT_EQ(winplat::ReadFailureReason(k.kind, GetLastError()), k.tooLarge);
     EXPECT_TRUE(out.empty());
+
+    // The check without reading tells the same.
+    EXPECT_FALSE(winplat::CheckWholeFile(dir.Win("status.qxx").c_str(), k.kind));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+    EXPECT_FALSE(winplat::CheckWholeFile(dir.Win("large.bin").c_str(), k.kind));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+    std::filesystem::resize_file(dir.Host("large.bin"), limit.maxBytes);
+    EXPECT_TRUE(winplat::CheckWholeHostFile(dir.Host("large.bin"), k.kind));
   }
   // A copy, too, takes the file only as far as its size says.
   EXPECT_FALSE(CopyFile(dir.Win("status.qxx").c_str(), dir.Win("copy.qxx").c_str(), FALSE));
@@ -122,7 +130,14 @@ TEST(HostFile, EveryKindIsReadWithinItsSizeAndItsLimit) {
   winplat::SetMemoryFile(dir.Host("memory.pi"), std::string(smallest + 1, 'x'));
   EXPECT_FALSE(winplat::ReadWholeFile(dir.Win("memory.pi").c_str(), FileKind::kProgramDescription, out));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
+  EXPECT_FALSE(winplat::CheckWholeFile(dir.Win("memory.pi").c_str(), FileKind::kProgramDescription));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
   winplat::ClearMemoryFiles();
+  // What the check cannot open it says as the read does.
+  EXPECT_FALSE(winplat::CheckWholeFile(dir.Win("missing.qxx").c_str(), FileKind::kPosition));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(winplat::CheckWholeFile(dir.Win().c_str(), FileKind::kPosition));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
 }
 
 // Every open of the file boundary refuses what is not a regular file, without blocking: a FIFO that no

@@ -414,8 +414,8 @@ TEST_F(WinRegistry, AFailedWriteIsReportedAndUndone) {
 }
 
 // A store whose file reads longer than its size says (a link to a file of the proc file system) or is larger
-// than a settings store may be is taken for empty without reading it, and is never written over: a change
-// fails and says why.
+// than a settings store may be is taken for empty without reading it, says why it was not read, and is never
+// written over: a change fails and says why.
 TEST_F(WinRegistry, AFileThatReadsLongerThanItsSizeOrOverTheLimitIsNotRead) {
   ASSERT_EQ(symlink("/proc/self/status", dir_.Host("status.reg").c_str()), 0);
   dir_.Write("large.reg", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Large]\n\"a\"=\"1\"\n\n");
@@ -431,6 +431,7 @@ TEST_F(WinRegistry, AFileThatReadsLongerThanItsSizeOrOverTheLimitIsNotRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     Use(dir_.Host(c.file));
+    EXPECT_EQ(winplat::RegistryReadError(), c.reason);
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Large", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
@@ -439,6 +440,12 @@ TEST_F(WinRegistry, AFileThatReadsLongerThanItsSizeOrOverTheLimitIsNotRead) {
   }
   EXPECT_EQ(std::filesystem::file_size(dir_.Host("large.reg")), large);
   EXPECT_FALSE(dir_.Exists("status.reg.bak"));
+  // A store that reads, or has no file yet, has nothing to say.
+  Use(dir_.Host("none.reg"));
+  EXPECT_EQ(winplat::RegistryReadError(), "");
+  dir_.Write("small.reg", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Small]\n\n");
+  Use(dir_.Host("small.reg"));
+  EXPECT_EQ(winplat::RegistryReadError(), "");
 }
 
 TEST_F(WinRegistry, AMemoryServedFileIsReadAndWrittenWithoutTheDisk) {
