@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/win/codepage.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
 
 void Say(const std::string& file, const std::string& text) {
@@ -59,7 +60,7 @@ bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& o
     return false;
   }
   CString error;
-  HQXDOC doc = QXDOM_OpenDocWithError(win, error);
+  HQXDOC doc = QXDOM_OpenDocWithError(win, error, winplat::FileKind::kPosition, winplat::kEnglish);
   if (!doc) {
     *why = "cannot be read as a position file: " + std::string(error);
     *why += SheetHint(host, file);
