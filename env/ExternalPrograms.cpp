@@ -5,15 +5,17 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/mfc/AfxMsgBox.h"
+
 namespace {
 
-// Shows the system's text for the error under the caption "Error".
+// Shows the system's text for the error, in the user's language, under the application's title.
 void ShowStartError(DWORD error) {
   char text[1024] = {0};
   DWORD length = ::FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
                                  text, sizeof(text), nullptr);
-  if (length == 0) std::snprintf(text, sizeof(text), "Error %lu", static_cast<unsigned long>(error));
-  ::MessageBox(nullptr, text, "Error", MB_OK | MB_ICONINFORMATION);
+  if (length == 0) std::snprintf(text, sizeof(text), "Fehler %lu", static_cast<unsigned long>(error));
+  AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
 }
 
 // Starts the command line; on failure shows the error (unless quiet) and returns FALSE.

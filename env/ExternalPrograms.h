@@ -13,7 +13,7 @@
 inline constexpr int kMaxCommandLineLength = 32767;
 
 // Starts the program and returns at once; nonzero when it was started. A failure shows the system's
-// text for the error in a message box captioned "Error".
+// text for the error in a message box under the application's title (AfxMessageBox).
 BOOL RunProcess(LPCTSTR commandLine, int showCommand);
 // Starts the program, waits for its end and returns its exit code; 0 when starting failed.
 DWORD RunProcessAndWait(LPCTSTR commandLine, int showCommand);

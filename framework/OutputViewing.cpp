@@ -110,15 +110,18 @@ void OpenOutputDocument(LPCTSTR path) {
 
 namespace {
 
-// Why the converter's k-th file was not made; empty when it was.
-CString ConversionFailure(const ProcessOutcome& outcome, size_t k) {
+// Why the converter's k-th file was not made, in the language asked for (see winplat::SystemErrorText); empty
+// when it was.
+CString ConversionFailure(const ProcessOutcome& outcome, size_t k, DWORD languageId) {
   CString why;
   if (outcome.startError)
-    why = winplat::WriteFailureReason(outcome.startError).c_str();
+    why = winplat::WriteFailureReason(outcome.startError, languageId).c_str();
   else if (k >= outcome.results.size() && outcome.exitCode != 0)
-    why.Format("the converter ended with status %lu", static_cast<unsigned long>(outcome.exitCode));
+    why.Format(winplat::IsEnglish(languageId) ? "the converter ended with status %lu"
+                                              : "der Konverter endete mit dem Status %lu",
+               static_cast<unsigned long>(outcome.exitCode));
   else if (k < outcome.results.size() && outcome.results[k].error)
-    why = winplat::WriteFailureReason(outcome.results[k].error).c_str();
+    why = winplat::WriteFailureReason(outcome.results[k].error, languageId).c_str();
   return why;
 }
 
@@ -133,7 +136,7 @@ void ConvertRtfToPdf(LPCTSTR path, BOOL openPdf) {
     const ProcessOutcome outcome = RunProcessAndWaitForResults(CommandLine("TevoPdf.exe", path), SW_SHOWNORMAL);
     if (outcome.startError) return;  // said
     // A PDF that was not made is said; an older one of the same name is not opened in its place.
-    const CString why = ConversionFailure(outcome, 0);
+    const CString why = ConversionFailure(outcome, 0, 0);
     if (!why.IsEmpty()) {
       AfxMessageBox(CString(kConvertError) + path + ":\n" + why, MB_OK);
       return;
@@ -160,7 +163,10 @@ void ConvertRtfToDocx(LPCTSTR path, BOOL wait) {
 }
 
 void ConvertRtfFiles(const CStringArray& paths, BOOL docx, CStringArray& reasons) {
-  const auto reason = [](DWORD error) { return CString(winplat::WriteFailureReason(error).c_str()); };
+  // Said by the host, in English.
+  const auto reason = [](DWORD error) {
+    return CString(winplat::WriteFailureReason(error, winplat::kEnglish).c_str());
+  };
   reasons.RemoveAll();
   reasons.SetSize(paths.GetSize());
   // One start of the converter for each folder, in the order first met.
@@ -187,7 +193,7 @@ void ConvertRtfFiles(const CStringArray& paths, BOOL docx, CStringArray& reasons
   }
   for (const Run& run : runs) {
     const ProcessOutcome outcome = RunProcessAndWaitQuietly(run.commandLine);
-    for (size_t k = 0; k < run.files.size(); ++k) reasons[run.files[k]] = ConversionFailure(outcome, k);
+    for (size_t k = 0; k < run.files.size(); ++k) reasons[run.files[k]] = ConversionFailure(outcome, k, winplat::kEnglish);
   }
 }
 

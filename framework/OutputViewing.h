@@ -17,7 +17,8 @@ void ConvertRtfToPdf(LPCTSTR path, BOOL openPdf);
 void ConvertRtfToDocx(LPCTSTR path, BOOL wait = FALSE);
 // A batch run's conversions: every RTF file to PDF (docx: DOCX) beside it, the files of one folder in one run
 // of the converter ("TevoPdf.exe", "TevoDocx.exe" with the files one after another), waiting for the end.
-// Nothing is shown: reasons gets, for each file, why its converted file was not written (empty when it was).
+// Nothing is shown: reasons gets, for each file, why its converted file was not written (empty when it was), in
+// English as the host says it.
 void ConvertRtfFiles(const CStringArray& paths, BOOL docx, CStringArray& reasons);
 // Asks the shell to print the file.
 void PrintDocument(LPCTSTR path);

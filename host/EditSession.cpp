@@ -1,5 +1,6 @@
 #include "host/EditSession.h"
 
+#include "framework/DlgQuvoApp.h"
 #include "framework/InterfaceProtocol.h"
 #include "host/DesktopBackend.h"
 #include "platform/mfc/AfxWin.h"
@@ -13,7 +14,8 @@
 
 namespace {
 
-const char kCaption[] = "tragon2005";
+// The frame is the host program's window; the boxes of the editor in it carry the application's title.
+const char kHostName[] = "tragon2005";
 
 }  // namespace
 
@@ -119,7 +121,8 @@ bool EditSession::New(const std::string& file, std::string* why) {
   if (!winplat::CanMakeNewHostFile(m_position.host.string())) {
     *why = GetLastError() == ERROR_FILE_EXISTS
                ? "exists already; --new does not overwrite a position"
-               : "cannot be made: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError()));
+               : "cannot be made: " +
+                     winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError(), winplat::kEnglish));
     return false;
   }
   m_position.entry = entry;
@@ -159,7 +162,7 @@ bool EditSession::Show(const std::string& file, std::string* why) {
   SetCurrentDirectory(winplat::ToWindowsPath(m_position.host.parent_path().string()).c_str());
 
   m_frame = std::make_unique<FrameWindow>(*this);
-  const CString title = (m_name + " - " + kCaption).c_str();
+  const CString title = (m_name + " - " + kHostName).c_str();
   if (!m_frame->CreateEx(0, AfxRegisterWndClass(0), title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 1024, 768,
                          nullptr, nullptr)) {
     *why = "cannot open a window";
@@ -211,7 +214,7 @@ bool EditSession::Save() {
   const std::string now = Fingerprint();
   if (!QXDOM_SaveDoc(m_position.doc)) {
     const CString text = ("Die Position " + m_name + " konnte nicht gespeichert werden; die Datei ist unver\xE4ndert.").c_str();
-    ::MessageBox(Frame(), text, kCaption, MB_OK | MB_ICONERROR);
+    ::MessageBox(Frame(), text, kQuvoAppTitle, MB_OK | MB_ICONERROR);
     return false;
   }
   m_saved = now;
@@ -221,7 +224,7 @@ bool EditSession::Save() {
 bool EditSession::QueryClose() {
   if (!IsModified()) return true;
   const CString text = ("Die Position " + m_name + " wurde ge\xE4ndert. \xC4nderungen speichern?").c_str();
-  switch (::MessageBox(Frame(), text, kCaption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+  switch (::MessageBox(Frame(), text, kQuvoAppTitle, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES:
       return Save();
     case IDNO:
@@ -270,7 +273,8 @@ bool EditSession::FinishConversions() {
     if (result.error == 0) {
       Say(result.place, "written");
     } else {
-      Say(result.place, "was not written: " + winplat::Cp1252ToUtf8(winplat::WriteFailureReason(result.error)));
+      Say(result.place, "was not written: " +
+                            winplat::Cp1252ToUtf8(winplat::WriteFailureReason(result.error, winplat::kEnglish)));
       written = false;
     }
   }
@@ -309,7 +313,8 @@ bool EditSession::SaveCopy(std::filesystem::path& copy, std::string* why) {
     copy = file.parent_path() / (file.stem().string() + mark + file.extension().string());
     if (winplat::MakeNewHostFile(copy.string(), bytes)) return true;
     if (GetLastError() == ERROR_FILE_EXISTS) continue;
-    *why = copy.string() + " could not be written: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError()));
+    *why = copy.string() + " could not be written: " +
+           winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError(), winplat::kEnglish));
     return false;
   }
   *why = "every name for a copy beside it is taken";

@@ -232,7 +232,7 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
   std::error_code ec;
   const std::string shownRtf = std::filesystem::path(file).replace_extension(".rtf").string();
   if (output.requested && !output.written) {
-    const std::string reason = winplat::Cp1252ToUtf8(winplat::SystemErrorText(output.error));
+    const std::string reason = winplat::Cp1252ToUtf8(winplat::SystemErrorText(output.error, winplat::kEnglish));
     Say(file, "the printable document " + shownRtf + " could not be written" + (reason.empty() ? "" : ": " + reason));
     written = false;
   } else if (options.output || output.written) {

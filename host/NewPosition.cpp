@@ -121,7 +121,8 @@ MadePosition MakeNewPosition(const std::string& position, const std::string& she
   if (why.empty() && !winplat::CanMakeNewHostFile(position))
     why = GetLastError() == ERROR_FILE_EXISTS
               ? "exists already; --new does not overwrite a position"
-              : "cannot be made: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError()));
+              : "cannot be made: " +
+                    winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError(), winplat::kEnglish));
   if (!why.empty()) {
     Say(position, why);
     return MadePosition::kNone;

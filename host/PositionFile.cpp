@@ -85,7 +85,7 @@ bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& o
     return false;
   }
   CString failure;
-  HQXDOC doc = QXDOM_OpenDocWithError(win, failure);
+  HQXDOC doc = QXDOM_OpenDocWithError(win, failure, winplat::FileKind::kPosition, winplat::kEnglish);
   if (!doc) {
     *why = "cannot be read as a position file: " + std::string(failure);
     *why += SheetHint(host, file);

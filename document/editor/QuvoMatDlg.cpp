@@ -7,6 +7,7 @@
 #include "databases/StdProfile.h"
 #include "env/TextFunctions.h"
 #include "env/TreePaths.h"
+#include "platform/mfc/AfxMsgBox.h"
 #include "platform/rtfx/rtfx.h"
 #include "platform/vanq/vanq.h"
 #include "resources/EditorIds.h"
@@ -101,7 +102,7 @@ BOOL CQuvoMatDlg::HasEntries() {
 INT_PTR CQuvoMatDlg::DoModal() {
   if (!HasEntries()) {
     ::MessageBox(m_pParentWnd ? m_pParentWnd->GetSafeHwnd() : nullptr,
-                 "Die Material- und Profildatenbanken enthalten keine Einträge.", "Datenbank Import",
+                 "Die Material- und Profildatenbanken enthalten keine Einträge.", AfxGetAppName(),
                  MB_OK | MB_ICONEXCLAMATION);
     return IDCANCEL;
   }

@@ -24,7 +24,7 @@ namespace {
 bool ReadSource(const std::string& path, winplat::FileKind kind, std::string& bytes) {
   if (winplat::ReadWholeHostFile(path, kind, bytes)) return true;
   std::fprintf(stderr, "quvo_make_example: %s: cannot be read: %s\n", path.c_str(),
-               winplat::ReadFailureReason(kind, GetLastError()).c_str());
+               winplat::ReadFailureReason(kind, GetLastError(), winplat::kEnglish).c_str());
   return false;
 }
 

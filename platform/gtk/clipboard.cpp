@@ -1,7 +1,7 @@
-// The clipboard shared with other programs: the layer's text (code page 1252, CR LF lines) goes out as UTF-8
-// text and its RTF as "text/rtf" and "text/richtext"; another program's text and RTF come in the same way, the
-// text also as Unicode text (CF_UNICODETEXT, for the characters code page 1252 lacks), once per change of the
-// desktop's clipboard.
+// The clipboard shared with other programs: the layer's text (its Unicode text, else its code page 1252 text;
+// CR LF lines) goes out as UTF-8 text and its RTF as "text/rtf" and "text/richtext"; another program's text and
+// RTF come in the same way, the text also as Unicode text (CF_UNICODETEXT, for the characters code page 1252
+// lacks), once per change of the desktop's clipboard.
 #include <cstring>
 
 #include "platform/gtk/gtkdesk.h"
@@ -55,6 +55,24 @@ std::string WithCrLf(const std::string& s) {
   return out;
 }
 
+// UTF-16 units (CF_UNICODETEXT) up to the first zero unit as UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf8OfUnits(const std::string& bytes) {
+  std::u16string units(bytes.size() / sizeof(char16_t), u'\0');
+  std::memcpy(units.data(), bytes.data(), units.size() * sizeof(char16_t));
+  std::string out;
+  for (size_t i = 0; i < units.size() && units[i]; ++i) {
+    uint32_t cp = units[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00u);
+      ++i;
+    } else if (cp >= 0xD800 && cp < 0xE000) {
+      cp = 0xFFFD;
+    }
+    winplat::AppendUtf8(out, cp);
+  }
+  return out;
+}
+
 // UTF-8 text as the bytes of UTF-16 units ending in a zero unit (CF_UNICODETEXT).
 std::string Utf16Of(const std::string& utf8) {
   std::u16string units;
@@ -95,8 +113,12 @@ void GtkDesktop::ClipboardPush(const std::map<UINT, std::string>& formats) {
     o->rtf = UpToNul(it->second);
     for (const char* t : kRtfTargets) gtk_target_list_add(list, gdk_atom_intern_static_string(t), 0, kRtfInfo);
   }
-  if (auto it = formats.find(CF_TEXT); it != formats.end()) {
-    o->utf8 = winplat::Cp1252ToUtf8(WithoutCr(UpToNul(it->second)));
+  // The Unicode text when there is one (it keeps the Greek letters of the symbol font), else the 8-bit text.
+  if (auto it = formats.find(CF_UNICODETEXT); it != formats.end()) {
+    o->utf8 = WithoutCr(Utf8OfUnits(it->second));
+    gtk_target_list_add_text_targets(list, kTextInfo);
+  } else if (auto text = formats.find(CF_TEXT); text != formats.end()) {
+    o->utf8 = winplat::Cp1252ToUtf8(WithoutCr(UpToNul(text->second)));
     gtk_target_list_add_text_targets(list, kTextInfo);
   }
   gint n = 0;

@@ -229,7 +229,7 @@ HQXDOC QXDOM_OpenDoc(LPCSTR path, winplat::FileKind kind) {
   return QXDOM_OpenDocWithError(path, ignored, kind);
 }
 
-HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error, winplat::FileKind kind) {
+HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error, winplat::FileKind kind, DWORD languageId) {
   error.Empty();
   if (!ValidName(path)) {
     error = "no file name";
@@ -237,7 +237,7 @@ HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error, winplat::FileKind kin
   }
   std::string bytes;
   if (!winplat::ReadWholeFile(path, kind, bytes)) {
-    error = winplat::ReadFailureReason(kind, GetLastError()).c_str();
+    error = winplat::ReadFailureReason(kind, GetLastError(), languageId).c_str();
     return nullptr;
   }
   std::string why;

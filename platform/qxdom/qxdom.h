@@ -39,10 +39,11 @@ HQXDOC QXDOM_CreateDoc(LPCSTR name);
 // Null when the file is missing, cannot be read as a file of its kind (winplat::ReadWholeFile) or is not a
 // document (not XML, truncated, empty, root not "root").
 HQXDOC QXDOM_OpenDoc(LPCSTR path, winplat::FileKind kind = winplat::FileKind::kPosition);
-// QXDOM_OpenDoc that says why it returned null, in English: why the file cannot be read
-// (winplat::ReadFailureReason), or where it breaks as "line L, column C: what" (counted from 1, the column in
-// bytes) when a place is known. Empty after a success.
-HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error, winplat::FileKind kind = winplat::FileKind::kPosition);
+// QXDOM_OpenDoc that says why it returned null: why the file cannot be read (winplat::ReadFailureReason, the
+// system's text in the language asked for, see winplat::SystemErrorText), or, in English, where it breaks as
+// "line L, column C: what" (counted from 1, the column in bytes) when a place is known. Empty after a success.
+HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error, winplat::FileKind kind = winplat::FileKind::kPosition,
+                              DWORD languageId = 0);
 // Saves under the document's file name; FALSE when it has none or the save fails.
 BOOL QXDOM_SaveDoc(HQXDOC doc);
 // Saves under path; on success path becomes the document's file name.

@@ -112,6 +112,19 @@ std::string RichEditor::Text(size_t start, size_t end, bool withHidden, bool crl
   return out;
 }
 
+std::u32string RichEditor::ShownText(size_t start, size_t end, bool withHidden, bool crlf) const {
+  std::u32string out;
+  end = std::min(end, Length());
+  Walk(start, end, [&](char32_t c, const RichCharFormat* f) {
+    if (!f) {
+      out += crlf ? U"\r\n" : U"\r";
+    } else if (withHidden || !f->hidden) {
+      out += c == kObjectChar ? U'?' : f->charset == 2 ? SymbolToUnicode(c) : c;
+    }
+  });
+  return out;
+}
+
 RichDocument RichEditor::Piece(size_t start, size_t end) const {
   end = std::min(end, Length());
   start = std::min(start, end);

@@ -164,6 +164,9 @@ class RichEditor {
   // Text of a range in code page 1252 (as RichDocument::PlainText): marks as "\r\n" or, without crlf, "\r";
   // hidden text left out unless asked for.
   std::string Text(size_t start = 0, size_t end = kRichEnd, bool withHidden = true, bool crlf = true) const;
+  // The same text as it shows: the symbol font's characters as the Unicode characters they draw (its 'a' as
+  // U+03B1), the others as they are; embedded items as '?'.
+  std::u32string ShownText(size_t start = 0, size_t end = kRichEnd, bool withHidden = true, bool crlf = true) const;
   // The range as a document of its own (for copying and streaming out a selection).
   RichDocument Piece(size_t start, size_t end) const;
 

@@ -26,17 +26,22 @@ UINT GetErrorMode();
 #define FORMAT_MESSAGE_ARGUMENT_ARRAY 0x00002000
 #define FORMAT_MESSAGE_MAX_WIDTH_MASK 0x000000FF
 
-// FROM_SYSTEM gives the English system text (ending in "\r\n") of the common codes; unknown codes fail with
-// ERROR_MR_MID_NOT_FOUND. FROM_STRING formats lpSource. Inserts %1..%99 (optionally %n!fmt! with printf
+// FROM_SYSTEM gives the system text (ending in "\r\n") of the common codes in the user's language, German (the
+// interface's), or in English for an English language id; a code without a German text gives its English one;
+// unknown codes fail with ERROR_MR_MID_NOT_FOUND. FROM_STRING formats lpSource. Inserts %1..%99 (optionally %n!fmt! with printf
 // conversions s, d, i, u, x, X, c), %% %n %. %! and %0 follow the Windows rules. ALLOCATE_BUFFER stores a
 // LocalAlloc'ed buffer in *(LPSTR*)lpBuffer (free it with LocalFree).
 DWORD FormatMessage(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPSTR lpBuffer,
                     DWORD nSize, va_list* Arguments);
 
 namespace winplat {
-// The system's text for an error code (FormatMessage FROM_SYSTEM, code page 1252) without its line end; empty
-// for ERROR_SUCCESS and for a code without a text.
-std::string SystemErrorText(DWORD error);
+// The language of what the host program says on its standard error: English.
+inline constexpr DWORD kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT);
+// Whether a language id asks for English (its primary language); every other id means the user's language.
+inline constexpr bool IsEnglish(DWORD languageId) { return (languageId & 0x3FF) == LANG_ENGLISH; }
+// The system's text for an error code (FormatMessage FROM_SYSTEM, code page 1252) without its line end, in the
+// user's language unless another is asked for; empty for ERROR_SUCCESS and for a code without a text.
+std::string SystemErrorText(DWORD error, DWORD languageId = 0);
 }  // namespace winplat
 
 typedef void* HLOCAL;

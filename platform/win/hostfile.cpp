@@ -309,17 +309,18 @@ bool ReadWholeHostFile(const std::string& hostPath, FileKind kind, std::string& 
   return Fail(error, error == ERROR_SUCCESS);
 }
 
-std::string ReadFailureReason(FileKind kind, DWORD error) {
+std::string ReadFailureReason(FileKind kind, DWORD error, DWORD languageId) {
   const FileKindLimit& limit = LimitOf(kind);
   if (error == ERROR_FILE_TOO_LARGE)
     return "it is larger than the " + std::to_string(limit.maxBytes >> 20) + " MB the system reads of " + limit.name;
   if (error == ERROR_INVALID_DATA) return "it reads longer than its size says";
-  return WriteFailureReason(error);
+  return WriteFailureReason(error, languageId);
 }
 
-std::string WriteFailureReason(DWORD error) {
-  const std::string text = SystemErrorText(error);
-  return text.empty() ? "Error " + std::to_string(error) : text;
+std::string WriteFailureReason(DWORD error, DWORD languageId) {
+  const std::string text = SystemErrorText(error, languageId);
+  if (!text.empty()) return text;
+  return (IsEnglish(languageId) ? "Error " : "Fehler ") + std::to_string(error);
 }
 
 bool ReadHostFileHead(const std::string& hostPath, std::string& out, size_t maxBytes) {

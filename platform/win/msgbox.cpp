@@ -92,19 +92,20 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
       print = b.echo && !g_presenter;
     }
   }
+  // Files are named as the user knows them: by their host paths, on screen as on standard error.
+  const std::string shown = HostPathsInText(rec.text);
   // Shown on screen, the user answers (outside the lock: the box runs a message loop).
-  if (!scripted && g_presenter) rec.answer = g_presenter(owner, rec.text, rec.caption, type);
+  if (!scripted && g_presenter) rec.answer = g_presenter(owner, shown, rec.caption, type);
   {
     std::lock_guard<std::mutex> lock(b.mutex);
     if (b.log.size() >= kMaxLoggedBoxes) b.log.pop_front();
     b.log.push_back(rec);
   }
   if (print) {
-    // Files are named as the user knows them: by their host paths. Texts may come from a position somebody
-    // else wrote: one line, its control characters escaped.
+    // Texts may come from a position somebody else wrote: one line, its control characters escaped.
     const std::string caption = EscapeControls(Cp1252ToUtf8(rec.caption));
-    std::string line = "[" + caption + "] " +
-                       EscapeControls(Cp1252ToUtf8(HostPathsInText(rec.text))) + " -> " + AnswerName(rec.answer) + "\n";
+    const std::string line =
+        "[" + caption + "] " + EscapeControls(Cp1252ToUtf8(shown)) + " -> " + AnswerName(rec.answer) + "\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
   }

@@ -97,11 +97,12 @@ struct UnreadFile {
 };
 // Why a read of a file of the kind failed with `error`, as messages say it after "cannot be read: ": "it is
 // larger than the 16 MB the system reads of a settings store", "it reads longer than its size says", or the
-// system's text of the error.
-std::string ReadFailureReason(FileKind kind, DWORD error);
+// system's text of the error in the language asked for (see SystemErrorText).
+std::string ReadFailureReason(FileKind kind, DWORD error, DWORD languageId = 0);
 // Why a write of a file failed with `error`, as messages say it after "cannot be written: ": the system's
-// text of the error, "Error N" for a code without one.
-std::string WriteFailureReason(DWORD error);
+// text of the error in the user's language unless another is asked for (see SystemErrorText), "Fehler N"
+// ("Error N" in English) for a code without one.
+std::string WriteFailureReason(DWORD error, DWORD languageId = 0);
 
 // Reads the first bytes of a regular file: up to maxBytes, fewer when the file is shorter. Fails as
 // ReadWholeFile does, except that a longer file is no error.

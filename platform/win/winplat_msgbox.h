@@ -25,7 +25,8 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
 int DefaultMessageBoxAnswer(UINT type);
 
 // A presenter shows boxes on screen and returns the user's answer (a scripted answer still comes first, and
-// the box is still recorded); nullptr restores answering by the default button. Returns the one replaced.
+// the box is still recorded, with the text as given); it gets the text with Windows paths written as host
+// paths (HostPathsInText). nullptr restores answering by the default button. Returns the one replaced.
 using MessageBoxPresenter = int (*)(HWND owner, const std::string& text, const std::string& caption, UINT type);
 MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
 

@@ -368,8 +368,23 @@ TEST_F(Catalogue, ValueTableThroughTheCalculator) {
   std::vector<double> values;
   C().GetValueTable(0, 0, labels, symbols, values, units);
   ASSERT_EQ(values.size(), 17u);
-  EXPECT_EQ(Str(labels[3]), Str(labels[1]));  // rows 4 and 5 carry the labels of rows 2 and 3
-  EXPECT_EQ(Str(symbols[1]), "I\\sub y\\nosupersub ");
+  struct Row {
+    int index;
+    const char *label, *symbol, *unit, *rule;
+  } rows[] = {
+      {1, "Trägheitsmoment y", "I\\sub y\\nosupersub ", "cm\\super 4\\nosupersub ", "second moment y"},
+      {2, "Trägheitsmoment z", "I\\sub z\\nosupersub ", "cm\\super 4\\nosupersub ", "second moment z"},
+      {3, "Widerstandsmoment y", "W\\sub y\\nosupersub ", "cm\\super 3\\nosupersub ",
+       "section modulus y has a label of its own"},
+      {4, "Widerstandsmoment z", "W\\sub z\\nosupersub ", "cm\\super 3\\nosupersub ",
+       "section modulus z has a label of its own"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.rule);
+    EXPECT_EQ(Str(labels[row.index]), row.label);
+    EXPECT_EQ(Str(symbols[row.index]), row.symbol);
+    EXPECT_EQ(Str(units[row.index]), row.unit);
+  }
   EXPECT_EQ(Str(units[0]), "cm\\super 2\\nosupersub ");
   EXPECT_EQ(Str(units[5]), "mm");
   EXPECT_NEAR(values[0], 28.48, 0.15);

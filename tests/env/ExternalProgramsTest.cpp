@@ -3,6 +3,7 @@
 #include <string>
 
 #include "EnvTestSupport.h"
+#include "platform/mfc/AfxMsgBox.h"
 
 namespace {
 
@@ -14,34 +15,41 @@ std::string HelperCommand(int code, int sleepMs = 0, const std::string& padding 
   return line;
 }
 
+// Boxes carry the application's title, which the module sets when it is loaded.
 class ExternalProgramsTest : public envtest::EnvTest {
  protected:
+  void SetUp() override {
+    EnvTest::SetUp();
+    AfxSetAppName("QX-Quvo");
+  }
+  void TearDown() override { AfxSetAppName(nullptr); }
+
   void ExpectOneErrorBox(const char* textStart) {
     auto boxes = winplat::GetMessageBoxLog();
     ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ("Error", boxes[0].caption);
+    EXPECT_EQ("QX-Quvo", boxes[0].caption);
     EXPECT_EQ(0u, boxes[0].text.rfind(textStart, 0)) << boxes[0].text;
     EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION), boxes[0].type & MB_ICONMASK);
     winplat::ClearMessageBoxLog();
   }
 };
 
-TEST_F(ExternalProgramsTest, MissingProgramShowsTheSystemTextUnderError) {
+TEST_F(ExternalProgramsTest, MissingProgramShowsTheSystemTextInTheUsersLanguageUnderTheApplicationsTitle) {
   const CString missing = m_temp.Win("nothing\\TevoPdf.exe");
   EXPECT_FALSE(RunProcess(missing + " a b", SW_SHOWNORMAL));
-  ExpectOneErrorBox("The system cannot find the file specified.");
+  ExpectOneErrorBox("Das System kann die angegebene Datei nicht finden.");
   EXPECT_EQ(0u, RunProcessAndWait(missing, SW_SHOWNORMAL));
-  ExpectOneErrorBox("The system cannot find the file specified.");
+  ExpectOneErrorBox("Das System kann die angegebene Datei nicht finden.");
   CExecProg program(missing, TRUE, 10);
   EXPECT_EQ(0, program.Run());
-  ExpectOneErrorBox("The system cannot find the file specified.");
+  ExpectOneErrorBox("Das System kann die angegebene Datei nicht finden.");
 
   // A sibling program of the installation whose Linux stand-in is missing: the text names the program.
   m_temp.Write("out.rtf", "{\\rtf1 x}");
   m_temp.MakeFolder("empty");
   setenv("PATH", m_temp.Host("empty").c_str(), 1);
   EXPECT_EQ(0u, RunProcessAndWait(CString("TevoPdf.exe \"") + m_temp.Win("out.rtf") + "\"", SW_SHOWNORMAL));
-  ExpectOneErrorBox("LibreOffice (soffice) is not installed");
+  ExpectOneErrorBox("LibreOffice (soffice) ist nicht installiert");
 }
 
 TEST_F(ExternalProgramsTest, RunProcessAndWaitReturnsTheExitCode) {
@@ -56,9 +64,7 @@ TEST_F(ExternalProgramsTest, LongCommandLinesAreStartedWholeUpToTheSystemLimit) 
   EXPECT_EQ(5u, RunProcessAndWait(line.c_str(), SW_SHOWNORMAL));
   std::string tooLong = HelperCommand(5, 0, std::string(kMaxCommandLineLength, 'p'));
   EXPECT_EQ(0u, RunProcessAndWait(tooLong.c_str(), SW_SHOWNORMAL));
-  auto boxes = winplat::GetMessageBoxLog();
-  ASSERT_EQ(1u, boxes.size());
-  EXPECT_EQ("Error", boxes[0].caption);
+  ExpectOneErrorBox("Der Dateiname oder die Erweiterung ist zu lang.");
 }
 
 class CountingProgram : public CExecProg {

@@ -220,7 +220,7 @@ TEST_F(SettingsEnv, OnlyAChangeWritesTheSettingsFile) {
   const auto boxes = winplat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Die Einstellungen können nicht in '" + file +
-                               "' gespeichert werden: There is not enough space on the disk.");
+                               "' gespeichert werden: Nicht genügend Speicherplatz auf dem Datenträger.");
 }
 
 TEST_F(SettingsEnv, StoredValuesReplaceTheDefaults) {
@@ -361,9 +361,9 @@ TEST_F(SettingsEnv, AStoreThatCannotBeWrittenIsToldOnceWithItsFileAndReason) {
     const char* reason;
   } cases[] = {
       {"its folder cannot be made", host + "/home-is-a-file/.config/quvo/registry.reg",
-       "The system cannot find the path specified."},
-      {"a folder in the file's place", host + "/folder.reg", "Access is denied."},
-      {"writing the file is refused", host + "/refused.reg", "Access is denied."},
+       "Das System kann den angegebenen Pfad nicht finden."},
+      {"a folder in the file's place", host + "/folder.reg", "Zugriff verweigert"},
+      {"writing the file is refused", host + "/refused.reg", "Zugriff verweigert"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);

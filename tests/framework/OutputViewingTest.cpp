@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "env/RegSettings.h"
+#include "framework/DlgQuvoApp.h"
 #include "framework/OutputViewing.h"
+#include "platform/mfc/AfxMsgBox.h"
 #include "platform/win/winplat_msgbox.h"
 #include "tests/framework/FrameworkTestEnv.h"
 
@@ -121,7 +123,7 @@ TEST_F(OutputViewing, MissingFilesAndMissingProgramsAreReported) {
   const auto boxes = winplat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "Error");
-  EXPECT_EQ(boxes[0].text.rfind("LibreOffice (soffice) is not installed", 0), 0u) << boxes[0].text;
+  EXPECT_EQ(boxes[0].text.rfind("LibreOffice (soffice) ist nicht installiert", 0), 0u) << boxes[0].text;
   EXPECT_EQ(Logged("xdg-open", false), "");
 }
 
@@ -144,12 +146,15 @@ TEST_F(OutputViewing, APdfThatWasNotMadeIsSaidAndNoOlderOneOpened) {
 }
 
 // Without the desktop's opener the result document cannot be shown: the box says so in the interface's
-// German, naming the program that is missing.
+// German, naming the program that is missing, under the application's title.
 TEST_F(OutputViewing, MissingOpenerIsSaidInGerman) {
   Settings(0, 0);
+  AfxSetAppName(kQuvoAppTitle);  // as the module's load sets it
   OpenOutputDocument(Win("proj/P1.rtf"));
+  AfxSetAppName(nullptr);
   const auto boxes = winplat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "QX-Quvo");
   EXPECT_EQ(boxes[0].text,
             "Das Programm xdg-open, mit dem der Desktop Dateien \xF6" "ffnet, ist nicht installiert; ohne es l\xE4sst "
             "sich das Dokument nicht anzeigen.\r\n");  // a system text ends its line

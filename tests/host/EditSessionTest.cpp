@@ -212,6 +212,7 @@ TEST_F(EditSessionTest, ClosingWithChangesAsksAndDoesWhatTheAnswerSays) {
     const auto boxes = winplat::GetMessageBoxLog();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_YESNOCANCEL | MB_ICONQUESTION));
+    EXPECT_EQ(boxes[0].caption, "QX-Quvo") << "the application's title";
     EXPECT_NE(boxes[0].text.find("Beam.qxx"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(StoredText(beam_).find("y = 3*l = 15 [m]") != std::string::npos, c.saved);
     if (!c.saved) {
@@ -235,6 +236,7 @@ TEST_F(EditSessionTest, AFailedSaveKeepsTheOldFileAndTheWindow) {
   const auto boxes = winplat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+  EXPECT_EQ(boxes[0].caption, "QX-Quvo") << "the application's title";
   EXPECT_NE(boxes[0].text.find("nicht gespeichert"), std::string::npos) << boxes[0].text;
 
   AddFormula(s, "w = l/5 = 0 [m]");

@@ -80,6 +80,16 @@ HGLOBAL GlobalText(const std::string& bytes) {
   return g;
 }
 
+// UTF-16 units in a block that ends with a zero unit.
+HGLOBAL GlobalUnits(const std::u16string& units) {
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (units.size() + 1) * sizeof(char16_t));
+  if (!g) return nullptr;
+  char* p = static_cast<char*>(GlobalLock(g));
+  std::memcpy(p, units.c_str(), (units.size() + 1) * sizeof(char16_t));
+  GlobalUnlock(g);
+  return g;
+}
+
 // The clipboard's data of a format as bytes up to the first NUL; false when it has none.
 bool ClipboardBytes(UINT format, std::string& out) {
   HGLOBAL g = GetClipboardData(format);
@@ -244,11 +254,14 @@ LRESULT OnCopy(HWND h, RichEditData* d, bool cut) {
   if (r.Empty() || (cut && ReadOnly(h))) return 0;
   const std::string rtf = richedit::WriteRtf(d->ed.Document(), r.start, r.end);
   const std::string text = d->ed.Text(r.start, r.end, false, true);
+  // Other programs read the Unicode text: a Greek letter of the symbol font goes out as that letter.
+  const std::u16string shown = ToUtf16(d->ed.ShownText(r.start, r.end, false, true));
   if (!OpenClipboard(h)) return 0;
   EmptyClipboard();
   // The RTF stream ends with a NUL of its own; the block holds the text up to it.
   SetClipboardData(RtfClipboardFormat(), GlobalText(rtf.substr(0, rtf.find('\0'))));
   SetClipboardData(CF_TEXT, GlobalText(text));
+  SetClipboardData(CF_UNICODETEXT, GlobalUnits(shown));
   CloseClipboard();
   if (cut) {
     d = RichData(h);

@@ -22,12 +22,6 @@ bool ReadOnly(HWND h) {
   return w && (w->style & ES_READONLY);
 }
 
-std::u16string ToUtf16(const std::u32string& s) {
-  std::u16string out;
-  for (char32_t c : s) winplat::AppendUtf16(out, c);
-  return out;
-}
-
 // RTF is 7-bit text: the units of a UTF-16 RTF text taken as bytes.
 std::string Narrow(const std::u32string& s) {
   std::string out;
@@ -64,6 +58,12 @@ LRESULT CopyOut(const std::string& t, char* buf, size_t cap) {
 }
 
 }  // namespace
+
+std::u16string ToUtf16(const std::u32string& s) {
+  std::u16string out;
+  for (char32_t c : s) winplat::AppendUtf16(out, c);
+  return out;
+}
 
 std::u32string FromUtf16(const char16_t* s) {
   std::u32string out;

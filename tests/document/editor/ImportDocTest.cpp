@@ -377,7 +377,7 @@ TEST_F(DocumentCommandsTest, BuildingBlockNeedsASelectionAndATemplateWithADocume
       {"a template without document part: nothing written", 1, true, ""},
       {"a template that is no position file: nothing written, the file and the reason named", 3, true, unreadable},
       {"a folder in the template's place: nothing written, the file and the reason named", 4, true,
-       unreadable + "Access is denied."},
+       unreadable + "Zugriff verweigert"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -414,7 +414,7 @@ TEST_F(DocumentCommandsTest, BuildingBlockThatCannotBeWrittenIsSaid) {
   const std::vector<std::string> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].substr(boxes[1].find(": ") + 2), "Der Baustein kann nicht in der Datei " + m_dir.Win("proj\\Block.qxx") +
-                          " gespeichert werden:\nAccess is denied.");
+                          " gespeichert werden:\nZugriff verweigert");
   std::filesystem::permissions(file, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
   std::ifstream in(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "alt");

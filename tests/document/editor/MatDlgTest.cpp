@@ -12,6 +12,7 @@
 #include "databases/DatabasesStartup.h"
 #include "document/editor/QuvoMatDlg.h"
 #include "env/TreePaths.h"
+#include "platform/mfc/AfxMsgBox.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/ui/uiplat.h"
 #include "platform/velt/velt.h"
@@ -333,10 +334,13 @@ TEST_F(MatDlg, WithoutAnyDatabaseEntryTheDialogSaysSoAndChangesNothing) {
     part_.m_matChecks[kConcrete] = reinterpret_cast<void*>(5);
     dlg_ = std::make_unique<CQuvoMatDlg>(&owner_);
     dlg_->SetSettings(&part_);
+    AfxSetAppName("QX-Quvo");  // as the module's load sets it
     EXPECT_EQ(dlg_->DoModal(), IDCANCEL) << c.rule;
+    AfxSetAppName(nullptr);
     const std::vector<winplat::MessageBoxRecord> boxes = winplat::GetMessageBoxLog();
     ASSERT_FALSE(boxes.empty()) << c.rule;
     EXPECT_EQ(boxes.back().text, "Die Material- und Profildatenbanken enthalten keine Eintr\xE4ge.") << c.rule;
+    EXPECT_EQ(boxes.back().caption, "QX-Quvo") << "the application's title";
     EXPECT_EQ(part_.m_sLastMatPath.str(), kConcrete) << c.rule;
     EXPECT_EQ(part_.m_sLastMatObj.str(), "C30/37") << c.rule;
     EXPECT_EQ(Mask(kConcrete), 5u) << c.rule;

@@ -174,17 +174,17 @@ wait_window_gone() {
 }
 
 # Clicks the editor's close box. With keys, the question about unsaved changes must appear (a window titled
-# tragon2005, kept as the artifact NAME-question.png); the keys answer it.
+# QX-Quvo, the application's title, kept as the artifact NAME-question.png); the keys answer it.
 close_box() {
   $TOOLS close "$WID"
   if [ $# -gt 0 ]; then
     local box
-    box=$(wait_window "^tragon2005\$")
+    box=$(wait_window "^QX-Quvo\$")
     xdotool windowfocus --sync "$box" || true
     wait_idle "$box"
     screenshot "$ARTIFACTS/$(basename "$0" .sh)-question.png"
     keys "$@"
-    wait_window_gone "^tragon2005\$"
+    wait_window_gone "^QX-Quvo\$"
   fi
 }
 

@@ -62,7 +62,11 @@ TEST(HostFile, ReadWholeFileAndItsFailures) {
     EXPECT_TRUE(out.empty());
   }
   EXPECT_EQ(winplat::ReadFailureReason(winplat::FileKind::kPosition, ERROR_FILE_NOT_FOUND),
+            "Das System kann die angegebene Datei nicht finden.");
+  EXPECT_EQ(winplat::ReadFailureReason(winplat::FileKind::kPosition, ERROR_FILE_NOT_FOUND, winplat::kEnglish),
             "The system cannot find the file specified.");
+  EXPECT_EQ(winplat::WriteFailureReason(0x7777), "Fehler 30583");
+  EXPECT_EQ(winplat::WriteFailureReason(0x7777, winplat::kEnglish), "Error 30583");
 }
 
 // Every kind of file is read only as far as its size says and only within its kind's limit. A link to a file

@@ -104,7 +104,7 @@ TEST(WinProcess, MissingProgramsFailLikeAMissingFile) {
   char text[256];
   DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_FILE_NOT_FOUND,
                           MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof text, nullptr);
-  EXPECT_EQ(std::string(text, n), "The system cannot find the file specified.\r\n");
+  EXPECT_EQ(std::string(text, n), "Das System kann die angegebene Datei nicht finden.\r\n");
 }
 
 TEST(WinProcess, SiblingProgramsOfTheInstallationStandInThroughLinuxPrograms) {
@@ -166,7 +166,7 @@ TEST(WinProcess, SiblingProgramsOfTheInstallationStandInThroughLinuxPrograms) {
     DWORD error;
     const char* text;
   } missing[] = {
-      {"TevoPdf.exe " + file, ERROR_OFFICE_NOT_INSTALLED, "LibreOffice (soffice) is not installed"},
+      {"TevoPdf.exe " + file, ERROR_OFFICE_NOT_INSTALLED, "LibreOffice (soffice) ist nicht installiert"},
       {Quote(dir.Win("install\\bin\\tevodoc.exe")) + " " + file, ERROR_OPENER_NOT_INSTALLED,
        "Das Programm xdg-open, mit dem der Desktop Dateien \xF6" "ffnet, ist nicht installiert"},
   };

@@ -691,7 +691,7 @@ TEST_F(WinRegistry, AChangeThatCannotBeSavedLeavesTreeAndFileAsTheyWere) {
     winplat::FailOpenForTests(dir_.Win("cfg\\" + std::to_string(&c - cases) + ".reg").c_str(), ERROR_ACCESS_DENIED, 1);
     EXPECT_EQ(c.change(key), ERROR_CANTWRITE);
     winplat::ClearOpenFailuresForTests();
-    EXPECT_EQ(winplat::RegistryWriteError(), "Access is denied.");
+    EXPECT_EQ(winplat::RegistryWriteError(), "Zugriff verweigert");
     EXPECT_EQ(winplat::ExportRegistryBranch(HKEY_CURRENT_USER, nullptr), tree);
     EXPECT_TRUE(StateOf("Software\\Orvan") == states[0]);
     EXPECT_TRUE(StateOf("Software\\Orvan\\Sub1") == states[1]);

@@ -130,6 +130,27 @@ TEST(WinMessageBoxes, TheLogKeepsOnlyTheMostRecentBoxes) {
   EXPECT_EQ(log.back().text, "1499");
 }
 
+namespace {
+// What the box on screen showed (see OnScreen).
+std::string g_shown;
+int OnScreen(HWND, const std::string& text, const std::string&, UINT) {
+  g_shown = text;
+  return IDOK;
+}
+}  // namespace
+
+TEST(WinMessageBoxes, TheBoxOnScreenNamesFilesByTheirHostPaths) {
+  setenv("QUVO_DRIVE_Q", "/mnt/data/", 1);
+  const winplat::MessageBoxPresenter before = winplat::SetMessageBoxPresenter(OnScreen);
+  const char* text = "Der Baustein kann nicht in der Datei Q:\\tmp\\Baustein.qxx gespeichert werden:\nZugriff verweigert";
+  EXPECT_EQ(MessageBox(nullptr, text, "QX-Quvo", MB_OK), IDOK);
+  winplat::SetMessageBoxPresenter(before);
+  EXPECT_EQ(g_shown, "Der Baustein kann nicht in der Datei /mnt/data/tmp/Baustein.qxx gespeichert werden:\n"
+                     "Zugriff verweigert");
+  EXPECT_EQ(winplat::GetMessageBoxLog().back().text, text) << "the log keeps the text as the program gave it";
+  unsetenv("QUVO_DRIVE_Q");
+}
+
 TEST(WinClock, FakeClockDrivesTimeTicksAndSleep) {
   winplat::SetClockForTests(1078061130250LL);  // 2004-02-29 13:25:30.250 UTC
   SYSTEMTIME st;
@@ -231,25 +252,43 @@ TEST(WinSpecialFolders, DefaultsFollowHomeAndEnvironmentAndTestOverrides) {
 }
 
 TEST(WinMessages, SystemTextsAndInserts) {
+  const DWORD german = MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT);
+  const DWORD userDefault = MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT);
   struct Case {
     DWORD code;
+    DWORD language;
     const char* text;
+    const char* rule;
   } cases[] = {
-      {2, "The system cannot find the file specified.\r\n"},
-      {3, "The system cannot find the path specified.\r\n"},
-      {5, "Access is denied.\r\n"},
-      {87, "The parameter is incorrect.\r\n"},
-      {193, "%1 is not a valid Win32 application.\r\n"},
-      // Codes the registry functions return.
-      {998, "Invalid access to memory location.\r\n"},
-      {1021, "Cannot create a stable subkey under a volatile parent key.\r\n"},
-      {1064, "An exception occurred in the service when handling the control request.\r\n"},
+      {2, winplat::kEnglish, "The system cannot find the file specified.\r\n", "English when asked for"},
+      {3, winplat::kEnglish, "The system cannot find the path specified.\r\n", "English when asked for"},
+      {5, winplat::kEnglish, "Access is denied.\r\n", "English when asked for"},
+      {87, winplat::kEnglish, "The parameter is incorrect.\r\n", "English when asked for"},
+      {193, winplat::kEnglish, "%1 is not a valid Win32 application.\r\n", "English when asked for"},
+      {998, winplat::kEnglish, "Invalid access to memory location.\r\n", "a registry function's code"},
+      {1021, winplat::kEnglish, "Cannot create a stable subkey under a volatile parent key.\r\n",
+       "a registry function's code"},
+      {1064, winplat::kEnglish, "An exception occurred in the service when handling the control request.\r\n",
+       "a registry function's code"},
+      {5, 0, "Zugriff verweigert\r\n", "the user's language is the interface's: access denied"},
+      {5, userDefault, "Zugriff verweigert\r\n", "the user's default language"},
+      {5, german, "Zugriff verweigert\r\n", "German asked for"},
+      {2, 0, "Das System kann die angegebene Datei nicht finden.\r\n", "file not found"},
+      {3, 0, "Das System kann den angegebenen Pfad nicht finden.\r\n", "path not found"},
+      {112, 0, "Nicht genügend Speicherplatz auf dem Datenträger.\r\n", "disk full"},
+      {183, 0, "Eine Datei kann nicht erstellt werden, wenn sie bereits vorhanden ist.\r\n", "exists already"},
+      {80, 0, "Die Datei ist vorhanden.\r\n", "file exists"},
+      {19, 0, "Der Datenträger ist schreibgeschützt.\r\n", "read-only medium"},
+      {206, 0, "Der Dateiname oder die Erweiterung ist zu lang.\r\n", "name too long"},
+      {32, 0, "Der Prozess kann nicht auf die Datei zugreifen, da sie von einem anderen Prozess verwendet wird.\r\n",
+       "file in use"},
+      {998, 0, "Invalid access to memory location.\r\n", "a code without a German text gives the English one"},
   };
   char buf[256];
   for (const Case& c : cases) {
-    DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, c.code, 0, buf,
-                            sizeof buf, nullptr);
-    EXPECT_EQ(std::string(buf, n), c.text) << c.code;
+    DWORD n = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, c.code, c.language,
+                            buf, sizeof buf, nullptr);
+    EXPECT_EQ(std::string(buf, n), c.text) << c.rule;
   }
   EXPECT_EQ(FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, 0x12345, 0, buf, sizeof buf, nullptr), 0u);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
@@ -269,7 +308,7 @@ TEST(WinMessages, SystemTextsAndInserts) {
   n = FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                     5, 0, reinterpret_cast<LPSTR>(&allocated), 0, nullptr);
   ASSERT_NE(allocated, nullptr);
-  EXPECT_STREQ(allocated, "Access is denied.\r\n");
+  EXPECT_STREQ(allocated, "Zugriff verweigert\r\n");
   LocalFree(allocated);
 }
 

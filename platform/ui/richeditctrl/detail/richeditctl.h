@@ -67,6 +67,8 @@ void NotifyChanges(HWND h);
 richedit::RichDocument ParseText(HWND h, const std::string& bytes, bool rtf, bool intoSelection);
 // UTF-16 units up to the first zero as characters (a lone surrogate becomes U+FFFD).
 std::u32string FromUtf16(const char16_t* s);
+// Characters as UTF-16 units (without a closing zero).
+std::u16string ToUtf16(const std::u32string& s);
 // Unicode text as a document in one format; "\r\n", "\r" and "\n" end paragraphs. With `greekInSymbolFont`,
 // a Greek letter becomes the symbol font's letter that shows it, in the format with the face "Symbol".
 richedit::RichDocument TextDocument(const std::u32string& text, const richedit::RichCharFormat& format, int align,

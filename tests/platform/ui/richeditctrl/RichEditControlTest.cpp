@@ -418,6 +418,47 @@ TEST_F(RichEditControlTest, TypedAndPastedGreekLettersAreTheSymbolFontsAndOtherC
   DestroyWindow(h);
 }
 
+// The clipboard's block of a format: its bytes up to the block's end, empty when it holds none.
+std::string ClipboardBlock(HWND owner, UINT format) {
+  std::string bytes;
+  if (!OpenClipboard(owner)) return bytes;
+  if (HGLOBAL g = GetClipboardData(format)) {
+    bytes.assign(static_cast<const char*>(GlobalLock(g)), GlobalSize(g));
+    GlobalUnlock(g);
+  }
+  CloseClipboard();
+  return bytes;
+}
+
+TEST_F(RichEditControlTest, CopiedTextCarriesTheCharactersTheSymbolFontShows) {
+  struct Case {
+    const char* rule;
+    const char* body;     // after the font table: \f0 Times New Roman, \f1 the symbol font; all of it is copied
+    std::u16string shown; // the Unicode text other programs read
+    const char* cp1252;   // the code page's text
+  };
+  const Case cases[] = {
+      {"a Greek letter of the symbol font goes out as that letter", R"({\f1 s} = M/W)", u"\u03c3 = M/W", "s = M/W"},
+      {"capitals and the letters of their own variants",
+       R"({\f1 S}{\f1 D} {\f1 J}{\f1 j}{\f1 V}{\f1 v})", u"\u03a3\u0394 \u03d1\u03d5\u03c2\u03d6", "SD JjVv"},
+      {"the symbol font's other signs go out as what they show", R"(d {\f1\'c6} 10 {\f1\'b3} 8)",
+       u"d \u2205 10 \u2265 8", "d \xC6 10 \xB3 8"},
+      {"the code page's characters stay, paragraphs end in CR LF", R"(Ma\'df \'e4\par zwei \'80)",
+       u"Ma\u00df \u00e4\r\nzwei \u20ac", "Ma\xDF \xE4\r\nzwei \x80"},
+      {"hidden text stays out of both", R"(a{\v b}c)", u"ac", "ac"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    HWND h = MakeEdit();
+    StreamIn(h, std::string(R"({\rtf1{\fonttbl{\f0 Times New Roman;}{\f1\fcharset2 Symbol;}}\f0\fs24 )") + c.body + "}");
+    SendMessage(h, EM_SETSEL, 0, -1);
+    SendMessage(h, WM_COPY, 0, 0);
+    EXPECT_EQ(ClipboardBlock(h, CF_UNICODETEXT), Utf16Block(c.shown + u'\0'));
+    EXPECT_EQ(ClipboardBlock(h, CF_TEXT), std::string(c.cp1252) + '\0');
+    DestroyWindow(h);
+  }
+}
+
 // Runs by face as Faces gives them, each with its height in half-points where it is not 24 ("<l:28>").
 std::string FacesAndHeights(HWND h, const std::string& textFace) {
   std::string out;
