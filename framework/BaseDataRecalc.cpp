@@ -8,6 +8,7 @@
 #include "framework/CalcDLL.h"
 #include "framework/DlgImportVal.h"
 #include "framework/DlgSimpleImportVal.h"
+#include "framework/HostInterface.h"
 #include "framework/OutputViewing.h"
 #include "framework/PlausibilityUi.h"
 #include "framework/ProgDB.h"
@@ -168,7 +169,16 @@ void CBaseData::CalcAndExport() {
 }
 
 void CBaseData::OpenOutput() {
+  ResetLastCalculationOutput();
   Recalc(TRUE, TRUE);
+  // A template that is there but cannot be read leaves the document in the built-in layout: said once per
+  // document written.
+  const winplat::UnreadFile notRead = GetLastCalculationOutput().templateNotRead;
+  if (!notRead.winPath.empty())
+    AfxMessageBox(FormatTranslated(Translate("Die Vorlage %s kann nicht gelesen werden: %s\nDas "
+                                             "Ergebnisdokument hat das eingebaute Layout."),
+                                   {CString(notRead.winPath.c_str()), CString(notRead.reason.c_str())}),
+                  MB_OK | MB_ICONEXCLAMATION);
   const CString path = GetRtfPath();
   if (FileExists(path)) OpenOutputDocument(path);
 }

@@ -188,7 +188,7 @@ bool EditSession::Show(const std::string& file, std::string* why) {
   m_frame->ShowWindow(SW_SHOW);
   // The settings or program descriptions that could not be read are said once the window is up.
   for (const auto& [unread, text] : UnreadStartFiles(m_table))
-    ::MessageBox(Frame(), (unread + ": " + text).c_str(), kCaption, MB_OK | MB_ICONEXCLAMATION);
+    ::MessageBox(Frame(), (unread + ": " + text).c_str(), kQuvoAppTitle, MB_OK | MB_ICONEXCLAMATION);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Position data, position file and calculation pipeline on fixture positions in a private installation,
 // with calculation routines of the "host" registered by name.
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,12 +10,14 @@
 #include "env/RegSettings.h"
 #include "formula/FormulaEngine.h"
 #include "framework/CalcDLL.h"
+#include "framework/HostInterface.h"
 #include "framework/InterfaceProtocol.h"
 #include "framework/OutputViewing.h"
 #include "framework/ProgDB.h"
 #include "framework/QuvoData.h"
 #include "platform/mfc/AfxRich.h"
 #include "platform/mfc/CException.h"
+#include "platform/rtfx/rtfx.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_modules.h"
 #include "platform/win/winplat_msgbox.h"
@@ -92,6 +95,9 @@ int OutputRoutine(int value, int flag) {
   return 0;
 }
 
+// The calculation sheet's own routine, printing through the export library.
+int SheetRoutine(int value, int flag) { return CalculateDocument(DocumentFromValue(value), flag); }
+
 class PositionData : public fwtest::InstallFixture {
  protected:
   void SetUp() override {
@@ -101,6 +107,8 @@ class PositionData : public fwtest::InstallFixture {
     WriteDescription(Win("pi/out.pi"), "OUT", "tragon2005.exe", "outCalc", 3.0);
     RegisterHostCalcProc("testCalc", TestRoutine);
     RegisterHostCalcProc("outCalc", OutputRoutine);
+    WriteDescription(Win("pi/sheet.pi"), "SHEET", "tragon2005.exe", "sheetCalc", 3.0);
+    RegisterHostCalcProc("sheetCalc", SheetRoutine);
     FormulaEngineStartup();
     GlobalSettings.Create();
     SetProgDB(table_.Create());
@@ -436,6 +444,25 @@ TEST_F(PositionData, PipelineRunsTheRoutineWhenTheInputChanged) {
   r = data.Recalc(FALSE, FALSE);
   EXPECT_EQ((std::vector<int>{r.calcOk, r.plausOk, r.noResult, r.cancelled}), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_EQ(winplat::GetMessageBoxLog().back().text, "Unbekannte Programm-Kennung NONE/");
+}
+
+// A template that is there but cannot be read is said when the document is printed and opened: the document
+// has the built-in layout.
+TEST_F(PositionData, ATemplateThatCannotBeReadIsSaidWhenTheOutputIsOpened) {
+  dir_.Write("large.rtf", "{\\rtf1 }");
+  std::filesystem::resize_file(dir_.Host("large.rtf"), winplat::LimitOf(winplat::FileKind::kTemplate).maxBytes + 1);
+  ASSERT_TRUE(RTFX_StoredText("sets/Vorlage", Win("large.rtf").GetString(), 0));
+  HQXDOC doc = Position("SHEET");
+  CQuvoData data;
+  data.m_hDoc = doc;
+  data.ReadDoc(doc);
+  data.RecalcAndOpenOutput();
+  bool said = false;
+  for (const auto& box : winplat::GetMessageBoxLog())
+    said = said || box.text == "Die Vorlage " + std::string(Win("large.rtf").GetString()) + " kann nicht gelesen werden: it is larger than "
+                               "the 64 MB the system reads of a template\nDas Ergebnisdokument hat das eingebaute Layout.";
+  EXPECT_TRUE(said);
+  RTFX_StoredText("sets/Vorlage", "", 0);
 }
 
 // A failure part way through the pipeline is reported, and the next run calculates again from sound state.
