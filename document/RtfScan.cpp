@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -711,13 +712,65 @@ namespace {
 #else
 #define QUVO_SCAN_APART [[gnu::noinline]]
 #endif
-QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COLORREF color, ScanScratch& storage) {
+// The records of ScanFormulas: the list's records are refilled in place (their texts keep their storage),
+// the rest go at the end.
+class ListSink {
+ public:
+  explicit ListSink(CFormulaList& list) : m_list(list), m_reusable(list.GetSize()) {}
+
+  void Start(INT_PTR runs) {
+    m_runs = runs;
+    m_list.SetSize(m_reusable, runs > 0 ? runs : 1);  // room for a piece per run
+  }
+  CFormula& Next() {
+    const INT_PTR index = m_count++;
+    if (index < m_reusable)
+      m_list[index].Clear();
+    else
+      // Room for a piece per run comes at once; beyond that the room doubles, so that many pieces in one
+      // run cost no more than many runs. (Growing by doubling from the start moved every record again and
+      // again, holding two copies of the list at each step.)
+      m_list.SetSize(index + 1, std::max<INT_PTR>(m_runs, index + 1));
+    return m_list[index];
+  }
+  bool Take(CFormula&) { return true; }
+  void Finish() { m_list.SetSize(m_count); }
+  void NoColor() { m_list.RemoveAll(); }
+
+ private:
+  CFormulaList& m_list;
+  const INT_PTR m_reusable;
+  INT_PTR m_runs = 0;
+  INT_PTR m_count = 0;
+};
+
+// The records of a scan handed on one by one: one record, filled again for every piece.
+class PieceSink {
+ public:
+  explicit PieceSink(const std::function<bool(CFormula&)>& take) : m_take(take) {}
+
+  void Start(INT_PTR) {}
+  CFormula& Next() {
+    m_record.Clear();
+    return m_record;
+  }
+  bool Take(CFormula& formula) { return m_take(formula); }
+  void Finish() {}
+  void NoColor() {}
+
+ private:
+  const std::function<bool(CFormula&)>& m_take;
+  CFormula m_record;
+};
+
+template <class Sink>
+QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, Sink& sink, COLORREF color, ScanScratch& storage) {
   const std::string_view text = rtfengine::DocumentText(buffer);
   const int n = static_cast<int>(text.size());
 
   const int formulaColor = ColorPosition(text, color);
   if (formulaColor < 0) {
-    list.RemoveAll();
+    sink.NoColor();
     return;
   }
 
@@ -749,10 +802,7 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
   const std::vector<int>& words = scan.colorWords;
   INT_PTR runs = 0;
   for (const char isRun : scan.isFormulaRun) runs += isRun;
-  // The list's records are refilled in place (their texts keep their storage); the rest go at the end.
-  const INT_PTR reusable = list.GetSize();
-  INT_PTR count = 0;
-  list.SetSize(reusable, runs > 0 ? runs : 1);  // room for a piece per run
+  sink.Start(runs);
   std::string& plain = storage.plain;
   std::string& unit = storage.unit;
   PlainScratch& scratch = storage.plainScratch;
@@ -801,15 +851,7 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
       PlainText(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
                 withSwitches ? last - first + 1 : 0, plain, scratch, &marks);
       if (!plain.empty()) {
-        const INT_PTR index = count++;
-        if (index < reusable)
-          list[index].Clear();
-        else
-          // Room for a piece per run comes at once; beyond that the room doubles, so that many pieces in one
-          // run cost no more than many runs. (Growing by doubling from the start moved every record again and
-          // again, holding two copies of the list at each step.)
-          list.SetSize(index + 1, std::max<INT_PTR>(runs, index + 1));
-        CFormula& formula = list[index];
+        CFormula& formula = sink.Next();
         formula.rtfText.SetString(piece.data(), static_cast<int>(piece.size()));
         formula.start = pieceStart;
         formula.end = pieceEnd;
@@ -832,11 +874,12 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
         formula.arialFont = arialFont;
         formula.symbolFont = symbolFont;
         formula.fontCount = fonts.GetSize();
+        if (!sink.Take(formula)) return;
       }
       pieceStart = nextStart;
     }
   }
-  list.SetSize(count);
+  sink.Finish();
 }
 
 }  // namespace
@@ -844,7 +887,16 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
 void ScanFormulas(const CRtfChunkBuffer& buffer, CFormulaList& list, COLORREF color) {
   InitFormulaTables();
   static thread_local ScanScratch storage;
-  Scan(buffer, list, color, storage);
+  ListSink sink(list);
+  Scan(buffer, sink, color, storage);
+}
+
+void ScanFormulas(const CRtfChunkBuffer& buffer, COLORREF color, const std::function<bool(CFormula&)>& take) {
+  InitFormulaTables();
+  // Storage of its own: the receiver may scan again.
+  ScanScratch storage;
+  PieceSink sink(take);
+  Scan(buffer, sink, color, storage);
 }
 
 void ReplaceDocumentFonts(CRtfChunkBuffer& buffer) {
