@@ -343,12 +343,19 @@ void UnitText(std::string_view rtf, long long offset, const int* switches, size_
     std::string& out;
     Writer(std::string_view r, long long o, const int* s, size_t c, std::string& w)
         : rtf(r), offset(o), switches(s), count(c), out(w) {}
-    // A switch counts from the offset behind its digits on.
-    bool InSymbolRun(size_t i) const {
-      bool symbol = false;
-      for (size_t k = 0; k < count && Abs(switches[k]) <= offset + static_cast<long long>(i); ++k)
-        symbol = switches[k] < 0;
+    size_t passed = 0;  // the switches at or before the last offset asked for
+    bool symbol = false;
+    // A switch counts from the offset behind its digits on. The walk asks in text order.
+    bool InSymbolRun(size_t i) {
+      for (; passed < count && Abs(switches[passed]) <= offset + static_cast<long long>(i); ++passed)
+        symbol = switches[passed] < 0;
       return symbol;
+    }
+    // Where the next switch takes effect, as an offset in rtf (SIZE_MAX when none follows).
+    size_t NextSwitch() const {
+      if (passed >= count) return SIZE_MAX;
+      const long long at = Abs(switches[passed]) - offset;
+      return at < 0 ? 0 : static_cast<size_t>(at);
     }
     void Put(unsigned char c, size_t at) {
       if (InSymbolRun(at))
@@ -357,7 +364,17 @@ void UnitText(std::string_view rtf, long long offset, const int* switches, size_
         out += static_cast<char>(c);
     }
     void Text(size_t from, size_t to) {
-      for (size_t i = from; i < to; ++i) Put(static_cast<unsigned char>(rtf[i]), i);
+      while (from < to) {
+        // Up to the next switch the font stays: outside a Symbol run the text is taken as it is.
+        const size_t stop = std::min(to, NextSwitch());
+        if (!InSymbolRun(from) && stop > from) {
+          out.append(rtf, from, stop - from);
+          from = stop;
+          continue;
+        }
+        Put(static_cast<unsigned char>(rtf[from]), from);
+        ++from;
+      }
     }
     void Control(const rtfengine::ControlRun& run) {
       if (run.inBracket) return;
@@ -378,6 +395,7 @@ void UnitText(std::string_view rtf, long long offset, const int* switches, size_
   } writer(rtf, offset, switches, count, out);
   out.clear();
   rtfengine::WalkRtfText(rtf, writer);
+  if (out.find('*') == std::string::npos) return;
   RemoveAll(out, "/*", nullptr);
   RemoveAll(out, "*/", nullptr);
 }
