@@ -27,7 +27,10 @@ std::string CRtfDocument::Item(std::string_view rtf) const {
 
 void CRtfDocument::AppendRtf(std::string_view rtf) {
   EndTable();
-  m_rtf += SanitizeFragment(rtf);
+  const std::string safe = SanitizeFragment(rtf);
+  // Room for the line end and the closing "}\n" too: a large body is copied once.
+  m_rtf.reserve(m_rtf.size() + safe.size() + 3);
+  m_rtf += safe;
   m_rtf += "\n";
 }
 
