@@ -221,6 +221,7 @@ TEST(ScanFormulas, UnitsKeepEveryCharacterTheTextShows) {
       {"the diameter sign as a calculation writes it", "6 \\f1 \xc6\\f0  10", "6 \xd8 10"},
       {"a Symbol mu is the micro sign", "\\f1 m\\f0 m", "\xb5m"},
       {"another Symbol letter is its Greek name", "k\\f1 W\\f0 ", "kOMEGA"},
+      {"every letter of a Symbol run, and the text after it as it is", "k\\f1 ab\\f0 cd e", "kalphabetacd e"},
       {"Symbol digits and signs stay", "\\f1 2\\'b0\\f0 ", "2\xb0"},
       {"the Symbol minus sign", "\\f1 -\\f0 1", "-1"},
   };
