@@ -270,8 +270,9 @@ std::string RunsSheet(int n) {
   return text + "}\r\n";
 }
 
-// One position of 200,000 formula runs (about 9 MB of text), calculated with output by the host program:
-// its time, and its peak memory as "maxrss_MB". Every run calculates a fresh copy of the position as written.
+// One position of 200,000 formula runs (about 9 MB of text), and one of 10^6 (the host's hostile-input case,
+// which must end within seconds and bounded memory), calculated with output by the host program: its time,
+// and its peak memory as "maxrss_MB". Every run calculates a fresh copy of the position as written.
 void BM_HostFormulaRuns(benchmark::State& state) {
   Installation& inst = Install();
   const int formulas = static_cast<int>(state.range(0));
@@ -284,6 +285,7 @@ void BM_HostFormulaRuns(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * formulas);
 }
 BENCHMARK(BM_HostFormulaRuns)->Arg(200000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_HostFormulaRuns)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 // A project of n positions of 1,000 formulas, calculated with output by one run of the host program.
 void BM_HostProject(benchmark::State& state) {

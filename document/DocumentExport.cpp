@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,14 +25,20 @@ constexpr size_t kMaxVersionLength = 200;
 // Table numbers have at most three digits.
 constexpr int kMaxTableNumber = 999;
 
-void SetText(CRtfChunkBuffer& buffer, std::string text) {
-  text += '\0';
+// The buffer holds the text and a zero byte as one block.
+void SetText(CRtfChunkBuffer& buffer, const std::string& text) {
   buffer.Clear();
-  buffer.AppendCopy(text.data(), static_cast<int>(text.size()));
+  char* block = buffer.AppendNew(static_cast<int>(text.size() + 1));
+  std::memcpy(block, text.data(), text.size());
+  block[text.size()] = '\0';
 }
 
+// The blocks one after the other, each without the zero bytes that end it.
 std::string JoinedText(const CRtfChunkBuffer& buffer) {
+  size_t total = 0;
+  for (int i = 0; i < buffer.GetBlockCount(); ++i) total += static_cast<size_t>(buffer.GetBlockSize(i));
   std::string text;
+  text.reserve(total);
   for (int i = 0; i < buffer.GetBlockCount(); ++i) {
     std::string_view block(buffer.GetBlock(i), static_cast<size_t>(buffer.GetBlockSize(i)));
     while (!block.empty() && block.back() == '\0') block.remove_suffix(1);
@@ -77,13 +84,50 @@ struct TableKind {
   std::string rtfx::HeaderTables::*member;
 };
 
-// Merges the buffer's table of one kind into the template's and renumbers the body to it.
+// RenumberControlWords on a text.
+void RenumberWords(std::string& text, const CArray<int, int>& oldNumbers, const CArray<int, int>& newNumbers,
+                   LPCTSTR word, int skipStart, int skipEnd) {
+  const std::string_view w = word ? std::string_view(word) : std::string_view();
+  if (w.empty()) return;
+  std::array<int, kMaxTableNumber + 1> map;
+  map.fill(-1);
+  const INT_PTR count = std::min(oldNumbers.GetSize(), newNumbers.GetSize());
+  for (INT_PTR i = 0; i < count; ++i)
+    if (oldNumbers[i] >= 0 && oldNumbers[i] <= kMaxTableNumber && newNumbers[i] >= 0)
+      map[static_cast<size_t>(oldNumbers[i])] = newNumbers[i];
+  const bool skip = skipStart != -1 && skipEnd != -1;
+
+  std::string out;
+  size_t from = 0;
+  for (size_t pos = text.find(w); pos != kNpos; pos = text.find(w, pos + w.size())) {
+    if (skip && pos >= static_cast<size_t>(skipStart) && pos <= static_cast<size_t>(skipEnd)) continue;
+    if (w[0] == '\\' && IsEscaped(text, pos)) continue;
+    const size_t digits = pos + w.size();
+    size_t behind = digits;
+    while (behind < text.size() && IsDigit(text[behind])) ++behind;
+    if (behind == digits || behind - digits > 3) continue;
+    const std::string_view written(text.data() + digits, behind - digits);
+    const int number = std::stoi(std::string(written));
+    if (map[static_cast<size_t>(number)] < 0) continue;
+    const std::string renumbered = std::to_string(map[static_cast<size_t>(number)]);
+    if (renumbered == written) continue;  // the text stays as it is
+    if (out.empty()) out.reserve(text.size() + 64);
+    out.append(text, from, digits - from);
+    out += renumbered;
+    from = behind;
+  }
+  if (from == 0) return;  // nothing renumbered
+  out.append(text, from, kNpos);
+  text.swap(out);
+}
+
+// Merges the text's table of one kind into the template's and renumbers the body to it.
 template <class Table>
-void MergeKind(CRtfChunkBuffer& buffer, const TableKind<Table>& kind, rtfx::HeaderTables& tables) {
+void MergeKind(std::string& text, const TableKind<Table>& kind, rtfx::HeaderTables& tables) {
   Table own;
   int start = -1;
   int end = -1;
-  own.Read(buffer, kind.keyword, start, end);
+  own.Read(text, kind.keyword, start, end);
   if (start < 0) return;
 
   Table tmpl;
@@ -106,23 +150,40 @@ void MergeKind(CRtfChunkBuffer& buffer, const TableKind<Table>& kind, rtfx::Head
     oldNumbers.Add(own.GetNumber(i));
     newNumbers.Add(tmpl.GetNumber(index));
   }
-  for (const char* word : kind.words) RenumberControlWords(buffer, oldNumbers, newNumbers, word, start, end);
+  for (const char* word : kind.words) RenumberWords(text, oldNumbers, newNumbers, word, start, end);
   tables.*kind.member = tmpl.WriteTable().str();
 }
 
-// The buffer's own tables, as it carries them.
-void OwnTables(const CRtfChunkBuffer& buffer, rtfx::HeaderTables& tables) {
+// The text's own tables, as it carries them.
+void OwnTables(std::string_view text, rtfx::HeaderTables& tables) {
   int start = -1;
   int end = -1;
   CRtfColorTable colors;
-  colors.Read(buffer, "\\colortbl", start, end);
+  colors.Read(text, "\\colortbl", start, end);
   if (start >= 0) tables.colors = colors.WriteTable().str();
   CRtfFontTable fonts;
-  fonts.Read(buffer, "\\fonttbl", start, end);
+  fonts.Read(text, "\\fonttbl", start, end);
   if (start >= 0) tables.fonts = fonts.WriteTable().str();
   CRtfStyleTable styles;
-  styles.Read(buffer, "\\stylesheet", start, end);
+  styles.Read(text, "\\stylesheet", start, end);
   if (start >= 0) tables.styles = styles.WriteTable().str();
+}
+
+// MergeTemplateTables on a text.
+bool MergeTables(const char* templatePath, std::string& text, rtfx::HeaderTables* merged) {
+  rtfx::HeaderTables tables;
+  const bool read = rtfx::ReadTemplateTables(templatePath ? templatePath : "", tables);
+  if (read) {
+    MergeKind(text, TableKind<CRtfColorTable>{"\\colortbl", {"\\cf", "\\cb"}, &rtfx::HeaderTables::colors}, tables);
+    MergeKind(text, TableKind<CRtfFontTable>{"\\fonttbl", {"\\f"}, &rtfx::HeaderTables::fonts}, tables);
+    MergeKind(text, TableKind<CRtfStyleTable>{"\\stylesheet", {"\\s"}, &rtfx::HeaderTables::styles}, tables);
+  } else {
+    tables = rtfx::HeaderTables();
+    OwnTables(text, tables);
+  }
+  if (merged) *merged = std::move(tables);
+  ConvertMarkers(text);
+  return read;
 }
 
 }  // namespace
@@ -139,56 +200,15 @@ CString GetDocumentOutputPath(LPCTSTR positionPath) {
 
 void RenumberControlWords(CRtfChunkBuffer& buffer, const CArray<int, int>& oldNumbers,
                           const CArray<int, int>& newNumbers, LPCTSTR word, int skipStart, int skipEnd) {
-  const std::string text = JoinedText(buffer);
-  const std::string_view w = word ? std::string_view(word) : std::string_view();
-  std::array<int, kMaxTableNumber + 1> map;
-  map.fill(-1);
-  const INT_PTR count = std::min(oldNumbers.GetSize(), newNumbers.GetSize());
-  for (INT_PTR i = 0; i < count; ++i)
-    if (oldNumbers[i] >= 0 && oldNumbers[i] <= kMaxTableNumber && newNumbers[i] >= 0)
-      map[static_cast<size_t>(oldNumbers[i])] = newNumbers[i];
-  const bool skip = skipStart != -1 && skipEnd != -1;
-
-  std::string out;
-  out.reserve(text.size() + 64);
-  size_t from = 0;
-  if (!w.empty()) {
-    for (size_t pos = text.find(w); pos != kNpos; pos = text.find(w, pos + w.size())) {
-      if (skip && pos >= static_cast<size_t>(skipStart) && pos <= static_cast<size_t>(skipEnd)) continue;
-      if (w[0] == '\\' && IsEscaped(text, pos)) continue;
-      const size_t digits = pos + w.size();
-      size_t behind = digits;
-      while (behind < text.size() && IsDigit(text[behind])) ++behind;
-      if (behind == digits || behind - digits > 3) continue;
-      const int number = std::stoi(text.substr(digits, behind - digits));
-      if (map[static_cast<size_t>(number)] < 0) continue;
-      out.append(text, from, digits - from);
-      out += std::to_string(map[static_cast<size_t>(number)]);
-      from = behind;
-    }
-  }
-  out.append(text, from, kNpos);
-  SetText(buffer, std::move(out));
+  std::string text = JoinedText(buffer);
+  RenumberWords(text, oldNumbers, newNumbers, word, skipStart, skipEnd);
+  SetText(buffer, text);
 }
 
 BOOL MergeTemplateTables(LPCTSTR templatePath, CRtfChunkBuffer& buffer, rtfx::HeaderTables* merged) {
-  SetText(buffer, JoinedText(buffer));
-  rtfx::HeaderTables tables;
-  const bool read = rtfx::ReadTemplateTables(templatePath ? templatePath : "", tables);
-  if (read) {
-    MergeKind(buffer, TableKind<CRtfColorTable>{"\\colortbl", {"\\cf", "\\cb"}, &rtfx::HeaderTables::colors},
-              tables);
-    MergeKind(buffer, TableKind<CRtfFontTable>{"\\fonttbl", {"\\f"}, &rtfx::HeaderTables::fonts}, tables);
-    MergeKind(buffer, TableKind<CRtfStyleTable>{"\\stylesheet", {"\\s"}, &rtfx::HeaderTables::styles}, tables);
-  } else {
-    tables = rtfx::HeaderTables();
-    OwnTables(buffer, tables);
-  }
-  if (merged) *merged = tables;
-
   std::string text = JoinedText(buffer);
-  ConvertMarkers(text);
-  SetText(buffer, std::move(text));
+  const bool read = MergeTables(templatePath, text, merged);
+  SetText(buffer, text);
   return read ? TRUE : FALSE;
 }
 
@@ -198,10 +218,9 @@ BOOL ExportDocumentRtf(LPCTSTR positionPath, int startPage, LPCTSTR version, con
   const CString output = GetDocumentOutputPath(positionPath);
   if (output.IsEmpty()) return FALSE;
 
-  CRtfChunkBuffer copy;
-  copy.CopyFrom(buffer);
+  std::string body = JoinedText(buffer);
   rtfx::HeaderTables tables;
-  MergeTemplateTables(rtfx::TemplatePath().c_str(), copy, &tables);
+  MergeTables(rtfx::TemplatePath().c_str(), body, &tables);
 
   // The options: NUL-separated texts ending with an empty one.
   std::string options = "nologo";
@@ -221,7 +240,6 @@ BOOL ExportDocumentRtf(LPCTSTR positionPath, int startPage, LPCTSTR version, con
   if (!RTFX_BeginExport() || !rtfx::SetBodyTables(tables) || !RTFX_SetOutputFile(output)) return FALSE;
   if (!RTFX_StartDocument("", 0, 1, startPage, options.data(), static_cast<int>(options.size()))) return FALSE;
   if (templateNotRead) *templateNotRead = rtfx::LastTemplateNotRead();
-  const char* body = copy.GetBlockCount() > 0 ? copy.GetBlock(0) : "";
-  if (!RTFX_AppendRtf(body)) return FALSE;
+  if (!RTFX_AppendRtf(body.c_str())) return FALSE;
   return RTFX_Finish(0);
 }

@@ -282,57 +282,56 @@ bool ReplaceCall(CFormula& formula, int session, COrvanParser& scope) {
 
 namespace rtfengine {
 
-CSumSource::CSumSource(const CFormulaList& list)
-    : m_list(list),
-      m_values(static_cast<size_t>(list.GetSize())),
-      m_known(static_cast<size_t>(list.GetSize())),
-      m_nearest(static_cast<size_t>(list.GetSize())),
-      m_rangeFirst(static_cast<size_t>(list.GetSize())) {
-  int nearest = -1;
-  int first = -1;
-  for (INT_PTR j = 0; j < list.GetSize(); ++j) {
-    const int index = static_cast<int>(j);
-    if (list[j].inSumRange) {
-      if (nearest != index - 1 || first < 0) first = index;
-      nearest = index;
-    }
-    m_nearest[static_cast<size_t>(j)] = nearest;
-    m_rangeFirst[static_cast<size_t>(j)] = list[j].inSumRange ? first : -1;
-  }
+CSumSource::CSumSource(const CFormulaList& list, INT_PTR end) {
+  for (INT_PTR j = 0; j < end && j < list.GetSize(); ++j) Add(list[j]);
 }
 
-double CSumSource::ResultValue(int j) {
-  const size_t index = static_cast<size_t>(j);
-  if (!m_known[index]) {
-    CString text = m_list[j].cut.code != 0 ? CString() : m_list[j].result;
+void CSumSource::Add(const CFormula& formula) {
+  const int index = GetCount();
+  double value = 0.0;
+  if (formula.cut.code == 0 && !formula.result.IsEmpty()) {
+    CString text = formula.result;
     text.Replace(',', '.');
-    double value = 0.0;
     if (!ReadLeadingNumber(text, value)) value = 0.0;
-    m_values[index] = value;
-    m_known[index] = 1;
   }
-  return m_values[index];
+  const int before = index > 0 ? m_nearest.back() : -1;
+  int first = -1;
+  if (formula.inSumRange) first = before == index - 1 && before >= 0 ? m_rangeFirst.back() : index;
+  m_values.push_back(value);
+  m_nearest.push_back(formula.inSumRange ? index : before);
+  m_rangeFirst.push_back(first);
+  if (formula.cut.code != 0) {
+    m_cutAt.push_back(index);
+    m_cuts.push_back(formula.cut);
+  }
 }
 
 double CSumSource::Sum(long long from, long long to, const COrvanParser::CParserWarning*& cut) {
   if (from < 0) from = 0;
+  to = std::min(to, static_cast<long long>(GetCount()) - 1);
   double sum = 0.0;
-  for (long long j = from; j <= to; ++j) {
-    sum += ResultValue(static_cast<int>(j));
-    const CFormula& summed = m_list[static_cast<INT_PTR>(j)];
-    if (!cut && summed.cut.code != 0) cut = &summed.cut;
+  for (long long j = from; j <= to; ++j) sum += m_values[static_cast<size_t>(j)];
+  if (!cut && from <= to) {
+    const auto at = std::lower_bound(m_cutAt.begin(), m_cutAt.end(), from);
+    if (at != m_cutAt.end() && *at <= to) cut = &m_cuts[static_cast<size_t>(at - m_cutAt.begin())];
   }
   return sum;
 }
 
-double CSumSource::RangeSum(int i, const COrvanParser::CParserWarning*& cut) {
-  const int nearest = m_nearest[static_cast<size_t>(i)];
-  if (nearest < 0) return 0.0;
-  return Sum(m_rangeFirst[static_cast<size_t>(nearest)], std::min(nearest, i - 1), cut);
+double CSumSource::RangeSum(const CFormula& formula, const COrvanParser::CParserWarning*& cut) {
+  const int count = GetCount();
+  const int before = count > 0 ? m_nearest.back() : -1;
+  if (formula.inSumRange) {
+    // The record itself is the nearest: its sequence up to the record before it.
+    const int first = before == count - 1 && before >= 0 ? m_rangeFirst.back() : count;
+    return Sum(first, count - 1, cut);
+  }
+  if (before < 0) return 0.0;
+  return Sum(m_rangeFirst[static_cast<size_t>(before)], before, cut);
 }
 
-void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser& scope, CSumSource& sums) {
-  CFormula& formula = list[i];
+void ApplyDocumentFunctions(CFormula& formula, int session, COrvanParser& scope, CSumSource& sums) {
+  const int i = sums.GetCount();
   for (const char* name : kSumNames) {
     CString& expression = formula.expression;
     const int pos = expression.Find(name);
@@ -348,7 +347,7 @@ void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser
       const size_t close = s.find(')', static_cast<size_t>(pos) + 5);
       replacedEnd = close == std::string_view::npos ? s.size() : close + 1;
     } else {
-      sum = sums.RangeSum(i, cut);
+      sum = sums.RangeSum(formula, cut);
       replacedEnd = static_cast<size_t>(pos) + 5;
     }
     // The sum misses what the cut formula's text stands for: its mark is the sum's too.
@@ -362,11 +361,11 @@ void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser
 }  // namespace rtfengine
 
 void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser& scope) {
-  rtfengine::CSumSource sums(list);
-  rtfengine::ApplyDocumentFunctions(list, i, session, scope, sums);
+  rtfengine::CSumSource sums(list, i);
+  rtfengine::ApplyDocumentFunctions(list[i], session, scope, sums);
 }
 
-BOOL HasUnmetCheck(const CFormula& formula) {
+CUnmetCheckMarks::CUnmetCheckMarks() {
   static const char kHex[] = "0123456789abcdef";
   for (const char* mark : kUnmetCheckMarks) {
     // The mark's fixed text behind the limit (" Nicht erfüllt!]"), which no met check writes: as the
@@ -375,7 +374,6 @@ BOOL HasUnmetCheck(const CFormula& formula) {
     const int limit = format.Find("%.*lf");
     const CString words = limit >= 0 ? format.Mid(limit + 5) : format;
     if (words.IsEmpty()) continue;
-    if (formula.rtfText.Find(words) >= 0) return TRUE;
     std::string escaped;
     for (const char c : View(words)) {
       const auto b = static_cast<unsigned char>(c);
@@ -387,7 +385,16 @@ BOOL HasUnmetCheck(const CFormula& formula) {
         escaped += kHex[b & 15];
       }
     }
-    if (View(formula.rtfText).find(escaped) != std::string_view::npos) return TRUE;
+    m_texts.emplace_back(View(words));
+    m_texts.push_back(std::move(escaped));
   }
+}
+
+BOOL CUnmetCheckMarks::In(const CFormula& formula) const {
+  const std::string_view text = View(formula.rtfText);
+  for (const std::string& mark : m_texts)
+    if (text.find(mark) != std::string_view::npos) return TRUE;
   return FALSE;
 }
+
+BOOL HasUnmetCheck(const CFormula& formula) { return CUnmetCheckMarks().In(formula); }

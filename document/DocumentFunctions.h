@@ -3,6 +3,9 @@
 // the user functions of the document's scripts).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "document/FormulaRecord.h"
 #include "formula/OrvanParser.h"
 
@@ -14,3 +17,13 @@ void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser
 
 // Whether the formula's RTF text carries the mark of a check (checkmax, checkmin) that is not met.
 BOOL HasUnmetCheck(const CFormula& formula);
+
+// HasUnmetCheck for many formulas: the marks' texts read once.
+class CUnmetCheckMarks {
+ public:
+  CUnmetCheckMarks();
+  BOOL In(const CFormula& formula) const;
+
+ private:
+  std::vector<std::string> m_texts;  // the fixed text of each mark, as written and with "\'hh" escapes
+};

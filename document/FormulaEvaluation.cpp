@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -26,9 +27,9 @@ CString Fixed(int digits, double value) {
   return text;
 }
 
-int Evaluate(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTSTR prefix,
-             const FormulaMarkSettings& settings, rtfengine::CSumSource& sums) {
-  CFormula& formula = list[i];
+// Evaluates the record that follows the records of the sums.
+int Evaluate(CFormula& formula, int session, COrvanParser& scope, LPCTSTR prefix, const FormulaMarkSettings& settings,
+             rtfengine::CSumSource& sums) {
   formula.error = COrvanParser::CParserWarning();
   // A cut text is marked with its cut and keeps its result field as it stands: nothing of it is evaluated,
   // and it defines nothing.
@@ -51,7 +52,7 @@ int Evaluate(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTST
   if (!readable && formula.kind >= CFormula::KIND_DEFINITION)
     formula.error = COrvanParser::CParserWarning(kFormulaBadCharacter,
                                                  formula_warning::BadUnicodeCharacter(unreadable->character).c_str());
-  rtfengine::ApplyDocumentFunctions(list, i, session, scope, sums);
+  rtfengine::ApplyDocumentFunctions(formula, session, scope, sums);
   CString key = formula.name;
   if (prefix) key.Format("%s\\%s", prefix, formula.name.GetString());
 
@@ -83,34 +84,68 @@ int Evaluate(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTST
   return 1;
 }
 
+// What SummariseFormulas counts, record by record in text order.
+class FormulaCounter {
+ public:
+  // The record, parsed, and the text in front of it since the record before.
+  void Count(std::string_view between, const CFormula& formula) {
+    m_wavy = WavyBehind(between, m_wavy);
+    const bool wavyBefore = m_wavy;
+    m_wavy = WavyBehind(rtfengine::View(formula.rtfText), m_wavy);
+    if (formula.kind < CFormula::KIND_DEFINITION && formula.cut.code == 0) return;
+    ++m_summary.formulas;
+    if (ShowsWavyUnderline(formula, wavyBefore)) ++m_summary.errorMarks;
+    if (!m_unmet) m_unmet.emplace();
+    if (m_unmet->In(formula)) ++m_summary.unmetChecks;
+  }
+  const FormulaSummary& Summary() const { return m_summary; }
+
+ private:
+  bool m_wavy = false;  // the underline's state at the start of the next piece
+  FormulaSummary m_summary;
+  std::optional<CUnmetCheckMarks> m_unmet;  // read at the first formula
+};
+
+// The scope of a pass: the given one, else one of its own; the parent, when given, becomes its parent.
+class PassScope {
+ public:
+  PassScope(COrvanParser* parent, COrvanParser* scope) : m_scope(scope) {
+    if (!m_scope) {
+      m_own = std::make_unique<COrvanParser>();
+      m_scope = m_own.get();
+    }
+    if (parent) m_scope->SetParent(parent);
+  }
+  COrvanParser& operator*() const { return *m_scope; }
+
+ private:
+  std::unique_ptr<COrvanParser> m_own;
+  COrvanParser* m_scope;
+};
+
 void RunPass(CRtfChunkBuffer& buffer, COLORREF color, CFormulaList& list, int session, COrvanParser* parent,
              COrvanParser* scope, LPCTSTR prefix) {
   ScanFormulas(buffer, list, color);
-  std::unique_ptr<COrvanParser> own;
-  if (!scope) {
-    own = std::make_unique<COrvanParser>();
-    scope = own.get();
-  }
-  if (parent) scope->SetParent(parent);
+  const PassScope passScope(parent, scope);
   const FormulaMarkSettings settings = FormulaMarkSettings::Read();
-  rtfengine::CSumSource sums(list);
-  for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-    ParseFormula(list[i]);
-    Evaluate(list, static_cast<int>(i), session, *scope, prefix, settings, sums);
+  rtfengine::CSumSource sums;
+  for (CFormula& formula : list) {
+    ParseFormula(formula);
+    Evaluate(formula, session, *passScope, prefix, settings, sums);
+    sums.Add(formula);
   }
   RebuildFormulaText(buffer, list);
 }
 
 void PassHandler(CRtfChunkBuffer& text, COLORREF formulaColor, int session, COrvanParser& scope) {
-  CFormulaList list;
-  RunFormulaPass(text, formulaColor, list, session, nullptr, &scope, nullptr);
+  RunFormulaPass(text, formulaColor, session, scope);
 }
 
 }  // namespace
 
 int EvaluateFormula(CFormulaList& list, int i, int session, COrvanParser& scope, LPCTSTR prefix) {
-  rtfengine::CSumSource sums(list);
-  return Evaluate(list, i, session, scope, prefix, FormulaMarkSettings::Read(), sums);
+  rtfengine::CSumSource sums(list, i);
+  return Evaluate(list[i], session, scope, prefix, FormulaMarkSettings::Read(), sums);
 }
 
 int64_t CalculationStepBudget() { return qxscript::StepLimit() * kCalculationStepFactor; }
@@ -123,6 +158,25 @@ void RunFormulaPass(CRtfChunkBuffer& buffer, COLORREF color, CFormulaList& list,
   RunPass(buffer, color, list, session, parent, scope, prefix);
 }
 
+void RunFormulaPass(CRtfChunkBuffer& buffer, COLORREF color, int session, COrvanParser& scope) {
+  if (buffer.GetBlockCount() != 1) return;
+  const qxscript::StepBudget steps(session, CalculationStepBudget());
+  const FormulaMarkSettings settings = FormulaMarkSettings::Read();
+  rtfengine::CSumSource sums;
+  const std::string_view text = rtfengine::DocumentText(buffer);
+  // Most results take the room of the field they replace.
+  rtfengine::CFormulaTextWriter writer(text, text.size() + text.size() / 8);
+  // Each record is evaluated and written as the scan hands it on.
+  ScanFormulas(buffer, color, [&](CFormula& formula) {
+    ParseFormula(formula);
+    Evaluate(formula, session, scope, nullptr, settings, sums);
+    sums.Add(formula);
+    writer.Put(formula);
+    return true;
+  });
+  writer.Finish(buffer);
+}
+
 void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part) {
   if (!part.m_pOwner || buffer.GetBlockCount() != 1) return;
   // One budget for the hooks and every user function of the calculation (the pass keeps it).
@@ -131,8 +185,7 @@ void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData&
   scope.RemoveAll();
   part.RefreshImports(TRUE);
   part.ExecuteDocumentHook(HOOK_START_CALCULATION);
-  CFormulaList list;
-  RunFormulaPass(buffer, color, list, part.m_hSession, nullptr, &scope, nullptr);
+  RunFormulaPass(buffer, color, part.m_hSession, scope);
   part.ExecuteDocumentHook(HOOK_END_CALCULATION);
 
   for (INT_PTR i = 0; i < part.m_exportValues.GetSize();) {
@@ -148,31 +201,28 @@ void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData&
 }
 
 FormulaSummary SummariseFormulas(const CRtfChunkBuffer& buffer, COLORREF color) {
-  InitFormulaTables();
-  FormulaSummary summary;
-  CFormulaList list;
-  ScanFormulas(buffer, list, color);
+  FormulaCounter counter;
   const std::string_view text = rtfengine::DocumentText(buffer);
-  bool wavy = false;  // the underline's state at the start of the next piece
-  size_t scanned = 0;
-  for (CFormula& formula : list) {
+  size_t position = 0;
+  ScanFormulas(buffer, color, [&](CFormula& formula) {
+    // The scan's records follow one another, each with its piece as its RTF text.
     const size_t start = std::min(static_cast<size_t>(std::max(formula.start, 0)), text.size());
-    if (start >= scanned) {
-      wavy = WavyBehind(text.substr(scanned, start - scanned), wavy);
-      scanned = start;
-    }
-    const bool wavyBefore = wavy;
-    const size_t end = std::min(static_cast<size_t>(std::max(formula.end, 0)), text.size());
-    if (end >= scanned) {
-      wavy = WavyBehind(text.substr(scanned, end - scanned), wavy);
-      scanned = end;
-    }
-    if (ParseFormula(formula) < CFormula::KIND_DEFINITION && formula.cut.code == 0) continue;
-    ++summary.formulas;
-    if (ShowsWavyUnderline(formula, wavyBefore)) ++summary.errorMarks;
-    if (HasUnmetCheck(formula)) ++summary.unmetChecks;
-  }
-  return summary;
+    const std::string_view between = start >= position ? text.substr(position, start - position) : std::string_view();
+    position = std::max(position, std::min(static_cast<size_t>(std::max(formula.end, 0)), text.size()));
+    ParseFormula(formula);
+    counter.Count(between, formula);
+    return true;
+  });
+  return counter.Summary();
+}
+
+BOOL HoldsFormula(const CRtfChunkBuffer& buffer, COLORREF color) {
+  BOOL found = FALSE;
+  ScanFormulas(buffer, color, [&found](CFormula& formula) {
+    found = ParseFormula(formula) >= CFormula::KIND_DEFINITION || formula.cut.code != 0;
+    return !found;
+  });
+  return found;
 }
 
 void DocumentEngineStartup() {

@@ -60,6 +60,9 @@ int EvaluateFormula(CFormulaList& list, int i, int session, COrvanParser& scope,
 // the text together again. Nothing unless the buffer holds exactly one block.
 void RunFormulaPass(CRtfChunkBuffer& buffer, COLORREF color, CFormulaList& list, int session, COrvanParser* parent,
                     COrvanParser* scope, LPCTSTR prefix);
+// The same in the scope, as the document part runs it, without a list of the records: each is written as
+// it is calculated.
+void RunFormulaPass(CRtfChunkBuffer& buffer, COLORREF color, int session, COrvanParser& scope);
 
 // The script steps of one calculation (CalculateSubDocument, or a formula pass run alone), shared by its
 // hooks and every user function it calls: kCalculationStepFactor times the limit of a single call
@@ -67,12 +70,6 @@ void RunFormulaPass(CRtfChunkBuffer& buffer, COLORREF color, CFormulaList& list,
 // later call of the calculation, at once; each formula shows it in its error mark.
 inline constexpr int64_t kCalculationStepFactor = 10;
 int64_t CalculationStepBudget();
-
-// Calculates a document part's text (the part must have an owner): the owner's module scope emptied, the
-// imported values defined, OnStartCalculation, the formula pass in the module scope, OnEndCalculation, then
-// every export value evaluated again; one whose evaluation leaves a warning is removed. Nothing unless the
-// buffer holds exactly one block.
-void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part);
 
 // What a calculated document text shows: its formulas (kinds 2 to 4 of the formula colour's runs, and runs
 // shaped as formulas that are cut), how many of them carry an error mark and how many the mark of a check
@@ -83,6 +80,15 @@ struct FormulaSummary {
   int unmetChecks = 0;
 };
 FormulaSummary SummariseFormulas(const CRtfChunkBuffer& buffer, COLORREF color);
+// Whether SummariseFormulas would count a formula: the scan ends at the first.
+BOOL HoldsFormula(const CRtfChunkBuffer& buffer, COLORREF color);
+
+
+// Calculates a document part's text (the part must have an owner): the owner's module scope emptied, the
+// imported values defined, OnStartCalculation, the formula pass in the module scope, OnEndCalculation, then
+// every export value evaluated again; one whose evaluation leaves a warning is removed. Nothing unless the
+// buffer holds exactly one block.
+void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part);
 
 // Fills the formula tables and registers the formula pass of the document part (SetFormulaPassHandler), so
 // that document parts calculate through this engine. The module's load sequence calls it where it builds the

@@ -42,7 +42,11 @@ struct PlainWithOffsets : rtfengine::PlainTextVisitor {
   std::vector<int> offsets;
   std::string chars;
   int lastEquals = -1;
-  explicit PlainWithOffsets(std::string_view text) : s(text) {}
+  // Room for every character at once: the plain text is never longer than the RTF.
+  explicit PlainWithOffsets(std::string_view text) : s(text) {
+    offsets.reserve(text.size());
+    chars.reserve(text.size());
+  }
   void Text(size_t from, size_t to) {
     for (size_t i = from; i < to; ++i) Keep(i, s[i]);
   }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/detail/FormulaPass.h"
 #include "document/detail/RtfText.h"
 #include "env/Settings.h"
 #include "env/SettingsKeys.h"
@@ -419,28 +420,40 @@ BOOL ShowsWavyUnderline(const CFormula& formula, bool wavyBefore) {
   return (wavy || HasErrorMark(formula)) ? TRUE : FALSE;
 }
 
+namespace rtfengine {
+
+CFormulaTextWriter::CFormulaTextWriter(std::string_view text, size_t room) : m_text(text) {
+  winplat::ReserveLarge(m_out, room + 1);
+}
+
+bool CFormulaTextWriter::Put(const CFormula& formula) {
+  if (formula.start < 0 || formula.end < formula.start || static_cast<size_t>(formula.end) > m_text.size() ||
+      static_cast<size_t>(formula.start) < m_position)
+    return false;
+  m_out.append(m_text.substr(m_position, static_cast<size_t>(formula.start) - m_position));
+  m_out.append(View(formula.rtfText));
+  m_position = static_cast<size_t>(formula.end);
+  return true;
+}
+
+void CFormulaTextWriter::Finish(CRtfChunkBuffer& buffer) {
+  m_out.append(m_text.substr(m_position));
+  m_out += '\0';
+  if (m_out.size() > static_cast<size_t>(INT_MAX)) return;
+  buffer.Clear();
+  buffer.AppendCopy(m_out.data(), static_cast<int>(m_out.size()));
+}
+
+}  // namespace rtfengine
+
 void RebuildFormulaText(CRtfChunkBuffer& buffer, const CFormulaList& list) {
   if (buffer.GetBlockCount() != 1) return;
   const std::string_view text = rtfengine::DocumentText(buffer);
-  const size_t n = text.size();
-  size_t total = n;
+  size_t total = text.size();
   for (const CFormula& formula : list) total += static_cast<size_t>(formula.rtfText.GetLength());
-  std::string out;
-  winplat::ReserveLarge(out, total + 1);
-  size_t position = 0;
-  for (const CFormula& formula : list) {
-    if (formula.start < 0 || formula.end < formula.start || static_cast<size_t>(formula.end) > n ||
-        static_cast<size_t>(formula.start) < position)
-      continue;
-    out.append(text.substr(position, static_cast<size_t>(formula.start) - position));
-    out.append(View(formula.rtfText));
-    position = static_cast<size_t>(formula.end);
-  }
-  out.append(text.substr(position));
-  out += '\0';
-  if (out.size() > static_cast<size_t>(INT_MAX)) return;
-  buffer.Clear();
-  buffer.AppendCopy(out.data(), static_cast<int>(out.size()));
+  rtfengine::CFormulaTextWriter writer(text, total);
+  for (const CFormula& formula : list) writer.Put(formula);
+  writer.Finish(buffer);
 }
 
 void CollectHiddenCommands(const CString& text, CStringArray& commands) {

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -342,12 +343,19 @@ void UnitText(std::string_view rtf, long long offset, const int* switches, size_
     std::string& out;
     Writer(std::string_view r, long long o, const int* s, size_t c, std::string& w)
         : rtf(r), offset(o), switches(s), count(c), out(w) {}
-    // A switch counts from the offset behind its digits on.
-    bool InSymbolRun(size_t i) const {
-      bool symbol = false;
-      for (size_t k = 0; k < count && Abs(switches[k]) <= offset + static_cast<long long>(i); ++k)
-        symbol = switches[k] < 0;
+    size_t passed = 0;  // the switches at or before the last offset asked for
+    bool symbol = false;
+    // A switch counts from the offset behind its digits on. The walk asks in text order.
+    bool InSymbolRun(size_t i) {
+      for (; passed < count && Abs(switches[passed]) <= offset + static_cast<long long>(i); ++passed)
+        symbol = switches[passed] < 0;
       return symbol;
+    }
+    // Where the next switch takes effect, as an offset in rtf (SIZE_MAX when none follows).
+    size_t NextSwitch() const {
+      if (passed >= count) return SIZE_MAX;
+      const long long at = Abs(switches[passed]) - offset;
+      return at < 0 ? 0 : static_cast<size_t>(at);
     }
     void Put(unsigned char c, size_t at) {
       if (InSymbolRun(at))
@@ -356,7 +364,17 @@ void UnitText(std::string_view rtf, long long offset, const int* switches, size_
         out += static_cast<char>(c);
     }
     void Text(size_t from, size_t to) {
-      for (size_t i = from; i < to; ++i) Put(static_cast<unsigned char>(rtf[i]), i);
+      while (from < to) {
+        // Up to the next switch the font stays: outside a Symbol run the text is taken as it is.
+        const size_t stop = std::min(to, NextSwitch());
+        if (!InSymbolRun(from) && stop > from) {
+          out.append(rtf, from, stop - from);
+          from = stop;
+          continue;
+        }
+        Put(static_cast<unsigned char>(rtf[from]), from);
+        ++from;
+      }
     }
     void Control(const rtfengine::ControlRun& run) {
       if (run.inBracket) return;
@@ -377,6 +395,7 @@ void UnitText(std::string_view rtf, long long offset, const int* switches, size_
   } writer(rtf, offset, switches, count, out);
   out.clear();
   rtfengine::WalkRtfText(rtf, writer);
+  if (out.find('*') == std::string::npos) return;
   RemoveAll(out, "/*", nullptr);
   RemoveAll(out, "*/", nullptr);
 }
@@ -711,13 +730,65 @@ namespace {
 #else
 #define QUVO_SCAN_APART [[gnu::noinline]]
 #endif
-QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COLORREF color, ScanScratch& storage) {
+// The records of ScanFormulas: the list's records are refilled in place (their texts keep their storage),
+// the rest go at the end.
+class ListSink {
+ public:
+  explicit ListSink(CFormulaList& list) : m_list(list), m_reusable(list.GetSize()) {}
+
+  void Start(INT_PTR runs) {
+    m_runs = runs;
+    m_list.SetSize(m_reusable, runs > 0 ? runs : 1);  // room for a piece per run
+  }
+  CFormula& Next() {
+    const INT_PTR index = m_count++;
+    if (index < m_reusable)
+      m_list[index].Clear();
+    else
+      // Room for a piece per run comes at once; beyond that the room doubles, so that many pieces in one
+      // run cost no more than many runs. (Growing by doubling from the start moved every record again and
+      // again, holding two copies of the list at each step.)
+      m_list.SetSize(index + 1, std::max<INT_PTR>(m_runs, index + 1));
+    return m_list[index];
+  }
+  bool Take(CFormula&) { return true; }
+  void Finish() { m_list.SetSize(m_count); }
+  void NoColor() { m_list.RemoveAll(); }
+
+ private:
+  CFormulaList& m_list;
+  const INT_PTR m_reusable;
+  INT_PTR m_runs = 0;
+  INT_PTR m_count = 0;
+};
+
+// The records of a scan handed on one by one: one record, filled again for every piece.
+class PieceSink {
+ public:
+  explicit PieceSink(const std::function<bool(CFormula&)>& take) : m_take(take) {}
+
+  void Start(INT_PTR) {}
+  CFormula& Next() {
+    m_record.Clear();
+    return m_record;
+  }
+  bool Take(CFormula& formula) { return m_take(formula); }
+  void Finish() {}
+  void NoColor() {}
+
+ private:
+  const std::function<bool(CFormula&)>& m_take;
+  CFormula m_record;
+};
+
+template <class Sink>
+QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, Sink& sink, COLORREF color, ScanScratch& storage) {
   const std::string_view text = rtfengine::DocumentText(buffer);
   const int n = static_cast<int>(text.size());
 
   const int formulaColor = ColorPosition(text, color);
   if (formulaColor < 0) {
-    list.RemoveAll();
+    sink.NoColor();
     return;
   }
 
@@ -749,10 +820,7 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
   const std::vector<int>& words = scan.colorWords;
   INT_PTR runs = 0;
   for (const char isRun : scan.isFormulaRun) runs += isRun;
-  // The list's records are refilled in place (their texts keep their storage); the rest go at the end.
-  const INT_PTR reusable = list.GetSize();
-  INT_PTR count = 0;
-  list.SetSize(reusable, runs > 0 ? runs : 1);  // room for a piece per run
+  sink.Start(runs);
   std::string& plain = storage.plain;
   std::string& unit = storage.unit;
   PlainScratch& scratch = storage.plainScratch;
@@ -801,15 +869,7 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
       PlainText(piece, pieceStart, withSwitches ? scan.switches.data() + first : nullptr,
                 withSwitches ? last - first + 1 : 0, plain, scratch, &marks);
       if (!plain.empty()) {
-        const INT_PTR index = count++;
-        if (index < reusable)
-          list[index].Clear();
-        else
-          // Room for a piece per run comes at once; beyond that the room doubles, so that many pieces in one
-          // run cost no more than many runs. (Growing by doubling from the start moved every record again and
-          // again, holding two copies of the list at each step.)
-          list.SetSize(index + 1, std::max<INT_PTR>(runs, index + 1));
-        CFormula& formula = list[index];
+        CFormula& formula = sink.Next();
         formula.rtfText.SetString(piece.data(), static_cast<int>(piece.size()));
         formula.start = pieceStart;
         formula.end = pieceEnd;
@@ -832,11 +892,12 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
         formula.arialFont = arialFont;
         formula.symbolFont = symbolFont;
         formula.fontCount = fonts.GetSize();
+        if (!sink.Take(formula)) return;
       }
       pieceStart = nextStart;
     }
   }
-  list.SetSize(count);
+  sink.Finish();
 }
 
 }  // namespace
@@ -844,7 +905,16 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, CFormulaList& list, COL
 void ScanFormulas(const CRtfChunkBuffer& buffer, CFormulaList& list, COLORREF color) {
   InitFormulaTables();
   static thread_local ScanScratch storage;
-  Scan(buffer, list, color, storage);
+  ListSink sink(list);
+  Scan(buffer, sink, color, storage);
+}
+
+void ScanFormulas(const CRtfChunkBuffer& buffer, COLORREF color, const std::function<bool(CFormula&)>& take) {
+  InitFormulaTables();
+  // Storage of its own: the receiver may scan again.
+  ScanScratch storage;
+  PieceSink sink(take);
+  Scan(buffer, sink, color, storage);
 }
 
 void ReplaceDocumentFonts(CRtfChunkBuffer& buffer) {

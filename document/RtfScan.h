@@ -3,6 +3,8 @@
 // the scan that cuts the runs of the formula colour into formula records.
 #pragma once
 
+#include <functional>
+
 #include "document/FormulaRecord.h"
 #include "document/RtfChunkBuffer.h"
 #include "platform/mfc/CArray.h"
@@ -30,6 +32,11 @@ void BlankRtfControls(CString& text, const CString& rtf);
 // Cuts the runs of the formula colour in block 0 into formula records of kind 0, in text order (the list
 // is emptied first). No record when the colour is not in the colour table.
 void ScanFormulas(const CRtfChunkBuffer& buffer, CFormulaList& list, COLORREF color);
+
+// The same records handed to `take` one at a time, in text order, without a list: the record handed is the
+// scan's own, filled again for the next piece (the receiver may change it, and keeps nothing of it). The
+// scan ends early when `take` returns false.
+void ScanFormulas(const CRtfChunkBuffer& buffer, COLORREF color, const std::function<bool(CFormula&)>& take);
 
 // Names every font of the font table whose name (without "_", ignoring case) is not "symbol"
 // "gill sans MT"; the buffer holds the text as one block afterwards. Nothing unless it holds one block.

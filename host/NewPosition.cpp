@@ -158,7 +158,7 @@ MadePosition MakeNewPosition(const std::string& position, const std::string& she
     data.m_subData.m_rtfText.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()));
     rtf = std::string();
     data.m_subData.m_bIsEmpty = FALSE;
-    if (SummariseFormulas(data.m_subData.m_rtfText, kFormulaColor).formulas == 0)
+    if (!HoldsFormula(data.m_subData.m_rtfText, kFormulaColor))
       Say(sheet, "warning: holds no formula (no run of the formula colour RGB(7,13,255) reads as name = "
                  "expression): the new position calculates nothing");
     data.WriteDoc(doc);

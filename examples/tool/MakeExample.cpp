@@ -46,7 +46,7 @@ void WarnAboutFormulas(const char* sheet, const CRtfChunkBuffer& text) {
   ScanFormulas(text, runs, kFormulaColor);
   int grouped = 0;
   for (const CFormula& run : runs) grouped += run.plainText.FindOneOf("{}") >= 0;
-  if (SummariseFormulas(text, kFormulaColor).formulas == 0)
+  if (!HoldsFormula(text, kFormulaColor))
     std::fprintf(stderr,
                  "quvo_make_example: warning: %s holds no formula (no run of the formula colour RGB(7,13,255) reads "
                  "as name = expression): its position will calculate nothing\n",

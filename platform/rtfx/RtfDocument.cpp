@@ -27,7 +27,9 @@ std::string CRtfDocument::Item(std::string_view rtf) const {
 
 void CRtfDocument::AppendRtf(std::string_view rtf) {
   EndTable();
-  m_rtf += SanitizeFragment(rtf);
+  // Room for the line end and the closing "}\n" too: a large body is written once, in place.
+  m_rtf.reserve(m_rtf.size() + rtf.size() + 11);
+  AppendSanitizedFragment(rtf, m_rtf);
   m_rtf += "\n";
 }
 

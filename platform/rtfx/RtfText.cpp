@@ -49,7 +49,12 @@ std::string EscapePlainText(std::string_view text) {
 
 std::string SanitizeFragment(std::string_view rtf) {
   std::string out;
-  out.reserve(rtf.size() + 8);
+  AppendSanitizedFragment(rtf, out);
+  return out;
+}
+
+void AppendSanitizedFragment(std::string_view rtf, std::string& out) {
+  out.reserve(out.size() + rtf.size() + 8);
   size_t depth = 0;
   size_t i = 0;
   const size_t n = rtf.size();
@@ -124,7 +129,6 @@ std::string SanitizeFragment(std::string_view rtf) {
     ++i;
   }
   out.append(depth, '}');
-  return out;
 }
 
 std::string HexLines(std::string_view bytes) {

@@ -27,6 +27,36 @@ std::string Text(const CRtfChunkBuffer& buffer) {
   return text;
 }
 
+namespace {
+
+void ReadVariables(COrvanParser& scope, std::map<std::string, double>& variables,
+                   std::map<std::string, std::string>& units) {
+  CStringArray names, descs, unitTexts;
+  CArray<double, double> values;
+  scope.GetAllVariables(names, descs, unitTexts, values);
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+    variables[names[i].str()] = values[i];
+    units[names[i].str()] = unitTexts[i].str();
+  }
+}
+
+// The pass without a list (as the document part runs it) writes the same text and defines the same
+// variables.
+void ExpectSameWithoutList(const std::string& document, const Pass& pass, int session) {
+  CRtfChunkBuffer buffer;
+  Fill(buffer, document);
+  COrvanParser scope;
+  RunFormulaPass(buffer, kColor, session, scope);
+  EXPECT_EQ(Text(buffer), pass.text) << "without a list: " << document;
+  std::map<std::string, double> variables;
+  std::map<std::string, std::string> units;
+  ReadVariables(scope, variables, units);
+  EXPECT_EQ(variables, pass.variables) << "without a list: " << document;
+  EXPECT_EQ(units, pass.units) << "without a list: " << document;
+}
+
+}  // namespace
+
 Pass RunDirectPass(const std::string& document, int session) {
   CRtfChunkBuffer buffer;
   Fill(buffer, document);
@@ -34,13 +64,8 @@ Pass RunDirectPass(const std::string& document, int session) {
   Pass pass;
   RunFormulaPass(buffer, kColor, pass.formulas, session, nullptr, &scope, nullptr);
   pass.text = Text(buffer);
-  CStringArray names, descs, units;
-  CArray<double, double> values;
-  scope.GetAllVariables(names, descs, units, values);
-  for (INT_PTR i = 0; i < names.GetSize(); ++i) {
-    pass.variables[names[i].str()] = values[i];
-    pass.units[names[i].str()] = units[i].str();
-  }
+  ReadVariables(scope, pass.variables, pass.units);
+  ExpectSameWithoutList(document, pass, session);
   return pass;
 }
 

@@ -52,7 +52,8 @@ struct Pass {
   std::map<std::string, std::string> units;  // full name -> unit
 };
 // RunPass also calculates the document as the rich-edit control hands it back and expects the same formulas,
-// results and marks (EngineRoundTrip.h); RunDirectPass calculates the document as it is only.
+// results and marks (EngineRoundTrip.h); RunDirectPass calculates the document as it is only. Both also run
+// the pass without a list and expect the same text and variables.
 Pass RunPass(const std::string& document, int session);
 Pass RunDirectPass(const std::string& document, int session);
 

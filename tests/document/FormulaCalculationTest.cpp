@@ -444,11 +444,13 @@ TEST_F(FormulaCalculation, SummaryCountsFormulasAndTheMarksOfTheirCalculation) {
     EXPECT_EQ(summary.formulas, c.formulas) << c.rule;
     EXPECT_EQ(summary.errorMarks, c.errorMarks) << c.rule;
     EXPECT_EQ(summary.unmetChecks, c.unmetChecks) << c.rule;
+    EXPECT_EQ(HoldsFormula(buffer, enginetest::kColor), c.formulas > 0) << c.rule;
   }
   // Without the formula colour in the colour table nothing counts.
   CRtfChunkBuffer red;
   enginetest::Fill(red, "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 A = 5\\cf0\\par\r\n}");
   EXPECT_EQ(SummariseFormulas(red, enginetest::kColor).formulas, 0);
+  EXPECT_FALSE(HoldsFormula(red, enginetest::kColor));
 }
 
 }  // namespace

@@ -123,6 +123,33 @@ std::vector<Piece> Scan(const std::string& document, COLORREF color = kColor) {
     EXPECT_EQ(f.kind, 0);
     pieces.push_back({f.rtfText.str(), f.plainText.str(), f.unit.str(), f.inSumRange});
   }
+  // Handed on one by one, the records are those of the list; the scan ends where the receiver says.
+  size_t handed = 0;
+  ScanFormulas(buffer, color, [&](CFormula& f) {
+    const INT_PTR i = static_cast<INT_PTR>(handed++);
+    if (i >= list.GetSize()) return false;
+    const CFormula& listed = list[i];
+    EXPECT_EQ(f.rtfText, listed.rtfText);
+    EXPECT_EQ(f.plainText, listed.plainText);
+    EXPECT_EQ(f.unit, listed.unit);
+    EXPECT_EQ(f.start, listed.start);
+    EXPECT_EQ(f.end, listed.end);
+    EXPECT_EQ(f.inSumRange, listed.inSumRange);
+    EXPECT_EQ(f.bracketAt, listed.bracketAt);
+    EXPECT_EQ(f.heldOut.GetSize(), listed.heldOut.GetSize());
+    EXPECT_EQ(f.symbolSwitches.GetSize(), listed.symbolSwitches.GetSize());
+    EXPECT_EQ(f.symbolFont, listed.symbolFont);
+    EXPECT_EQ(f.fontCount, listed.fontCount);
+    f.rtfText = "changed";  // the receiver's to change: the next record is filled anew
+    f.symbolSwitches.Add(7);
+    return true;
+  });
+  EXPECT_EQ(handed, pieces.size());
+  if (pieces.size() > 1) {
+    handed = 0;
+    ScanFormulas(buffer, color, [&](CFormula&) { return ++handed < 2; });
+    EXPECT_EQ(handed, 2u);
+  }
   return pieces;
 }
 
@@ -194,6 +221,7 @@ TEST(ScanFormulas, UnitsKeepEveryCharacterTheTextShows) {
       {"the diameter sign as a calculation writes it", "6 \\f1 \xc6\\f0  10", "6 \xd8 10"},
       {"a Symbol mu is the micro sign", "\\f1 m\\f0 m", "\xb5m"},
       {"another Symbol letter is its Greek name", "k\\f1 W\\f0 ", "kOMEGA"},
+      {"every letter of a Symbol run, and the text after it as it is", "k\\f1 ab\\f0 cd e", "kalphabetacd e"},
       {"Symbol digits and signs stay", "\\f1 2\\'b0\\f0 ", "2\xb0"},
       {"the Symbol minus sign", "\\f1 -\\f0 1", "-1"},
   };

@@ -13,6 +13,8 @@ namespace rtfx {
 // \bin count beyond the text cut to the bytes there are, a lone backslash at the end dropped.
 // Well-formed RTF keeps its meaning.
 std::string SanitizeFragment(std::string_view rtf);
+// The same appended to out.
+void AppendSanitizedFragment(std::string_view rtf, std::string& out);
 
 // Hex digits of bytes, in lines of 128 characters.
 std::string HexLines(std::string_view bytes);
