@@ -3,6 +3,7 @@
 // timeout stands for the timer). Headless, the entry points only pump the layer's queue.
 #include "platform/gtk/desktop.h"
 
+#include <clocale>
 #include <cstdlib>
 
 #include "platform/gtk/gtkdesk.h"
@@ -138,6 +139,9 @@ bool StartDesktop(std::string* why) {
     if (why) *why = std::string("cannot open display ") + display;
     return false;
   }
+  // GTK took the user's locale; numbers are written and read in the C form everywhere (results, files), so
+  // a German desktop must not turn "54.02" into "54,02".
+  std::setlocale(LC_NUMERIC, "C");
   XSetIOErrorHandler(gtkdesk::OnDisplayLost);
   gtkdesk::g_desk = new gtkdesk::GtkDesktop();
   SetDesktop(gtkdesk::g_desk);

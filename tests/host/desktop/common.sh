@@ -35,6 +35,16 @@ fail() {
 set -E
 trap 'status=$?; fail "$(basename "$0") line $LINENO: \"$BASH_COMMAND\" ended with status $status"' ERR
 
+# The programs started after this run in a German desktop locale (de_DE.UTF-8, made in the test's folder from
+# the system's locale sources), as an engineer's desktop has it.
+german_locale() {
+  mkdir -p "$WORK/locale"
+  localedef -i de_DE -f UTF-8 "$WORK/locale/de_DE.UTF-8" >"$WORK/localedef.out" 2>&1 ||
+    [ -d "$WORK/locale/de_DE.UTF-8" ] || fail "cannot make the locale de_DE.UTF-8: $(cat "$WORK/localedef.out")"
+  export LOCPATH=$WORK/locale LANG=de_DE.UTF-8
+  unset LC_ALL LC_NUMERIC
+}
+
 # Starts `tragon2005 --edit FILE` and waits (30 s at most) for its window, whose id goes to WID. Skips the
 # test when the host says that the desktop backend is not built.
 start_editor() {

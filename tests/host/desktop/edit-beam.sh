@@ -3,8 +3,10 @@
 # formula colour (F9) and calculated (F5), saved (Ctrl+S); a later change makes the close box ask (Cancel stays,
 # Yes saves and ends). The saved position holds the formula with its result and the later change, and
 # calculating it again changes nothing. The screen after F5
-# is kept as an artifact and shows the toolbars and the calculated line where the layout puts them.
+# is kept as an artifact and shows the toolbars and the calculated line where the layout puts them. The
+# editor runs in a German locale, whose decimal comma must not reach the results or the file.
 source "$(dirname "$0")/common.sh"
+german_locale
 
 BEAM=$WORK/proj/Beam.qxx
 cp "$BEAM" "$WORK/Beam.before"
