@@ -15,6 +15,7 @@
 #include "platform/win/codepage.h"
 #include "platform/win/errhandlingapi.h"
 #include "platform/win/fileapi.h"
+#include "platform/win/pathmap.h"
 #include "platform/win/winplat_files.h"
 
 namespace {
@@ -129,8 +130,11 @@ CString FormatDocumentHookCall(int hook, const CString& positionFileName) {
 
 CString DescribeScriptFailure(const ScriptFailure& failure) {
   const auto translate = [](const char* text) { return VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "DlgVBS", text); };
-  CString where = failure.file.IsEmpty() ? translate("Dokumentskript")
-                                         : FormatTranslated(translate("Makrodatei %s"), {failure.file});
+  // The macro file is named by the path the user knows it under.
+  CString where = failure.file.IsEmpty()
+                      ? translate("Dokumentskript")
+                      : FormatTranslated(translate("Makrodatei %s"),
+                                         {CString(winplat::HostPathsInText(failure.file.GetString()).c_str())});
   if (failure.line > 0)
     where += FormatTranslated(translate(", Zeile %d, Spalte %d"), {failure.line, failure.column});
   if (failure.hook.IsEmpty())

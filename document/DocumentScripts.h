@@ -43,7 +43,7 @@ struct ScriptFailure {
 };
 
 // The failure as the document says it (error marks, messages): "Skript nicht geladen (Dokumentskript, Zeile 2,
-// Spalte 1): Division durch Null", "Fehler in OnStartCalculation (Makrodatei C:\m.bas, Zeile 3, Spalte 5): ...".
+// Spalte 1): Division durch Null", "Fehler in OnStartCalculation (Makrodatei /home/m.bas, Zeile 3, Spalte 5): ...".
 CString DescribeScriptFailure(const ScriptFailure& failure);
 
 // The loads of a session that failed, in order; a macro file that is not there is no failure.

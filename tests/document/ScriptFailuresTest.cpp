@@ -108,7 +108,9 @@ TEST_F(ScriptFailuresTest, MacroFileThatFailsIsNamedWithItsPath) {
     ASSERT_EQ(m_part.m_scriptFailures.size(), 1u);
     EXPECT_EQ(m_part.m_scriptFailures[0], expected);
     const CString description = DescribeScriptFailure(expected);
-    EXPECT_NE(description.Find(("Makrodatei " + UserFile()).c_str()), -1) << description.str();
+    // The mark names the file by its host path, never by the Windows path inside.
+    EXPECT_NE(description.Find(("Makrodatei " + m_dir.Host("user.bas") + ",").c_str()), -1) << description.str();
+    EXPECT_EQ(description.Find(":\\"), -1) << description.str();
     EXPECT_NE(body.find("[(" + rtfengine::EscapeMarkText(description).str() + ")]"), std::string::npos) << body;
   }
 }
