@@ -44,26 +44,6 @@ BOOL EditOnError(int session, LPCTSTR path) {
   return FALSE;
 }
 
-// The script host reads a file that begins with a UTF-8 byte-order mark converted, and counts the columns of
-// its errors in characters; the editor shows the file's bytes, the mark included. The column in those bytes
-// of a character column on a line (lines end as the script host ends them: CR LF, CR or LF).
-int ColumnInFileBytes(std::string_view text, int line, int column) {
-  constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  if (line < 1 || column < 1 || text.substr(0, kMark.size()) != kMark) return column;
-  size_t p = kMark.size();
-  for (int l = 1; l < line && p < text.size();) {
-    const char c = text[p++];
-    if (c == '\r' && p < text.size() && text[p] == '\n') ++p;
-    if (c == '\r' || c == '\n') ++l;
-  }
-  const size_t lineStart = line == 1 ? 0 : p;
-  for (int k = 1; k < column && p < text.size() && text[p] != '\r' && text[p] != '\n'; ++k) {
-    uint32_t character = 0;
-    p += std::max<size_t>(winplat::DecodeUtf8(text, p, character), 1);  // a stray byte is one character
-  }
-  return static_cast<int>(p - lineStart) + 1;
-}
-
 // Tells the user why a macro file was not edited: the file and the reason.
 void SayMacroFileFailure(const char* pattern, LPCTSTR path, const char* reason) {
   const CString text = VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "DlgVBS", pattern);
@@ -86,15 +66,30 @@ BOOL EditMacroFile(int session, LPCTSTR path, LPCTSTR error, int line, int colum
     SayMacroFileFailure("Die Makrodatei %s kann nicht gelesen werden:\n%s", path, reason.c_str());
     return FALSE;
   }
+  // A file that begins with a UTF-8 byte-order mark is edited as the characters the script host reads (so the
+  // error's line and column fit) and written back in UTF-8 behind its mark; one whose text the editor cannot
+  // show whole is not edited.
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  const bool utf8 = std::string_view(text).substr(0, kMark.size()) == kMark;
+  std::string shown = text;
+  if (utf8) {
+    bool lossless = false;
+    shown = winplat::Utf8ToCp1252(std::string_view(text).substr(kMark.size()), &lossless);
+    if (!lossless) {
+      SayMacroFileFailure("Die Makrodatei %s kann nicht bearbeitet werden:\n%s", path,
+                          "Sie enth\xE4lt Zeichen, die der Skripteditor nicht darstellen kann.");
+      return FALSE;
+    }
+  }
   // The editor takes a text: a file holding a NUL byte would lose everything behind it.
-  if (text.find('\0') != std::string::npos) {
+  if (shown.find('\0') != std::string::npos) {
     SayMacroFileFailure("Die Makrodatei %s kann nicht bearbeitet werden:\n%s", path, "Sie enth\xE4lt ein Nullzeichen.");
     return FALSE;
   }
-  const CString edited = QXSCRIPT_EditMacro(session, CString(text.c_str()), error ? error : "", line,
-                                            ColumnInFileBytes(text, line, column));
-  if (exists && edited.str() == text) return TRUE;  // unchanged: the file keeps its time stamp
-  if (winplat::ReplaceFileAtomically(path, edited.str())) return TRUE;
+  const CString edited = QXSCRIPT_EditMacro(session, CString(shown.c_str()), error ? error : "", line, column);
+  if (exists && edited.str() == shown) return TRUE;  // unchanged: the file keeps its time stamp
+  const std::string written = utf8 ? std::string(kMark) + winplat::Cp1252ToUtf8(edited.str()) : edited.str();
+  if (winplat::ReplaceFileAtomically(path, written)) return TRUE;
   const std::string reason = winplat::WriteFailureReason(::GetLastError());
   SayMacroFileFailure("Die Makrodatei %s kann nicht geschrieben werden:\n%s", path, reason.c_str());
   return FALSE;

@@ -13,6 +13,7 @@
 #include "document/detail/RtfText.h"
 #include "platform/qxscript/qxscript.h"
 #include "platform/win/winplat_files.h"
+#include "platform/win/winplat_msgbox.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/document/EngineTestSupport.h"
 
@@ -154,7 +155,7 @@ TEST_F(ScriptFailuresTest, HookThatIsDefinedAndFailsIsNamedOthersStaySilent) {
   EXPECT_EQ(m_part.m_scriptFailures.size(), 1u);
 }
 
-TEST_F(ScriptFailuresTest, MacroFileWithByteOrderMarkCountsCharactersAsTheEngineerSeesThem) {
+TEST_F(ScriptFailuresTest, MacroFileWithByteOrderMarkIsEditedAsTheCharactersTheEngineReads) {
   // "ä" is two bytes in the file, one character in the editor the engineer wrote it with.
   const std::string line1 = "x = \"\xE4\" +* 1\r\n";
   const ScriptFailure plain = ErrorOfText(line1);
@@ -165,17 +166,38 @@ TEST_F(ScriptFailuresTest, MacroFileWithByteOrderMarkCountsCharactersAsTheEngine
   EXPECT_EQ(m_part.m_scriptFailures[0].line, 1);
   EXPECT_EQ(m_part.m_scriptFailures[0].column, plain.column);
 
-  // The script editor shows the file's bytes: the caret goes behind the mark and both bytes of "ä".
+  // The script editor shows the characters, as the engine reads them: the caret stands at the engine's column.
+  // What the engineer types goes back into the file in UTF-8, behind its mark.
   std::vector<int> columns;
-  qxscript::SetMacroEditor([&columns](const CString& text, const CString&, int, int column) {
+  std::vector<std::string> shown;
+  qxscript::SetMacroEditor([&](const CString& text, const CString&, int, int column) {
     columns.push_back(column);
-    return text;
+    shown.push_back(text.str());
+    return text + "' \xF6\r\n";
   });
   EXPECT_TRUE(EditMacroFile(m_part.m_hSession, UserFile().c_str(), "Syntaxfehler", 1, plain.column));
+  EXPECT_EQ(m_dir.Read("user.bas"), "\xEF\xBB\xBFx = \"\xC3\xA4\" +* 1\r\n' \xC3\xB6\r\n");
   m_dir.Write("user.bas", "\xEF\xBB\xBFy = 1\r\nx = \"\xC3\xA4\" +* 1\r\n");
   EXPECT_TRUE(EditMacroFile(m_part.m_hSession, UserFile().c_str(), "Syntaxfehler", 2, plain.column));
+  EXPECT_EQ(columns, (std::vector<int>{plain.column, plain.column}));
+  EXPECT_EQ(shown, (std::vector<std::string>{line1, "y = 1\r\n" + line1}));
+
+  // A text the editor cannot show whole is not edited: the file stays and the engineer is told why.
+  const char* const unshowable[] = {
+      "\xEF\xBB\xBFx = \"\xCE\xB1\"\r\n",  // a Greek letter, which code page 1252 lacks
+      "\xEF\xBB\xBFx = \"\xE4\"\r\n",       // a byte that is no UTF-8
+  };
+  for (const char* file : unshowable) {
+    m_dir.Write("user.bas", file);
+    winplat::ClearMessageBoxLog();
+    EXPECT_FALSE(EditMacroFile(m_part.m_hSession, UserFile().c_str(), "Syntaxfehler", 1, 1));
+    EXPECT_EQ(m_dir.Read("user.bas"), file);
+    const auto boxes = winplat::GetMessageBoxLog();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("kann nicht bearbeitet werden"), std::string::npos) << boxes[0].text;
+  }
   qxscript::SetMacroEditor(nullptr);
-  EXPECT_EQ(columns, (std::vector<int>{plain.column + 4, plain.column + 1}));
+  EXPECT_EQ(columns.size(), 2u);
 }
 
 TEST_F(ScriptFailuresTest, MacroFileOverItsLimitNamesTheLimit) {
