@@ -213,8 +213,6 @@ void CQuvoSubDlg::InsertDatabaseValues() {
 void CQuvoSubDlg::InsertNewTable() {
   if (m_pSubData == nullptr) return;
   CTableProp& table = m_pSubData->m_tableProp;
-  long start = 0, end = 0;
-  m_ctrlDoc.GetSel(start, end);
   CString text;
   m_ctrlDoc.BuildRtfTableAtSelection(table.m_nRow, table.m_nCol, table.m_colWidths, CStringArray(), text);
 
@@ -238,8 +236,10 @@ void CQuvoSubDlg::InsertNewTable() {
 
   const int parEnd = text.Find("\\par}");
   COleRichEditCtrl::WriteTableRows(text, dlg.m_rows, parEnd >= 0 ? parEnd : text.GetLength());
+  // A caret inside a formula puts the table behind it, so that the formula stays whole.
+  const long at = m_ctrlDoc.CaretOutsideFormula();
   ReplaceSelectionRtf(m_ctrlDoc, text);
-  CaretIntoTableAt(m_ctrlDoc, std::min(start, end));
+  CaretIntoTableAt(m_ctrlDoc, at);
 }
 
 void CQuvoSubDlg::ChangeMarkedTable() {

@@ -259,6 +259,12 @@ TEST_F(InsertCommandsTest, PageBreaksAndProtocolMarkersNeverBecomePartOfAFormula
          Command(ID_QUVO_DATABASE_TABLE);
        },
        "q = 3*3 = 9"},
+      {"a new table",
+       [this] {
+         ScriptTableDialog([](CQuvoGridDlg& dlg) { ASSERT_TRUE(dlg.ChangeCounts(2, 2)); });
+         Command(ID_QUVO_NEW_TABLE);
+       },
+       "q = 3*3 = 9"},
   };
   for (const auto& t : tables) {
     for (const long caret : {11L, 5L}) {
