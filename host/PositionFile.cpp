@@ -69,13 +69,13 @@ bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& o
     *why = "not a file";
     return false;
   }
-  // A file too large for a position, or one that reads longer than its size says (of /proc), is said as
-  // such before its head is looked at.
+  // A file that cannot be read (no permission, too large for a position, reading longer than its size says as
+  // files of /proc do) is said as such before its head is looked at.
   const DWORD error = winplat::CheckWholeHostFile(host.string(), winplat::FileKind::kPosition) ? ERROR_SUCCESS
                                                                                               : GetLastError();
-  if (winplat::IsSizeFailure(error)) {
-    *why = "cannot be read as a position file: " + winplat::ReadFailureReason(winplat::FileKind::kPosition, error) +
-           SheetHint(host, file);
+  if (error != ERROR_SUCCESS) {
+    *why = "cannot be read as a position file: " +
+           winplat::ReadFailureReason(winplat::FileKind::kPosition, error, winplat::kEnglish) + SheetHint(host, file);
     return false;
   }
   const CString win = winplat::BindHostPath(host.string()).c_str();

@@ -18,6 +18,7 @@
 #include "platform/qxdom/qxdom.h"
 #include "platform/ui/commdlg.h"
 #include "platform/ui/uiplat.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/shlobj.h"
 #include "platform/win/winplat_folders.h"
@@ -363,19 +364,29 @@ TEST_F(EditSessionTest, NewerFilesAndExistingNamesAreRefused) {
     bool make;
     std::string file;
     std::string why;
+    DWORD openError = ERROR_SUCCESS;  // every open of the file fails with it
   } cases[] = {
       {"a file of a newer version is not opened (it would be written back)", false, beam_,
        "written by version 99.00 of the program, this installation has "},
       {"--new never overwrites", true, dir_.Host("proj/Old.qxx"), "exists already; --new does not overwrite a position"},
       {"a missing file", false, dir_.Host("proj/Gone.qxx"), "no such file"},
+      {"a file without permission to read it is said as such, in the program's language", false,
+       dir_.Host("proj/Old.qxx"),
+       "cannot be read as a position file: " +
+           winplat::ReadFailureReason(winplat::FileKind::kPosition, ERROR_ACCESS_DENIED, winplat::kEnglish),
+       ERROR_ACCESS_DENIED},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);
     CProgDB table;
     EditSession s(table);
     std::string why;
+    if (c.openError != ERROR_SUCCESS)
+      winplat::FailOpenForTests(winplat::ToWindowsPath(c.file).c_str(), c.openError, -1);
     EXPECT_FALSE(c.make ? s.New(c.file, &why) : s.Open(c.file, &why));
+    winplat::ClearOpenFailuresForTests();
     EXPECT_EQ(why.find(c.why), 0u) << why;
+    if (c.openError != ERROR_SUCCESS) EXPECT_EQ(why, c.why);
     EXPECT_FALSE(s.IsOpen());
     EXPECT_EQ(s.Frame(), nullptr);
   }
