@@ -57,7 +57,8 @@ void NoteUnreadSource(const CImportData::ImpVal& impVal, std::vector<winplat::Un
   const std::string path = winplat::FullWindowsPath(fileName);
   for (const winplat::UnreadFile& file : unread)
     if (file.winPath == path) return;
-  unread.push_back({path, winplat::ReadFailureReason(winplat::FileKind::kPosition, error)});
+  unread.push_back({path, winplat::ReadFailureReason(winplat::FileKind::kPosition, error), winplat::FileKind::kPosition,
+                    error});
 }
 
 }  // namespace

@@ -372,7 +372,11 @@ void CProgDB::ReadPlugInFiles() {
     CString error;
     HQXDOC doc = QXDOM_OpenDocWithError(path, error, winplat::FileKind::kProgramDescription);
     if (!doc) {
-      m_unreadDescriptions.push_back({path.GetString(), error.GetString()});
+      // A file that reads gave no read's error: it did not parse.
+      const DWORD readError =
+          winplat::CheckWholeFile(path, winplat::FileKind::kProgramDescription) ? 0 : GetLastError();
+      m_unreadDescriptions.push_back(
+          {path.GetString(), error.GetString(), winplat::FileKind::kProgramDescription, readError});
       continue;
     }
     std::unique_ptr<CProgEntry> entry = ReadDescription(doc, settings);

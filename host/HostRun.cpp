@@ -142,7 +142,8 @@ std::set<std::string> g_saidUnread;
 void SayUnread(const winplat::UnreadFile& file, const std::string& as, const std::string& then = std::string()) {
   const std::string host = winplat::ToHostPath(file.winPath.c_str());
   const std::string shown = host.empty() ? file.winPath : host;
-  if (g_saidUnread.insert(shown).second) Say(shown, "cannot be read" + as + ": " + file.reason + then);
+  if (g_saidUnread.insert(shown).second)
+    Say(shown, "cannot be read" + as + ": " + winplat::UnreadReason(file, winplat::kEnglish) + then);
 }
 
 // The module libraries loaded so far, by library name; they stay loaded until the end.

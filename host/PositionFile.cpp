@@ -18,13 +18,14 @@ void ListWritten(const std::string& file) { std::printf("%s\n", winplat::EscapeC
 
 std::vector<std::pair<std::string, std::string>> UnreadStartFiles(const CProgDB& table) {
   std::vector<std::pair<std::string, std::string>> unread;
-  const std::string settings = winplat::RegistryReadError();
+  const std::string settings = winplat::RegistryReadError(winplat::kEnglish);
   if (!settings.empty())
     unread.emplace_back(winplat::RegistryFilePath(), "cannot be read: " + settings + "; the settings' defaults are used");
   for (const winplat::UnreadFile& description : table.GetUnreadDescriptions()) {
     const std::string host = winplat::ToHostPath(description.winPath.c_str());
     unread.emplace_back(host.empty() ? description.winPath : host,
-                        "cannot be read as a program description: " + description.reason +
+                        "cannot be read as a program description: " +
+                            winplat::UnreadReason(description, winplat::kEnglish) +
                             "; its program is unknown to this installation");
   }
   return unread;

@@ -78,7 +78,8 @@ bool ReadTemplate(const std::string& templatePath, rtfx::TemplateDocument& tmpl,
   if (!winplat::ReadWholeFile(templatePath.c_str(), winplat::FileKind::kTemplate, rtf)) {
     const DWORD error = GetLastError();
     if (notRead && error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-      *notRead = {templatePath, winplat::ReadFailureReason(winplat::FileKind::kTemplate, error)};
+      *notRead = {templatePath, winplat::ReadFailureReason(winplat::FileKind::kTemplate, error),
+                  winplat::FileKind::kTemplate, error};
     return false;
   }
   return rtfx::ParseTemplate(rtf, tmpl);

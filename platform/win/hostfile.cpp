@@ -317,6 +317,10 @@ std::string ReadFailureReason(FileKind kind, DWORD error, DWORD languageId) {
   return WriteFailureReason(error, languageId);
 }
 
+std::string UnreadReason(const UnreadFile& file, DWORD languageId) {
+  return file.error != 0 ? ReadFailureReason(file.kind, file.error, languageId) : file.reason;
+}
+
 std::string WriteFailureReason(DWORD error, DWORD languageId) {
   const std::string text = SystemErrorText(error, languageId);
   if (!text.empty()) return text;

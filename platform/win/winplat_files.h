@@ -90,15 +90,20 @@ bool CheckWholeFile(const char* winPath, FileKind kind);
 bool CheckWholeHostFile(const std::string& hostPath, FileKind kind);
 // Whether a read failed on the file's size: larger than its kind's limit, or it reads longer than its size says.
 constexpr bool IsSizeFailure(DWORD error) { return error == ERROR_FILE_TOO_LARGE || error == ERROR_INVALID_DATA; }
-// A file that exists but could not be read, and why (ReadFailureReason), for a message that names both.
+// A file that exists but could not be read, and why (ReadFailureReason, in the user's language), for a message
+// that names both; the read's kind and error give the reason in another language (UnreadReason).
 struct UnreadFile {
   std::string winPath;
   std::string reason;
+  FileKind kind = FileKind::kPosition;
+  DWORD error = 0;  // 0: the reason is no read's error (a file that did not parse)
 };
 // Why a read of a file of the kind failed with `error`, as messages say it after "cannot be read: ": "it is
 // larger than the 16 MB the system reads of a settings store", "it reads longer than its size says", or the
 // system's text of the error in the language asked for (see SystemErrorText).
 std::string ReadFailureReason(FileKind kind, DWORD error, DWORD languageId = 0);
+// The reason of an unread file in the language asked for.
+std::string UnreadReason(const UnreadFile& file, DWORD languageId);
 // Why a write of a file failed with `error`, as messages say it after "cannot be written: ": the system's
 // text of the error in the user's language unless another is asked for (see SystemErrorText), "Fehler N"
 // ("Error N" in English) for a code without one.

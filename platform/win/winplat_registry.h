@@ -37,7 +37,7 @@ std::string RegistryFilePath();
 // when the last change was written.
 std::string RegistryWriteError();
 // Why the store's file exists but cannot be read (winplat::ReadFailureReason; the store then holds no value
-// of it); empty when it was read or does not exist. The store follows its file first.
-std::string RegistryReadError();
+// of it), in the language asked for; empty when it was read or does not exist. The store follows its file first.
+std::string RegistryReadError(DWORD languageId = 0);
 
 }  // namespace winplat

@@ -897,7 +897,7 @@ std::string RegistryWriteError() {
   return reason.empty() ? "Error " + std::to_string(error) : reason;
 }
 
-std::string RegistryReadError() {
+std::string RegistryReadError(DWORD languageId) {
   DWORD error = ERROR_SUCCESS;
   {
     Store& s = TheStore();
@@ -906,7 +906,8 @@ std::string RegistryReadError() {
     Sync(s);
     if (s.unreadable) error = s.readError;
   }
-  return error == ERROR_SUCCESS ? std::string() : winplat::ReadFailureReason(winplat::FileKind::kSettings, error);
+  return error == ERROR_SUCCESS ? std::string()
+                                : winplat::ReadFailureReason(winplat::FileKind::kSettings, error, languageId);
 }
 
 std::string RegistryFilePath() {

@@ -8,6 +8,7 @@
 #include "env/RegSettings.h"
 #include "framework/ProgDB.h"
 #include "framework/ProgImageList.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
 #include "platform/win/winplat_files.h"
 #include "tests/support/RequiredTools.h"
@@ -194,18 +195,29 @@ TEST_F(ProgDBTest, DescriptionsEnterTheTableByTheirRules) {
   // A description over the limit of its kind is not read; it and the broken one are listed with why.
   Describe(D("m.pi", "LARGE", ""));
   std::filesystem::resize_file(Host("pi/m.pi"), winplat::LimitOf(winplat::FileKind::kProgramDescription).maxBytes + 1);
+  // One the system refuses to open.
+  Describe(D("n.pi", "DENIED", ""));
+  winplat::FailOpenForTests(winplat::ToWindowsPath(Host("pi/n.pi")).c_str(), ERROR_ACCESS_DENIED, -1);
 
   CProgDB table;
+  winplat::ClearOpenFailuresForTests();
   const auto find = [&](const char* prog, const char* module) { return table.FindEntry(prog, module); };
   for (const auto& c : descriptions)
     EXPECT_EQ(find(c.prog, c.module) != nullptr, c.entered) << c.file;
   EXPECT_EQ(find("LARGE", ""), nullptr);
-  std::map<std::string, std::string> unread;
-  for (const winplat::UnreadFile& file : table.GetUnreadDescriptions())
+  EXPECT_EQ(find("DENIED", ""), nullptr);
+  std::map<std::string, std::string> unread, english;
+  for (const winplat::UnreadFile& file : table.GetUnreadDescriptions()) {
     unread[winplat::ToHostPath(file.winPath.c_str())] = file.reason;
-  EXPECT_EQ(unread.size(), 2u);
+    english[winplat::ToHostPath(file.winPath.c_str())] = winplat::UnreadReason(file, winplat::kEnglish);
+  }
+  EXPECT_EQ(unread.size(), 3u);
   EXPECT_EQ(unread[Host("pi/m.pi")], "it is larger than the 1 MB the system reads of a program description");
   EXPECT_FALSE(unread[Host("pi/k.pi")].empty());
+  EXPECT_EQ(english[Host("pi/k.pi")], unread[Host("pi/k.pi")]) << "where it breaks is said in English already";
+  EXPECT_EQ(unread[Host("pi/n.pi")],
+            winplat::ReadFailureReason(winplat::FileKind::kProgramDescription, ERROR_ACCESS_DENIED));
+  EXPECT_EQ(english[Host("pi/n.pi")], "Access is denied.");
 
   ASSERT_NE(find("NEWER", "M"), nullptr);
   EXPECT_DOUBLE_EQ(find("NEWER", "M")->progVersion, 2.0);

@@ -386,7 +386,9 @@ TEST_F(EditSessionTest, NewerFilesAndExistingNamesAreRefused) {
     EXPECT_FALSE(c.make ? s.New(c.file, &why) : s.Open(c.file, &why));
     winplat::ClearOpenFailuresForTests();
     EXPECT_EQ(why.find(c.why), 0u) << why;
-    if (c.openError != ERROR_SUCCESS) EXPECT_EQ(why, c.why);
+    if (c.openError != ERROR_SUCCESS) {
+      EXPECT_EQ(why, c.why);
+    }
     EXPECT_FALSE(s.IsOpen());
     EXPECT_EQ(s.Frame(), nullptr);
   }

@@ -10,7 +10,9 @@
 #include "RtfxTestSupport.h"
 #include "platform/rtfx/detail/RtfTables.h"
 #include "platform/rtfx/rtfx.h"
+#include "platform/win/errhandlingapi.h"
 #include "platform/win/pathmap.h"
+#include "platform/win/winplat_files.h"
 #include "platform/win/winplat_modules.h"
 #include "tests/support/Programs.h"
 
@@ -287,7 +289,16 @@ TEST_F(RtfTemplate, ATemplateThatCannotBeReadIsToldWithWhy) {
     const winplat::UnreadFile notRead = rtfx::LastTemplateNotRead();
     EXPECT_EQ(notRead.winPath, *c.reason ? env.WinPath(c.name) : "");
     EXPECT_EQ(notRead.reason, c.reason);
+    EXPECT_EQ(winplat::UnreadReason(notRead, winplat::kEnglish), c.reason);
   }
+  // A template the system refuses to open: the reason in the user's language, and in English for the host.
+  winplat::FailOpenForTests(env.WinPath("good.rtf").c_str(), ERROR_ACCESS_DENIED, -1);
+  ASSERT_TRUE(RTFX_StoredText("sets/Vorlage", env.WinPath("good.rtf").c_str(), 0));
+  Export([] { RTFX_AppendText("x"); });
+  winplat::ClearOpenFailuresForTests();
+  const winplat::UnreadFile denied = rtfx::LastTemplateNotRead();
+  EXPECT_EQ(denied.reason, winplat::ReadFailureReason(winplat::FileKind::kTemplate, ERROR_ACCESS_DENIED));
+  EXPECT_EQ(winplat::UnreadReason(denied, winplat::kEnglish), "Access is denied.");
 }
 
 // The build copies the shipped template into the test installation, where the data folder is the

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/win/errhandlingapi.h"
+#include "platform/win/pathmap.h"
 #include "platform/win/windows.h"
 #include "platform/win/winplat_files.h"
 #include "platform/win/winplat_registry.h"
@@ -440,6 +442,13 @@ TEST_F(WinRegistry, AFileThatReadsLongerThanItsSizeOrOverTheLimitIsNotRead) {
   }
   EXPECT_EQ(std::filesystem::file_size(dir_.Host("large.reg")), large);
   EXPECT_FALSE(dir_.Exists("status.reg.bak"));
+  // A store the system refuses to open says why in the language asked for.
+  dir_.Write("denied.reg", "REGEDIT4\n\n");
+  winplat::FailOpenForTests(winplat::ToWindowsPath(dir_.Host("denied.reg")).c_str(), ERROR_ACCESS_DENIED, -1);
+  Use(dir_.Host("denied.reg"));
+  EXPECT_EQ(winplat::RegistryReadError(), winplat::ReadFailureReason(winplat::FileKind::kSettings, ERROR_ACCESS_DENIED));
+  EXPECT_EQ(winplat::RegistryReadError(winplat::kEnglish), "Access is denied.");
+  winplat::ClearOpenFailuresForTests();
   // A store that reads, or has no file yet, has nothing to say.
   Use(dir_.Host("none.reg"));
   EXPECT_EQ(winplat::RegistryReadError(), "");
