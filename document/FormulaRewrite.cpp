@@ -86,6 +86,7 @@ std::string Reading(std::string_view text) {
 // inside such a run goes alone; a word that begins one goes with its blank or line feed, or alone before
 // "{", a backslash or the end; a word that other characters follow stays, since they belong to its run.
 void RemoveUnderlineWord(CString& text, std::string_view word) {
+  if (View(text).find(word) == std::string_view::npos) return;
   struct Remover : rtfengine::PlainTextVisitor {
     std::string_view s;
     std::string_view word;
@@ -180,7 +181,7 @@ void RemoveUnderlineWords(CString& text) {
 // inside a control word ("\[(") or a bracketed part is no mark.
 bool DeleteMessage(CString& text) {
   rtfengine::BracketPart mark{};
-  if (!rtfengine::FindErrorMark(View(text), 0, mark)) return false;
+  if (View(text).find("[(") == std::string_view::npos || !rtfengine::FindErrorMark(View(text), 0, mark)) return false;
   text.Delete(static_cast<int>(mark.open), static_cast<int>(mark.end - mark.open));
   return true;
 }
@@ -239,7 +240,8 @@ void RemoveOldMarks(FormulaParts& parts) {
   // The message stands right behind the result; without one there, every one of the text goes (one a
   // calculation at a time would change the text again and again).
   rtfengine::BracketPart mark{};
-  if (parts.hasResult && rtfengine::FindErrorMark(View(parts.behind), 0, mark) && mark.open == 0) {
+  if (parts.hasResult && StartsWith(View(parts.behind), "[(") && rtfengine::FindErrorMark(View(parts.behind), 0, mark) &&
+      mark.open == 0) {
     DeleteMessage(parts.behind);
   } else {
     while (DeleteMessage(parts.before)) {
@@ -356,7 +358,17 @@ void Rewrite(CFormula& formula, const CString* result, const COrvanParser& scope
     shown += rtfengine::EscapeMarkText(formula.error.text);
     shown += ")]";
   }
-  formula.rtfText = parts.hasResult ? parts.before + shown + parts.behind : parts.before;
+  // The record's text keeps its storage.
+  CString& out = formula.rtfText;
+  out.Empty();
+  if (!parts.hasResult) {
+    out = parts.before;
+    return;
+  }
+  out.Preallocate(parts.before.GetLength() + shown.GetLength() + parts.behind.GetLength());
+  out += parts.before;
+  out += shown;
+  out += parts.behind;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <locale.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <cerrno>
+#include <charconv>
 #include <string>
 
 #include "platform/win/winplat_numbers.h"
@@ -83,6 +85,25 @@ bool ParseLong(std::string_view text, long& value, int base) {
   if (ReadLeadingLong(text, v, base) != text.size()) return false;
   value = v;
   return true;
+}
+
+FixedText::FixedText(double value, int digits) {
+  if (digits >= 0) {
+    const auto [end, ec] = std::to_chars(m_small, m_small + sizeof m_small, value, std::chars_format::fixed, digits);
+    if (ec == std::errc()) {
+      m_view = std::string_view(m_small, static_cast<size_t>(end - m_small));
+      return;
+    }
+  }
+  // A text longer than the buffer, or the default count: printf itself, in the C locale.
+  const locale_t previous = uselocale(CLocale());
+  const int n = snprintf(nullptr, 0, "%.*f", digits, value);
+  if (n > 0) {
+    m_large.resize(static_cast<size_t>(n));
+    snprintf(m_large.data(), m_large.size() + 1, "%.*f", digits, value);
+  }
+  uselocale(previous);
+  m_view = m_large;
 }
 
 }  // namespace winplat
