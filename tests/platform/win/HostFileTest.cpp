@@ -4,9 +4,12 @@
 #include <sys/time.h>
 #include <fcntl.h>
 #include <locale.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -480,6 +483,31 @@ TEST(Numbers, LeadingDoublesAsTheCLibraryReadsThem) {
   EXPECT_EQ(v, 3.25);
 }
 
+TEST(Numbers, PlainDecimalsReadToTheDoubleStrtodGives) {
+  static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  const char* const texts[] = {
+      "0.1", "-0", "+7.25", " \t12.5x", "7.", "007.50", "-.5", "1.5e3", "0x1p4", "1E2",
+      "9007199254740993",                          // 2^53 + 1: the tie goes to the even neighbour
+      "9007199254740995",                          // 2^53 + 3: the tie goes upwards
+      "0.30000000000000004441",
+      "1.0000000000000001110223024625156540",      // just beside the middle between two doubles
+      "1.00000000000000011102230246251565404236316680908203125",  // exactly the middle, long
+      "123456789012345678901234567890123456789",   // far beyond the digits a double holds
+      "1234567890123456789012345678901234567890123.5",
+      "0.000000000000000000000000000000000000123",
+      "5,5", "1.2.3", "12kN", "-", "+", ".",
+  };
+  for (const char* text : texts) {
+    char* end = nullptr;
+    const double expected = strtod_l(text, &end, classic);
+    double value = -1.0;
+    EXPECT_EQ(winplat::ReadLeadingDouble(text, value), static_cast<size_t>(end - text)) << text;
+    if (end != text) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(expected)) << text;
+    }
+  }
+}
+
 TEST(Numbers, WholeTextNumbersNeedTheirEnd) {
   double d = 9.0;
   EXPECT_TRUE(winplat::ParseDouble("2.5e-3", d));
@@ -557,7 +585,9 @@ TEST(Numbers, FixedTextIsWhatPrintfWrites) {
   };
   for (const Case& c : cases) {
     const std::string expected = PrintfFixed(c.value, c.digits);
-    if (c.expected) EXPECT_EQ(expected, c.expected) << c.rule;
+    if (c.expected) {
+      EXPECT_EQ(expected, c.expected) << c.rule;
+    }
     const winplat::FixedText text(c.value, c.digits);
     EXPECT_EQ(text.view(), expected) << c.rule << " (" << c.digits << " decimals)";
   }
