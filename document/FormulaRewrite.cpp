@@ -393,7 +393,8 @@ template <class Found>
 void WalkWavySwitches(std::string_view text, Found&& found) {
   static constexpr std::string_view kWords[] = {"\\ulwave", "\\ulnone", "\\plain", "\\ul"};
   for (size_t pos = text.find('\\'); pos != std::string_view::npos; pos = text.find('\\', pos + 1)) {
-    if (IsEscaped(text, pos)) continue;
+    // Every word goes on with "u" or "p".
+    if (pos + 1 >= text.size() || (text[pos + 1] != 'u' && text[pos + 1] != 'p') || IsEscaped(text, pos)) continue;
     for (const std::string_view word : kWords) {
       if (text.compare(pos, word.size(), word) != 0) continue;
       size_t behind = pos + word.size();
@@ -420,10 +421,18 @@ bool WavyBehind(std::string_view text, bool wavy) {
 
 BOOL ShowsWavyUnderline(const CFormula& formula, bool wavyBefore) {
   const std::string_view piece = View(formula.rtfText);
-  size_t firstText = std::string_view::npos;
-  WalkPlainText(piece, [&](size_t at, char c) {
-    if (firstText == std::string_view::npos && c != ' ' && c != '\r' && c != '\n') firstText = at;
-  });
+  // The first character of the plain text other than a blank or line end.
+  struct FirstText : rtfengine::PlainTextVisitor {
+    std::string_view s;
+    size_t at = std::string_view::npos;
+    explicit FirstText(std::string_view text) : s(text) {}
+    void Text(size_t from, size_t to) {
+      for (size_t i = from; i < to && at == std::string_view::npos; ++i)
+        if (s[i] != ' ' && s[i] != '\r' && s[i] != '\n') at = i;
+    }
+  } first(piece);
+  rtfengine::WalkRtfText(piece, first);
+  const size_t firstText = first.at;
   if (firstText == std::string_view::npos) return HasErrorMark(formula);
   bool wavy = wavyBefore;
   WalkWavySwitches(piece, [&](size_t at, bool on) {
