@@ -393,7 +393,7 @@ template <class Found>
 void WalkWavySwitches(std::string_view text, Found&& found) {
   static constexpr std::string_view kWords[] = {"\\ulwave", "\\ulnone", "\\plain", "\\ul"};
   for (size_t pos = text.find('\\'); pos != std::string_view::npos; pos = text.find('\\', pos + 1)) {
-    // Every word goes on with "u" or "p".
+    // Each switch begins "\\u" or "\\p".
     if (pos + 1 >= text.size() || (text[pos + 1] != 'u' && text[pos + 1] != 'p') || IsEscaped(text, pos)) continue;
     for (const std::string_view word : kWords) {
       if (text.compare(pos, word.size(), word) != 0) continue;
