@@ -173,6 +173,7 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
 }
 
 void RemoveUnderlineWords(CString& text) {
+  if (View(text).find("\\ul") == std::string_view::npos) return;
   RemoveUnderlineWord(text, "\\ulwave");
   RemoveUnderlineWord(text, "\\ulnone");
 }
