@@ -21,10 +21,10 @@ using rtfengine::View;
 
 namespace {
 
-CString Fixed(int digits, double value) {
-  CString text;
-  text.Format("%.*lf", digits, value);
-  return text;
+// The result text of a value with the decimals (as "%.*lf" writes it); the text keeps its storage.
+void SetFixed(CString& text, int digits, double value) {
+  const winplat::FixedText fixed(value, digits);
+  text.SetString(fixed.view().data(), static_cast<int>(fixed.view().size()));
 }
 
 // Evaluates the record that follows the records of the sums.
@@ -65,7 +65,10 @@ int Evaluate(CFormula& formula, int session, COrvanParser& scope, LPCTSTR prefix
       // mark: a number written in its place would come from a part of it and read clean the next time.
       const bool keepText = formula.resultPos >= 0 && scope.GetWarningCount() > 0;
       if (readable) scope.SetVariable(key, formula.name, formula.unit, first);
-      formula.result = keepText ? formula.expression : Fixed(formula.digits, value.GetValue());
+      if (keepText)
+        formula.result = formula.expression;
+      else
+        SetFixed(formula.result, formula.digits, value.GetValue());
       break;
     }
     case CFormula::KIND_CHECK:
@@ -73,7 +76,7 @@ int Evaluate(CFormula& formula, int session, COrvanParser& scope, LPCTSTR prefix
       CDouble value(0.0, &scope);
       value.SetText(formula.expression);
       const double v = value.GetValue();
-      formula.result = Fixed(formula.digits, v);
+      SetFixed(formula.result, formula.digits, v);
       if (formula.kind == CFormula::KIND_FULL && readable) scope.SetVariable(key, formula.name, formula.unit, v);
       break;
     }

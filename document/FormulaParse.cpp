@@ -2,7 +2,9 @@
 // decimals a result asks for, the kinds of ParseFormula, and what cuts the text the engine reads: a character
 // outside the language in an expression (also one the plain text holds out), or a result field behind parts
 // that are no name or expression. A cut formula is marked, never evaluated from the part before the cut.
+#include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,8 +19,12 @@ using rtfengine::View;
 namespace {
 
 const BYTE* Table(FormulaCharClass charClass) {
-  InitFormulaTables();
-  return GetFormulaCharTable(charClass);
+  static const std::array<const BYTE*, 4> tables = [] {
+    InitFormulaTables();
+    return std::array<const BYTE*, 4>{GetFormulaCharTable(FORMULA_NAME_CHARS), GetFormulaCharTable(FORMULA_EXPRESSION_CHARS),
+                                      GetFormulaCharTable(FORMULA_RESULT_CHARS), GetFormulaCharTable(FORMULA_NUMBER_CHARS)};
+  }();
+  return tables[static_cast<size_t>(charClass)];
 }
 
 bool Member(const BYTE* table, char c) { return table[static_cast<unsigned char>(c)] != 0; }
@@ -41,7 +47,6 @@ struct PlainWithOffsets : rtfengine::PlainTextVisitor {
   std::string_view s;
   std::vector<int> offsets;
   std::string chars;
-  int lastEquals = -1;
   // Room for every character at once: the plain text is never longer than the RTF.
   explicit PlainWithOffsets(std::string_view text) : s(text) {
     offsets.reserve(text.size());
@@ -55,48 +60,221 @@ struct PlainWithOffsets : rtfengine::PlainTextVisitor {
   void Keep(size_t offset, char c) {
     offsets.push_back(static_cast<int>(offset));
     chars += c;
-    if (c == '=') lastEquals = static_cast<int>(offset);
   }
+};
+
+// The same plain text from its last "=" on: its characters, and the offset of that "=" (-1 when there is
+// none).
+struct PlainFromLastEquals : rtfengine::PlainTextVisitor {
+  static constexpr bool kCellBlank = true;
+  std::string_view s;
+  std::string chars;
+  int lastEquals = -1;
+  size_t direct = 0;  // the leading characters that stand in the RTF as they are, from the "=" on
+  explicit PlainFromLastEquals(std::string_view text) : s(text) {}
+  void Text(size_t from, size_t to) {
+    const size_t equals = s.substr(from, to - from).rfind('=');
+    if (equals != std::string_view::npos) {
+      from += equals;
+      lastEquals = static_cast<int>(from);
+      chars.clear();
+      direct = 0;
+    }
+    if (lastEquals < 0) return;
+    if (direct == chars.size() && from == static_cast<size_t>(lastEquals) + direct) direct += to - from;
+    chars.append(s, from, to - from);
+  }
+  void Blank(size_t) {
+    if (lastEquals >= 0) chars += ' ';
+  }
+  size_t Open(size_t at) { return rtfengine::ErrorMarkEnd(s, at); }
+};
+
+// The offsets of two characters of that plain text, counted from the last "=" (first <= last).
+struct PlainOffsetsAt : rtfengine::PlainTextVisitor {
+  static constexpr bool kCellBlank = true;
+  std::string_view s;
+  size_t lastEquals;
+  size_t first;
+  size_t last;
+  size_t count = 0;  // characters from the last "=" so far
+  int firstOffset = -1;
+  int lastOffset = -1;
+  PlainOffsetsAt(std::string_view text, size_t equals, size_t f, size_t l)
+      : s(text), lastEquals(equals), first(f), last(l) {}
+  void Text(size_t from, size_t to) {
+    if (to <= lastEquals) return;
+    if (from < lastEquals) from = lastEquals;
+    if (first >= count && first < count + (to - from)) firstOffset = static_cast<int>(from + (first - count));
+    if (last >= count && last < count + (to - from)) lastOffset = static_cast<int>(from + (last - count));
+    count += to - from;
+  }
+  void Blank(size_t at) {
+    if (at < lastEquals) return;
+    if (count == first) firstOffset = static_cast<int>(at);
+    if (count == last) lastOffset = static_cast<int>(at);
+    ++count;
+  }
+  size_t Open(size_t at) { return rtfengine::ErrorMarkEnd(s, at); }
 };
 
 // Where the result text stands in a formula's RTF: its first occurrence in the plain text at or behind the
 // last "=" there; -1 when there is none. Control words or an earlier error mark may stand between its
 // characters ("1\\ulwave 2" and "1[(...)]2" read "12"): the result reaches from its first to its last
 // character, and what stands between goes with it. length tells the result's length in the RTF.
-int FindResultPosition(const CString& rtf, const CString& result, int& length) {
-  length = result.GetLength();
-  if (result.IsEmpty()) return -1;
-  const std::string_view s = View(rtf);
-  const std::string_view wanted = View(result);
-  PlainWithOffsets walk(s);
-  rtfengine::WalkRtfText(s, walk);
-  const std::vector<int>& plain = walk.offsets;
-  const std::string& plainChars = walk.chars;
-  const int lastEquals = walk.lastEquals;
-  if (lastEquals < 0) return -1;
-  for (size_t k = 0; k + wanted.size() <= plain.size(); ++k) {
-    if (plain[k] < lastEquals || plainChars.compare(k, wanted.size(), wanted) != 0) continue;
-    length = plain[k + wanted.size() - 1] + 1 - plain[k];
-    return plain[k];
-  }
-  return -1;
+int FindResultPosition(std::string_view rtf, std::string_view result, int& length) {
+  length = static_cast<int>(result.size());
+  if (result.empty()) return -1;
+  PlainFromLastEquals tail(rtf);
+  rtfengine::WalkRtfText(rtf, tail);
+  if (tail.lastEquals < 0) return -1;
+  const size_t at = tail.chars.find(result);
+  if (at == std::string::npos) return -1;
+  if (at + result.size() <= tail.direct) return tail.lastEquals + static_cast<int>(at);
+  PlainOffsetsAt offsets(rtf, static_cast<size_t>(tail.lastEquals), at, at + result.size() - 1);
+  rtfengine::WalkRtfText(rtf, offsets);
+  length = offsets.lastOffset + 1 - offsets.firstOffset;
+  return offsets.firstOffset;
 }
 
-void SetResultPlace(CFormula& formula, const CString& text) {
+void SetResultPlace(CFormula& formula, std::string_view text) {
   int length = 0;
-  formula.resultPos = FindResultPosition(formula.rtfText, text, length);
+  formula.resultPos = FindResultPosition(View(formula.rtfText), text, length);
   formula.resultLength = length;
 }
 
+void Assign(CString& to, std::string_view text) { to.SetString(text.data(), static_cast<int>(text.size())); }
+
+bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The text without the white space that CString::Trim takes off.
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && IsWhiteSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsWhiteSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// Without fromEnd: the longest leading run of members of the table behind leading blanks; with fromEnd:
+// the longest trailing run before trailing blanks.
+std::string_view ClassRun(std::string_view s, const BYTE* table, bool fromEnd) {
+  if (!fromEnd) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s.substr(0, static_cast<size_t>(LeadingRun(s, table)));
+  }
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s.substr(s.size() - static_cast<size_t>(TrailingRun(s, table)));
+}
+
+// Whether the text holds "SUMME" in any case (no letter of code page 1252 beyond ASCII folds to one of its
+// letters).
+bool HoldsSumWord(std::string_view s) {
+  static constexpr std::string_view kWord = "summe";
+  for (size_t i = 0; i + kWord.size() <= s.size(); ++i) {
+    size_t k = 0;
+    while (k < kWord.size() && (s[i + k] | 0x20) == kWord[k]) ++k;
+    if (k == kWord.size()) return true;
+  }
+  return false;
+}
+
+// The validators on a part of the plain text: whether they accept it, with the validated part in `part`
+// (the trimmed text when they do not; see IsFormulaName and the others).
+bool NameIn(std::string_view text, std::string_view& part) {
+  const std::string_view s = Trimmed(text);
+  part = s;
+  if (HoldsSumWord(s)) return false;
+  const int leading = LeadingRun(s, Table(FORMULA_EXPRESSION_CHARS));
+  const int trailing = TrailingRun(s, Table(FORMULA_NAME_CHARS));
+  if (trailing == 0 || trailing < leading) return false;
+  const std::string_view name = s.substr(s.size() - static_cast<size_t>(trailing));
+  if (rtfengine::IsDigit(name.front())) return false;
+  part = name;
+  return true;
+}
+
+bool ExpressionIn(std::string_view text, std::string_view& part) {
+  const std::string_view s = Trimmed(text);
+  part = s.substr(0, static_cast<size_t>(LeadingRun(s, Table(FORMULA_EXPRESSION_CHARS))));
+  return !part.empty();
+}
+
+bool ResultIn(std::string_view text, std::string_view& part) {
+  const std::string_view s = Trimmed(text);
+  part = s;
+  const int expression = LeadingRun(s, Table(FORMULA_EXPRESSION_CHARS));
+  const int result = LeadingRun(s, Table(FORMULA_RESULT_CHARS));
+  if (result == 0 || result < expression) return false;
+  part = s.substr(0, static_cast<size_t>(result));
+  return true;
+}
+
+// A result field behind an expression: a result text, or what a calculation writes for a value beyond the
+// double range or none ("inf", "-inf", "nan", "-nan"), so that the next calculation finds the formula again.
+bool CalculatedResultIn(std::string_view text, std::string_view& part) {
+  if (ResultIn(text, part)) return true;
+  const std::string_view s = part;  // trimmed
+  const size_t sign = !s.empty() && s.front() == '-' ? 1 : 0;
+  const std::string_view word = s.substr(sign, 3);
+  if (word != "inf" && word != "nan") return false;
+  if (s.size() > sign + 3 && Member(Table(FORMULA_NAME_CHARS), s[sign + 3])) return false;
+  part = s.substr(0, sign + 3);
+  return true;
+}
+
+// Whether the text begins with a number in plain decimal notation that strtod reads as a finite value
+// (blanks, a sign, digits, a point and digits, and no exponent or hexadecimal mark behind them); false
+// where only strtod can tell.
+bool BeginsWithPlainDecimal(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size() && IsWhiteSpace(s[i])) ++i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const size_t digits = i;
+  while (i < s.size() && rtfengine::IsDigit(s[i])) ++i;
+  if (i == digits) return false;
+  if (i < s.size() && s[i] == '.')
+    for (++i; i < s.size() && rtfengine::IsDigit(s[i]);) ++i;
+  if (i > 300) return false;  // far below the largest double's 309 digits
+  return i == s.size() || (s[i] != 'e' && s[i] != 'E' && s[i] != 'x' && s[i] != 'X');
+}
+
+// GetResultDigits of a text whose "," are taken as ".".
+int ResultDigits(std::string_view text) {
+  char small[kMaxFormulaText + 1];
+  std::string large;
+  std::string_view s = text;
+  if (text.find(',') != std::string_view::npos) {
+    char* copy = small;
+    if (text.size() > sizeof small) {
+      large.resize(text.size());
+      copy = large.data();
+    }
+    for (size_t i = 0; i < text.size(); ++i) copy[i] = text[i] == ',' ? '.' : text[i];
+    s = std::string_view(copy, text.size());
+  }
+  double value = 0.0;
+  if (BeginsWithPlainDecimal(s) || winplat::ReadLeadingDouble(s, value) > 0) {
+    if (!std::isfinite(value)) return 2;  // "inf" written for a value beyond the range: the default
+    const size_t point = s.find('.');
+    if (point == std::string_view::npos) return 0;
+    int count = 0;
+    for (size_t i = point + 1; i < s.size() && rtfengine::IsDigit(s[i]); ++i) ++count;
+    return count;
+  }
+  const size_t pattern = s.find("#.");
+  if (pattern == std::string_view::npos) return 2;
+  int count = 0;
+  for (size_t i = pattern + 2; i < s.size() && s[i] == '#'; ++i) ++count;
+  return count;
+}
+
 // Kind 3 from an expression and a result text (both already validated).
-void SetCheck(CFormula& formula, const CString& expression, const CString& result) {
+void SetCheck(CFormula& formula, std::string_view expression, std::string_view result) {
   formula.kind = CFormula::KIND_CHECK;
   formula.name.Empty();
-  formula.expression = expression;
-  formula.result = result;
-  CString digits = result;
-  formula.digits = GetResultDigits(digits);
-  SetResultPlace(formula, formula.result);
+  Assign(formula.expression, expression);
+  Assign(formula.result, result);
+  formula.digits = ResultDigits(result);
+  SetResultPlace(formula, result);
 }
 
 // A part of the plain text: [begin, end).
@@ -104,8 +282,6 @@ struct Span {
   int begin;
   int end;
 };
-
-bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // The warning for a character the engine cannot read: its code page 1252 byte where there is one.
 COrvanParser::CParserWarning BadCharacter(char32_t character) {
@@ -161,37 +337,22 @@ COrvanParser::CParserWarning NameCut(const CFormula& formula, Span span) {
   if (const CFormula::HeldOut* held = HeldOutIn(formula, Span{span.begin, bad >= 0 ? bad : span.end}))
     return BadCharacter(held->character);
   if (bad >= 0) return BadCharacter(winplat::Cp1252CodePoint(static_cast<unsigned char>(s[static_cast<size_t>(bad)])));
-  CString left = formula.plainText.Mid(span.begin, span.end - span.begin);
-  left.Trim();
-  if (left.IsEmpty()) return COrvanParser::CParserWarning(kFormulaExpected, formula_warning::kNameExpected.data());
-  return COrvanParser::CParserWarning(kFormulaUnexpectedToken, formula_warning::UnexpectedToken(View(left)).c_str());
-}
-
-// A result field behind an expression: a result text, or what a calculation writes for a value beyond the
-// double range or none ("inf", "-inf", "nan", "-nan"), so that the next calculation finds the formula again.
-bool IsCalculatedResult(CString& text) {
-  if (IsFormulaResult(text)) return true;
-  CString trimmed = text;
-  trimmed.Trim();
-  std::string_view s = View(trimmed);
-  const size_t sign = !s.empty() && s.front() == '-' ? 1 : 0;
-  const std::string_view word = s.substr(sign, 3);
-  if (word != "inf" && word != "nan") return false;
-  if (s.size() > sign + 3 && Member(Table(FORMULA_NAME_CHARS), s[sign + 3])) return false;
-  text = CString(s.substr(0, sign + 3));
-  return true;
+  const std::string_view left = Trimmed(s.substr(static_cast<size_t>(span.begin), static_cast<size_t>(span.end - span.begin)));
+  if (left.empty()) return COrvanParser::CParserWarning(kFormulaExpected, formula_warning::kNameExpected.data());
+  return COrvanParser::CParserWarning(kFormulaUnexpectedToken, formula_warning::UnexpectedToken(left).c_str());
 }
 
 // A run shaped as a formula whose result field stands behind parts that do not classify (a name that a
 // paste turned into "?", a lost name, a number on the left): the result field is no result, so the run is
 // cut. g and h are the offsets of its "=" (h -1 for one); the part behind the last must be a result.
 void CutUnclassified(CFormula& formula, int g, int h) {
-  const CString& plain = formula.plainText;
-  CString result = plain.Mid((h < 0 ? g : h) + 1);
-  if (!IsCalculatedResult(result)) return;
+  const std::string_view plain = View(formula.plainText);
+  std::string_view result;
+  if (!CalculatedResultIn(plain.substr(static_cast<size_t>((h < 0 ? g : h) + 1)), result)) return;
   if (h >= 0 && h != g + 1) {
-    CString name = plain.Left(g);
-    formula.cut = IsFormulaName(name) ? ExpressionCut(formula, Span{g + 1, h}, 0) : NameCut(formula, Span{0, g});
+    std::string_view name;
+    formula.cut = NameIn(plain.substr(0, static_cast<size_t>(g)), name) ? ExpressionCut(formula, Span{g + 1, h}, 0)
+                                                                          : NameCut(formula, Span{0, g});
     if (formula.cut.code == 0) formula.cut = COrvanParser::CParserWarning(kFormulaUnexpectedEnd, formula_warning::kUnexpectedEnd.data());
   } else {
     formula.cut = ExpressionCut(formula, Span{0, g}, 0);
@@ -199,121 +360,91 @@ void CutUnclassified(CFormula& formula, int g, int h) {
       formula.cut = h < 0 ? COrvanParser::CParserWarning(kFormulaExpected, formula_warning::kNameExpected.data())
                           : COrvanParser::CParserWarning(kFormulaUnexpectedEnd, formula_warning::kUnexpectedEnd.data());
   }
-  formula.result = result;
+  Assign(formula.result, result);
   SetResultPlace(formula, result);
 }
 
 }  // namespace
 
 void ExtractClassRun(CString& text, const BYTE* table, BOOL fromEnd) {
-  std::string_view s = View(text);
-  if (!fromEnd) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    text = CString(s.substr(0, static_cast<size_t>(LeadingRun(s, table))));
-  } else {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    text = CString(s.substr(s.size() - static_cast<size_t>(TrailingRun(s, table))));
-  }
+  text = CString(ClassRun(View(text), table, fromEnd));
 }
 
 BOOL IsFormulaName(CString& text) {
-  text.Trim();
-  CString upper = text;
-  upper.MakeUpper();
-  if (upper.Find("SUMME") >= 0) return FALSE;
-  const std::string_view s = View(text);
-  const int leading = LeadingRun(s, Table(FORMULA_EXPRESSION_CHARS));
-  const int trailing = TrailingRun(s, Table(FORMULA_NAME_CHARS));
-  if (trailing == 0 || trailing < leading) return FALSE;
-  const std::string_view name = s.substr(s.size() - static_cast<size_t>(trailing));
-  if (rtfengine::IsDigit(name.front())) return FALSE;
-  text = CString(name);
-  return TRUE;
+  std::string_view part;
+  const bool name = NameIn(View(text), part);
+  text = CString(part);
+  return name;
 }
 
 BOOL IsFormulaExpression(CString& text) {
-  text.Trim();
-  const std::string_view s = View(text);
-  text = CString(s.substr(0, static_cast<size_t>(LeadingRun(s, Table(FORMULA_EXPRESSION_CHARS)))));
-  return !text.IsEmpty();
+  std::string_view part;
+  const bool expression = ExpressionIn(View(text), part);
+  text = CString(part);
+  return expression;
 }
 
 BOOL IsFormulaResult(CString& text) {
-  text.Trim();
-  const std::string_view s = View(text);
-  const int expression = LeadingRun(s, Table(FORMULA_EXPRESSION_CHARS));
-  const int result = LeadingRun(s, Table(FORMULA_RESULT_CHARS));
-  if (result == 0 || result < expression) return FALSE;
-  text = CString(s.substr(0, static_cast<size_t>(result)));
-  return TRUE;
+  std::string_view part;
+  const bool result = ResultIn(View(text), part);
+  text = CString(part);
+  return result;
 }
 
 BOOL IsFormulaNumber(CString& text) {
   if (text.Find('=') >= 0) return FALSE;
-  CString run = text;
-  ExtractClassRun(run, Table(FORMULA_NUMBER_CHARS), FALSE);
-  if (run.IsEmpty()) return FALSE;
-  text = run;
+  const std::string_view run = ClassRun(View(text), Table(FORMULA_NUMBER_CHARS), false);
+  if (run.empty()) return FALSE;
+  text = CString(run);
   return TRUE;
 }
 
 int GetResultDigits(CString& text) {
   text.Replace(',', '.');
-  const std::string_view s = View(text);
-  double value = 0.0;
-  if (winplat::ReadLeadingDouble(s, value) > 0) {
-    if (!std::isfinite(value)) return 2;  // "inf" written for a value beyond the range: the default
-    const size_t point = s.find('.');
-    if (point == std::string_view::npos) return 0;
-    int count = 0;
-    for (size_t i = point + 1; i < s.size() && rtfengine::IsDigit(s[i]); ++i) ++count;
-    return count;
-  }
-  const size_t pattern = s.find("#.");
-  if (pattern == std::string_view::npos) return 2;
-  int count = 0;
-  for (size_t i = pattern + 2; i < s.size() && s[i] == '#'; ++i) ++count;
-  return count;
+  return ResultDigits(View(text));
 }
 
 int ParseFormula(CFormula& formula) {
   formula.kind = CFormula::KIND_NONE;
   formula.resultPos = -1;
   formula.cut = COrvanParser::CParserWarning();
-  const CString& plain = formula.plainText;
-  if (plain.GetLength() > kMaxFormulaText) return formula.kind;
-  const int n = plain.GetLength();
+  // The parts below are views of the plain text; the record's other texts take copies.
+  const std::string_view plain = View(formula.plainText);
+  if (plain.size() > static_cast<size_t>(kMaxFormulaText)) return formula.kind;
+  const int n = static_cast<int>(plain.size());
+  const auto left = [&plain](int end) { return plain.substr(0, static_cast<size_t>(end)); };
+  const auto part = [&plain](int from, int end) {
+    return plain.substr(static_cast<size_t>(from), static_cast<size_t>(end - from));
+  };
 
-  const int g = plain.Find('=');
-  if (g < 0) {
-    CString run = plain;
-    ExtractClassRun(run, Table(FORMULA_NUMBER_CHARS), FALSE);
-    if (!run.IsEmpty()) {
+  const size_t firstEquals = plain.find('=');
+  if (firstEquals == std::string_view::npos) {
+    const std::string_view run = ClassRun(plain, Table(FORMULA_NUMBER_CHARS), false);
+    if (!run.empty()) {
       formula.kind = CFormula::KIND_NUMBER;
-      formula.result = run;
+      Assign(formula.result, run);
     }
     return formula.kind;
   }
-  const int h = plain.Find('=', g + 1);
-  if (h >= 0 && plain.Find('=', h + 1) >= 0) return formula.kind;
+  const int g = static_cast<int>(firstEquals);
+  const size_t secondEquals = plain.find('=', firstEquals + 1);
+  const int h = secondEquals == std::string_view::npos ? -1 : static_cast<int>(secondEquals);
+  if (h >= 0 && plain.find('=', secondEquals + 1) != std::string_view::npos) return formula.kind;
 
+  std::string_view name;
+  std::string_view expression;
+  std::string_view value;
   if (h < 0) {
-    const CString left = plain.Left(g);
-    const CString right = plain.Mid(g + 1);
-    CString name = left;
-    CString value = right;
     // A name and a number: the number is the result too; a name and an expression: no result.
-    const bool number = IsFormulaName(name) && IsFormulaResult(value);
-    CString expression = right;
-    if (!number) name = left;
-    if (number || (IsFormulaName(name) && IsFormulaExpression(expression))) {
+    const bool isName = NameIn(left(g), name);
+    const bool number = isName && ResultIn(part(g + 1, n), value);
+    if (number || (isName && ExpressionIn(part(g + 1, n), expression))) {
       formula.kind = CFormula::KIND_DEFINITION;
-      formula.name = name;
-      formula.expression = number ? value : expression;
-      CString digits = formula.expression;
-      formula.digits = GetResultDigits(digits);
+      Assign(formula.name, name);
+      Assign(formula.expression, number ? value : expression);
+      formula.digits = ResultDigits(View(formula.expression));
       if (number) {
-        SetResultPlace(formula, formula.expression);
+        SetResultPlace(formula, View(formula.expression));
       } else {
         formula.resultPos = -1;
         formula.resultLength = 0;
@@ -321,34 +452,25 @@ int ParseFormula(CFormula& formula) {
       formula.cut = ExpressionCut(formula, Span{g + 1, n}, formula.expression.GetLength());
       return formula.kind;
     }
-    expression = left;
-    value = right;
-    if (IsFormulaExpression(expression) && IsCalculatedResult(value)) {
+    if (ExpressionIn(left(g), expression) && CalculatedResultIn(part(g + 1, n), value)) {
       SetCheck(formula, expression, value);
-      formula.cut = ExpressionCut(formula, Span{0, g}, expression.GetLength());
+      formula.cut = ExpressionCut(formula, Span{0, g}, static_cast<int>(expression.size()));
       return formula.kind;
     }
     CutUnclassified(formula, g, h);
     return formula.kind;
   }
 
-  if (h == g + 1) {
-    CString expression = plain.Left(g);
-    CString value = plain.Mid(h + 1);
-    if (IsFormulaExpression(expression) && IsCalculatedResult(value)) {
-      SetCheck(formula, expression, value);
-      formula.cut = ExpressionCut(formula, Span{0, g}, expression.GetLength());
-      return formula.kind;
-    }
+  if (h == g + 1 && ExpressionIn(left(g), expression) && CalculatedResultIn(part(h + 1, n), value)) {
+    SetCheck(formula, expression, value);
+    formula.cut = ExpressionCut(formula, Span{0, g}, static_cast<int>(expression.size()));
+    return formula.kind;
   }
-  CString name = plain.Left(g);
-  CString expression = plain.Mid(g + 1, h - g - 1);
-  CString value = plain.Mid(h + 1);
-  if (IsFormulaName(name) && IsFormulaExpression(expression) && IsCalculatedResult(value)) {
+  if (NameIn(left(g), name) && ExpressionIn(part(g + 1, h), expression) && CalculatedResultIn(part(h + 1, n), value)) {
     SetCheck(formula, expression, value);
     formula.kind = CFormula::KIND_FULL;
-    formula.name = name;
-    formula.cut = ExpressionCut(formula, Span{g + 1, h}, expression.GetLength());
+    Assign(formula.name, name);
+    formula.cut = ExpressionCut(formula, Span{g + 1, h}, static_cast<int>(expression.size()));
     return formula.kind;
   }
   CutUnclassified(formula, g, h);

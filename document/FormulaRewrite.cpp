@@ -86,6 +86,7 @@ std::string Reading(std::string_view text) {
 // inside such a run goes alone; a word that begins one goes with its blank or line feed, or alone before
 // "{", a backslash or the end; a word that other characters follow stays, since they belong to its run.
 void RemoveUnderlineWord(CString& text, std::string_view word) {
+  if (View(text).find(word) == std::string_view::npos) return;
   struct Remover : rtfengine::PlainTextVisitor {
     std::string_view s;
     std::string_view word;
@@ -172,6 +173,7 @@ void RemoveUnderlineWord(CString& text, std::string_view word) {
 }
 
 void RemoveUnderlineWords(CString& text) {
+  if (View(text).find("\\ul") == std::string_view::npos) return;
   RemoveUnderlineWord(text, "\\ulwave");
   RemoveUnderlineWord(text, "\\ulnone");
 }
@@ -180,7 +182,7 @@ void RemoveUnderlineWords(CString& text) {
 // inside a control word ("\[(") or a bracketed part is no mark.
 bool DeleteMessage(CString& text) {
   rtfengine::BracketPart mark{};
-  if (!rtfengine::FindErrorMark(View(text), 0, mark)) return false;
+  if (View(text).find("[(") == std::string_view::npos || !rtfengine::FindErrorMark(View(text), 0, mark)) return false;
   text.Delete(static_cast<int>(mark.open), static_cast<int>(mark.end - mark.open));
   return true;
 }
@@ -239,7 +241,8 @@ void RemoveOldMarks(FormulaParts& parts) {
   // The message stands right behind the result; without one there, every one of the text goes (one a
   // calculation at a time would change the text again and again).
   rtfengine::BracketPart mark{};
-  if (parts.hasResult && rtfengine::FindErrorMark(View(parts.behind), 0, mark) && mark.open == 0) {
+  if (parts.hasResult && StartsWith(View(parts.behind), "[(") && rtfengine::FindErrorMark(View(parts.behind), 0, mark) &&
+      mark.open == 0) {
     DeleteMessage(parts.behind);
   } else {
     while (DeleteMessage(parts.before)) {
@@ -356,7 +359,17 @@ void Rewrite(CFormula& formula, const CString* result, const COrvanParser& scope
     shown += rtfengine::EscapeMarkText(formula.error.text);
     shown += ")]";
   }
-  formula.rtfText = parts.hasResult ? parts.before + shown + parts.behind : parts.before;
+  // The record's text keeps its storage.
+  CString& out = formula.rtfText;
+  out.Empty();
+  if (!parts.hasResult) {
+    out = parts.before;
+    return;
+  }
+  out.Preallocate(parts.before.GetLength() + shown.GetLength() + parts.behind.GetLength());
+  out += parts.before;
+  out += shown;
+  out += parts.behind;
 }
 
 }  // namespace
@@ -381,7 +394,8 @@ template <class Found>
 void WalkWavySwitches(std::string_view text, Found&& found) {
   static constexpr std::string_view kWords[] = {"\\ulwave", "\\ulnone", "\\plain", "\\ul"};
   for (size_t pos = text.find('\\'); pos != std::string_view::npos; pos = text.find('\\', pos + 1)) {
-    if (IsEscaped(text, pos)) continue;
+    // Each switch begins "\\u" or "\\p".
+    if (pos + 1 >= text.size() || (text[pos + 1] != 'u' && text[pos + 1] != 'p') || IsEscaped(text, pos)) continue;
     for (const std::string_view word : kWords) {
       if (text.compare(pos, word.size(), word) != 0) continue;
       size_t behind = pos + word.size();
@@ -408,10 +422,18 @@ bool WavyBehind(std::string_view text, bool wavy) {
 
 BOOL ShowsWavyUnderline(const CFormula& formula, bool wavyBefore) {
   const std::string_view piece = View(formula.rtfText);
-  size_t firstText = std::string_view::npos;
-  WalkPlainText(piece, [&](size_t at, char c) {
-    if (firstText == std::string_view::npos && c != ' ' && c != '\r' && c != '\n') firstText = at;
-  });
+  // The first character of the plain text other than a blank or line end.
+  struct FirstText : rtfengine::PlainTextVisitor {
+    std::string_view s;
+    size_t at = std::string_view::npos;
+    explicit FirstText(std::string_view text) : s(text) {}
+    void Text(size_t from, size_t to) {
+      for (size_t i = from; i < to && at == std::string_view::npos; ++i)
+        if (s[i] != ' ' && s[i] != '\r' && s[i] != '\n') at = i;
+    }
+  } first(piece);
+  rtfengine::WalkRtfText(piece, first);
+  const size_t firstText = first.at;
   if (firstText == std::string_view::npos) return HasErrorMark(formula);
   bool wavy = wavyBefore;
   WalkWavySwitches(piece, [&](size_t at, bool on) {

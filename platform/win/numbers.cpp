@@ -1,7 +1,9 @@
 #include <locale.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <cerrno>
+#include <charconv>
 #include <string>
 
 #include "platform/win/winplat_numbers.h"
@@ -46,9 +48,34 @@ class NumberPrefix {
   const char* begin_;
 };
 
+// A number in plain decimal notation at the start of the text (white space, a sign, digits, a point and
+// digits) with nothing behind it that strtod reads on with (an exponent, the hexadecimal mark), short enough
+// to lie well inside the range of normal doubles: its length, white space included; 0 when it is none. It
+// reads to the double strtod gives: both round to the nearest.
+size_t ReadPlainDecimal(std::string_view text, double& value) {
+  size_t i = 0;
+  while (i < text.size() && IsSpace(text[i])) ++i;
+  const size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  if (i == digits) return 0;
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9';) ++i;
+  if (i - start > 40) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'x' || text[i] == 'X')) return 0;
+  const char* const first = text.data() + (text[start] == '+' ? start + 1 : start);
+  double v = 0.0;
+  const auto [end, ec] = std::from_chars(first, text.data() + i, v);
+  if (ec != std::errc() || end != text.data() + i) return 0;
+  value = v;
+  return i;
+}
+
 }  // namespace
 
 size_t ReadLeadingDouble(std::string_view text, double& value) {
+  if (const size_t read = ReadPlainDecimal(text, value)) return read;
   const NumberPrefix prefix(text);
   char* end = nullptr;
   const double v = strtod_l(prefix.begin(), &end, CLocale());
@@ -83,6 +110,25 @@ bool ParseLong(std::string_view text, long& value, int base) {
   if (ReadLeadingLong(text, v, base) != text.size()) return false;
   value = v;
   return true;
+}
+
+FixedText::FixedText(double value, int digits) {
+  if (digits >= 0) {
+    const auto [end, ec] = std::to_chars(m_small, m_small + sizeof m_small, value, std::chars_format::fixed, digits);
+    if (ec == std::errc()) {
+      m_view = std::string_view(m_small, static_cast<size_t>(end - m_small));
+      return;
+    }
+  }
+  // A text longer than the buffer, or the default count: printf itself, in the C locale.
+  const locale_t previous = uselocale(CLocale());
+  const int n = snprintf(nullptr, 0, "%.*f", digits, value);
+  if (n > 0) {
+    m_large.resize(static_cast<size_t>(n));
+    snprintf(m_large.data(), m_large.size() + 1, "%.*f", digits, value);
+  }
+  uselocale(previous);
+  m_view = m_large;
 }
 
 }  // namespace winplat

@@ -1,7 +1,9 @@
-// Numbers read from text in the C locale ("." as the decimal point), whatever the process locale is.
+// Numbers read from and written to text in the C locale ("." as the decimal point), whatever the process
+// locale is.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace winplat {
@@ -20,5 +22,21 @@ bool ParseDouble(std::string_view text, double& value);
 size_t ReadLeadingLong(std::string_view text, long& value, int base = 10);
 // Whether the whole text is one such integer, with no white space around it.
 bool ParseLong(std::string_view text, long& value, int base = 10);
+
+// A number in positional notation with a count of decimals, byte for byte as printf's "%.*f" writes it:
+// rounded to the nearest text (ties to even, on the double's exact value), "-0.00" for a negative zero,
+// "inf", "-inf", "nan" and "-nan" for what is no finite number; a negative count means 6 decimals.
+class FixedText {
+ public:
+  FixedText(double value, int digits);
+  FixedText(const FixedText&) = delete;
+  FixedText& operator=(const FixedText&) = delete;
+  std::string_view view() const { return m_view; }
+
+ private:
+  char m_small[352];   // every value with 2 decimals, and most with many more
+  std::string m_large;  // what does not fit there
+  std::string_view m_view;
+};
 
 }  // namespace winplat

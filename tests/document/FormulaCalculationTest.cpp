@@ -435,6 +435,14 @@ TEST_F(FormulaCalculation, SummaryCountsFormulasAndTheMarksOfTheirCalculation) {
       {"checks met and not met", Lines({R"(\cf1 n = @checkmax(1.004) = 0.00)", R"(m = @checkmin(0.5) = 0.00\cf0)"}), 2, 0, 1},
       {"an unmet check beside an error", Lines({R"(\cf1 n = @checkmax(2) = 0.00)", R"(e = zz = 0\cf0)"}), 2, 1, 1},
       {"the engineer's wavy underline is no error mark", R"(\cf1\ulwave A = 5\ulnone\cf0)", 1, 0, 0},
+      {"an underline turned on before a formula shows on it", R"(\ulwave x \cf1 A = 5\cf0)", 1, 1, 0},
+      {"\\ulnone turns the underline off", R"(\ulwave x\ulnone  \cf1 A = 5\cf0)", 1, 0, 0},
+      {"\\ulwave0 turns it off", R"(\ulwave x\ulwave0  \cf1 A = 5\cf0)", 1, 0, 0},
+      {"\\ul0 turns it off", R"(\ulwave x\ul0  \cf1 A = 5\cf0)", 1, 0, 0},
+      {"\\plain turns it off", R"(\ulwave x\plain  \cf1 A = 5\cf0)", 1, 0, 0},
+      {"an escaped backslash is no switch", R"(\ulwave x \\ulnone \cf1 A = 5\cf0)", 1, 1, 0},
+      {"a longer word is no switch", R"(\ulwave x\ulnonex  \cf1 A = 5\cf0)", 1, 1, 0},
+      {"\\ul turns no underline off", R"(\ulwave x\ul  \cf1 A = 5\cf0)", 1, 1, 0},
       {"coloured numbers and words are no formulas", Lines({R"(\cf1 5,5)", R"(siehe oben\cf0)"}), 0, 0, 0},
   };
   for (const auto& c : cases) {

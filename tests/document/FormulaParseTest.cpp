@@ -64,6 +64,8 @@ TEST(FormulaValidators, ExtractClassRunFromEitherEnd) {
 }
 
 TEST(GetResultDigits, FromNumbersAndPatterns) {
+  const std::string hugeInteger = "1" + std::string(400, '0') + ",5";
+  const std::string hugeAfter = "1" + std::string(400, '0') + ".5";
   const struct {
     const char* text;
     int digits;
@@ -71,6 +73,19 @@ TEST(GetResultDigits, FromNumbersAndPatterns) {
   } cases[] = {
       {"5.00", 2, "5.00"}, {"5,000", 3, "5.000"}, {"5", 0, "5"},     {"5.", 0, "5."},  {" 0.0 ", 1, " 0.0 "},
       {"#.###", 3, "#.###"}, {"#", 2, "#"},     {"-", 2, "-"},     {"1.5#", 1, "1.5#"}, {"#,#", 1, "#.#"},
+      // Numbers as the C library reads them: an exponent, the hexadecimal form, a leading point, a sign
+      {"1e2", 0, "1e2"},           // 100, written without a point
+      {"1E5,5", 1, "1E5.5"},       // the point behind the number still counts
+      {"1,5e999", 2, "1.5e999"},   // beyond the double range: the default
+      {hugeInteger.c_str(), 2, hugeAfter.c_str()},  // 401 digits without exponent are beyond it too
+      {"0x1,8", 1, "0x1.8"},       // hexadecimal
+      {",25", 2, ".25"},           // no digit before the point
+      {"-,5", 1, "-.5"},
+      {"+5,250", 3, "+5.250"},
+      {"5,5,5", 1, "5.5.5"},       // the digits behind the first point
+      {"12,5kN", 1, "12.5kN"},     // text behind the number
+      {"inf", 2, "inf"},           // no finite number: the default
+      {"-nan", 2, "-nan"},
   };
   for (const auto& c : cases) {
     CString text(c.text);
@@ -131,18 +146,24 @@ TEST(ParseFormula, ResultIsFoundOutsideControlWordsAndMarks) {
     const char* rtf;
     const char* result;
     int resultPos;
+    int resultLength = -1;  // -1: the result's own length
   } cases[] = {
       {"\\cf1 x = 3 =\\b1 1", "1", 16},                 // not the "1" of "\b1"
       {"\\cf1 x = 3 =\\fs20 20", "20", 18},
       {"\\cf1 x = y = 2.0[(a = 2.0)]", "2.0", 13},     // not behind the "=" of the old message
       {"\\cf1 x = y = 2.0 [a=b]", "2.0", 13},
+      {"\\cf1 x = 2 = 2", "2", 13},                    // not the same text before the last "="
+      {"\\cf1 x = y = 1\\b 2", "12", 13, 5},          // a control word between its characters goes with it
+      {"\\cf1 x = y =\\b  1\\i 5", "15", 16, 5},     // behind a control word, with one between
+      {"\\cf1 x = y = 1[(a)]2", "12", 13, 7},          // an old mark between its characters
   };
   for (const auto& c : cases) {
     CFormula formula = Record(c.rtf);
     ParseFormula(formula);
     EXPECT_EQ(formula.result, c.result) << c.rtf;
     EXPECT_EQ(formula.resultPos, c.resultPos) << c.rtf;
-    EXPECT_EQ(formula.resultLength, static_cast<int>(std::string(c.result).size())) << c.rtf;
+    const int length = c.resultLength >= 0 ? c.resultLength : static_cast<int>(std::string(c.result).size());
+    EXPECT_EQ(formula.resultLength, length) << c.rtf;
   }
 }
 

@@ -3,14 +3,19 @@
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <fcntl.h>
+#include <locale.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include "platform/win/windows.h"
 #include "platform/win/winplat_files.h"
@@ -478,6 +483,31 @@ TEST(Numbers, LeadingDoublesAsTheCLibraryReadsThem) {
   EXPECT_EQ(v, 3.25);
 }
 
+TEST(Numbers, PlainDecimalsReadToTheDoubleStrtodGives) {
+  static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  const char* const texts[] = {
+      "0.1", "-0", "+7.25", " \t12.5x", "7.", "007.50", "-.5", "1.5e3", "0x1p4", "1E2",
+      "9007199254740993",                          // 2^53 + 1: the tie goes to the even neighbour
+      "9007199254740995",                          // 2^53 + 3: the tie goes upwards
+      "0.30000000000000004441",
+      "1.0000000000000001110223024625156540",      // just beside the middle between two doubles
+      "1.00000000000000011102230246251565404236316680908203125",  // exactly the middle, long
+      "123456789012345678901234567890123456789",   // far beyond the digits a double holds
+      "1234567890123456789012345678901234567890123.5",
+      "0.000000000000000000000000000000000000123",
+      "5,5", "1.2.3", "12kN", "-", "+", ".",
+  };
+  for (const char* text : texts) {
+    char* end = nullptr;
+    const double expected = strtod_l(text, &end, classic);
+    double value = -1.0;
+    EXPECT_EQ(winplat::ReadLeadingDouble(text, value), static_cast<size_t>(end - text)) << text;
+    if (end != text) {
+      EXPECT_EQ(std::bit_cast<uint64_t>(value), std::bit_cast<uint64_t>(expected)) << text;
+    }
+  }
+}
+
 TEST(Numbers, WholeTextNumbersNeedTheirEnd) {
   double d = 9.0;
   EXPECT_TRUE(winplat::ParseDouble("2.5e-3", d));
@@ -498,4 +528,67 @@ TEST(Numbers, WholeTextNumbersNeedTheirEnd) {
   EXPECT_EQ(l, std::numeric_limits<long>::max());
   EXPECT_EQ(winplat::ReadLeadingLong("0x1A", l, 0), 4u);
   EXPECT_EQ(l, 26);
+}
+
+namespace {
+
+// What printf writes for "%.*f" in the C locale, whatever locale the process has.
+std::string PrintfFixed(double value, int digits) {
+  static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  const locale_t previous = uselocale(classic);
+  std::string text(static_cast<size_t>(snprintf(nullptr, 0, "%.*f", digits, value)), '\0');
+  snprintf(text.data(), text.size() + 1, "%.*f", digits, value);
+  uselocale(previous);
+  return text;
+}
+
+}  // namespace
+
+TEST(Numbers, FixedTextIsWhatPrintfWrites) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double huge = std::numeric_limits<double>::max();
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  struct Case {
+    double value;
+    int digits;
+    const char* expected;  // pinned where the rule is the point; else only printf's text
+    const char* rule;
+  } cases[] = {
+      {7.425, 2, "7.42", "the double's exact value decides, not its shortest text"},
+      {0.125, 2, "0.12", "a tie goes to the even digit"},
+      {0.375, 2, "0.38", "a tie goes to the even digit, upwards"},
+      {2.5, 0, "2", "no decimals: no point, the tie to even"},
+      {3.5, 0, "4", "no decimals, the tie upwards"},
+      {-0.5, 0, "-0", "a negative value rounded to zero keeps its sign"},
+      {-0.0, 2, "-0.00", "a negative zero keeps its sign"},
+      {0.0, 0, "0", "zero without decimals"},
+      {-0.001, 2, "-0.00", "rounded to zero from below"},
+      {9.995, 2, nullptr, "a carry through every digit"},
+      {99.5, 0, "100", "a carry into a new digit"},
+      {1e22, 2, "10000000000000000000000.00", "a large exact integer"},
+      {123456789.987654321, 9, nullptr, "the digits the double holds and further ones"},
+      {0.1, 30, "0.100000000000000005551115123126", "decimals beyond the shortest text are the exact value's"},
+      {1.0 / 3.0, 254, nullptr, "the most decimals a result text asks for"},
+      {inf, 2, "inf", "an infinity is a word"},
+      {-inf, 0, "-inf", "a negative infinity"},
+      {nan, 2, "nan", "no number"},
+      {-nan, 3, "-nan", "no number, its sign set"},
+      {huge, 2, nullptr, "the largest double"},
+      {-huge, 0, nullptr, "the smallest double, no decimals"},
+      {1e308, 17, nullptr, "a huge value with many decimals"},
+      {huge, 60, nullptr, "a text longer than the short buffer"},
+      {-1e308, 1100, nullptr, "a huge value with more decimals than any double has"},
+      {tiny, 1074, nullptr, "the smallest subnormal written out exactly"},
+      {tiny, 1080, nullptr, "zeros behind the exact digits"},
+      {1.5, -1, "1.500000", "a negative count: six decimals"},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = PrintfFixed(c.value, c.digits);
+    if (c.expected) {
+      EXPECT_EQ(expected, c.expected) << c.rule;
+    }
+    const winplat::FixedText text(c.value, c.digits);
+    EXPECT_EQ(text.view(), expected) << c.rule << " (" << c.digits << " decimals)";
+  }
 }
