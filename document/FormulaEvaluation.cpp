@@ -109,6 +109,18 @@ class FormulaCounter {
   std::optional<CUnmetCheckMarks> m_unmet;  // read at the first formula
 };
 
+// Whether the record, calculated, still reads as the kind it was read as, as far as its result field goes:
+// a number written in place of a placeholder ("#.##", "5 m#") may make its text read as no formula.
+bool ResultFieldReadsBack(const CFormula& formula) {
+  if (formula.resultPos < 0) return true;
+  const std::string_view rtf = rtfengine::View(formula.rtfText);
+  if (static_cast<size_t>(formula.resultPos) > rtf.size()) return false;
+  const std::string_view field =
+      rtf.substr(static_cast<size_t>(formula.resultPos), static_cast<size_t>(std::max(formula.resultLength, 0)));
+  return std::all_of(field.begin(), field.end(),
+                     [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-'; });
+}
+
 // The scope of a pass: the given one, else one of its own; the parent, when given, becomes its parent.
 class PassScope {
  public:
@@ -140,6 +152,45 @@ void RunPass(CRtfChunkBuffer& buffer, COLORREF color, CFormulaList& list, int se
   RebuildFormulaText(buffer, list);
 }
 
+// The pass without a list; with `counted`, the records are also counted as they are written.
+void PassWithoutList(CRtfChunkBuffer& buffer, COLORREF color, int session, COrvanParser& scope,
+                     std::optional<FormulaSummary>* counted) {
+  if (counted) counted->reset();
+  if (buffer.GetBlockCount() != 1) return;
+  const qxscript::StepBudget steps(session, CalculationStepBudget());
+  const FormulaMarkSettings settings = FormulaMarkSettings::Read();
+  rtfengine::CSumSource sums;
+  const std::string_view text = rtfengine::DocumentText(buffer);
+  // Most results take the room of the field they replace.
+  rtfengine::CFormulaTextWriter writer(text, text.size() + text.size() / 8);
+  FormulaCounter counter;
+  bool readsBack = true;
+  size_t position = 0;  // behind the last record put, in the old text
+  size_t written = 0;   // the new text up to there
+  // Each record is evaluated and written as the scan hands it on.
+  ScanFormulas(buffer, color, [&](CFormula& formula) {
+    ParseFormula(formula);
+    if (counted) readsBack = readsBack && ResultFieldReadsBack(formula);
+    Evaluate(formula, session, scope, nullptr, settings, sums);
+    sums.Add(formula);
+    const size_t start = static_cast<size_t>(std::max(formula.start, 0));
+    if (writer.Put(formula) && counted) {
+      // A result too long for the parser leaves its text no formula the next time it is read.
+      readsBack = readsBack && formula.plainText.GetLength() + formula.result.GetLength() <= kMaxFormulaText;
+      counter.Count(text.substr(position, start - position), formula);
+      written += start - position + static_cast<size_t>(formula.rtfText.GetLength());
+      position = static_cast<size_t>(formula.end);
+    }
+    return true;
+  });
+  written += text.size() - position;
+  writer.Finish(buffer);
+  // The counts stand for the new text only when the buffer holds it.
+  if (counted && readsBack && buffer.GetBlockCount() == 1 &&
+      static_cast<size_t>(buffer.GetBlockSize(0)) == written + 1)
+    *counted = counter.Summary();
+}
+
 void PassHandler(CRtfChunkBuffer& text, COLORREF formulaColor, int session, COrvanParser& scope) {
   RunFormulaPass(text, formulaColor, session, scope);
 }
@@ -162,33 +213,26 @@ void RunFormulaPass(CRtfChunkBuffer& buffer, COLORREF color, CFormulaList& list,
 }
 
 void RunFormulaPass(CRtfChunkBuffer& buffer, COLORREF color, int session, COrvanParser& scope) {
-  if (buffer.GetBlockCount() != 1) return;
-  const qxscript::StepBudget steps(session, CalculationStepBudget());
-  const FormulaMarkSettings settings = FormulaMarkSettings::Read();
-  rtfengine::CSumSource sums;
-  const std::string_view text = rtfengine::DocumentText(buffer);
-  // Most results take the room of the field they replace.
-  rtfengine::CFormulaTextWriter writer(text, text.size() + text.size() / 8);
-  // Each record is evaluated and written as the scan hands it on.
-  ScanFormulas(buffer, color, [&](CFormula& formula) {
-    ParseFormula(formula);
-    Evaluate(formula, session, scope, nullptr, settings, sums);
-    sums.Add(formula);
-    writer.Put(formula);
-    return true;
-  });
-  writer.Finish(buffer);
+  PassWithoutList(buffer, color, session, scope, nullptr);
 }
 
-void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part) {
-  if (!part.m_pOwner || buffer.GetBlockCount() != 1) return;
+std::optional<FormulaSummary> RunCountingPass(CRtfChunkBuffer& buffer, COLORREF color, int session,
+                                              COrvanParser& scope) {
+  std::optional<FormulaSummary> counted;
+  PassWithoutList(buffer, color, session, scope, &counted);
+  return counted;
+}
+
+std::optional<FormulaSummary> CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part) {
+  std::optional<FormulaSummary> counted;
+  if (!part.m_pOwner || buffer.GetBlockCount() != 1) return counted;
   // One budget for the hooks and every user function of the calculation (the pass keeps it).
   const qxscript::StepBudget steps(part.m_hSession, CalculationStepBudget());
   COrvanParser& scope = part.m_pOwner->GetModuleScope();
   scope.RemoveAll();
   part.RefreshImports(TRUE);
   part.ExecuteDocumentHook(HOOK_START_CALCULATION);
-  RunFormulaPass(buffer, color, part.m_hSession, scope);
+  counted = RunCountingPass(buffer, color, part.m_hSession, scope);
   part.ExecuteDocumentHook(HOOK_END_CALCULATION);
 
   for (INT_PTR i = 0; i < part.m_exportValues.GetSize();) {
@@ -201,6 +245,7 @@ void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData&
     else
       ++i;
   }
+  return counted;
 }
 
 FormulaSummary SummariseFormulas(const CRtfChunkBuffer& buffer, COLORREF color) {

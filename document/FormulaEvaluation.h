@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "document/FormulaRecord.h"
 #include "document/RtfChunkBuffer.h"
@@ -80,6 +81,12 @@ struct FormulaSummary {
   int unmetChecks = 0;
 };
 FormulaSummary SummariseFormulas(const CRtfChunkBuffer& buffer, COLORREF color);
+// RunFormulaPass without a list, counting the records as it writes them: what SummariseFormulas of the new
+// text gives, without reading it again. None when the pass cannot tell (nothing written, or a result that
+// may make the new text read differently: a number in place of a placeholder such as "#.##", a result too
+// long to be read back); SummariseFormulas of the text then says it.
+std::optional<FormulaSummary> RunCountingPass(CRtfChunkBuffer& buffer, COLORREF color, int session,
+                                              COrvanParser& scope);
 // Whether SummariseFormulas would count a formula: the scan ends at the first.
 BOOL HoldsFormula(const CRtfChunkBuffer& buffer, COLORREF color);
 
@@ -87,8 +94,8 @@ BOOL HoldsFormula(const CRtfChunkBuffer& buffer, COLORREF color);
 // Calculates a document part's text (the part must have an owner): the owner's module scope emptied, the
 // imported values defined, OnStartCalculation, the formula pass in the module scope, OnEndCalculation, then
 // every export value evaluated again; one whose evaluation leaves a warning is removed. Nothing unless the
-// buffer holds exactly one block.
-void CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part);
+// buffer holds exactly one block. Returns what the pass counted (RunCountingPass).
+std::optional<FormulaSummary> CalculateSubDocument(CRtfChunkBuffer& buffer, COLORREF color, CQuvoSubData& part);
 
 // Fills the formula tables and registers the formula pass of the document part (SetFormulaPassHandler), so
 // that document parts calculate through this engine. The module's load sequence calls it where it builds the

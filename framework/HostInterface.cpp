@@ -1,5 +1,6 @@
 #include "framework/HostInterface.h"
 
+#include <optional>
 #include <vector>
 
 #include "document/DocumentExport.h"
@@ -82,7 +83,8 @@ int CalculateDocument(HQXDOC doc, int outputFlag) {
   data.ReadDoc(doc);  // older files: the document part from "input" itself
   data.m_parser.RemoveAll();
   data.CBaseData::UpdateVariables();
-  CalculateSubDocument(data.m_subData.m_rtfText, kFormulaColor, data.m_subData);
+  const std::optional<FormulaSummary> formulas =
+      CalculateSubDocument(data.m_subData.m_rtfText, kFormulaColor, data.m_subData);
 
   QXDOM_DeleteAllElements(root, "result");
   QXDOM_AddChildElement(root, "result");
@@ -101,6 +103,7 @@ int CalculateDocument(HQXDOC doc, int outputFlag) {
   }
   g_lastOutput.scriptsRan = TRUE;
   g_lastOutput.scriptFailures = data.m_subData.m_scriptFailures;
+  g_lastOutput.formulas = formulas;
   return 1;
 }
 

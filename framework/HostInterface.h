@@ -2,9 +2,11 @@
 // every other request as an action named in a parameter document.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "document/DocumentScripts.h"
+#include "document/FormulaEvaluation.h"
 #include "platform/mfc/CString.h"
 #include "platform/qxdom/qxdom.h"
 #include "platform/win/windef.h"
@@ -26,6 +28,9 @@ struct CalculationOutput {
   BOOL scriptsRan = FALSE;                     // a document was read and calculated
   std::vector<ScriptFailure> scriptFailures;  // its sources that did not load whole, its hooks that failed
   winplat::UnreadFile templateNotRead;  // the template, when it is there but was not read (rtfx::LastTemplateNotRead)
+  // What the calculated document text shows, as its calculation counted it (RunCountingPass); none when the
+  // calculation could not tell.
+  std::optional<FormulaSummary> formulas;
 };
 CalculationOutput GetLastCalculationOutput();
 void ResetLastCalculationOutput();

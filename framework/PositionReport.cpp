@@ -70,7 +70,7 @@ void CPositionReport::Begin(HQXDOC doc) {
   for (const CQuvoSubData::CVariableDef& value : values) m_exportsBefore.Add(value.varName);
 }
 
-void CPositionReport::Finish(HQXDOC doc) {
+void CPositionReport::Finish(HQXDOC doc, const std::optional<FormulaSummary>& counted) {
   m_formulas = FormulaSummary();
   m_staleImports.RemoveAll();
   m_unreadSources.clear();
@@ -80,10 +80,10 @@ void CPositionReport::Finish(HQXDOC doc) {
   CRtfChunkBuffer text;
   ExportValues values;
   if (part) {
-    CQuvoSubData::ReadRtfText(part, text);
+    if (!counted) CQuvoSubData::ReadRtfText(part, text);
     CQuvoSubData::ReadExportValues(part, values);
   }
-  m_formulas = SummariseFormulas(text, kFormulaColor);
+  m_formulas = counted ? *counted : SummariseFormulas(text, kFormulaColor);
 
   // Every export value noted before that the calculated document no longer holds.
   CStringArray after;

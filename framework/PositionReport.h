@@ -4,6 +4,7 @@
 // their names.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "document/FormulaEvaluation.h"
@@ -19,7 +20,9 @@ class CPositionReport {
   // Reads the calculated position. Its imported values are refreshed from their sources, which are looked
   // up in the current directory as the calculation looked them up: an imported value is stale when its
   // source or the value is missing, or when its source was never calculated (its values are placeholders).
-  void Finish(HQXDOC doc);
+  // `counted`: what the calculation that wrote the document text counted in it (CalculationOutput); without
+  // it the text is read and counted here.
+  void Finish(HQXDOC doc, const std::optional<FormulaSummary>& counted = std::nullopt);
 
   // Whether anything of the above needs the user's attention.
   BOOL HasProblems() const;

@@ -218,7 +218,7 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
     Say(file, "could not be saved (the file on disk is unchanged)");
     return Outcome::kFailed;
   }
-  report.Finish(doc);
+  report.Finish(doc, output.formulas);
   // Results computed from scripts that did not run whole are not clean.
   for (const ScriptFailure& failure : output.scriptFailures) Say(file, ScriptFailureLine(failure));
   for (const winplat::UnreadFile& source : report.m_unreadSources) SayUnread(source, " as a position file");

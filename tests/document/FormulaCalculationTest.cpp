@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tests/document/DocumentTestSupport.h"
@@ -459,6 +460,47 @@ TEST_F(FormulaCalculation, SummaryCountsFormulasAndTheMarksOfTheirCalculation) {
   enginetest::Fill(red, "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}\\cf1 A = 5\\cf0\\par\r\n}");
   EXPECT_EQ(SummariseFormulas(red, enginetest::kColor).formulas, 0);
   EXPECT_FALSE(HoldsFormula(red, enginetest::kColor));
+}
+
+TEST_F(FormulaCalculation, TheCountingPassCountsWhatItsTextShows) {
+  // Whenever the pass gives counts, they are those of its written text read again (SummariseFormulas).
+  // `tells`: whether it gives them; where a written result may make the text read as something else it
+  // leaves the counting to a reading of the text.
+  const struct {
+    const char* rule;
+    std::string body;
+    bool tells;
+  } cases[] = {
+      {"clean formulas of every kind", Lines({R"(\cf1 A = 5)", "b = A * 2 = 0", "A + b == 0.0", R"(c = A * b\cf0)"}),
+       true},
+      {"errors with and without a result", Lines({R"(\cf1 e = zz + 1 = 0.00 [m])", R"(f = zz * 2\cf0)"}), true},
+      {"checks met and not met", Lines({R"(\cf1 n = @checkmax(1.004) = 0.00)", R"(m = @checkmin(0.5) = 0.00\cf0)"}),
+       true},
+      {"an underline the text before a formula leaves on", R"(\ulwave Last: \cf1 A = 5 = 0.00\cf0\ulnone)", true},
+      {"an engineer's underline over two formulas goes with their calculation", Lines({R"(\cf1\ulwave A = 5)", R"(b = 2\ulnone\cf0)"}),
+       true},
+      {"an error mark of an earlier calculation goes",
+       R"(\cf1\ulwave A = 5 = 0.00[(alt)]\ulnone\par b = A = 0\cf0)", true},
+      {"an error mark of an earlier calculation stays", R"(\cf1\ulwave e = zz = 0.00[(alt)]\ulnone\cf0)", true},
+      {"a cut formula", R"(\cf1 A = 5 \'b2 3 = 0.00\cf0)", true},
+      {"text results and script errors full of RTF", R"(\cf1 t = @Braces(1) + @Fail(2) = 0\cf0)", true},
+      {"a number in place of a placeholder", R"(\cf1 A = 5 * 2 = #.##\cf0)", false},
+      {"a number in place of a placeholder reads as no result", R"(\cf1 A = zz = # m#\cf0)", false},
+      {"a result too long to be read back", R"(\cf1 1e300 = 0\cf0)", false},
+  };
+  for (const auto& c : cases) {
+    CRtfChunkBuffer buffer;
+    enginetest::Fill(buffer, Doc(c.body));
+    COrvanParser scope;
+    const std::optional<FormulaSummary> counted =
+        RunCountingPass(buffer, enginetest::kColor, m_session.Handle(), scope);
+    EXPECT_EQ(counted.has_value(), c.tells) << c.rule;
+    if (!counted) continue;
+    const FormulaSummary read = SummariseFormulas(buffer, enginetest::kColor);
+    EXPECT_EQ(counted->formulas, read.formulas) << c.rule;
+    EXPECT_EQ(counted->errorMarks, read.errorMarks) << c.rule;
+    EXPECT_EQ(counted->unmetChecks, read.unmetChecks) << c.rule;
+  }
 }
 
 }  // namespace

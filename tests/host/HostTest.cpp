@@ -171,6 +171,8 @@ TEST_F(Host, SummaryAndExitStatusTellWhatEachPositionShows) {
   Position("LineFeeds", Sheet("\\cf1 a = 2\\par\nb = a*2 = 0.00\\par\nc = b + 1 = 0.00\\cf0"));
   // Paragraph ends followed by their blank or another control word, as other writers store them.
   Position("Blanks", Sheet("\\cf1 a = 1 = 0.00\\par b = a*2 = 0.00\\par\\pard c = b*2 = 0.00\\cf0\\par"));
+  // Results in place of placeholders: the summary reads the calculated text.
+  Position("Placeholders", Sheet("\\cf1 a = 2 * 3 = #.##\\par\r\nd = zz = #.## [m]\\cf0"));
   Position("ReadOnlyOutput", clean);
   dir_.Write("proj/ReadOnlyOutput.rtf", "{\\rtf1 old}");
   chmod(dir_.Host("proj/ReadOnlyOutput.rtf").c_str(), 0444);
@@ -205,6 +207,7 @@ TEST_F(Host, SummaryAndExitStatusTellWhatEachPositionShows) {
       {"Cut", "", "4 formulas, 3 error marks, 0 checks not met, " + none, 3},
       {"LineFeeds", "", "3 formulas, 0 error marks, 0 checks not met, " + none, 0},
       {"Blanks", "", "3 formulas, 0 error marks, 0 checks not met, " + none, 0},
+      {"Placeholders", "", "2 formulas, 1 error mark, 0 checks not met, " + none, 3},
       {"ReadOnlyOutput", "--output", "1 formula, 0 error marks, 0 checks not met, " + none, 1},
   };
   for (const auto& c : cases) {
