@@ -16,11 +16,28 @@ void CRtfChunkBuffer::Clear() {
   m_readPos.RemoveAll();
 }
 
+namespace {
+
+// A block of this size or more begins on a huge page and has room for whole ones, so that every page of it can be
+// one (winplat::AdviseLargeBuffer), not only those that lie whole within it.
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kLargeBlock = 2 * kHugePage;
+
+}  // namespace
+
 char* CRtfChunkBuffer::Allocate(int size) {
   if (size < 0) AfxThrowInvalidArgException();
-  char* block = static_cast<char*>(std::calloc(static_cast<size_t>(size) + 1, 1));
+  const size_t bytes = static_cast<size_t>(size) + 1;
+  if (bytes >= kLargeBlock) {
+    const size_t room = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* block = nullptr;
+    if (posix_memalign(&block, kHugePage, room) != 0) AfxThrowMemoryException();
+    winplat::AdviseLargeBuffer(block, room);
+    std::memset(block, 0, bytes);
+    return static_cast<char*>(block);
+  }
+  char* block = static_cast<char*>(std::calloc(bytes, 1));
   if (!block) AfxThrowMemoryException();
-  winplat::AdviseLargeBuffer(block, static_cast<size_t>(size) + 1);
   return block;
 }
 

@@ -144,12 +144,14 @@ bool MarkupAtBothEnds(const std::string& bytes) {
 
 namespace {
 
-// "line L, column C: what" for a byte offset into bytes (both counted from 1, the column in bytes).
-std::string Where(const std::string& bytes, ptrdiff_t offset, const char* what) {
-  size_t at = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), bytes.size());
+// "line L, column C: what" for a byte offset into bytes (both counted from 1, the column in bytes); what alone
+// without the bytes.
+std::string Where(const std::string* bytes, ptrdiff_t offset, const char* what) {
+  if (!bytes) return what;
+  size_t at = offset < 0 ? 0 : std::min(static_cast<size_t>(offset), bytes->size());
   size_t line = 1, lineStart = 0;
   for (size_t i = 0; i < at; ++i) {
-    if (bytes[i] == '\n') {
+    if ((*bytes)[i] == '\n') {
       ++line;
       lineStart = i + 1;
     }
@@ -158,29 +160,20 @@ std::string Where(const std::string& bytes, ptrdiff_t offset, const char* what) 
 }
 
 // The attributes of a node, with where the node starts when one of them is refused.
-bool ReadAttrsAt(const std::string& bytes, pugi::xml_node x, Elem& e, std::string& error) {
+bool ReadAttrsAt(const std::string* bytes, pugi::xml_node x, Elem& e, std::string& error) {
   if (ReadAttrs(x, e)) return true;
   error = Where(bytes, x.offset_debug(), "broken binary data in an attribute");
   return false;
 }
 
-}  // namespace
-
-std::unique_ptr<Doc> ParseDocument(const std::string& bytes, std::string* error) {
-  std::string ignored;
-  std::string& why = error ? *error : ignored;
-  why.clear();
-  if (!MarkupAtBothEnds(bytes)) {
-    why = bytes.find_first_not_of(" \t\r\n") == std::string::npos ? "the file is empty"
+// Why bytes that do not begin and end with markup are no document.
+std::string NoMarkupReason(const std::string& bytes) {
+  return bytes.find_first_not_of(" \t\r\n") == std::string::npos ? "the file is empty"
                                                                    : "the file does not begin and end with markup";
-    return nullptr;
-  }
-  pugi::xml_document xml;
-  pugi::xml_parse_result res = xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
-  if (!res) {
-    why = Where(bytes, res.offset, res.description());
-    return nullptr;
-  }
+}
+
+// The document of a parsed file; bytes (the file as it was before the parse) tell where it breaks.
+std::unique_ptr<Doc> BuildDocument(const pugi::xml_document& xml, const std::string* bytes, std::string& why) {
   pugi::xml_node top;
   for (pugi::xml_node n = xml.first_child(); n; n = n.next_sibling()) {
     if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
@@ -226,6 +219,33 @@ std::unique_ptr<Doc> ParseDocument(const std::string& bytes, std::string* error)
       d = d->parent;
     }
   }
+}
+
+}  // namespace
+
+std::unique_ptr<Doc> ParseDocument(const std::string& bytes, std::string* error) {
+  std::string ignored;
+  std::string& why = error ? *error : ignored;
+  why.clear();
+  if (!MarkupAtBothEnds(bytes)) {
+    why = NoMarkupReason(bytes);
+    return nullptr;
+  }
+  pugi::xml_document xml;
+  pugi::xml_parse_result res = xml.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto);
+  if (!res) {
+    why = Where(&bytes, res.offset, res.description());
+    return nullptr;
+  }
+  return BuildDocument(xml, &bytes, why);
+}
+
+std::unique_ptr<Doc> ParseDocumentInPlace(std::string& bytes) {
+  if (!MarkupAtBothEnds(bytes)) return nullptr;
+  pugi::xml_document xml;
+  if (!xml.load_buffer_inplace(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_auto)) return nullptr;
+  std::string why;
+  return BuildDocument(xml, nullptr, why);
 }
 
 std::string SerializeDocument(const Doc& doc) {

@@ -240,11 +240,19 @@ HQXDOC QXDOM_OpenDocWithError(LPCSTR path, CString& error, winplat::FileKind kin
     error = winplat::ReadFailureReason(kind, GetLastError(), languageId).c_str();
     return nullptr;
   }
-  std::string why;
-  std::unique_ptr<Doc> doc = ParseDocument(bytes, &why);
+  std::unique_ptr<Doc> doc = ParseDocumentInPlace(bytes);
   if (!doc) {
-    error = why.c_str();
-    return nullptr;
+    // The parse changed the bytes: where the file breaks is told of the file read again.
+    std::string why;
+    if (!winplat::ReadWholeFile(path, kind, bytes)) {
+      error = winplat::ReadFailureReason(kind, GetLastError(), languageId).c_str();
+      return nullptr;
+    }
+    doc = ParseDocument(bytes, &why);
+    if (!doc) {
+      error = why.c_str();
+      return nullptr;
+    }
   }
   doc->path = CompletePath(path);
   Lock lock(TheStore().mutex);

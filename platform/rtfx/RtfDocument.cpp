@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/rtfx/detail/RtfText.h"
+#include "platform/win/winplat_memory.h"
 
 namespace rtfx {
 namespace {
@@ -28,7 +29,7 @@ std::string CRtfDocument::Item(std::string_view rtf) const {
 void CRtfDocument::AppendRtf(std::string_view rtf) {
   EndTable();
   // Room for the line end and the closing "}\n" too: a large body is written once, in place.
-  m_rtf.reserve(m_rtf.size() + rtf.size() + 11);
+  winplat::ReserveLarge(m_rtf, m_rtf.size() + rtf.size() + 11);
   AppendSanitizedFragment(rtf, m_rtf);
   m_rtf += "\n";
 }

@@ -147,6 +147,14 @@ PictureResult AppendPicture(LPCSTR file, double width, double height, std::strin
   return result;
 }
 
+BOOL AppendRtf(std::string_view rtf) {
+  ExportState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (!s.doc) return FALSE;
+  s.doc->AppendRtf(rtf);
+  return TRUE;
+}
+
 }  // namespace rtfx
 
 BOOL RTFX_BeginExport() {
@@ -192,11 +200,8 @@ BOOL RTFX_StartDocument(LPCSTR path, int /*nReserved1*/, int /*nReserved2*/, int
 }
 
 BOOL RTFX_AppendRtf(LPCSTR rtf) {
-  ExportState& s = State();
-  std::lock_guard<std::mutex> lock(s.mutex);
-  if (!s.doc || rtf == nullptr) return FALSE;
-  s.doc->AppendRtf(rtf);
-  return TRUE;
+  if (rtf == nullptr) return FALSE;
+  return rtfx::AppendRtf(rtf);
 }
 
 BOOL RTFX_AppendText(LPCSTR rtf) {

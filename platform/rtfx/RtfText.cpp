@@ -19,6 +19,19 @@ void AppendHexByte(std::string& out, unsigned char c) {
   out += kHex[c & 15];
 }
 
+// Bytes that a fragment copies as they are: all but the backslash, the braces, the zero byte and those above 127.
+struct PlainBytes {
+  bool plain[256];
+};
+
+constexpr PlainBytes MakePlainBytes() {
+  PlainBytes t{};
+  for (int c = 1; c < 128; ++c) t.plain[c] = c != '\\' && c != '{' && c != '}';
+  return t;
+}
+
+constexpr PlainBytes kPlainBytes = MakePlainBytes();
+
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -59,6 +72,13 @@ void AppendSanitizedFragment(std::string_view rtf, std::string& out) {
   size_t i = 0;
   const size_t n = rtf.size();
   while (i < n && rtf[i] != '\0') {
+    if (kPlainBytes.plain[static_cast<unsigned char>(rtf[i])]) {  // a run of plain text in one step
+      size_t j = i + 1;
+      while (j < n && kPlainBytes.plain[static_cast<unsigned char>(rtf[j])]) ++j;
+      out.append(rtf.substr(i, j - i));
+      i = j;
+      continue;
+    }
     const char ch = rtf[i];
     const unsigned char c = static_cast<unsigned char>(ch);
     if (ch == '\\') {
@@ -76,8 +96,8 @@ void AppendSanitizedFragment(std::string_view rtf, std::string& out) {
         const size_t digitsStart = k;
         while (k < n && IsAsciiDigit(rtf[k])) ++k;
         if (k == digitsStart) k = j;  // a "-" without digits is not part of the word
-        long param = 0;
-        if (k > j) winplat::ReadLeadingLong(rtf.substr(j, k - j), param);
+        long param = 0;  // read only where it counts
+        if (k > j && word == "bin") winplat::ReadLeadingLong(rtf.substr(j, k - j), param);
         if (k < n && rtf[k] == ' ') ++k;  // the delimiting blank belongs to the word
         if (word == "bin" && param > 0) {
           // Raw binary data follows: copied unchanged. A count beyond the text would make a reader take

@@ -160,6 +160,10 @@ enum class PictureResult {
 // Ordinal 9 with its result: message receives a German text the caller can show (empty when embedded).
 PictureResult AppendPicture(LPCSTR file, double width, double height, std::string* message = nullptr);
 
+// Ordinal 3 on a text of known length, which need not be followed by a zero byte; the text ends at its first
+// zero byte, as one given to ordinal 3 does.
+BOOL AppendRtf(std::string_view rtf);
+
 // Plain text as RTF: "\", "{", "}" escaped, bytes above 127 as \'hh, a tab as "\tab ", each line end (CR LF,
 // CR or LF) as "\line "; other control characters, the zero byte too, are dropped.
 std::string EscapePlainText(std::string_view text);

@@ -250,6 +250,68 @@ TEST(MergeTemplateTables, WithoutAStyleSheetTheStyleWordsStay) {
   EXPECT_NE(Text(buffer).find("\\s1 a\\s2 b\\par"), std::string::npos) << Text(buffer);
 }
 
+// The text in blocks of the given sizes, each followed by zero bytes as many as given.
+void FillBlocks(CRtfChunkBuffer& buffer, const std::string& text, const std::vector<size_t>& sizes, int zeros) {
+  buffer.Clear();
+  size_t from = 0;
+  for (size_t i = 0; i <= sizes.size(); ++i) {
+    const size_t size = i < sizes.size() ? sizes[i] : std::string::npos;
+    const std::string part = text.substr(from, size) + std::string(zeros, '\0');
+    from += i < sizes.size() ? size : 0;
+    buffer.AppendCopy(part.data(), static_cast<int>(part.size()));
+  }
+}
+
+TEST(MergeTemplateTables, GivesOneTextHoweverTheBufferHoldsItAndDropsTheFinalBrace) {
+  ExportEnv env;
+  env.InstallShippedTemplate();
+  const std::string header =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red7\\green13\\blue255;}\r\n";
+  const std::string generator = "{\\*\\generator Msftedit 5.41.21.2510;}";
+  const struct {
+    const char* rule;
+    bool withTemplate;
+    std::string text;
+    std::string merged;
+  } cases[] = {
+      {"the final brace is the last byte", false, "{\\rtf1 a}", "{\\rtf1 a"},
+      {"the final brace has line ends behind it", false, "{\\rtf1 a}\r\n", "{\\rtf1 a\r\n"},
+      {"a brace in the text is kept, the last one goes", false, "{\\rtf1 {\\b a}}\r\n}x", "{\\rtf1 {\\b a}}\r\nx"},
+      {"no brace", false, "text\\par", "text\\par"},
+      {"markers changed before the brace goes", false, "{\\rtf1 " + generator + "\\viewkind4 b}\r\n",
+       generator + "\\viewkind1 b\r\n"},
+      {"renumbered, then the text before the generator goes", true,
+       header + generator + "\\uc1\\pard \\cf1 a = 1\\cf0\\par\r\n}\r\n",
+       generator + "\\uc1\\pard \\cf4 a = 1\\cf0\\par\r\n\r\n"},
+      {"renumbered, the brace is the last byte", true, header + "\\cf1 a\\cf0}",
+       header + "\\cf4 a\\cf0"},
+  };
+  const std::vector<std::vector<size_t>> splits = {{}, {1}, {3, 0, 2}};
+  for (const auto& c : cases) {
+    for (const std::vector<size_t>& sizes : splits) {
+      for (const int zeros : {0, 1, 3}) {
+        CRtfChunkBuffer buffer;
+        FillBlocks(buffer, c.text, sizes, zeros);
+        const std::string templatePath = c.withTemplate ? rtfx::TemplatePath() : env.Win("missing.rtf");
+        MergeTemplateTables(templatePath.c_str(), buffer);
+        ASSERT_EQ(buffer.GetBlockCount(), 1);
+        EXPECT_EQ(Text(buffer), c.merged) << c.rule << ", " << sizes.size() + 1 << " blocks, " << zeros << " zeros";
+      }
+    }
+  }
+}
+
+TEST(ExportDocumentRtf, TheBodyEndsAtAZeroByteInsideTheText) {
+  ExportEnv env;
+  CRtfChunkBuffer buffer;
+  const std::string text = std::string("{\\rtf1 sichtbar\\par\0versteckt\\par}", 34);
+  buffer.AppendCopy(text.data(), static_cast<int>(text.size()));
+  ASSERT_TRUE(ExportDocumentRtf(env.Win("P.qxx").c_str(), 1, "1.0", buffer));
+  const std::string rtf = quvotest::ReadHostFile(env.Host("P.rtf"));
+  EXPECT_NE(rtf.find("{\\rtf1 sichtbar\\par}\n}\n"), std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("versteckt"), std::string::npos) << rtf;
+}
+
 // A calculated document with formulas, Greek letters, a table, hidden text, a sum range and an error mark,
 // printed under the shipped template and read back by unrtf.
 TEST(ExportDocumentRtf, PrintableOutputReadsBackInARealRtfReader) {

@@ -1,6 +1,7 @@
 // The block list of the RTF text and the table template's attributes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,24 @@ TEST(RtfChunkBuffer, CopiesAndJoinsBlocksWithTheirSizes) {
   EXPECT_EQ(buffer.GetBlockCount(), 0);
   buffer.Join();
   EXPECT_EQ(buffer.GetBlockCount(), 0);
+}
+
+TEST(RtfChunkBuffer, LargeBlocksAreZeroFilledEveryTimeTheyAreMade) {
+  // Sizes about the huge page: below, at and beyond the size from which blocks begin on one.
+  for (const int size : {(4 << 20) - 2, (4 << 20) - 1, (5 << 20) + 3}) {
+    for (int round = 0; round < 3; ++round) {  // the room of a freed block may come back
+      CRtfChunkBuffer buffer;
+      char* block = buffer.AppendNew(size);
+      ASSERT_EQ(buffer.GetBlockSize(0), size);
+      EXPECT_EQ(std::count(block, block + size + 1, '\0'), size + 1) << size << ", round " << round;
+      std::fill_n(block, size, 'x');
+      buffer.AppendCopy(block, size);
+      buffer.Join();
+      ASSERT_EQ(buffer.GetBlockSize(0), 2 * size);
+      EXPECT_EQ(std::count(buffer.GetBlock(0), buffer.GetBlock(0) + 2 * size, 'x'), 2 * size);
+      EXPECT_EQ(buffer.GetBlock(0)[2 * size], '\0');
+    }
+  }
 }
 
 TEST(RtfChunkBuffer, IndexOutsideTheListIsAnInvalidArgument) {

@@ -164,6 +164,11 @@ TEST(QxdomFile, UnreadableFilesOpenAsNull) {
       {"text before root", "junk<root/>", kNoMarkup},
       {"text after root", "<root/>junk", kNoMarkup},
       {"broken binary", "<root>\n <a bin:x=\"@@@@\"/></root>", "line 2, column 3: broken binary data in an attribute"},
+      // Line ends inside attribute values count as lines of the file, though their values hold blanks there.
+      {"break behind values of several lines", "<root a=\"x\n\ny\">\n<b c=\"1\r\n2\"/>\n<d>\n</e></root>",
+       "line 7, column 3: Start-end tags mismatch"},
+      {"broken binary behind a value of two lines", "<root a=\"1\n2\">\n <x bin:y=\"@@@@\"/></root>",
+       "line 3, column 3: broken binary data in an attribute"},
       {"rtf", "{\\rtf1\\ansi hello}", kNoMarkup},
       {"garbage", garbage, kNoMarkup},
       {"nul bytes", std::string(64, '\0'), "line 1, column 65: No document element found"},

@@ -87,6 +87,19 @@ TEST_F(RtfExport, DocumentOutputSequenceWritesTheBodyUnderTheHeader) {
   for (unsigned char c : rtf) ASSERT_LT(c, 128) << "8-bit byte in the output";
 }
 
+TEST_F(RtfExport, ABodyOfKnownLengthIsReadNoFurther) {
+  EXPECT_FALSE(rtfx::AppendRtf("x"));  // no document open
+  ASSERT_TRUE(RTFX_BeginExport());
+  ASSERT_TRUE(RTFX_StartDocument(env.WinPath("P2.rtf").c_str(), 0, 1, 1, kOptions, sizeof kOptions));
+  const std::string text = "\\pard a = 1\\par}\\cf7 dahinter";
+  ASSERT_TRUE(rtfx::AppendRtf(std::string_view(text).substr(0, 15)));
+  ASSERT_TRUE(rtfx::AppendRtf(std::string_view("\\pard b\0\\cf7 versteckt", 22)));  // ends at its zero byte
+  ASSERT_TRUE(RTFX_Finish(0));
+  const std::string rtf = rtfxtest::ReadHostFile(env.HostPath("P2.rtf"));
+  EXPECT_TRUE(Contains(rtf, "\\pard a = 1\\par\n\\pard b\n}\n")) << rtf;
+  EXPECT_FALSE(Contains(rtf, "\\cf7")) << rtf;
+}
+
 TEST_F(RtfExport, VariableListSequenceWritesTablesHeadingsAndPictures) {
   const std::string pngHost = env.HostPath("temp.png");
   rtfxtest::WriteHostFile(pngHost, rtfxtest::MakePngHeader(40, 20));

@@ -39,6 +39,8 @@ TEST(RtfText, SanitizeFragmentKeepsRtfAndBalancesBraces) {
       {"ende\\", "ende"},                                    // lone backslash at the end
       {"\\{ \\} \\\\", "\\{ \\} \\\\"},                     // escaped braces do not count
       {"\\'zz", "\\\\'zz"},                                  // broken hex escape becomes text
+      {"\\fs-20 a\\bin-3 b\\binx5 c\\bin d", "\\fs-20 a\\bin-3 b\\binx5 c\\bin d"},  // words with numbers stay
+      {"a}b{c\xe9" "d\\par e", "ab{c\\'e9d\\par e}"},  // plain text between the bytes that change
   };
   for (const TextCase& c : cases) {
     const std::string out = rtfx::SanitizeFragment(c.input);
@@ -54,6 +56,8 @@ TEST(RtfText, SanitizeFragmentCopiesBinDataUnchanged) {
   // what follows the fragment as data; the group is closed.
   EXPECT_EQ(rtfx::SanitizeFragment("{\\bin99 ab"), "{\\bin2 ab}");
   EXPECT_EQ(rtfx::SanitizeFragment("{\\bin99 "), "{\\bin0 }");
+  // Outside \bin data a fragment ends at its first zero byte.
+  EXPECT_EQ(rtfx::SanitizeFragment(std::string_view("{a\\b b\0c}", 10)), "{a\\b b}");
 }
 
 TEST(RtfText, TwipsAndHex) {
