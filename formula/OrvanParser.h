@@ -139,7 +139,7 @@ class COrvanParser {
     void Release();
 
    private:
-    static constexpr size_t kFirstBlock = 2;  // records in the first block (a power of two)
+    static constexpr size_t kFirstBlock = 1;  // records in the first block (a power of two)
     static size_t BlockOf(size_t position) { return static_cast<size_t>(std::bit_width(position / kFirstBlock)); }
     static size_t Start(size_t block) { return block == 0 ? 0 : kFirstBlock << (block - 1); }
     // Destroys the blocks from that one on.
