@@ -141,21 +141,26 @@ const COrvanParser::ParserVariable* COrvanParser::Find(const FormulaName& name) 
 COrvanParser::ParserVariable* COrvanParser::FindOwn(const FormulaName& name) const {
   const size_t at = m_variableIndex.Find(name.hash, [&](size_t p) {
     const OwnVariable& own = m_variables[p];
-    return own.hash == name.hash && SameFormulaName(own.variable->name.str(), name.text);
+    if (own.hash != name.hash) return false;
+    const ParserVariable& v = p < m_adopted.size() ? *m_adopted[p] : own.record;
+    return SameFormulaName(v.name.str(), name.text);
   });
-  return at == CFormulaNameIndex::npos ? nullptr : m_variables[at].variable;
+  return at == CFormulaNameIndex::npos ? nullptr : OwnAt(at);
 }
 
 COrvanParser::ParserVariable* COrvanParser::AddOwn(const FormulaName& name, std::unique_ptr<ParserVariable> adopted) {
-  ParserVariable* const record = adopted.get();
-  if (record) m_adopted.push_back(std::move(adopted));
+  // A record is adopted as it is only among the first variables; elsewhere its fields move into a stored one.
+  const bool keep = adopted && m_adopted.size() == m_variables.size();
+  if (keep) m_adopted.reserve(m_adopted.size() + 1);
   OwnVariable& own = m_variables.Append();
   own.hash = name.hash;
-  own.variable = record ? record : &own.record;
+  if (keep) m_adopted.push_back(std::move(adopted));
+  ParserVariable* const record = OwnAt(m_variables.size() - 1);
+  if (adopted) *record = std::move(*adopted);
   m_variableIndex.Add(name.hash, m_variables.size() - 1, [this](size_t p) { return m_variables[p].hash; });
   m_nameBits |= NameBit(name);
   Changed();
-  return own.variable;
+  return record;
 }
 
 void COrvanParser::Adopt(std::unique_ptr<ParserVariable> record) {
@@ -274,7 +279,7 @@ std::vector<const COrvanParser::ParserVariable*> COrvanParser::OwnVariables() co
       if (d && d->layer == m_layer) list.push_back(d->variable.get());
     }
   } else {
-    for (size_t p = 0; p < m_variables.size(); ++p) list.push_back(m_variables[p].variable);
+    for (size_t p = 0; p < m_variables.size(); ++p) list.push_back(OwnAt(p));
   }
   return list;
 }
@@ -328,7 +333,7 @@ std::vector<COrvanParser::Collected> COrvanParser::CollectVariables() const {
       scope = scope->m_pLayers->m_base;
     } else {
       for (size_t p = 0; p < scope->m_variables.size(); ++p) {
-        const ParserVariable* variable = scope->m_variables[p].variable;
+        const ParserVariable* variable = scope->OwnAt(p);
         take(variable->name.str(), variable);
       }
       scope = scope->m_pParent;
@@ -548,9 +553,9 @@ void CScopeLayers::Join(COrvanParser& scope, int layer) {
   scope.m_layer = layer;
   m_layers[layer].scope = &scope;
   for (size_t p = 0; p < scope.m_variables.size(); ++p) {
-    COrvanParser::OwnVariable& own = scope.m_variables[p];
+    ParserVariable& variable = *scope.OwnAt(p);
     bool existed = false;
-    *Define(layer, FormulaName(own.variable->name.str(), own.hash), existed) = std::move(*own.variable);
+    *Define(layer, FormulaName(variable.name.str(), scope.m_variables[p].hash), existed) = std::move(variable);
   }
   scope.ReleaseOwn();  // a layer keeps no variables of its own
 }

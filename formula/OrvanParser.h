@@ -112,9 +112,8 @@ class COrvanParser {
   };
   // A variable of a scope that is no layer.
   struct OwnVariable {
-    size_t hash;               // of the short name
-    ParserVariable* variable;  // &record, or a record adopted from a table
-    ParserVariable record;
+    size_t hash;  // of the short name
+    ParserVariable record;  // unless the variable's record was adopted from a table
   };
   // The own variables in the order of definition, in blocks that never move (each as large as all before
   // it). Removing them all keeps the records, which the next definitions take again with their texts'
@@ -156,6 +155,10 @@ class COrvanParser {
   const ParserVariable* Find(const FormulaName& name) const;
   // The same for a scope that is no layer.
   ParserVariable* FindOwn(const FormulaName& name) const;
+  // The record of its own variable at that position of a scope that is no layer.
+  ParserVariable* OwnAt(size_t position) const {
+    return position < m_adopted.size() ? m_adopted[position].get() : &m_variables[position].record;
+  }
   // Enters a record under a name that this scope (no layer) does not hold yet: the adopted one, else a
   // stored one, whose fields the caller sets (it may be a reused one).
   ParserVariable* AddOwn(const FormulaName& name, std::unique_ptr<ParserVariable> adopted = nullptr);
@@ -182,7 +185,8 @@ class COrvanParser {
   int m_layer = 0;                    // its layer in m_pLayers
   OwnStore m_variables;                // empty while the scope is a layer
   CFormulaNameIndex m_variableIndex;   // of m_variables
-  std::vector<std::unique_ptr<ParserVariable>> m_adopted;  // records of m_variables taken from a table
+  // The records of the first variables when they came from a table the scope left (it held none then).
+  std::vector<std::unique_ptr<ParserVariable>> m_adopted;
   CArray<CParserWarning, const CParserWarning&> m_warnings;
   mutable std::unique_ptr<RememberedLookups> m_remembered;  // look-ups from here that went deep
 
