@@ -116,6 +116,45 @@ void BM_ScopeSize(benchmark::State& state) {
 }
 BENCHMARK(BM_ScopeSize)->Arg(10)->Arg(1000)->Arg(100000);
 
+// Names, descriptions and units of variables as a calculation defines them, made before the timing.
+struct Definition {
+  std::string fullName, desc, unit;
+};
+std::vector<Definition> Definitions(long count) {
+  std::vector<Definition> list;
+  list.reserve(static_cast<size_t>(count));
+  for (long i = 0; i < count; ++i) list.push_back({Numbered("q", i), Numbered("q", i), "kN/m"});
+  return list;
+}
+
+// Defining many variables in a scope of their own, as a calculation of a long document does.
+void BM_DefineInNewScope(benchmark::State& state) {
+  const std::vector<Definition> list = Definitions(state.range(0));
+  for (auto _ : state) {
+    COrvanParser scope(GlobalParser);
+    for (size_t i = 0; i < list.size(); ++i)
+      scope.SetVariable(list[i].fullName.c_str(), list[i].desc.c_str(), list[i].unit.c_str(), 1.35 * i);
+    benchmark::DoNotOptimize(scope.GetVariableCount());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DefineInNewScope)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The same in one scope whose variables are removed before each calculation, as a document calculated
+// again does.
+void BM_DefineAfterRemoveAll(benchmark::State& state) {
+  const std::vector<Definition> list = Definitions(state.range(0));
+  COrvanParser scope(GlobalParser);
+  for (auto _ : state) {
+    scope.RemoveAll();
+    for (size_t i = 0; i < list.size(); ++i)
+      scope.SetVariable(list[i].fullName.c_str(), list[i].desc.c_str(), list[i].unit.c_str(), 1.35 * i);
+    benchmark::DoNotOptimize(scope.GetVariableCount());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DefineAfterRemoveAll)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // A chain of scopes, one variable each, from the root up; returns the top.
 COrvanParser* BuildChain(std::vector<std::unique_ptr<COrvanParser>>& chain, long depth) {
   COrvanParser* parent = GlobalParser;

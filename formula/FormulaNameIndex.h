@@ -10,7 +10,12 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
+
+#include "platform/win/winplat_memory.h"
 
 class CFormulaNameIndex {
  public:
@@ -41,7 +46,11 @@ class CFormulaNameIndex {
   template <class HashAt>
   void Rebuild(size_t count, HashAt hashAt) {
     const size_t slots = std::max<size_t>(kMinSlots, std::bit_ceil(count * 2 + 2));
-    m_slots.assign(slots, Slot{0, 0});
+    // A table of fresh memory: zero already, and a large one is written all over in the order of the hashes.
+    Slots fresh;
+    fresh.resize(slots);
+    winplat::AdviseLargeBuffer(fresh.data(), slots * sizeof(Slot));
+    m_slots.swap(fresh);
     m_shift = 64 - std::countr_zero(slots);
     for (size_t position = 0; position < count; ++position) Place(hashAt(position), position);
   }
@@ -54,6 +63,25 @@ class CFormulaNameIndex {
     uint32_t tag;       // high half of the name's hash
     uint32_t position;  // in the caller's array, plus one; 0: free
   };
+  // Memory zeroed by calloc; an element made without a value is left as it came.
+  template <class T>
+  struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+      if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+      throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      if constexpr (sizeof...(Args) > 0) ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    bool operator==(const ZeroedAllocator&) const noexcept { return true; }
+  };
+  using Slots = std::vector<Slot, ZeroedAllocator<Slot>>;
   static constexpr size_t kMinSlots = 16;
 
   static uint32_t Tag(size_t hash) { return static_cast<uint32_t>(static_cast<uint64_t>(hash) >> 32); }
@@ -65,6 +93,6 @@ class CFormulaNameIndex {
     m_slots[i] = Slot{Tag(hash), static_cast<uint32_t>(position + 1)};
   }
 
-  std::vector<Slot> m_slots;
+  Slots m_slots;
   int m_shift = 64;  // 64 - log2(m_slots.size())
 };

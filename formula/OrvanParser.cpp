@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <new>
 #include <stdexcept>
 #include <unordered_set>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "formula/ExpressionEvaluator.h"
 #include "formula/FormulaNotation.h"
 #include "formula/FormulaWarnings.h"
+#include "platform/win/winplat_memory.h"
 
 constinit CProcessObject<COrvanParser> GlobalParser;
 
@@ -96,7 +98,7 @@ void COrvanParser::SetVariable(LPCTSTR fullName, LPCTSTR desc, LPCTSTR unit, dou
   } else if ((v = FindOwn(name))) {
     existed = true;
   } else {
-    v = AddOwn(name, std::make_unique<ParserVariable>());
+    v = AddOwn(name);
   }
   if (existed && std::fabs(v->value - value) > 1e-8)
     m_warnings.Add(CParserWarning(kFormulaOverwritten, formula_warning::Overwritten(name.text, value).c_str()));
@@ -105,7 +107,7 @@ void COrvanParser::SetVariable(LPCTSTR fullName, LPCTSTR desc, LPCTSTR unit, dou
   if (v->fullName.str() != full || v->desc.str() != description || v->unit.str() != unitText ||
       v->name.str() != name.text) {
     CString fullCopy(full), descCopy(description), unitCopy(unitText);
-    v->name = CString(ShortName(fullCopy.str()));
+    v->name = CString(std::string_view(fullCopy.str()).substr(full.size() - name.text.size()));
     v->fullName = std::move(fullCopy);
     v->desc = std::move(descCopy);
     v->unit = std::move(unitCopy);
@@ -128,7 +130,7 @@ void COrvanParser::Put(const ParserVariable& variable) {
   } else if (ParserVariable* v = FindOwn(name)) {
     *v = variable;
   } else {
-    AddOwn(name, std::make_unique<ParserVariable>(variable));
+    *AddOwn(name) = variable;
   }
 }
 
@@ -139,18 +141,26 @@ const COrvanParser::ParserVariable* COrvanParser::Find(const FormulaName& name) 
 COrvanParser::ParserVariable* COrvanParser::FindOwn(const FormulaName& name) const {
   const size_t at = m_variableIndex.Find(name.hash, [&](size_t p) {
     const OwnVariable& own = m_variables[p];
-    return own.hash == name.hash && SameFormulaName(own.variable->name.str(), name.text);
+    if (own.hash != name.hash) return false;
+    const ParserVariable& v = p < m_adopted.size() ? *m_adopted[p] : own.record;
+    return SameFormulaName(v.name.str(), name.text);
   });
-  return at == CFormulaNameIndex::npos ? nullptr : m_variables[at].variable.get();
+  return at == CFormulaNameIndex::npos ? nullptr : OwnAt(at);
 }
 
-COrvanParser::ParserVariable* COrvanParser::AddOwn(const FormulaName& name, std::unique_ptr<ParserVariable> record) {
-  ParserVariable* v = record.get();
-  m_variables.push_back(OwnVariable{name.hash, std::move(record)});
+COrvanParser::ParserVariable* COrvanParser::AddOwn(const FormulaName& name, std::unique_ptr<ParserVariable> adopted) {
+  // A record is adopted as it is only among the first variables; elsewhere its fields move into a stored one.
+  const bool keep = adopted && m_adopted.size() == m_variables.size();
+  if (keep) m_adopted.reserve(m_adopted.size() + 1);
+  OwnVariable& own = m_variables.Append();
+  own.hash = name.hash;
+  if (keep) m_adopted.push_back(std::move(adopted));
+  ParserVariable* const record = OwnAt(m_variables.size() - 1);
+  if (adopted) *record = std::move(*adopted);
   m_variableIndex.Add(name.hash, m_variables.size() - 1, [this](size_t p) { return m_variables[p].hash; });
   m_nameBits |= NameBit(name);
   Changed();
-  return v;
+  return record;
 }
 
 void COrvanParser::Adopt(std::unique_ptr<ParserVariable> record) {
@@ -162,10 +172,59 @@ void COrvanParser::Adopt(std::unique_ptr<ParserVariable> record) {
 }
 
 void COrvanParser::ClearOwn() {
-  m_variables.clear();
+  m_variables.Clear();
+  m_adopted.clear();
   m_variableIndex.Clear();
   m_nameBits = 0;
   Changed();
+}
+
+void COrvanParser::ReleaseOwn() {
+  ClearOwn();
+  m_variables.Release();
+  m_variableIndex = CFormulaNameIndex();
+}
+
+COrvanParser::OwnVariable& COrvanParser::OwnStore::Append() {
+  const size_t position = m_size;
+  const size_t block = BlockOf(position);
+  if (block == m_blocks.size()) {
+    const size_t count = block == 0 ? kFirstBlock : Start(block);
+    m_blocks.reserve(block + 1);
+    m_blocks.push_back(static_cast<OwnVariable*>(::operator new(count * sizeof(OwnVariable))));
+    // The records are written one after the other: one fault for a huge page rather than one per page.
+    winplat::AdviseLargeBuffer(m_blocks.back(), count * sizeof(OwnVariable));
+  }
+  OwnVariable* slot = &m_blocks[block][position - Start(block)];
+  if (position == m_made) {
+    new (slot) OwnVariable{};
+    ++m_made;
+  }
+  ++m_size;
+  return *slot;
+}
+
+void COrvanParser::OwnStore::Clear() {
+  // Removing an empty scope tells nothing of the next use.
+  if (m_size > 0) FreeFrom(BlockOf(m_size - 1) + 1);
+  m_size = 0;
+}
+
+void COrvanParser::OwnStore::Release() {
+  FreeFrom(0);
+  m_blocks.shrink_to_fit();
+  m_size = 0;
+}
+
+void COrvanParser::OwnStore::FreeFrom(size_t block) {
+  for (size_t b = m_blocks.size(); b-- > block;) {
+    const size_t start = Start(b);
+    for (size_t position = m_made; position-- > start;) m_blocks[b][position - start].~OwnVariable();
+    m_made = std::min(m_made, start);
+    ::operator delete(m_blocks[b]);
+  }
+  if (block < m_blocks.size()) m_blocks.resize(block);
+  m_size = std::min(m_size, m_made);
 }
 
 const COrvanParser::ParserVariable* COrvanParser::Lookup(const FormulaName& key) const {
@@ -220,7 +279,7 @@ std::vector<const COrvanParser::ParserVariable*> COrvanParser::OwnVariables() co
       if (d && d->layer == m_layer) list.push_back(d->variable.get());
     }
   } else {
-    for (const OwnVariable& own : m_variables) list.push_back(own.variable.get());
+    for (size_t p = 0; p < m_variables.size(); ++p) list.push_back(OwnAt(p));
   }
   return list;
 }
@@ -273,7 +332,10 @@ std::vector<COrvanParser::Collected> COrvanParser::CollectVariables() const {
           take(definitions.name, d->variable.get());
       scope = scope->m_pLayers->m_base;
     } else {
-      for (const OwnVariable& own : scope->m_variables) take(own.variable->name.str(), own.variable.get());
+      for (size_t p = 0; p < scope->m_variables.size(); ++p) {
+        const ParserVariable* variable = scope->OwnAt(p);
+        take(variable->name.str(), variable);
+      }
       scope = scope->m_pParent;
     }
   }
@@ -490,11 +552,12 @@ void CScopeLayers::Join(COrvanParser& scope, int layer) {
   scope.m_pLayers = this;
   scope.m_layer = layer;
   m_layers[layer].scope = &scope;
-  for (COrvanParser::OwnVariable& own : scope.m_variables) {
+  for (size_t p = 0; p < scope.m_variables.size(); ++p) {
+    ParserVariable& variable = *scope.OwnAt(p);
     bool existed = false;
-    *Define(layer, FormulaName(own.variable->name.str()), existed) = std::move(*own.variable);
+    *Define(layer, FormulaName(variable.name.str(), scope.m_variables[p].hash), existed) = std::move(variable);
   }
-  scope.ClearOwn();
+  scope.ReleaseOwn();  // a layer keeps no variables of its own
 }
 
 void CScopeLayers::Push(COrvanParser& scope) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -109,9 +110,43 @@ class COrvanParser {
     std::string key;
     const ParserVariable* variable;
   };
+  // A variable of a scope that is no layer.
   struct OwnVariable {
     size_t hash;  // of the short name
-    std::unique_ptr<ParserVariable> variable;
+    ParserVariable record;  // unless the variable's record was adopted from a table
+  };
+  // The own variables in the order of definition, in blocks that never move (each as large as all before
+  // it). Removing them all keeps the records, which the next definitions take again with their texts'
+  // memory; blocks that the removed variables did not reach, filled by an earlier and larger use, go.
+  class OwnStore {
+   public:
+    OwnStore() = default;
+    OwnStore(const OwnStore&) = delete;
+    OwnStore& operator=(const OwnStore&) = delete;
+    ~OwnStore() { Release(); }
+
+    size_t size() const { return m_size; }
+    OwnVariable& operator[](size_t position) const {
+      const size_t block = BlockOf(position);
+      return m_blocks[block][position - Start(block)];
+    }
+    // A slot after the last; its record may hold what a removed variable held.
+    OwnVariable& Append();
+    // Removes every variable.
+    void Clear();
+    // Removes every variable and frees every record.
+    void Release();
+
+   private:
+    static constexpr size_t kFirstBlock = 1;  // records in the first block (a power of two)
+    static size_t BlockOf(size_t position) { return static_cast<size_t>(std::bit_width(position / kFirstBlock)); }
+    static size_t Start(size_t block) { return block == 0 ? 0 : kFirstBlock << (block - 1); }
+    // Destroys the blocks from that one on.
+    void FreeFrom(size_t block);
+
+    std::vector<OwnVariable*> m_blocks;  // raw memory; records are made as the slots are first taken
+    size_t m_size = 0;                   // slots in use
+    size_t m_made = 0;                   // slots holding a record
   };
 
   // The bit of a name in m_nameBits.
@@ -120,12 +155,19 @@ class COrvanParser {
   const ParserVariable* Find(const FormulaName& name) const;
   // The same for a scope that is no layer.
   ParserVariable* FindOwn(const FormulaName& name) const;
-  // Enters the record under a name that this scope (no layer) does not hold yet.
-  ParserVariable* AddOwn(const FormulaName& name, std::unique_ptr<ParserVariable> record);
+  // The record of its own variable at that position of a scope that is no layer.
+  ParserVariable* OwnAt(size_t position) const {
+    return position < m_adopted.size() ? m_adopted[position].get() : &m_variables[position].record;
+  }
+  // Enters a record under a name that this scope (no layer) does not hold yet: the adopted one, else a
+  // stored one, whose fields the caller sets (it may be a reused one).
+  ParserVariable* AddOwn(const FormulaName& name, std::unique_ptr<ParserVariable> adopted = nullptr);
   // Enters the record under its short name in a scope that is no layer, replacing one of that name.
   void Adopt(std::unique_ptr<ParserVariable> record);
   // Deletes every own variable of a scope that is no layer.
   void ClearOwn();
+  // The same, freeing their records and index.
+  void ReleaseOwn();
   const ParserVariable* Lookup(const FormulaName& name) const;
   void Remember(const FormulaName& name, const ParserVariable* found) const;
   // Any scope defined or removed a name or changed its parent: remembered look-ups are void.
@@ -141,8 +183,10 @@ class COrvanParser {
   CScopeLayers* m_pLayers = nullptr;  // the table this scope is a layer of, or null
   uint64_t m_nameBits = 0;            // NameBit of every name of m_variables (and maybe of removed ones)
   int m_layer = 0;                    // its layer in m_pLayers
-  std::vector<OwnVariable> m_variables;  // in the order of definition; empty while the scope is a layer
-  CFormulaNameIndex m_variableIndex;     // of m_variables
+  OwnStore m_variables;                // empty while the scope is a layer
+  CFormulaNameIndex m_variableIndex;   // of m_variables
+  // The records of the first variables when they came from a table the scope left (it held none then).
+  std::vector<std::unique_ptr<ParserVariable>> m_adopted;
   CArray<CParserWarning, const CParserWarning&> m_warnings;
   mutable std::unique_ptr<RememberedLookups> m_remembered;  // look-ups from here that went deep
 

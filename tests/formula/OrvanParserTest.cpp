@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "formula/FormulaNotation.h"
@@ -70,6 +72,88 @@ TEST(ScopeVariables, RemoveAllKeepsWarningsAndParent) {
   EXPECT_EQ(scope.GetWarningCount(), 1);
   EXPECT_EQ(scope.GetParent(), &parent);
   EXPECT_EQ(scope.FindVariable("a"), nullptr);
+}
+
+// Everything a caller sees of the scope's own variables under the names given.
+std::string DescribeOwn(const COrvanParser& scope, const std::vector<std::string>& names) {
+  std::string out = "count " + std::to_string(scope.GetVariableCount()) + "\n";
+  std::set<const COrvanParser::ParserVariable*> records;  // one per name found
+  for (const std::string& name : names) {
+    const COrvanParser::ParserVariable* v = scope.FindVariable(name.c_str());
+    out += name + ": ";
+    if (v) {
+      records.insert(v);
+      out += std::string(v->name) + "|" + std::string(v->fullName) + "|" + std::string(v->desc) + "|" +
+             std::string(v->unit) + "|" + std::to_string(v->value);
+    }
+    out += "\n";
+  }
+  out += "records " + std::to_string(records.size()) + "\n";
+  CStringArray fullNames, descs, units, lines, shortNames;
+  CArray<double, double> values;
+  const int count = scope.GetAllVariables(fullNames, descs, units, values);
+  for (int i = 0; i < count; ++i)
+    out += std::string(fullNames[i]) + "|" + std::string(descs[i]) + "|" + std::string(units[i]) + "|" +
+           std::to_string(values[i]) + "\n";
+  scope.GetVariableList(lines, shortNames);
+  for (INT_PTR i = 0; i < lines.GetSize(); ++i) out += std::string(lines[i]) + "\n";
+  return out;
+}
+
+// A scope whose variables were all removed defines the next ones in the records of the removed: every
+// round must answer as a new scope given the same definitions, and nothing of a removed variable may show.
+TEST(ScopeVariables, DefiningAgainAfterRemoveAllAnswersAsANewScope) {
+  struct Definition {
+    std::string fullName, desc, unit;
+    double value;
+  };
+  const std::string longText(40, 'L');  // beyond a string's own buffer
+  auto numbered = [&](int count, int shift, const std::string& path) {
+    std::vector<Definition> list;
+    for (int i = 0; i < count; ++i) {
+      const int n = (i * 13 + shift) % count;  // each once: 13 is prime to every count
+      list.push_back({path + "v" + std::to_string(n), n % 3 == 0 ? longText + std::to_string(n) : "d",
+                      n % 2 == 0 ? "kN" : longText, n + 0.5 * shift});
+    }
+    return list;
+  };
+  auto swapped = [](std::vector<Definition> list) {
+    for (Definition& d : list) {
+      std::swap(d.desc, d.unit);
+      d.value += 1;
+    }
+    return list;
+  };
+  const struct Round {
+    const char* rule;
+    std::vector<Definition> definitions;
+  } rounds[] = {
+      {"many names with long and short texts", numbered(70, 0, "Pos\\")},
+      {"the same full names in the same order with other texts", swapped(numbered(70, 0, "Pos\\"))},
+      {"fewer names, the same ones with other texts and values, in another order", numbered(30, 3, "")},
+      {"a name defined twice in the round keeps one record", {{"a", "x", "m", 1}, {"P\\a", longText, "", 2}}},
+      {"nothing", {}},
+      {"more names than ever, past the records kept", numbered(150, 1, "Q\\")},
+      {"a few names", numbered(3, 2, "")},
+      {"many names again", numbered(100, 5, "Pos\\")},
+  };
+  std::set<std::string> shortNames = {"a", "x", "missing"};
+  for (const Round& round : rounds)
+    for (const Definition& d : round.definitions) shortNames.insert(d.fullName.substr(d.fullName.rfind('\\') + 1));
+  const std::vector<std::string> names(shortNames.begin(), shortNames.end());
+
+  COrvanParser reused;
+  for (const Round& round : rounds) {
+    reused.RemoveAll();
+    COrvanParser fresh;
+    const int warningsBefore = reused.GetWarningCount();
+    for (COrvanParser* scope : {&reused, &fresh})
+      for (const Definition& d : round.definitions)
+        scope->SetVariable(d.fullName.c_str(), d.desc.c_str(), d.unit.c_str(), d.value);
+    EXPECT_EQ(DescribeOwn(reused, names), DescribeOwn(fresh, names)) << round.rule;
+    EXPECT_EQ(reused.GetWarningCount() - warningsBefore, fresh.GetWarningCount()) << round.rule;
+    EXPECT_EQ(Eval(reused, "x + a").value, Eval(fresh, "x + a").value) << round.rule;
+  }
 }
 
 TEST(ScopeChain, NearestScopeWinsAndChainIsWalked) {

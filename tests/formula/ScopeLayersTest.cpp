@@ -203,6 +203,49 @@ TEST(ScopeLayers, ScopesOutlivingTheirTableStayChainedWithTheirVariables) {
   EXPECT_EQ(b.GetVariableCount(), 1);
 }
 
+// A scope's records go into a table when it joins and come back when it leaves; from then on its own
+// definitions, removals and a second joining must answer as a twin's that never joined.
+TEST(ScopeLayers, RecordsThatLeaveATableServeTheScopeAsItsOwn) {
+  COrvanParser base, elsewhere, scope, twin(&base);
+  base.SetVariable("w", "", "", 100);
+  elsewhere.SetVariable("n", "", "", 1000);
+  const std::string longText(40, 'L');  // beyond a string's own buffer
+  const Definitions first = {{"x", 1}, {"Pos\\" + longText, 2}, {"y", 3}};
+  Define(scope, first);
+  Define(twin, first);
+  {
+    CScopeLayers table;
+    std::vector<COrvanParser*> scopes = {&scope};
+    table.Bind(&base, scopes);
+    EXPECT_EQ(Describe(scope), Describe(twin));
+    const COrvanParser::ParserVariable* x = scope.FindVariable("x");
+
+    // Leaving: the records the table held are the scope's own again.
+    scope.SetParent(&elsewhere);
+    twin.SetParent(&elsewhere);
+    EXPECT_EQ(scope.FindVariable("x"), x);
+    EXPECT_EQ(Describe(scope), Describe(twin));
+
+    // Defined beside and over them, then all removed and defined anew.
+    for (COrvanParser* s : {&scope, &twin}) Define(*s, {{"z", 4}, {"x", 5}, {longText, 6}});
+    EXPECT_EQ(Describe(scope), Describe(twin));
+    EXPECT_EQ(WarningsOf(scope), WarningsOf(twin));
+    for (COrvanParser* s : {&scope, &twin}) {
+      s->RemoveAll();
+      Define(*s, {{"n", 7}, {"y", 8}});
+    }
+    EXPECT_EQ(Describe(scope), Describe(twin));
+
+    // Joining once more brings the new records along.
+    table.Bind(&base, scopes);
+    twin.SetParent(&base);
+    EXPECT_EQ(Describe(scope), Describe(twin));
+  }
+  // The table is gone: the scope leaves with them a second time.
+  EXPECT_EQ(scope.GetParent(), &base);
+  EXPECT_EQ(Describe(scope), Describe(twin));
+}
+
 TEST_F(ScopeLayersTest, CopyingToAndFromALayerCopiesItsOwnVariables) {
   Build(kLayers);
   COrvanParser copy;
