@@ -182,6 +182,8 @@ void CTebVieleck::Validate() {
       std::swap(c[2 * i], c[2 * (n - 1 - i)]);
       std::swap(c[2 * i + 1], c[2 * (n - 1 - i) + 1]);
     }
+    // An area that rounding alone made (it does not keep its size the other way round) is none.
+    if (!(SignedArea() > kGeoEps)) return;
   }
   valid = 1;
 }

@@ -57,6 +57,12 @@ TEST(Vieleck, Validation) {
       {"nan", {{0, 0}, {1, 0}, {NAN, 1}, {0, 1}}, 0, {}},
       {"infinite", {{0, 0}, {INFINITY, 0}, {1, 1}, {0, 1}}, 0, {}},
       {"overflowing area", {{0, 0}, {1e300, 0}, {1e300, 1e300}, {0, 1e300}}, 0, {}},
+      // On one line, but rounding in the huge products gives an area whose sign turns with the vertex order.
+      {"area lost in rounding",
+       {{6.1849786599435428e+189, 3}, {3.8312240547990402e+90, 3}, {-3.795507929684721e+206, 3},
+        {-9.698680013041811e+158, 3}},
+       0,
+       {}},
   };
   for (const Case& c : cases) {
     const CTebVieleck v = Local(c.in);
