@@ -166,7 +166,6 @@ void PassWithoutList(CRtfChunkBuffer& buffer, COLORREF color, int session, COrva
   FormulaCounter counter;
   bool readsBack = true;
   size_t position = 0;  // behind the last record put, in the old text
-  size_t written = 0;   // the new text up to there
   // Each record is evaluated and written as the scan hands it on.
   ScanFormulas(buffer, color, [&](CFormula& formula) {
     ParseFormula(formula);
@@ -178,17 +177,12 @@ void PassWithoutList(CRtfChunkBuffer& buffer, COLORREF color, int session, COrva
       // A result too long for the parser leaves its text no formula the next time it is read.
       readsBack = readsBack && formula.plainText.GetLength() + formula.result.GetLength() <= kMaxFormulaText;
       counter.Count(text.substr(position, start - position), formula);
-      written += start - position + static_cast<size_t>(formula.rtfText.GetLength());
       position = static_cast<size_t>(formula.end);
     }
     return true;
   });
-  written += text.size() - position;
-  writer.Finish(buffer);
   // The counts stand for the new text only when the buffer holds it.
-  if (counted && readsBack && buffer.GetBlockCount() == 1 &&
-      static_cast<size_t>(buffer.GetBlockSize(0)) == written + 1)
-    *counted = counter.Summary();
+  if (writer.Finish(buffer) && counted && readsBack) *counted = counter.Summary();
 }
 
 void PassHandler(CRtfChunkBuffer& text, COLORREF formulaColor, int session, COrvanParser& scope) {

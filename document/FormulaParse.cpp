@@ -221,22 +221,6 @@ bool CalculatedResultIn(std::string_view text, std::string_view& part) {
   return true;
 }
 
-// Whether the text begins with a number in plain decimal notation that strtod reads as a finite value
-// (blanks, a sign, digits, a point and digits, and no exponent or hexadecimal mark behind them); false
-// where only strtod can tell.
-bool BeginsWithPlainDecimal(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size() && IsWhiteSpace(s[i])) ++i;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  const size_t digits = i;
-  while (i < s.size() && rtfengine::IsDigit(s[i])) ++i;
-  if (i == digits) return false;
-  if (i < s.size() && s[i] == '.')
-    for (++i; i < s.size() && rtfengine::IsDigit(s[i]);) ++i;
-  if (i > 300) return false;  // far below the largest double's 309 digits
-  return i == s.size() || (s[i] != 'e' && s[i] != 'E' && s[i] != 'x' && s[i] != 'X');
-}
-
 // GetResultDigits of a text whose "," are taken as ".".
 int ResultDigits(std::string_view text) {
   char small[kMaxFormulaText + 1];
@@ -252,7 +236,7 @@ int ResultDigits(std::string_view text) {
     s = std::string_view(copy, text.size());
   }
   double value = 0.0;
-  if (BeginsWithPlainDecimal(s) || winplat::ReadLeadingDouble(s, value) > 0) {
+  if (winplat::ReadLeadingDouble(s, value) > 0) {
     if (!std::isfinite(value)) return 2;  // "inf" written for a value beyond the range: the default
     const size_t point = s.find('.');
     if (point == std::string_view::npos) return 0;

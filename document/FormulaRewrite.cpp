@@ -458,12 +458,13 @@ bool CFormulaTextWriter::Put(const CFormula& formula) {
   return true;
 }
 
-void CFormulaTextWriter::Finish(CRtfChunkBuffer& buffer) {
+bool CFormulaTextWriter::Finish(CRtfChunkBuffer& buffer) {
   m_out.append(m_text.substr(m_position));
   m_out += '\0';
-  if (m_out.size() > static_cast<size_t>(INT_MAX)) return;
+  if (m_out.size() > static_cast<size_t>(INT_MAX)) return false;
   buffer.Clear();
   buffer.AppendCopy(m_out.data(), static_cast<int>(m_out.size()));
+  return true;
 }
 
 }  // namespace rtfengine

@@ -50,9 +50,9 @@ class CFormulaTextWriter {
   // Puts the record in. False, nothing put, for a record that overlaps an earlier one or lies outside the
   // text.
   bool Put(const CFormula& formula);
-  // The text behind the last record; the buffer then holds the new text as one block (unchanged when the
-  // new text is too long for one).
-  void Finish(CRtfChunkBuffer& buffer);
+  // The text behind the last record; the buffer then holds the new text as one block. False, the buffer
+  // unchanged, when the new text is too long for one.
+  bool Finish(CRtfChunkBuffer& buffer);
 
  private:
   std::string_view m_text;
