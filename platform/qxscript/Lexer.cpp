@@ -63,7 +63,7 @@ int MonthOfName(std::string_view word) {
 // month/day/year (or month-day-year; year-month-day when the first number has more than two digits; a month
 // name with day and year), a time as h:mm[:ss] with an optional AM or PM, or both. False when it is none.
 bool ReadDateLiteral(std::string_view text, double& serial) {
-  int numbers[3];
+  int numbers[3] = {0, 0, 0};
   size_t firstDigits = 0;
   int count = 0, month = 0;
   int hour = 0, minute = 0, second = 0;
@@ -274,6 +274,17 @@ Token Lexer::Next() {
     tok.text = src_.substr(pos_, n);
     pos_ += n;
     tok.kind = TK_NUMBER;
+    return tok;
+  }
+  if (c == '[') {
+    // [any name]: a name of any characters but ']' and line ends, reserved words too.
+    size_t p = pos_ + 1;
+    while (p < src_.size() && src_[p] != ']' && src_[p] != '\n' && src_[p] != '\r') ++p;
+    if (p >= src_.size() || src_[p] != ']') FailAt(msg::kInvalidChar, start);
+    if (p - pos_ - 1 > kMaxNameLength) FailAt(msg::kNameTooLong, start);
+    tok.kind = TK_NAME;
+    tok.text = src_.substr(pos_ + 1, p - pos_ - 1);
+    pos_ = p + 1;
     return tok;
   }
   if (c == '#') {

@@ -63,9 +63,7 @@ class Parser {
   bool IsName(const char* lower) const { return tok_.kind == TK_NAME && Is(tok_.text, lower); }
   // A name: Property is a keyword only where a class member begins.
   bool AtName() const { return tok_.kind == TK_NAME || IsKw(KW_PROPERTY); }
-  bool AtEndIf() {
-    return IsKw(KW_END) && PeekKw(KW_IF);
-  }
+  bool AtEndIf() { return IsKw(KW_END) && PeekKw(KW_IF); }
   bool PeekKw(Keyword kw) {
     const Lexer::State s = lex_.Save();
     const Token next = lex_.Next();
@@ -364,6 +362,7 @@ class Parser {
     ExpectedQuoted(what);
   }
 
+  // Function or Sub, with Public or Private.
   bool AtRoutine() {
     return IsKw(KW_FUNCTION) || IsKw(KW_SUB) ||
            ((IsKw(KW_PUBLIC) || IsKw(KW_PRIVATE)) && (PeekKw(KW_FUNCTION) || PeekKw(KW_SUB)));
@@ -616,7 +615,7 @@ class Parser {
         s->e1 = ParseExpr();
         return s;
       }
-      if (parsed && AtEndOfStatement()) {
+      if (parsed && AtLineStatementEnd()) {
         Stmt* s = NewStmt(SK::Call, at);
         s->target = name;
         if (call->args.size() == 1) {

@@ -118,8 +118,8 @@ TEST_F(ScriptSyntax, RoutinesInBlocksAndDefinedTwice) {
   EXPECT_EQ(AddError("Sub S\n  If True Then\n    Sub T\n    End Sub\n  End If\nEnd Sub"), "Syntaxfehler @3:5");
 }
 
-// Words that are keywords only in one place are names everywhere else.
-TEST_F(ScriptSyntax, ContextualKeywordsAreNames) {
+// Words that are keywords only in one place are names everywhere else; any text in brackets is a name.
+TEST_F(ScriptSyntax, ContextualKeywordsAndBracketsAreNames) {
   const Case cases[] = {
       {"Dim property, default, error\n"
        "Function Step(explicit)\n  Step = explicit * 2\nEnd Function\n"
@@ -129,6 +129,8 @@ TEST_F(ScriptSyntax, ContextualKeywordsAreNames) {
       {"Function Property(Default)\n  Property = Default + 1\nEnd Function\n"
        "Function Main()\n  Main = Property(1)\nEnd Function",
        "Integer 2"},
+      {"Dim [my value], [End]\n[my value] = 2: [End] = 3\nFunction Main()\n  Main = [My Value] * [end]\nEnd Function",
+       "Integer 6"},
   };
   CheckPrograms(cases);
 }
