@@ -462,7 +462,7 @@ TEST_F(Host, ScriptsThatFailToLoadAreNamedAndExitThree) {
       {"an endless loop", "y = 5\r\nDo\r\nLoop\r\n" + ok, "(line 2, column 1): Zu viele Schritte: Skript abgebrochen"},
       {"a deep recursion", "Function R(n)\r\n  R = R(n + 1)\r\nEnd Function\r\ny = R(1)\r\n" + ok,
        "(line 2, column 3): Zu tiefe Rekursion"},
-      {"a syntax error", "y = 5\r\nIf y Then\r\n" + ok, "(line 3, column 1): Syntaxfehler"},
+      {"a syntax error", "y = 5\r\nIf y Then\r\n" + ok, "(line 6, column 1): Erwartet: 'End If'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);
