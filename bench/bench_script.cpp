@@ -1,6 +1,8 @@
 // The script host against Lua 5.4 on the same programs: a user function called as the document engine
 // calls it (the call text parsed every time), a numeric loop of 1,000,000 iterations and a string built
 // by 10,000 appends. Each Lua side runs the same program in a Lua function called through the C API.
+// Besides, loading a macro file of 60 routines into a cleared session, as a document does before it
+// calculates.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -67,6 +69,41 @@ class Lua {
  private:
   lua_State* L_;
 };
+
+// 60 routines of the statements macro files hold (about 900 lines).
+std::string MacroFile() {
+  std::string text = "Option Explicit\nConst GammaS = 1.15, GammaC = 1.5\nDim factors(9)\n";
+  for (int k = 0; k < 60; ++k) {
+    const std::string n = std::to_string(k);
+    text += "' design value " + n + "\n"
+            "Function Design" + n + "(fk, ByVal kind)\n"
+            "  Dim i, s, parts\n"
+            "  If kind = 1 Then\n    Design" + n + " = fk / GammaS\n"
+            "  ElseIf kind = 2 Then\n    Design" + n + " = 0.85 * fk / GammaC\n"
+            "  Else\n    Design" + n + " = fk\n  End If\n"
+            "  For i = 0 To 9: s = s + factors(i) * i: Next\n"
+            "  Select Case kind\n    Case 1, 2: s = s + 1\n    Case Else: s = s - 1\n  End Select\n"
+            "  Do While s > 100: s = s / 2: Loop\n"
+            "  parts = Split(\"a;b;c\", \";\")\n"
+            "  If UBound(parts) <> 2 Then Design" + n + " = -1 Else SetStrResult \"ok \" & Round(s, 2)\n"
+            "End Function\n";
+  }
+  return text;
+}
+
+void BM_Script_LoadMacroFile(benchmark::State& state) {
+  const std::string text = MacroFile();
+  const int session = QXSCRIPT_StartSession();
+  for (auto _ : state) {
+    QXSCRIPT_ClearSession(session);
+    if (!QXSCRIPT_AddMacro(session, text.c_str())) {
+      state.SkipWithError("the macro file did not load");
+      break;
+    }
+  }
+  QXSCRIPT_EndSession(session);
+}
+BENCHMARK(BM_Script_LoadMacroFile)->Unit(benchmark::kMicrosecond);
 
 void BM_Script_UserFunction(benchmark::State& state) {
   const Script s;

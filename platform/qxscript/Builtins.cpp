@@ -22,8 +22,9 @@ using Args = Value*;
 
 // ---- argument helpers ----------------------------------------------------------------------------------------
 
-bool Has(int n, int k) { return k < n; }
-int32_t LongArg(Args a, int n, int k, int32_t dflt) { return Has(n, k) ? ToLong(a[k]) : dflt; }
+// Whether argument k was given: present and not left out (f(a, , b)).
+bool Has(const Value* a, int n, int k) { return k < n && a[k].t != T_ERROR; }
+int32_t LongArg(Args a, int n, int k, int32_t dflt) { return Has(a, n, k) ? ToLong(a[k]) : dflt; }
 bool IsNull(const Value& v) { return v.t == T_NULL; }
 
 std::string_view Text(const Value& v, std::string& buf) { return TextOf(v, buf); }
@@ -37,7 +38,7 @@ void ChargeSearch(std::string_view hay, std::string_view needle) {
 }
 
 bool TextCompareArg(Args a, int n, int k) {
-  if (!Has(n, k)) return false;
+  if (!Has(a, n, k)) return false;
   const int32_t c = ToLong(a[k]);
   if (c < 0 || c > 1) Fail(msg::kInvalidCall);
   return c == 1;
@@ -138,7 +139,7 @@ void FnLog(Session&, Args a, int, Value& out) {
 
 // VBScript's generator: a 24-bit linear congruential sequence.
 void FnRnd(Session& s, Args a, int n, Value& out) {
-  double arg = Has(n, 0) ? ToDouble(a[0]) : 1.0;
+  double arg = Has(a, n, 0) ? ToDouble(a[0]) : 1.0;
   if (arg == 0) return out.SetDouble(T_SINGLE, s.rndLast);
   if (arg < 0) {
     const float f = static_cast<float>(arg);
@@ -152,7 +153,7 @@ void FnRnd(Session& s, Args a, int n, Value& out) {
 }
 
 void FnRandomize(Session& s, Args a, int n, Value& out) {
-  double seed = Has(n, 0) ? ToDouble(a[0]) : static_cast<double>(GetTickCount());
+  double seed = Has(a, n, 0) ? ToDouble(a[0]) : static_cast<double>(GetTickCount());
   uint64_t bits = 0;
   std::memcpy(&bits, &seed, sizeof bits);
   const uint32_t mix = static_cast<uint32_t>(bits >> 32) ^ static_cast<uint32_t>(bits);
@@ -281,13 +282,13 @@ void FnIsArray(Session&, Args a, int, Value& out) { out.SetBool(a[0].t == T_ARRA
 void FnIsObject(Session&, Args, int, Value& out) { out.SetBool(false); }
 
 void FnVarType(Session&, Args a, int, Value& out) {
-  static const int32_t kCodes[] = {0, 1, 11, 17, 2, 3, 4, 5, 7, 0, 8, 8204};
+  static const int32_t kCodes[] = {0, 1, 11, 17, 2, 3, 4, 5, 7, 10, 0, 8, 8204};
   out.SetInt(T_INTEGER, kCodes[a[0].t]);
 }
 
 void FnTypeName(Session& s, Args a, int, Value& out) {
-  static const char* const kNames[] = {"Empty", "Null",   "Boolean", "Byte",   "Integer",  "Long",
-                                       "Single", "Double", "Date",    "Empty", "String",   "Variant()"};
+  static const char* const kNames[] = {"Empty",  "Null",   "Boolean", "Byte",  "Integer", "Long",     "Single",
+                                       "Double", "Date",   "Error",   "Empty", "String",  "Variant()"};
   SetText(s, out, kNames[a[0].t]);
 }
 
@@ -322,7 +323,7 @@ void FnSplit(Session&, Args a, int n, Value& out) {
   if (IsNull(a[0])) Fail(msg::kInvalidNull);
   std::string b0, b1;
   const std::string_view text = Text(a[0], b0);
-  const std::string_view delim = Has(n, 1) ? Text(a[1], b1) : std::string_view(" ");
+  const std::string_view delim = Has(a, n, 1) ? Text(a[1], b1) : std::string_view(" ");
   const int32_t count = LongArg(a, n, 2, -1);
   if (count < -1) Fail(msg::kInvalidCall);
   const bool ignoreCase = TextCompareArg(a, n, 3);
@@ -355,7 +356,7 @@ void FnJoin(Session& s, Args a, int n, Value& out) {
   const Arr* arr = a[0].a;
   if (arr->ub.size() != 1) Fail(msg::kTypeMismatch);
   std::string b1;
-  const std::string_view delim = Has(n, 1) ? Text(a[1], b1) : std::string_view(" ");
+  const std::string_view delim = Has(a, n, 1) ? Text(a[1], b1) : std::string_view(" ");
   std::string text;
   for (size_t k = 0; k < arr->data.size(); ++k) {
     if (k) text += delim;
@@ -396,7 +397,7 @@ void FnMid(Session& s, Args a, int n, Value& out) {
   const int32_t start = ToLong(a[1]);
   if (start < 1) Fail(msg::kInvalidCall);
   int32_t count = -1;
-  if (Has(n, 2)) {
+  if (Has(a, n, 2)) {
     count = ToLong(a[2]);
     if (count < 0) Fail(msg::kInvalidCall);
   }
@@ -706,7 +707,7 @@ void FnMsgBox(Session& s, Args a, int n, Value& out) {
   std::string b0, b2;
   const std::string prompt(IsNull(a[0]) ? std::string_view() : Text(a[0], b0));
   const int32_t buttons = LongArg(a, n, 1, 0);
-  const std::string title(Has(n, 2) && !IsNull(a[2]) ? Text(a[2], b2) : std::string_view("VBScript"));
+  const std::string title(Has(a, n, 2) && !IsNull(a[2]) ? Text(a[2], b2) : std::string_view("VBScript"));
   out.SetInt(T_INTEGER, winplat::ShowMessageBox(nullptr, prompt.c_str(), title.c_str(), static_cast<UINT>(buttons)));
 }
 
@@ -732,7 +733,7 @@ void FnErrRaise(Session&, Args a, int n, Value&) {
   int32_t number = ToLong(a[0]);
   if (number == 0) number = 1000;
   std::string buf;
-  std::string text = Has(n, 2) && !IsNull(a[2]) ? std::string(Text(a[2], buf)) : std::string();
+  std::string text = Has(a, n, 2) && !IsNull(a[2]) ? std::string(Text(a[2], buf)) : std::string();
   if (text.empty()) text = ErrorMessageOf(number);
   throw ScriptError{std::move(text), 0, 0, false, number};
 }
@@ -932,6 +933,13 @@ const Builtin* FindBuiltin(std::string_view foldedName) {
 }
 
 int BuiltinIndex(const Builtin* b) { return static_cast<int>(b - kBuiltins); }
+
+BuiltinKind KindOf(const Builtin* b) {
+  if (b->fn == FnRandomize) return BuiltinKind::Sub;
+  for (BuiltinFn f : {FnCBool, FnCByte, FnCDate, FnCDbl, FnCInt, FnCLng, FnCSng, FnCStr})
+    if (b->fn == f) return BuiltinKind::Conversion;
+  return BuiltinKind::Function;
+}
 
 const Builtin& BuiltinAt(int index) { return kBuiltins[index]; }
 

@@ -197,9 +197,12 @@ class Compiler {
     FailAt(std::string(msg::kExpected) + what, e->line, e->col);
   }
 
+  // A routine defined twice in a script is its last definition.
   void DeclareFunction(const FuncDecl& d) {
     const std::string key = FoldName(d.name);
-    if (unit_.count(key)) FailNameAt(msg::kRedefined, d.name, d.line, d.col);
+    const auto it = unit_.find(key);
+    if (it != unit_.end() && it->second.kind == UnitName::Func) return;
+    if (it != unit_.end()) FailNameAt(msg::kRedefined, d.name, d.line, d.col);
     const int slot = s_.GlobalSlot(d.name);
     const Global& g = s_.globals[slot];
     if ((g.declared && !g.fn) || g.isConst) FailNameAt(msg::kRedefined, d.name, d.line, d.col);
@@ -445,10 +448,7 @@ class Compiler {
       for (Expr* e : {st->target, st->e1, st->e2, st->e3}) ScanExprImplicit(e);
       for (Expr* e : st->args) ScanExprImplicit(e);
       for (CaseClause& c : st->cases)
-        for (CaseItem& item : c.items) {
-          ScanExprImplicit(item.a);
-          ScanExprImplicit(item.b);
-        }
+        for (Expr* item : c.items) ScanExprImplicit(item);
       ForEachChildBlock(st, [this](const std::vector<Stmt*>& b) { ScanLocalImplicit(b); });
     }
   }
@@ -545,6 +545,8 @@ class Compiler {
 
   // ---- expressions ----
   static bool IsNumberLiteral(const Expr* e) { return e->kind == EK::Const && e->literal && e->value.IsNumber(); }
+  // An argument left out of a call (f(a, , b)).
+  static bool IsLeftOut(const Expr* e) { return e->kind == EK::Const && e->value.t == T_ERROR; }
 
   Operand OperandOf(Expr* e) {
     switch (e->kind) {
@@ -668,7 +670,9 @@ class Compiler {
       case NK::Unknown:
       case NK::Func: Emit(OP_CALL, r.index, dst, 0, r.check ? 1 : 0); break;
       case NK::Const: Emit(OP_LOADK, dst, K(r.value)); break;
-      case NK::Builtin: Emit(OP_CALLB, BuiltinIndex(r.builtin), dst, 0); break;
+      case NK::Builtin:
+        if (!MisusedBuiltin(r.builtin, true)) Emit(OP_CALLB, BuiltinIndex(r.builtin), dst, 0);
+        break;
     }
   }
 
@@ -710,8 +714,22 @@ class Compiler {
     for (size_t i = 0; i < args.size(); ++i) ExprTo(args[i], base + 1 + static_cast<int>(i));
   }
 
-  // A call of a routine or built-in; the result is left in R[base].
-  void CallInto(std::string_view name, const std::vector<Expr*>& args, int base, int line, int col) {
+  // A built-in used in a way its kind does not allow fails when the statement runs: a Sub for its value, a
+  // conversion as a statement.
+  bool MisusedBuiltin(const Builtin* b, bool asValue) {
+    const BuiltinKind kind = KindOf(b);
+    if (asValue && kind == BuiltinKind::Sub)
+      Emit(OP_FAIL, KText(WithName(msg::kTypeMismatch, b->name)));
+    else if (!asValue && kind == BuiltinKind::Conversion)
+      Emit(OP_FAIL, KText(WithName(msg::kUnsupportedType, b->name)));
+    else
+      return false;
+    return true;
+  }
+
+  // A call of a routine or built-in, for its value or as a statement; the result is left in R[base].
+  void CallInto(std::string_view name, const std::vector<Expr*>& args, int base, int line, int col,
+                bool asValue) {
     Resolved r;
     if (IsOwnName(name)) {
       r.kind = NK::Func;
@@ -733,10 +751,19 @@ class Compiler {
         }
         break;
       }
-      case NK::Builtin:
-        ValueArgs(args, base);
-        Emit(OP_CALLB, BuiltinIndex(r.builtin), base, n);
+      case NK::Builtin: {
+        if (MisusedBuiltin(r.builtin, asValue)) break;
+        // Arguments left out at the end are not passed: the built-in takes its defaults.
+        int given = n;
+        while (given > 0 && IsLeftOut(args[given - 1])) --given;
+        if (given < n && given < r.builtin->minArgs) {
+          Emit(OP_FAIL, KText(WithName(msg::kArgumentNotOptional, r.builtin->name)));
+          break;
+        }
+        for (int i = 0; i < given; ++i) ExprTo(args[i], base + 1 + i);
+        Emit(OP_CALLB, BuiltinIndex(r.builtin), base, given);
         break;
+      }
       case NK::Local:
       case NK::RefParam:
       case NK::Global: {
@@ -752,7 +779,7 @@ class Compiler {
 
   void CallTo(Expr* e, int dst) {
     const int base = Temps(static_cast<int>(e->args.size()) + 1);
-    CallInto(e->name, e->args, base, e->line, e->col);
+    CallInto(e->name, e->args, base, e->line, e->col, true);
     Emit(OP_MOVE, dst, base);
   }
 
@@ -806,7 +833,7 @@ class Compiler {
           const Resolved r = Resolve(name);
           if ((r.kind == NK::Local || r.kind == NK::RefParam || r.kind == NK::Global) && st->args.empty()) break;
         }
-        CallInto(name, st->args, base, st->line, st->col);
+        CallInto(name, st->args, base, st->line, st->col, false);
         break;
       }
       case SK::Dim:
@@ -980,22 +1007,12 @@ class Compiler {
         break;
       }
       std::vector<int> toBody;
-      for (CaseItem& item : c.items) {
+      for (Expr* item : c.items) {
         const int mark = rs_.freeReg;
         const int r = Temp();
-        if (item.kind == 1) {
-          const Operand lo = OperandOf(item.a);
-          EmitBinary(B_GE, r, testOp, lo);
-          const int skip = Emit(OP_JMPF, 0, r);
-          const Operand hi = OperandOf(item.b);
-          EmitBinary(B_LE, r, testOp, hi);
-          toBody.push_back(Emit(OP_JMPT, 0, r));
-          PatchA(skip, Here());
-        } else {
-          const Operand v = OperandOf(item.a);
-          EmitBinary(item.kind == 2 ? item.op : static_cast<uint8_t>(B_EQ), r, testOp, v);
-          toBody.push_back(Emit(OP_JMPT, 0, r));
-        }
+        const Operand v = OperandOf(item);
+        EmitBinary(B_EQ, r, testOp, v);
+        toBody.push_back(Emit(OP_JMPT, 0, r));
         rs_.freeReg = mark;
       }
       const int next = Emit(OP_JMP);

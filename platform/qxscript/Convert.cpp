@@ -49,7 +49,8 @@ constexpr NumberedMessage kNumberedMessages[] = {
     {94, msg::kInvalidNull},          {424, msg::kObjectRequired},
     {429, msg::kNotAllowed},          {438, msg::kNoSuchMember},
     {449, msg::kArgumentNotOptional}, {450, msg::kWrongArguments},
-    {451, msg::kNotCollection},       {500, msg::kUndefinedVariable},
+    {451, msg::kNotCollection},       {458, msg::kUnsupportedType},
+    {500, msg::kUndefinedVariable},
     {501, msg::kIllegalAssignment},
 };
 
@@ -91,7 +92,8 @@ int HexDigit(char c) {
 }
 
 // "&H..." or "&O..." at text[0]: the count read (0 when it is none) and the value, Integer for up to four
-// hexadecimal (six octal) digits, else Long; -1 when it does not fit 32 bits.
+// hexadecimal (six octal) digits, else Long, and Long with the suffix "&" ("&HFFFF&" is 65535); -1 when it
+// does not fit 32 bits.
 int ReadRadixLiteral(std::string_view text, Value& out) {
   if (text.size() < 3 || text[0] != '&') return 0;
   const char kind = static_cast<char>(text[1] | 0x20);
@@ -108,8 +110,9 @@ int ReadRadixLiteral(std::string_view text, Value& out) {
     ++digits;
   }
   if (digits == 0) return 0;
-  if (n < text.size() && text[n] == '&') ++n;
-  if (v <= 0xFFFF && (base == 16 ? digits <= 4 : v <= 0177777)) {
+  const bool isLong = n < text.size() && text[n] == '&';
+  if (isLong) ++n;
+  if (!isLong && v <= 0xFFFF && (base == 16 ? digits <= 4 : v <= 0177777)) {
     out = Value::Int(static_cast<int16_t>(static_cast<uint16_t>(v)));
     out.t = T_INTEGER;
   } else {

@@ -1,6 +1,7 @@
 #include "platform/qxscript/detail/Lexer.h"
 
 #include <cctype>
+#include <utility>
 #include <unordered_map>
 
 #include "platform/qxscript/detail/Convert.h"
@@ -40,6 +41,120 @@ bool IsLetter(unsigned char c) {
 bool IsNameChar(unsigned char c) { return IsLetter(c) || (c >= '0' && c <= '9') || c == '_'; }
 
 constexpr size_t kMaxNameLength = 255;
+
+int DaysInMonth(int year, int month) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+// The month of an English month name or its abbreviation ("jan", "January"); 0 for none.
+int MonthOfName(std::string_view word) {
+  static const char* const kMonths[] = {"january", "february", "march",     "april",   "may",      "june",
+                                        "july",    "august",   "september", "october", "november", "december"};
+  const std::string key = FoldName(word);
+  if (key.size() < 3) return 0;
+  for (int m = 0; m < 12; ++m)
+    if (std::string_view(kMonths[m]).substr(0, key.size()) == key) return m + 1;
+  return 0;
+}
+
+// The text between the '#' of a date literal, read as VBScript reads it whatever the locale: a date as
+// month/day/year (or month-day-year; year-month-day when the first number has more than two digits; a month
+// name with day and year), a time as h:mm[:ss] with an optional AM or PM, or both. False when it is none.
+bool ReadDateLiteral(std::string_view text, double& serial) {
+  int numbers[3] = {0, 0, 0};
+  size_t firstDigits = 0;
+  int count = 0, month = 0;
+  int hour = 0, minute = 0, second = 0;
+  bool haveTime = false, haveHour = false;
+  size_t p = 0;
+  auto number = [&](int& v) {
+    const size_t start = p;
+    v = 0;
+    while (p < text.size() && text[p] >= '0' && text[p] <= '9') {
+      if (p - start >= 5) return false;
+      v = v * 10 + (text[p++] - '0');
+    }
+    return p > start;
+  };
+  while (p < text.size()) {
+    const char c = text[p];
+    if (c == ' ' || c == '\t' || c == '/' || c == '-' || c == ',') {
+      ++p;
+      continue;
+    }
+    if (IsLetter(static_cast<unsigned char>(c))) {
+      const size_t start = p;
+      while (p < text.size() && IsLetter(static_cast<unsigned char>(text[p]))) ++p;
+      const std::string word = FoldName(text.substr(start, p - start));
+      if (word == "am" || word == "pm" || word == "a" || word == "p") {
+        if (!haveTime) {
+          // "10 PM": the number before it is the hour.
+          if (count == 0) return false;
+          hour = numbers[--count];
+          haveTime = true;
+        }
+        if (haveHour || hour < 0 || hour > 12) return false;
+        haveHour = true;
+        if (hour == 12) hour = 0;
+        if (word[0] == 'p') hour += 12;
+        continue;
+      }
+      if (month != 0 || (month = MonthOfName(word)) == 0) return false;
+      continue;
+    }
+    int v = 0;
+    const size_t start = p;
+    if (!number(v)) return false;
+    if (p < text.size() && text[p] == ':') {
+      if (haveTime) return false;
+      haveTime = true;
+      hour = v;
+      ++p;
+      if (!number(minute)) return false;
+      if (p < text.size() && text[p] == ':') {
+        ++p;
+        if (!number(second)) return false;
+      }
+      continue;
+    }
+    if (count == 3 || haveTime) return false;
+    if (count == 0) firstDigits = p - start;
+    numbers[count++] = v;
+  }
+  if (hour > 23 || minute > 59 || second > 59) return false;
+  double date = 0;
+  if (count > 0 || month != 0) {
+    int y = 0, m = 0, d = 0;
+    if (month != 0) {
+      if (count != 2) return false;
+      m = month;
+      d = numbers[0];
+      y = numbers[1];
+    } else {
+      if (count != 3) return false;
+      if (firstDigits > 2) {
+        y = numbers[0];
+        m = numbers[1];
+        d = numbers[2];
+      } else {
+        m = numbers[0];
+        d = numbers[1];
+        y = numbers[2];
+        if (m > 12 && d <= 12) std::swap(m, d);
+      }
+    }
+    if (y < 100) y += y < 30 ? 2000 : 1900;
+    if (y > 9999 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m)) return false;
+    date = DateSerialOf(y, m, d);
+  } else if (!haveTime) {
+    return false;
+  }
+  const double time = (hour * 3600 + minute * 60 + second) / 86400.0;
+  serial = date + (date < 0 ? -time : time);
+  return true;
+}
 
 }  // namespace
 
@@ -156,11 +271,32 @@ Token Lexer::Next() {
       FailAt(e.message.c_str(), pos_);
     }
     if (n == 0) FailAt(msg::kSyntax, pos_);
-    if (pos_ + n < src_.size() && IsNameChar(static_cast<unsigned char>(src_[pos_ + n])))
-      FailAt(msg::kSyntax, pos_ + n);
     tok.text = src_.substr(pos_, n);
     pos_ += n;
     tok.kind = TK_NUMBER;
+    return tok;
+  }
+  if (c == '[') {
+    // [any name]: a name of any characters but ']' and line ends, reserved words too.
+    size_t p = pos_ + 1;
+    while (p < src_.size() && src_[p] != ']' && src_[p] != '\n' && src_[p] != '\r') ++p;
+    if (p >= src_.size() || src_[p] != ']') FailAt(msg::kInvalidChar, start);
+    if (p - pos_ - 1 > kMaxNameLength) FailAt(msg::kNameTooLong, start);
+    tok.kind = TK_NAME;
+    tok.text = src_.substr(pos_ + 1, p - pos_ - 1);
+    pos_ = p + 1;
+    return tok;
+  }
+  if (c == '#') {
+    size_t p = pos_ + 1;
+    while (p < src_.size() && src_[p] != '#' && src_[p] != '\n' && src_[p] != '\r') ++p;
+    if (p >= src_.size() || src_[p] != '#') FailAt(msg::kInvalidChar, start);
+    double serial = 0;
+    if (!ReadDateLiteral(src_.substr(pos_ + 1, p - pos_ - 1), serial)) FailAt(msg::kSyntax, start);
+    tok.kind = TK_NUMBER;
+    tok.number.SetDouble(T_DATE, serial);
+    tok.text = src_.substr(pos_, p + 1 - pos_);
+    pos_ = p + 1;
     return tok;
   }
   if (c == '"') {
@@ -193,7 +329,15 @@ Token Lexer::Next() {
     case '\\': tok.sub = OT_BACKSLASH; break;
     case '^': tok.sub = OT_CARET; break;
     case '&': tok.sub = OT_AMP; break;
-    case '=': tok.sub = OT_EQ; break;
+    case '=':
+      // => and =< are >= and <=.
+      if (next == '>' || next == '<') {
+        tok.sub = next == '>' ? OT_GE : OT_LE;
+        ++pos_;
+      } else {
+        tok.sub = OT_EQ;
+      }
+      break;
     case '(': tok.sub = OT_LPAREN; break;
     case ')': tok.sub = OT_RPAREN; break;
     case ',': tok.sub = OT_COMMA; break;
@@ -212,6 +356,9 @@ Token Lexer::Next() {
     case '>':
       if (next == '=') {
         tok.sub = OT_GE;
+        ++pos_;
+      } else if (next == '<') {
+        tok.sub = OT_NE;
         ++pos_;
       } else {
         tok.sub = OT_GT;

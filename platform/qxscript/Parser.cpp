@@ -22,8 +22,7 @@ class Parser {
     for (;;) {
       SkipSeparators();
       if (tok_.kind == TK_EOF) break;
-      if (IsKw(KW_FUNCTION) || IsKw(KW_SUB) ||
-          ((IsKw(KW_PUBLIC) || IsKw(KW_PRIVATE)) && (PeekKw(KW_FUNCTION) || PeekKw(KW_SUB)))) {
+      if (AtRoutine()) {
         FuncDecl* f = ParseFunction();
         onItem(nullptr, f);
         prog_.Reset();
@@ -40,7 +39,9 @@ class Parser {
       if (IsBlockEnd()) FailHere(msg::kSyntax);
       Stmt* st = ParseStatement();
       EndOfStatement();
-      onItem(st, nullptr);
+      if (st) onItem(st, nullptr);
+      for (FuncDecl* f : nestedFuncs_) onItem(nullptr, f);
+      nestedFuncs_.clear();
       prog_.Reset();
     }
   }
@@ -60,6 +61,9 @@ class Parser {
     return winplat::EqualsNoCaseCp1252(text, lower);
   }
   bool IsName(const char* lower) const { return tok_.kind == TK_NAME && Is(tok_.text, lower); }
+  // A name: Property is a keyword only where a class member begins.
+  bool AtName() const { return tok_.kind == TK_NAME || IsKw(KW_PROPERTY); }
+  bool AtEndIf() { return IsKw(KW_END) && PeekKw(KW_IF); }
   bool PeekKw(Keyword kw) {
     const Lexer::State s = lex_.Save();
     const Token next = lex_.Next();
@@ -89,7 +93,7 @@ class Parser {
     Advance();
   }
   std::string_view ExpectName() {
-    if (tok_.kind != TK_NAME) Expected("Bezeichner");
+    if (!AtName()) Expected("Bezeichner");
     const std::string_view n = tok_.text;
     Advance();
     return n;
@@ -196,10 +200,11 @@ class Parser {
 
   Expr* ParseUnary() {
     if (IsOp(OT_MINUS) || IsOp(OT_PLUS)) {
+      DepthGuard guard(*this);
       const Token at = tok_;
       const bool minus = IsOp(OT_MINUS);
       Advance();
-      Expr* operand = ParseBinary(14);  // ^ binds tighter than the sign
+      Expr* operand = ParseUnary();  // the sign binds tighter than ^: -3 ^ 2 is 9
       if (!minus) return operand;
       Expr* e = NewExpr(EK::Unary, at);
       e->op = 0;
@@ -218,14 +223,22 @@ class Parser {
     return ParsePostfix(ParsePrimary());
   }
 
-  void ParseArgsInParens(std::vector<Expr*>& args) {
+  // An argument left out (f(a, , b)): the missing value.
+  Expr* MissingArg() {
+    Expr* e = NewExpr(EK::Const, tok_);
+    e->value = Value::Missing();
+    return e;
+  }
+
+  // Arguments in parentheses; in a call any of them may be left out, never in bounds.
+  void ParseArgsInParens(std::vector<Expr*>& args, bool call = true) {
     ExpectOp(OT_LPAREN, "(");
     if (IsOp(OT_RPAREN)) {
       Advance();
       return;
     }
     for (;;) {
-      args.push_back(ParseExpr());
+      args.push_back(call && (IsOp(OT_COMMA) || IsOp(OT_RPAREN)) ? MissingArg() : ParseExpr());
       if (IsOp(OT_COMMA)) {
         Advance();
         continue;
@@ -260,6 +273,18 @@ class Parser {
 
   Expr* ParsePrimary() {
     const Token at = tok_;
+    if (AtName()) {
+      Advance();
+      if (IsOp(OT_LPAREN)) {
+        Expr* e = NewExpr(EK::Call, at);
+        e->name = at.text;
+        ParseArgsInParens(e->args);
+        return e;
+      }
+      Expr* e = NewExpr(EK::Name, at);
+      e->name = at.text;
+      return e;
+    }
     switch (tok_.kind) {
       case TK_NUMBER: {
         Expr* e = NewExpr(EK::Const, at);
@@ -273,18 +298,6 @@ class Parser {
         e->value = Value::String(StringLiteralText(tok_.text));
         e->literal = true;
         Advance();
-        return e;
-      }
-      case TK_NAME: {
-        Advance();
-        if (IsOp(OT_LPAREN)) {
-          Expr* e = NewExpr(EK::Call, at);
-          e->name = at.text;
-          ParseArgsInParens(e->args);
-          return e;
-        }
-        Expr* e = NewExpr(EK::Name, at);
-        e->name = at.text;
         return e;
       }
       case TK_KEYWORD: {
@@ -328,7 +341,7 @@ class Parser {
     for (;;) {
       SkipSeparators();
       if (tok_.kind == TK_EOF || IsBlockEnd()) return;
-      out.push_back(ParseStatement());
+      if (Stmt* st = ParseStatement()) out.push_back(st);
       EndOfStatement();
     }
   }
@@ -349,7 +362,15 @@ class Parser {
     ExpectedQuoted(what);
   }
 
+  // Function or Sub, with Public or Private.
+  bool AtRoutine() {
+    return IsKw(KW_FUNCTION) || IsKw(KW_SUB) ||
+           ((IsKw(KW_PUBLIC) || IsKw(KW_PRIVATE)) && (PeekKw(KW_FUNCTION) || PeekKw(KW_SUB)));
+  }
+
   FuncDecl* ParseFunction() {
+    if (inRoutine_) FailHere(msg::kSyntax);
+    inRoutine_ = true;
     if (IsKw(KW_PUBLIC) || IsKw(KW_PRIVATE)) Advance();
     const bool isSub = IsKw(KW_SUB);
     Advance();
@@ -390,20 +411,26 @@ class Parser {
     ParseBlock(f.body);
     ExpectEnd(isSub ? KW_SUB : KW_FUNCTION);
     EndOfStatement();
+    inRoutine_ = false;
     return &f;
   }
 
+  // A statement; nullptr for a routine defined in a block of the script's code, which holds for the whole
+  // script and is handed on after the statement that holds it.
   Stmt* ParseStatement() {
     const Token at = tok_;
-    if (tok_.kind == TK_NAME) return ParseNameStatement();
+    if (AtName()) return ParseNameStatement();
     if (tok_.kind != TK_KEYWORD) FailHere(msg::kSyntax);
+    if (AtRoutine()) {
+      nestedFuncs_.push_back(ParseFunction());
+      return nullptr;
+    }
     switch (tok_.sub) {
       case KW_DIM:
       case KW_PUBLIC:
       case KW_PRIVATE: {
         Advance();
         if (IsKw(KW_CONST)) return ParseConst(at);
-        if (IsKw(KW_FUNCTION) || IsKw(KW_SUB)) FailHere(msg::kSyntax);
         Stmt* s = NewStmt(SK::Dim, at);
         ParseDimList(s, false);
         return s;
@@ -460,10 +487,13 @@ class Parser {
       }
       case KW_CALL: {
         Advance();
+        int parens = 0;  // Call ((f)) (x)
+        for (; IsOp(OT_LPAREN); ++parens) Advance();
         const Token nameTok = tok_;
         Stmt* s = NewStmt(SK::Call, at);
         Expr* callee = NewExpr(EK::Name, nameTok);
         callee->name = ExpectName();
+        for (; parens > 0; --parens) ExpectOp(OT_RPAREN, ")");
         s->target = callee;
         if (IsOp(OT_LPAREN)) ParseArgsInParens(s->args);
         if (IsOp(OT_DOT) || IsOp(OT_LPAREN)) {
@@ -531,7 +561,7 @@ class Parser {
       d.name = ExpectName();
       if (IsOp(OT_LPAREN)) {
         d.isArray = true;
-        ParseArgsInParens(d.bounds);
+        ParseArgsInParens(d.bounds, false);
         if (redim && d.bounds.empty()) FailHere(msg::kSyntax);
       } else if (redim) {
         ExpectedQuoted("(");
@@ -545,7 +575,7 @@ class Parser {
   // A statement beginning with a name: an assignment or a call.
   Stmt* ParseNameStatement() {
     const Token at = tok_;
-    if (tok_.kind != TK_NAME) FailHere(msg::kSyntax);
+    if (!AtName()) FailHere(msg::kSyntax);
     Expr* name = NewExpr(EK::Name, at);
     name->name = tok_.text;
     Advance();
@@ -585,7 +615,7 @@ class Parser {
         s->e1 = ParseExpr();
         return s;
       }
-      if (parsed && AtEndOfStatement()) {
+      if (parsed && AtLineStatementEnd()) {
         Stmt* s = NewStmt(SK::Call, at);
         s->target = name;
         if (call->args.size() == 1) {
@@ -615,20 +645,18 @@ class Parser {
     }
     Stmt* s = NewStmt(SK::Call, at);
     s->target = name;
-    if (!AtEndOfStatement() && !IsKw(KW_ELSE)) {
-      for (;;) {
-        s->args.push_back(ParseExpr());
-        if (!IsOp(OT_COMMA)) break;
-        Advance();
-      }
-    }
+    ParseLooseArgs(s->args);
     return s;
   }
 
+  // Where a statement of a one-line If may end: Else, End If.
+  bool AtLineStatementEnd() { return AtEndOfStatement() || IsKw(KW_ELSE) || AtEndIf(); }
+
+  // Arguments without parentheses (Foo a, , b); any of them may be left out.
   void ParseLooseArgs(std::vector<Expr*>& out) {
-    if (AtEndOfStatement() || IsKw(KW_ELSE)) return;
+    if (AtLineStatementEnd()) return;
     for (;;) {
-      out.push_back(ParseExpr());
+      out.push_back(IsOp(OT_COMMA) || AtLineStatementEnd() ? MissingArg() : ParseExpr());
       if (!IsOp(OT_COMMA)) break;
       Advance();
     }
@@ -640,7 +668,8 @@ class Parser {
     Stmt* s = NewStmt(SK::If, at);
     s->e1 = ParseExpr();
     ExpectKw(KW_THEN);
-    if (tok_.kind == TK_EOS || tok_.kind == TK_EOF) {
+    // A block If has nothing after Then on its line; "If c Then :" is a one-line If.
+    if ((tok_.kind == TK_EOS && !tok_.colon) || tok_.kind == TK_EOF) {
       ParseBlock(s->body);
       Stmt* cur = s;
       for (;;) {
@@ -650,8 +679,7 @@ class Parser {
           Stmt* e = NewStmt(SK::If, eat);
           e->e1 = ParseExpr();
           ExpectKw(KW_THEN);
-          EndOfStatement();
-          ParseBlock(e->body);
+          ParseBlock(e->body);  // its statements may begin on the line of the ElseIf
           cur->elseBody.push_back(e);
           cur = e;
           continue;
@@ -671,23 +699,24 @@ class Parser {
       Advance();
       ParseLineStatements(s->elseBody);
     }
-    if (IsKw(KW_END) && PeekKw(KW_IF)) {
+    if (AtEndIf()) {
       Advance();
       Advance();
     }
     return s;
   }
 
+  // The statements of a one-line If's Then or Else part: up to Else, End If or the end of the line.
   void ParseLineStatements(std::vector<Stmt*>& out) {
     BlockGuard guard(*this);
     for (;;) {
-      if (IsKw(KW_ELSE) || tok_.kind == TK_EOF || (tok_.kind == TK_EOS && !tok_.colon)) return;
+      if (IsKw(KW_ELSE) || tok_.kind == TK_EOF || (tok_.kind == TK_EOS && !tok_.colon) || AtEndIf()) return;
       if (tok_.kind == TK_EOS) {
         Advance();
         continue;
       }
-      out.push_back(ParseStatement());
-      if (!AtEndOfStatement() && !IsKw(KW_ELSE)) Expected("Anweisungsende");
+      if (Stmt* st = ParseStatement()) out.push_back(st);
+      if (!AtLineStatementEnd()) Expected("Anweisungsende");
     }
   }
 
@@ -769,31 +798,14 @@ class Parser {
         Advance();
         c.isElse = true;
       } else {
+        // A list of values (VBScript has no ranges or Is in a Case).
         for (;;) {
-          CaseItem item;
-          if (IsKw(KW_IS)) {
-            Advance();
-            BinOp op = B_ADD;
-            if (tok_.kind != TK_OP || BinaryPrecedence(op) != 7) Expected("Vergleichsoperator");
-            Advance();
-            item.kind = 2;
-            item.op = op;
-            item.a = ParseExpr();
-          } else {
-            item.a = ParseExpr();
-            if (IsKw(KW_TO)) {
-              Advance();
-              item.kind = 1;
-              item.b = ParseExpr();
-            }
-          }
-          c.items.push_back(item);
+          c.items.push_back(ParseExpr());
           if (!IsOp(OT_COMMA)) break;
           Advance();
         }
       }
-      EndOfStatement();
-      ParseBlock(c.body);
+      ParseBlock(c.body);  // its statements may follow on the Case's line, without a separator
       if (c.isElse && IsKw(KW_CASE)) FailHere(msg::kSyntax);
     }
     ExpectEnd(KW_SELECT);
@@ -805,6 +817,8 @@ class Parser {
   Token tok_;
   int exprDepth_ = 0;
   int blockDepth_ = 0;
+  bool inRoutine_ = false;
+  std::vector<FuncDecl*> nestedFuncs_;  // routines defined in the blocks of the statement being parsed
 };
 
 }  // namespace

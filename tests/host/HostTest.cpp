@@ -432,6 +432,16 @@ TEST_F(Host, WhatAPositionPrintsReachesTheTerminalEscaped) {
   EXPECT_EQ(r.err.find("\ntragon2005: forged"), std::string::npos) << r.err;
 }
 
+// A user function of the document script computes as VBScript does: the sign binds tighter than ^.
+TEST_F(Host, UserFunctionsComputeAsVBScriptDoes) {
+  dir_.Write("sheets/Square.vbs", "Function F(v): F = -v^2: End Function\r\n");
+  const std::string position =
+      Position("Square", Sheet("\\cf1 y = @F(3) = 0.00\\cf0  Quadrat"), {"--script", dir_.Host("sheets/Square.vbs")});
+  const Outcome r = Tragon({"--output", position});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(dir_.Read("proj/Square.rtf").find("y = @F(3) = 9.00"), std::string::npos) << dir_.Read("proj/Square.rtf");
+}
+
 // A script source that does not load whole (its top-level code stops, or it does not compile) is named with
 // its error's line, column and text, the formula calling its function is marked with that error, and the
 // run ends with 3; a hook the scripts do not define says nothing.
@@ -452,7 +462,7 @@ TEST_F(Host, ScriptsThatFailToLoadAreNamedAndExitThree) {
       {"an endless loop", "y = 5\r\nDo\r\nLoop\r\n" + ok, "(line 2, column 1): Zu viele Schritte: Skript abgebrochen"},
       {"a deep recursion", "Function R(n)\r\n  R = R(n + 1)\r\nEnd Function\r\ny = R(1)\r\n" + ok,
        "(line 2, column 3): Zu tiefe Rekursion"},
-      {"a syntax error", "y = 5\r\nIf y Then\r\n" + ok, "(line 3, column 1): Syntaxfehler"},
+      {"a syntax error", "y = 5\r\nIf y Then\r\n" + ok, "(line 6, column 1): Erwartet: 'End If'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rule);

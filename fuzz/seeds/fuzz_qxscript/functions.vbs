@@ -16,7 +16,7 @@ Function Words(s)
   For Each p In parts
     Select Case Len(p)
       Case 0: r = r & "-"
-      Case 1 To 3: r = r & UCase(p)
+      Case 1, 2, 3: r = r & UCase(p)
       Case Else: r = r & Left(p, 3)
     End Select
   Next

@@ -64,20 +64,13 @@ struct DimItem {
   std::vector<Expr*> bounds;
 };
 
-struct CaseItem {
-  uint8_t kind = 0;  // 0: value, 1: a To b, 2: Is op a
-  uint8_t op = 0;    // BinOp of the Is form
-  Expr* a = nullptr;
-  Expr* b = nullptr;
-};
-
 struct Stmt;
 
 struct CaseClause {
   bool isElse = false;
   int line = 0;
   int col = 0;
-  std::vector<CaseItem> items;
+  std::vector<Expr*> items;  // the values
   std::vector<Stmt*> body;
 };
 

@@ -68,6 +68,8 @@ inline constexpr const char* kObjectNotSet = "Objektvariable nicht festgelegt";
 inline constexpr const char* kForNotInitialized = "For-Schleife nicht initialisiert";
 inline constexpr const char* kNoSuchMember = "Objekt unterstützt diese Eigenschaft oder Methode nicht";
 inline constexpr const char* kArgumentNotOptional = "Argument ist nicht optional";
+inline constexpr const char* kUnsupportedType =
+    "Variable verwendet einen Automatisierungstyp, der von VBScript nicht unterstützt wird";
 }  // namespace msg
 
 }  // namespace qxscript

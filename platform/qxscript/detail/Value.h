@@ -23,6 +23,7 @@ enum Type : uint32_t {
   T_SINGLE,
   T_DOUBLE,
   T_DATE,
+  T_ERROR,  // an argument left out (f(a, , b)): VBScript's missing value, VarType 10
   T_REF,  // a ByRef parameter's link to the caller's variable; never owned, never copied into variables
   T_STRING,
   T_ARRAY,
@@ -186,6 +187,12 @@ struct Value {
   static Value Null() {
     Value x;
     x.t = T_NULL;
+    return x;
+  }
+  static Value Missing() {
+    Value x;
+    x.t = T_ERROR;
+    x.i = static_cast<int32_t>(0x80020004u);  // "parameter not found"
     return x;
   }
   static Value String(std::string_view text) {

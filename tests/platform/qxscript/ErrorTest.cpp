@@ -34,7 +34,7 @@ TEST_F(ScriptErrors, SyntaxErrorsNameWhatAndWhere) {
       {"Exit For", "Ungültige 'Exit'-Anweisung @1:1"},
       {"Sub S\n  Exit Function\nEnd Sub", "Ungültige 'Exit'-Anweisung @2:3"},
       {"Dim a\nDim a", "Name wurde neu definiert: 'a' @2:5"},
-      {"Sub A\nEnd Sub\nSub a\nEnd Sub", "Name wurde neu definiert: 'a' @3:5"},
+      {"Sub A\nEnd Sub\nDim a", "Name wurde neu definiert: 'a' @3:5"},
       {"Sub F(x, X)\nEnd Sub", "Name wurde neu definiert: 'X' @1:10"},
       {"Const c = 1\nc = 2", "Unzulässige Zuweisung: 'c' @2:1"},
       {"Len = 2", "Unzulässige Zuweisung: 'Len' @1:1"},

@@ -29,7 +29,7 @@ TEST_F(ScriptLanguage, OperatorPrecedence) {
   const ExprCase cases[] = {
       {"1 + 2 * 3", "Integer 7"},
       {"2 ^ 3 ^ 2", "Double 64"},                 // ^ is left-associative
-      {"-2 ^ 2", "Double -4"},                    // ^ binds tighter than the sign
+      {"-2 ^ 2", "Double 4"},                     // the sign binds tighter than ^
       {"2 * -3", "Integer -6"},
       {"10 \\ 3 * 2", "Integer 1"},               // * before \ .
       {"7 Mod 4 \\ 2", "Integer 1"},              // \ before Mod
@@ -359,9 +359,9 @@ TEST_F(ScriptLanguage, Statements) {
        "  For Each x In Array(1, 2, 4, 12, 7, \"z\")\n"
        "    Select Case x\n"
        "      Case 1, 2: Main = Main & \"a\"\n"
-       "      Case 3 To 5\n        Main = Main & \"b\"\n"
+       "      Case 3, 4, 5\n        Main = Main & \"b\"\n"
        "      Case \"z\": Main = Main & \"z\"\n"
-       "      Case Is > 10: Main = Main & \"c\"\n"
+       "      Case 12: Main = Main & \"c\"\n"
        "      Case Else: Main = Main & \"e\"\n"
        "    End Select\n"
        "  Next\n"
