@@ -2,7 +2,9 @@
 // of a negative day); texts follow the system's German format ("17.03.2024 14:05:09", "Sonntag, 17. März
 // 2024"); where a function takes vbUseSystem, the system's week begins on Monday and its first week of the
 // year is the first with four days.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/qxscript/detail/BuiltinFamilies.h"
@@ -90,7 +92,9 @@ struct DayTime {
   int64_t secs;
 };
 
+// Outside the years 100 to 9999 a number is no date.
 DayTime DayTimeOf(double serial) {
+  if (!(serial > kFirstDate - 1 && serial < kLastDate + 1)) Fail(msg::kOverflow);
   int y, mo, d, h, mi, sec;
   DateParts(serial, y, mo, d, h, mi, sec);
   return {static_cast<int64_t>(DateSerialOf(y, mo, d)), h * 3600 + mi * 60 + sec};

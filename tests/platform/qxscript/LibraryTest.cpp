@@ -219,6 +219,7 @@ TEST_F(ScriptLibrary, DateArithmetic) {
       {"DateAdd(\"s\", 90, TimeSerial(23, 59, 0))", "Date 31.12.1899 00:00:30"},
       {"DateAdd(\"d\", 1, \"17.03.2024 12:00\")", "Date 18.03.2024 12:00:00"},
       {"DateAdd(\"x\", 1, Now)", "Err 5"},
+      {"DateAdd(\"d\", 1, -700000)", "Err 6"},  // before the year 100: no date
       {"DateAdd(\"yyyy\", 1, DateSerial(9999, 6, 1))", "Err 5"},
       {"DateDiff(\"d\", DateSerial(2024, 1, 1), DateSerial(2024, 3, 1))", "Long 60"},
       {"DateDiff(\"d\", DateSerial(2024, 3, 1), DateSerial(2024, 1, 1))", "Long -60"},
