@@ -50,6 +50,20 @@ QX_BUILTIN(FnFormatNumber);
 QX_BUILTIN(FnFormatCurrency);
 QX_BUILTIN(FnFormatPercent);
 
+// The Err object (ErrObject.cpp): "Err.Number=" sets what "Err.Number" reads.
+QX_BUILTIN(FnErrNumber);
+QX_BUILTIN(FnErrDescription);
+QX_BUILTIN(FnErrSource);
+QX_BUILTIN(FnErrHelpFile);
+QX_BUILTIN(FnErrHelpContext);
+QX_BUILTIN(FnErrLetNumber);
+QX_BUILTIN(FnErrLetDescription);
+QX_BUILTIN(FnErrLetSource);
+QX_BUILTIN(FnErrLetHelpFile);
+QX_BUILTIN(FnErrLetHelpContext);
+QX_BUILTIN(FnErrClear);
+QX_BUILTIN(FnErrRaise);
+
 #undef QX_BUILTIN
 
 }  // namespace builtins
