@@ -1,8 +1,8 @@
 // The script host against Lua 5.4 on the same programs: a user function called as the document engine
 // calls it (the call text parsed every time), a numeric loop of 1,000,000 iterations and a string built
 // by 10,000 appends. Each Lua side runs the same program in a Lua function called through the C API.
-// Besides, loading a macro file of 60 routines into a cleared session, as a document does before it
-// calculates.
+// Besides, the host alone: loading a macro file of 60 routines into a cleared session, as a document does
+// before it calculates, and loading a script full of built-in names.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -160,6 +160,32 @@ void BM_Lua_StringAppend10k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Lua_StringAppend10k)->Unit(benchmark::kMicrosecond);
+
+// Loading a document's script of 200 routines whose names are mostly built-ins and constants: the compiler
+// looks every name up in the session and the built-in tables.
+std::string LibraryScript() {
+  std::string text;
+  for (int i = 0; i < 200; ++i) {
+    const std::string n = std::to_string(i);
+    text += "Function F" + n + "(s, x)\n"
+            "  If Len(s) > " + n + " And IsNumeric(x) Then F" + n + " = UCase(Left(s, 2)) & vbCrLf & Mid(s, 3)\n"
+            "  F" + n + " = F" + n + " & Replace(Trim(s), \"a\", \"b\") & CStr(Round(Abs(x) * Sqr(2), 2))\n"
+            "  If InStr(1, s, \"x\", vbTextCompare) > 0 Then F" + n + " = F" + n + " & vbTab & Year(Now)\n"
+            "End Function\n";
+  }
+  return text;
+}
+
+void BM_Script_LoadScript(benchmark::State& state) {
+  const std::string text = LibraryScript();
+  const int session = QXSCRIPT_StartSession();
+  for (auto _ : state) {
+    QXSCRIPT_ClearSession(session);
+    if (!QXSCRIPT_AddMacro(session, text.c_str())) state.SkipWithError("the script did not load");
+  }
+  QXSCRIPT_EndSession(session);
+}
+BENCHMARK(BM_Script_LoadScript)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

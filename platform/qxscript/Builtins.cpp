@@ -1,12 +1,17 @@
+// The table of built-in functions and constants; the functions of numbers, conversions, texts, arrays and
+// the host. Dates, number formats and the Err object have files of their own (BuiltinFamilies.h).
 #include "platform/qxscript/detail/Builtins.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 
+#include "platform/qxscript/detail/BuiltinFamilies.h"
 #include "platform/qxscript/detail/Convert.h"
+#include "platform/qxscript/detail/Currency.h"
 #include "platform/qxscript/detail/Errors.h"
 #include "platform/qxscript/detail/Lexer.h"
 #include "platform/qxscript/detail/Session.h"
@@ -16,16 +21,14 @@
 
 namespace qxscript {
 
+int32_t builtins::LongArg(Value* a, int n, int k, int32_t dflt) { return Has(a, n, k) ? ToLong(a[k]) : dflt; }
+
 namespace {
 
+using namespace builtins;
 using Args = Value*;
 
 // ---- argument helpers ----------------------------------------------------------------------------------------
-
-// Whether argument k was given: present and not left out (f(a, , b)).
-bool Has(const Value* a, int n, int k) { return k < n && a[k].t != T_ERROR; }
-int32_t LongArg(Args a, int n, int k, int32_t dflt) { return Has(a, n, k) ? ToLong(a[k]) : dflt; }
-bool IsNull(const Value& v) { return v.t == T_NULL; }
 
 std::string_view Text(const Value& v, std::string& buf) { return TextOf(v, buf); }
 
@@ -66,6 +69,7 @@ void FnAbs(Session&, Args a, int, Value& out) {
       return out.SetInt(T_LONG, v.i < 0 ? -v.i : v.i);
     case T_SINGLE:
     case T_DATE: return out.SetDouble(v.t, std::fabs(v.d));
+    case T_CURRENCY: return out.SetCurrency(v.cy < 0 ? CurrencyNeg(v.cy) : v.cy);
     default: return out.SetDouble(std::fabs(ToDouble(v)));
   }
 }
@@ -81,6 +85,10 @@ void IntFix(const Value& v, Value& out, bool floorIt) {
     case T_LONG: return out.SetInt(v.t, v.i);
     case T_SINGLE:
     case T_DATE: return out.SetDouble(v.t, floorIt ? std::floor(v.d) : std::trunc(v.d));
+    case T_CURRENCY: {
+      const int64_t whole = v.cy / kCurrencyScale * kCurrencyScale;
+      return out.SetCurrency(floorIt && whole > v.cy ? whole - kCurrencyScale : whole);
+    }
     default: {
       const double d = ToDouble(v);
       return out.SetDouble(floorIt ? std::floor(d) : std::trunc(d));
@@ -101,6 +109,7 @@ void FnRound(Session&, Args a, int n, Value& out) {
     case T_BYTE:
     case T_INTEGER:
     case T_LONG: return out.SetInt(v.t, v.i);
+    case T_CURRENCY: return out.SetCurrency(CurrencyRound(v.cy, digits));
     default: break;
   }
   const double d = ToDouble(v);
@@ -137,10 +146,11 @@ void FnLog(Session&, Args a, int, Value& out) {
   out.SetDouble(std::log(d));
 }
 
-// VBScript's generator: a 24-bit linear congruential sequence.
+// VBScript's generator: a 24-bit linear congruential sequence; the number is the seed / 2^24, so that Rnd(0)
+// repeats the last one (before any, the number of the first seed).
 void FnRnd(Session& s, Args a, int n, Value& out) {
   double arg = Has(a, n, 0) ? ToDouble(a[0]) : 1.0;
-  if (arg == 0) return out.SetDouble(T_SINGLE, s.rndLast);
+  if (arg == 0) return out.SetDouble(T_SINGLE, static_cast<float>(s.rndSeed / 16777216.0));
   if (arg < 0) {
     const float f = static_cast<float>(arg);
     uint32_t bits = 0;
@@ -148,8 +158,7 @@ void FnRnd(Session& s, Args a, int n, Value& out) {
     s.rndSeed = (bits + (bits >> 24)) & 0xFFFFFF;
   }
   s.rndSeed = (s.rndSeed * 1140671485u + 12820163u) & 0xFFFFFF;
-  s.rndLast = static_cast<float>(s.rndSeed / 16777216.0);
-  out.SetDouble(T_SINGLE, s.rndLast);
+  out.SetDouble(T_SINGLE, static_cast<float>(s.rndSeed / 16777216.0));
 }
 
 void FnRandomize(Session& s, Args a, int n, Value& out) {
@@ -200,6 +209,13 @@ void FnCByte(Session&, Args a, int, Value& out) {
   if (v < 0 || v > 255) Fail(msg::kOverflow);
   out.SetInt(T_BYTE, v);
 }
+void FnCCur(Session&, Args a, int, Value& out) {
+  if (a[0].t == T_CURRENCY) return out.SetCurrency(a[0].cy);
+  if (a[0].t >= T_BOOLEAN && a[0].t <= T_LONG) return out.SetCurrency(CurrencyOfWhole(a[0].i));
+  int64_t c = 0;
+  if (a[0].t == T_STRING && ParseCurrencyText(a[0].StrView(), c)) return out.SetCurrency(c);
+  out.SetCurrency(CurrencyOf(ToDouble(a[0])));
+}
 void FnCBool(Session&, Args a, int, Value& out) { out.SetBool(ToBool(a[0])); }
 void FnCStr(Session& s, Args a, int, Value& out) {
   if (a[0].t == T_STRING) {
@@ -207,70 +223,6 @@ void FnCStr(Session& s, Args a, int, Value& out) {
     return;
   }
   SetText(s, out, ToStr(a[0]));
-}
-
-// "dd.mm.yyyy", "dd.mm.yyyy hh:mm[:ss]" or "hh:mm[:ss]".
-bool ParseDateText(std::string_view text, double& serial) {
-  auto number = [&](size_t& p, int& v) {
-    const size_t start = p;
-    v = 0;
-    while (p < text.size() && text[p] >= '0' && text[p] <= '9' && p - start < 5) v = v * 10 + (text[p++] - '0');
-    return p > start;
-  };
-  size_t p = 0;
-  while (p < text.size() && text[p] == ' ') ++p;
-  double date = 0, time = 0;
-  int x = 0, y = 0, z = 0;
-  const size_t start = p;
-  bool haveDate = false;
-  if (number(p, x) && p < text.size() && text[p] == '.') {
-    ++p;
-    if (!number(p, y) || p >= text.size() || text[p] != '.') return false;
-    ++p;
-    if (!number(p, z)) return false;
-    if (y < 1 || y > 12 || x < 1 || x > 31) return false;
-    date = DateSerialOf(z, y, x);
-    haveDate = true;
-    while (p < text.size() && text[p] == ' ') ++p;
-  } else {
-    p = start;
-  }
-  if (p < text.size()) {
-    int h = 0, m = 0, sec = 0;
-    if (!number(p, h) || p >= text.size() || text[p] != ':') return false;
-    ++p;
-    if (!number(p, m)) return false;
-    if (p < text.size() && text[p] == ':') {
-      ++p;
-      if (!number(p, sec)) return false;
-    }
-    while (p < text.size() && text[p] == ' ') ++p;
-    if (p != text.size() || h > 23 || m > 59 || sec > 59) return false;
-    time = (h * 3600 + m * 60 + sec) / 86400.0;
-  } else if (!haveDate) {
-    return false;
-  }
-  serial = date + (date < 0 ? -time : time);
-  return true;
-}
-
-double DateArg(const Value& v) {
-  if (v.t == T_STRING) {
-    double d = 0;
-    if (ParseDateText(v.StrView(), d)) return d;
-  }
-  return ToDouble(v);
-}
-
-void FnCDate(Session&, Args a, int, Value& out) {
-  const double d = DateArg(a[0]);
-  if (!(std::fabs(d) < 2958466)) Fail(msg::kOverflow);
-  out.SetDouble(T_DATE, d);
-}
-
-void FnIsDate(Session&, Args a, int, Value& out) {
-  double d = 0;
-  out.SetBool(a[0].t == T_DATE || (a[0].t == T_STRING && ParseDateText(a[0].StrView(), d)));
 }
 
 // ---- inspection ----------------------------------------------------------------------------------------------
@@ -282,13 +234,15 @@ void FnIsArray(Session&, Args a, int, Value& out) { out.SetBool(a[0].t == T_ARRA
 void FnIsObject(Session&, Args, int, Value& out) { out.SetBool(false); }
 
 void FnVarType(Session&, Args a, int, Value& out) {
-  static const int32_t kCodes[] = {0, 1, 11, 17, 2, 3, 4, 5, 7, 10, 0, 8, 8204};
+  static const int32_t kCodes[] = {0, 1, 11, 17, 2, 3, 4, 5, 6, 7, 10, 0, 8, 8204};
+  static_assert(std::size(kCodes) == T_ARRAY + 1, "one code for each type");
   out.SetInt(T_INTEGER, kCodes[a[0].t]);
 }
 
 void FnTypeName(Session& s, Args a, int, Value& out) {
-  static const char* const kNames[] = {"Empty",  "Null",   "Boolean", "Byte",  "Integer", "Long",     "Single",
-                                       "Double", "Date",   "Error",   "Empty", "String",  "Variant()"};
+  static const char* const kNames[] = {"Empty",  "Null",     "Boolean", "Byte",  "Integer", "Long",  "Single",
+                                       "Double", "Currency", "Date",    "Error", "Empty",   "String", "Variant()"};
+  static_assert(std::size(kNames) == T_ARRAY + 1, "one name for each type");
   SetText(s, out, kNames[a[0].t]);
 }
 
@@ -366,7 +320,32 @@ void FnJoin(Session& s, Args a, int n, Value& out) {
   SetText(s, out, text);
 }
 
+// Filter(texts, value[, include[, compare]]): the texts that hold value (or, include False, do not).
+void FnFilter(Session&, Args a, int n, Value& out) {
+  if (a[0].t != T_ARRAY || a[0].a->ub.size() != 1) Fail(msg::kTypeMismatch);
+  if (IsNull(a[1])) Fail(msg::kInvalidNull);
+  const bool include = !Has(a, n, 2) || ToBool(a[2]);
+  const bool ignoreCase = TextCompareArg(a, n, 3);
+  std::string b1, be;
+  const std::string_view value = Text(a[1], b1);
+  const Arr* arr = a[0].a;
+  std::vector<Value> kept;
+  for (const Value& e : arr->data) {
+    const std::string_view text = Text(e, be);
+    ChargeSearch(text, value);
+    if ((FindText(text, value, 0, ignoreCase) != std::string_view::npos) == include)
+      kept.push_back(Value::String(text));
+  }
+  Arr* result = NewArr({static_cast<int32_t>(kept.size()) - 1});
+  for (size_t k = 0; k < kept.size(); ++k) result->data[k] = std::move(kept[k]);
+  out.SetArr(result);
+}
+
 // ---- strings -------------------------------------------------------------------------------------------------
+// Null passes through the functions of a text (Len, Left, Mid, Trim, UCase, InStr, StrComp...) but not
+// through their counts and positions, nor through InStrRev, Replace, StrReverse, Split and Escape.
+// LenB, LeftB, RightB, MidB and InStrB count the bytes of the language's two-byte characters (a text here
+// holds one byte a character): two bytes are a character, an odd byte is a half one and left out.
 
 void FnLen(Session&, Args a, int, Value& out) {
   if (IsNull(a[0])) return out.SetNull();
@@ -374,39 +353,43 @@ void FnLen(Session&, Args a, int, Value& out) {
   out.SetInt(T_LONG, static_cast<int32_t>(Text(a[0], buf).size()));
 }
 
-void FnLeft(Session& s, Args a, int, Value& out) {
-  const int32_t count = ToLong(a[1]);
-  if (count < 0) Fail(msg::kInvalidCall);
-  if (IsNull(a[0])) return out.SetNull();
-  std::string buf;
-  const std::string_view t = Text(a[0], buf);
-  SetText(s, out, t.substr(0, static_cast<size_t>(count)));
+void FnLenB(Session& s, Args a, int n, Value& out) {
+  FnLen(s, a, n, out);
+  if (out.t == T_LONG) out.i *= 2;
 }
 
-void FnRight(Session& s, Args a, int, Value& out) {
-  const int32_t count = ToLong(a[1]);
+void LeftRight(Session& s, Args a, Value& out, bool right, bool bytes) {
+  int32_t count = ToLong(a[1]);
   if (count < 0) Fail(msg::kInvalidCall);
   if (IsNull(a[0])) return out.SetNull();
+  if (bytes) count /= 2;
   std::string buf;
   const std::string_view t = Text(a[0], buf);
   const size_t c = std::min(t.size(), static_cast<size_t>(count));
-  SetText(s, out, t.substr(t.size() - c));
+  SetText(s, out, right ? t.substr(t.size() - c) : t.substr(0, c));
 }
+void FnLeft(Session& s, Args a, int, Value& out) { LeftRight(s, a, out, false, false); }
+void FnRight(Session& s, Args a, int, Value& out) { LeftRight(s, a, out, true, false); }
+void FnLeftB(Session& s, Args a, int, Value& out) { LeftRight(s, a, out, false, true); }
+void FnRightB(Session& s, Args a, int, Value& out) { LeftRight(s, a, out, true, true); }
 
-void FnMid(Session& s, Args a, int n, Value& out) {
-  const int32_t start = ToLong(a[1]);
-  if (start < 1) Fail(msg::kInvalidCall);
-  int32_t count = -1;
-  if (Has(a, n, 2)) {
-    count = ToLong(a[2]);
-    if (count < 0) Fail(msg::kInvalidCall);
-  }
+// Start and length are converted before either is checked: Mid("ab", 0, Null) is "invalid use of Null".
+void MidOf(Session& s, Args a, int n, Value& out, bool bytes) {
+  int32_t start = ToLong(a[1]);
+  int32_t count = Has(a, n, 2) ? ToLong(a[2]) : -1;
+  if (start < 1 || (Has(a, n, 2) && count < 0)) Fail(msg::kInvalidCall);
   if (IsNull(a[0])) return out.SetNull();
+  if (bytes) {
+    start = start / 2 + 1;
+    if (count > 0) count /= 2;
+  }
   std::string buf;
   const std::string_view t = Text(a[0], buf);
   if (static_cast<size_t>(start) > t.size()) return SetText(s, out, "");
   SetText(s, out, t.substr(static_cast<size_t>(start) - 1, count < 0 ? std::string_view::npos : static_cast<size_t>(count)));
 }
+void FnMid(Session& s, Args a, int n, Value& out) { MidOf(s, a, n, out, false); }
+void FnMidB(Session& s, Args a, int n, Value& out) { MidOf(s, a, n, out, true); }
 
 void FnInStr(Session&, Args a, int n, Value& out) {
   int32_t start = 1;
@@ -428,11 +411,21 @@ void FnInStr(Session&, Args a, int n, Value& out) {
   out.SetInt(T_LONG, at == std::string_view::npos ? 0 : static_cast<int32_t>(at) + 1);
 }
 
+void FnInStrB(Session& s, Args a, int n, Value& out) {
+  if (n >= 3 && !IsNull(a[0])) {
+    const int32_t start = ToLong(a[0]);
+    if (start < 1) Fail(msg::kInvalidCall);
+    a[0] = Value::Long(start / 2 + 1);
+  }
+  FnInStr(s, a, n, out);
+  if (out.t == T_LONG && out.i > 0) out.i = 2 * out.i - 1;
+}
+
 void FnInStrRev(Session&, Args a, int n, Value& out) {
   int32_t start = LongArg(a, n, 2, -1);
   if (start == 0 || start < -1) Fail(msg::kInvalidCall);
   const bool ignoreCase = TextCompareArg(a, n, 3);
-  if (IsNull(a[0]) || IsNull(a[1])) return out.SetNull();
+  if (IsNull(a[0]) || IsNull(a[1])) Fail(msg::kInvalidNull);
   std::string b1, b2;
   const std::string_view hay = Text(a[0], b1);
   const std::string_view needle = Text(a[1], b2);
@@ -473,8 +466,7 @@ void FnLTrim(Session& s, Args a, int, Value& out) { TrimSides(s, a[0], out, true
 void FnRTrim(Session& s, Args a, int, Value& out) { TrimSides(s, a[0], out, false, true); }
 
 void FnReplace(Session& s, Args a, int n, Value& out) {
-  if (IsNull(a[0])) return out.SetNull();
-  if (IsNull(a[1]) || IsNull(a[2])) Fail(msg::kInvalidNull);
+  if (IsNull(a[0]) || IsNull(a[1]) || IsNull(a[2])) Fail(msg::kInvalidNull);
   const int32_t start = LongArg(a, n, 3, 1);
   const int32_t count = LongArg(a, n, 4, -1);
   if (start < 1 || count < -1) Fail(msg::kInvalidCall);
@@ -556,6 +548,15 @@ void FnAsc(Session&, Args a, int, Value& out) {
   out.SetInt(T_INTEGER, static_cast<unsigned char>(t[0]));
 }
 
+// The low byte of the character's two.
+void FnAscB(Session&, Args a, int, Value& out) {
+  if (IsNull(a[0])) Fail(msg::kInvalidNull);
+  std::string buf;
+  const std::string_view t = Text(a[0], buf);
+  if (t.empty()) Fail(msg::kInvalidCall);
+  out.SetInt(T_INTEGER, static_cast<int32_t>(winplat::Cp1252CodePoint(static_cast<unsigned char>(t[0])) & 0xFF));
+}
+
 void FnAscW(Session&, Args a, int, Value& out) {
   if (IsNull(a[0])) Fail(msg::kInvalidNull);
   std::string buf;
@@ -571,133 +572,105 @@ void FnStrComp(Session&, Args a, int n, Value& out) {
   out.SetInt(T_INTEGER, CompareText(Text(a[0], b1), Text(a[1], b2), ignoreCase));
 }
 
-// The decimal digits of |d| rounded half away from zero to `decimals` places, from its 15 significant
-// digits: "123.46" for 123.456 and 2.
-std::string FixedDigits(double d, int decimals) {
-  d = std::fabs(d);
-  if (d == 0) return decimals > 0 ? "0." + std::string(static_cast<size_t>(decimals), '0') : "0";
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific, 14);
-  std::string sci(buf, res.ptr);
-  const size_t e = sci.find('e');
-  std::string mant;
-  for (size_t k = 0; k < e; ++k)
-    if (sci[k] != '.') mant += sci[k];
-  const int exp10 = std::atoi(sci.c_str() + e + 1);
-  // Digits as an integer part and a fraction.
-  std::string whole, frac;
-  if (exp10 >= 0) {
-    if (static_cast<size_t>(exp10) + 1 >= mant.size()) {
-      whole = mant + std::string(static_cast<size_t>(exp10) + 1 - mant.size(), '0');
+// Escape: every character but the letters, digits and @*_+-./ as %XX (below 256) or %uXXXX.
+void FnEscape(Session& s, Args a, int, Value& out) {
+  if (IsNull(a[0])) Fail(msg::kInvalidNull);
+  std::string buf;
+  const std::string_view t = Text(a[0], buf);
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string r;
+  for (const char c : t) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || (c != '\0' && std::strchr("@*_+-./", c))) {
+      r += c;
+      continue;
+    }
+    const uint32_t cp = winplat::Cp1252CodePoint(b);
+    if (cp < 256) {
+      r += '%';
+      r += kHex[cp >> 4];
+      r += kHex[cp & 15];
     } else {
-      whole = mant.substr(0, static_cast<size_t>(exp10) + 1);
-      frac = mant.substr(static_cast<size_t>(exp10) + 1);
+      r += "%u";
+      for (int shift = 12; shift >= 0; shift -= 4) r += kHex[(cp >> shift) & 15];
     }
+  }
+  if (r.size() > kMaxStringLength) Fail(msg::kOutOfMemory);
+  SetText(s, out, r);
+}
+
+// Unescape: %XX and %uXXXX back to their characters ("?" for one code page 1252 lacks); others stay.
+void FnUnescape(Session& s, Args a, int, Value& out) {
+  if (IsNull(a[0])) Fail(msg::kInvalidNull);
+  std::string buf;
+  const std::string_view t = Text(a[0], buf);
+  auto hex = [&](size_t at, size_t count, uint32_t& v) {
+    if (at + count > t.size()) return false;
+    v = 0;
+    for (size_t k = at; k < at + count; ++k) {
+      const char c = t[k];
+      const int d = c >= '0' && c <= '9' ? c - '0' : (c | 0x20) >= 'a' && (c | 0x20) <= 'f' ? (c | 0x20) - 'a' + 10 : -1;
+      if (d < 0) return false;
+      v = v * 16 + static_cast<uint32_t>(d);
+    }
+    return true;
+  };
+  std::string r;
+  for (size_t p = 0; p < t.size();) {
+    uint32_t cp = 0;
+    if (t[p] == '%' && p + 1 < t.size() && t[p + 1] == 'u' && hex(p + 2, 4, cp)) {
+      p += 6;
+    } else if (t[p] == '%' && hex(p + 1, 2, cp)) {
+      p += 3;
+    } else {
+      r += t[p++];
+      continue;
+    }
+    const int byte = cp < 256 && (cp < 0x80 || cp > 0x9F) ? static_cast<int>(cp) : winplat::Cp1252ByteOf(cp);
+    r += byte < 0 ? '?' : static_cast<char>(byte);
+  }
+  SetText(s, out, r);
+}
+
+// ---- colours, engine, locale -----------------------------------------------------------------------------
+
+// RGB: each part rounded, above 255 taken as 255.
+void FnRGB(Session&, Args a, int, Value& out) {
+  int32_t rgb = 0;
+  for (int k = 2; k >= 0; --k) {
+    const int32_t part = ToLong(a[k]);
+    if (part < 0) Fail(msg::kInvalidCall);
+    rgb = rgb * 256 + std::min(part, 255);
+  }
+  out.SetInt(T_LONG, rgb);
+}
+
+void FnScriptEngine(Session& s, Args, int, Value& out) { SetText(s, out, "VBScript"); }
+void FnScriptEngineMajorVersion(Session&, Args, int, Value& out) { out.SetInt(T_LONG, 5); }
+void FnScriptEngineMinorVersion(Session&, Args, int, Value& out) { out.SetInt(T_LONG, 8); }
+void FnScriptEngineBuildVersion(Session&, Args, int, Value& out) { out.SetInt(T_LONG, 16384); }
+
+// The locale is remembered and read back; formats stay the system's whatever it is.
+void FnGetLocale(Session& s, Args, int, Value& out) { out.SetInt(T_LONG, s.locale); }
+void FnSetLocale(Session& s, Args a, int n, Value& out) {
+  out.SetInt(T_LONG, s.locale);
+  if (!Has(a, n, 0)) return;
+  int32_t lcid = 0;
+  if (a[0].t == T_STRING) {
+    static const struct {
+      const char* tag;
+      int32_t lcid;
+    } kTags[] = {{"de", 1031}, {"de-de", 1031}, {"de-at", 3079}, {"de-ch", 2055}, {"en", 1033}, {"en-us", 1033},
+                 {"en-gb", 2057}, {"fr", 1036}, {"fr-fr", 1036}, {"it", 1040}, {"it-it", 1040}};
+    for (const auto& k : kTags)
+      if (winplat::EqualsNoCaseCp1252(a[0].StrView(), k.tag)) lcid = k.lcid;
+    if (lcid == 0) Fail(msg::kInvalidCall);
   } else {
-    whole = "0";
-    frac = std::string(static_cast<size_t>(-exp10 - 1), '0') + mant;
+    lcid = ToLong(a[0]);
+    if (lcid < 0 || lcid > 0xFFFF) Fail(msg::kInvalidCall);
+    if (lcid == 0) lcid = 1031;
   }
-  const bool roundUp = frac.size() > static_cast<size_t>(decimals) && frac[static_cast<size_t>(decimals)] >= '5';
-  frac.resize(static_cast<size_t>(decimals), '0');
-  if (roundUp) {
-    std::string digits = whole + frac;
-    size_t k = digits.size();
-    while (k > 0) {
-      --k;
-      if (digits[k] == '9') {
-        digits[k] = '0';
-        if (k == 0) digits.insert(digits.begin(), '1');
-      } else {
-        ++digits[k];
-        break;
-      }
-    }
-    whole = digits.substr(0, digits.size() - frac.size());
-    frac = digits.substr(digits.size() - frac.size());
-  }
-  return decimals > 0 ? whole + "." + frac : whole;
-}
-
-void FnFormatNumber(Session& s, Args a, int n, Value& out) {
-  if (IsNull(a[0])) return out.SetNull();
-  const double d = ToDouble(a[0]);
-  int32_t decimals = LongArg(a, n, 1, -1);
-  if (decimals == -1) decimals = 2;
-  if (decimals < 0 || decimals > 255) Fail(msg::kInvalidCall);
-  const int32_t leading = LongArg(a, n, 2, -2);
-  const int32_t parens = LongArg(a, n, 3, -2);
-  const int32_t group = LongArg(a, n, 4, -2);
-  std::string digits = FixedDigits(d, decimals);
-  const bool zero = digits.find_first_not_of("0.") == std::string::npos;
-  if (leading == 0 && digits.size() > 1 && digits[0] == '0' && digits[1] == '.') digits.erase(0, 1);
-  if (group == -1) {
-    const size_t point = digits.find('.');
-    const size_t intLen = point == std::string::npos ? digits.size() : point;
-    std::string grouped;
-    for (size_t k = 0; k < intLen; ++k) {
-      if (k && (intLen - k) % 3 == 0) grouped += ',';
-      grouped += digits[k];
-    }
-    digits = grouped + digits.substr(intLen);
-  }
-  if (d < 0 && !zero) digits = parens == -1 ? "(" + digits + ")" : "-" + digits;
-  SetText(s, out, digits);
-}
-
-// ---- dates and time ------------------------------------------------------------------------------------------
-
-double NowSerial() {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  return DateSerialOf(st.wYear, st.wMonth, st.wDay) + (st.wHour * 3600 + st.wMinute * 60 + st.wSecond) / 86400.0;
-}
-
-void FnNow(Session&, Args, int, Value& out) { out.SetDouble(T_DATE, NowSerial()); }
-void FnDate(Session&, Args, int, Value& out) { out.SetDouble(T_DATE, std::floor(NowSerial())); }
-void FnTime(Session&, Args, int, Value& out) {
-  const double now = NowSerial();
-  out.SetDouble(T_DATE, now - std::floor(now));
-}
-void FnTimer(Session&, Args, int, Value& out) {
-  SYSTEMTIME st;
-  GetLocalTime(&st);
-  out.SetDouble(T_SINGLE,
-                static_cast<float>(st.wHour * 3600 + st.wMinute * 60 + st.wSecond + st.wMilliseconds / 1000.0));
-}
-
-void DatePart(const Value& v, Value& out, int which) {
-  if (IsNull(v)) return out.SetNull();
-  int parts[6];
-  DateParts(DateArg(v), parts[0], parts[1], parts[2], parts[3], parts[4], parts[5]);
-  out.SetInt(T_INTEGER, parts[which]);
-}
-void FnYear(Session&, Args a, int, Value& out) { DatePart(a[0], out, 0); }
-void FnMonth(Session&, Args a, int, Value& out) { DatePart(a[0], out, 1); }
-void FnDay(Session&, Args a, int, Value& out) { DatePart(a[0], out, 2); }
-void FnHour(Session&, Args a, int, Value& out) { DatePart(a[0], out, 3); }
-void FnMinute(Session&, Args a, int, Value& out) { DatePart(a[0], out, 4); }
-void FnSecond(Session&, Args a, int, Value& out) { DatePart(a[0], out, 5); }
-
-void FnWeekday(Session&, Args a, int n, Value& out) {
-  if (IsNull(a[0])) return out.SetNull();
-  const double serial = DateArg(a[0]);
-  if (!(std::fabs(serial) < 3e6)) Fail(msg::kOverflow);
-  int32_t first = LongArg(a, n, 1, 1);
-  if (first == 0) first = 1;
-  if (first < 1 || first > 7) Fail(msg::kInvalidCall);
-  const int64_t days = static_cast<int64_t>(std::floor(serial));
-  const int sunday1 = static_cast<int>(((days + 6) % 7 + 7) % 7) + 1;  // 30.12.1899 was a Saturday
-  out.SetInt(T_INTEGER, (sunday1 - first + 7) % 7 + 1);
-}
-
-void FnDateSerial(Session&, Args a, int, Value& out) {
-  const int32_t y = ToInteger(a[0]), m = ToInteger(a[1]), d = ToInteger(a[2]);
-  out.SetDouble(T_DATE, DateSerialOf(y, m, d));
-}
-
-void FnTimeSerial(Session&, Args a, int, Value& out) {
-  const int32_t h = ToInteger(a[0]), m = ToInteger(a[1]), sec = ToInteger(a[2]);
-  out.SetDouble(T_DATE, (h * 3600.0 + m * 60.0 + sec) / 86400.0);
+  s.locale = lcid;
 }
 
 // ---- host --------------------------------------------------------------------------------------------------
@@ -719,25 +692,6 @@ void FnSetStrResult(Session& s, Args a, int, Value& out) {
 
 void FnNothing(Session&, Args, int, Value& out) { out.Clear(); }
 
-void FnErrNumber(Session& s, Args, int, Value& out) { out.SetInt(T_LONG, s.errNumber); }
-void FnErrDescription(Session& s, Args, int, Value& out) { SetText(s, out, s.errDescription); }
-void FnErrSource(Session& s, Args, int, Value& out) { SetText(s, out, s.errNumber ? "VBScript" : ""); }
-void FnErrClear(Session& s, Args, int, Value& out) {
-  s.errNumber = 0;
-  s.errDescription.clear();
-  out.Clear();
-}
-// Without a description (none, Null or "") the error carries its number's standard message: a failed
-// call always leaves an error text.
-void FnErrRaise(Session&, Args a, int n, Value&) {
-  int32_t number = ToLong(a[0]);
-  if (number == 0) number = 1000;
-  std::string buf;
-  std::string text = Has(a, n, 2) && !IsNull(a[2]) ? std::string(Text(a[2], buf)) : std::string();
-  if (text.empty()) text = ErrorMessageOf(number);
-  throw ScriptError{std::move(text), 0, 0, false, number};
-}
-
 #define FORBIDDEN(fn, label) \
   void fn(Session&, Args, int, Value&) { FailName(msg::kNotAllowed, label); }
 FORBIDDEN(FnCreateObject, "CreateObject")
@@ -754,11 +708,12 @@ const Builtin kBuiltins[] = {
     {"Abs", 1, 1, FnAbs},
     {"Array", 0, -1, FnArray},
     {"Asc", 1, 1, FnAsc},
-    {"AscB", 1, 1, FnAsc},
+    {"AscB", 1, 1, FnAscB},
     {"AscW", 1, 1, FnAscW},
     {"Atn", 1, 1, FnAtn},
     {"CBool", 1, 1, FnCBool},
     {"CByte", 1, 1, FnCByte},
+    {"CCur", 1, 1, FnCCur},
     {"CDate", 1, 1, FnCDate},
     {"CDbl", 1, 1, FnCDbl},
     {"Chr", 1, 1, FnChr},
@@ -771,26 +726,44 @@ const Builtin kBuiltins[] = {
     {"CSng", 1, 1, FnCSng},
     {"CStr", 1, 1, FnCStr},
     {"Date", 0, 0, FnDate},
+    {"DateAdd", 3, 3, FnDateAdd},
+    {"DateDiff", 3, 5, FnDateDiff},
+    {"DatePart", 2, 4, FnDatePart},
     {"DateSerial", 3, 3, FnDateSerial},
+    {"DateValue", 1, 1, FnDateValue},
     {"Day", 1, 1, FnDay},
     {"Err", 0, 0, FnErrNumber},
     {"Err.Clear", 0, 0, FnErrClear},
     {"Err.Description", 0, 0, FnErrDescription},
+    {"Err.Description=", 1, 1, FnErrLetDescription},
+    {"Err.HelpContext", 0, 0, FnErrHelpContext},
+    {"Err.HelpContext=", 1, 1, FnErrLetHelpContext},
+    {"Err.HelpFile", 0, 0, FnErrHelpFile},
+    {"Err.HelpFile=", 1, 1, FnErrLetHelpFile},
     {"Err.Number", 0, 0, FnErrNumber},
+    {"Err.Number=", 1, 1, FnErrLetNumber},
     {"Err.Raise", 1, 5, FnErrRaise},
     {"Err.Source", 0, 0, FnErrSource},
+    {"Err.Source=", 1, 1, FnErrLetSource},
+    {"Escape", 1, 1, FnEscape},
     {"Eval", 0, -1, FnEval},
     {"Execute", 0, -1, FnExecute},
     {"ExecuteGlobal", 0, -1, FnExecuteGlobal},
     {"Exp", 1, 1, FnExp},
+    {"Filter", 2, 4, FnFilter},
     {"Fix", 1, 1, FnFix},
+    {"FormatCurrency", 1, 5, FnFormatCurrency},
+    {"FormatDateTime", 1, 2, FnFormatDateTime},
     {"FormatNumber", 1, 5, FnFormatNumber},
+    {"FormatPercent", 1, 5, FnFormatPercent},
+    {"GetLocale", 0, 0, FnGetLocale},
     {"GetObject", 0, -1, FnGetObject},
     {"GetRef", 0, -1, FnGetRef},
     {"Hex", 1, 1, FnHex},
     {"Hour", 1, 1, FnHour},
     {"InputBox", 0, -1, FnInputBox},
     {"InStr", 2, 4, FnInStr},
+    {"InStrB", 2, 4, FnInStrB},
     {"InStrRev", 2, 4, FnInStrRev},
     {"Int", 1, 1, FnInt},
     {"IsArray", 1, 1, FnIsArray},
@@ -803,23 +776,34 @@ const Builtin kBuiltins[] = {
     {"LBound", 1, 2, FnLBound},
     {"LCase", 1, 1, FnLCase},
     {"Left", 2, 2, FnLeft},
+    {"LeftB", 2, 2, FnLeftB},
     {"Len", 1, 1, FnLen},
+    {"LenB", 1, 1, FnLenB},
     {"LoadPicture", 0, -1, FnLoadPicture},
     {"Log", 1, 1, FnLog},
     {"LTrim", 1, 1, FnLTrim},
     {"Mid", 2, 3, FnMid},
+    {"MidB", 2, 3, FnMidB},
     {"Minute", 1, 1, FnMinute},
     {"Month", 1, 1, FnMonth},
+    {"MonthName", 1, 2, FnMonthName},
     {"MsgBox", 1, 5, FnMsgBox},
     {"Now", 0, 0, FnNow},
     {"Oct", 1, 1, FnOct},
     {"Randomize", 0, 1, FnRandomize},
     {"Replace", 3, 6, FnReplace},
+    {"RGB", 3, 3, FnRGB},
     {"Right", 2, 2, FnRight},
+    {"RightB", 2, 2, FnRightB},
     {"Rnd", 0, 1, FnRnd},
     {"Round", 1, 2, FnRound},
     {"RTrim", 1, 1, FnRTrim},
+    {"ScriptEngine", 0, 0, FnScriptEngine},
+    {"ScriptEngineBuildVersion", 0, 0, FnScriptEngineBuildVersion},
+    {"ScriptEngineMajorVersion", 0, 0, FnScriptEngineMajorVersion},
+    {"ScriptEngineMinorVersion", 0, 0, FnScriptEngineMinorVersion},
     {"Second", 1, 1, FnSecond},
+    {"SetLocale", 0, 1, FnSetLocale},
     {"SetStrResult", 1, 1, FnSetStrResult},
     {"Sgn", 1, 1, FnSgn},
     {"Sin", 1, 1, FnSin},
@@ -834,12 +818,15 @@ const Builtin kBuiltins[] = {
     {"Time", 0, 0, FnTime},
     {"Timer", 0, 0, FnTimer},
     {"TimeSerial", 3, 3, FnTimeSerial},
+    {"TimeValue", 1, 1, FnTimeValue},
     {"Trim", 1, 1, FnTrim},
     {"TypeName", 1, 1, FnTypeName},
     {"UBound", 1, 2, FnUBound},
     {"UCase", 1, 1, FnUCase},
+    {"Unescape", 1, 1, FnUnescape},
     {"VarType", 1, 1, FnVarType},
     {"Weekday", 1, 2, FnWeekday},
+    {"WeekdayName", 1, 3, FnWeekdayName},
     {"Year", 1, 1, FnYear},
 };
 
@@ -862,6 +849,7 @@ std::unordered_map<std::string, Value> MakeConstants() {
   num("vbUseDefault", -2);
   num("vbBinaryCompare", 0);
   num("vbTextCompare", 1);
+  num("vbDatabaseCompare", 2);
   num("vbOKOnly", 0);
   num("vbOKCancel", 1);
   num("vbAbortRetryIgnore", 2);
@@ -878,6 +866,10 @@ std::unordered_map<std::string, Value> MakeConstants() {
   num("vbDefaultButton4", 768);
   num("vbApplicationModal", 0);
   num("vbSystemModal", 4096);
+  num("vbMsgBoxHelpButton", 16384);
+  num("vbMsgBoxSetForeground", 65536);
+  num("vbMsgBoxRight", 524288);
+  num("vbMsgBoxRtlReading", 1048576);
   num("vbOK", 1);
   num("vbCancel", 2);
   num("vbAbort", 3);
@@ -910,6 +902,23 @@ std::unordered_map<std::string, Value> MakeConstants() {
   num("vbThursday", 5);
   num("vbFriday", 6);
   num("vbSaturday", 7);
+  num("vbUseSystem", 0);
+  num("vbFirstJan1", 1);
+  num("vbFirstFourDays", 2);
+  num("vbFirstFullWeek", 3);
+  num("vbGeneralDate", 0);
+  num("vbLongDate", 1);
+  num("vbShortDate", 2);
+  num("vbLongTime", 3);
+  num("vbShortTime", 4);
+  num("vbBlack", 0x000000);
+  num("vbRed", 0x0000FF);
+  num("vbGreen", 0x00FF00);
+  num("vbYellow", 0x00FFFF);
+  num("vbBlue", 0xFF0000);
+  num("vbMagenta", 0xFF00FF);
+  num("vbCyan", 0xFFFF00);
+  num("vbWhite", 0xFFFFFF);
   t.emplace(FoldName("vbObjectError"), Value::Long(-2147221504));
   return t;
 }
@@ -936,7 +945,7 @@ int BuiltinIndex(const Builtin* b) { return static_cast<int>(b - kBuiltins); }
 
 BuiltinKind KindOf(const Builtin* b) {
   if (b->fn == FnRandomize) return BuiltinKind::Sub;
-  for (BuiltinFn f : {FnCBool, FnCByte, FnCDate, FnCDbl, FnCInt, FnCLng, FnCSng, FnCStr})
+  for (BuiltinFn f : {FnCBool, FnCByte, FnCCur, FnCDate, FnCDbl, FnCInt, FnCLng, FnCSng, FnCStr})
     if (b->fn == f) return BuiltinKind::Conversion;
   return BuiltinKind::Function;
 }

@@ -795,6 +795,20 @@ class Compiler {
     FailObjectRequired(e, dst, stmtArgs, root);
   }
 
+  // Err.Number = value and the other properties of Err that a script sets; false for any other target.
+  bool ErrAssignment(Stmt* st) {
+    Expr* t = st->target;
+    if (t->kind != EK::Member || !t->args.empty() || t->a->kind != EK::Name ||
+        !winplat::EqualsNoCaseCp1252(t->a->name, "err") || Resolve("Err").kind != NK::Builtin)
+      return false;
+    const Builtin* b = FindBuiltin("err." + FoldName(t->name) + "=");
+    if (!b) return false;
+    const int base = Temps(2);
+    ExprTo(st->e1, base + 1);
+    Emit(OP_CALLB, BuiltinIndex(b), base, 1);
+    return true;
+  }
+
   void FailObjectRequired(Expr* e, int dst, const std::vector<Expr*>* stmtArgs, Expr* root) {
     if (e->kind == EK::Member && e->a->kind == EK::Name && winplat::EqualsNoCaseCp1252(e->a->name, "err") &&
         Resolve("Err").kind == NK::Builtin) {
@@ -861,6 +875,7 @@ class Compiler {
       case SK::Set: Emit(OP_FAIL, KText(WithName(msg::kNotAllowed, "Set"))); break;
       case SK::OnError: Emit(OP_ONERROR, 0, 0, 0, st->sub); break;
       case SK::Member:
+        if (st->e1 && ErrAssignment(st)) break;
         if (!st->e1 && st->target->kind == EK::Member)
           MemberTo(st->target, -1, &st->args);
         else

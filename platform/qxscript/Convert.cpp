@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/qxscript/detail/Currency.h"
 #include "platform/qxscript/detail/Errors.h"
 #include "platform/win/codepage.h"
 #include "platform/win/winplat_numbers.h"
@@ -52,6 +53,75 @@ constexpr NumberedMessage kNumberedMessages[] = {
     {451, msg::kNotCollection},       {458, msg::kUnsupportedType},
     {500, msg::kUndefinedVariable},
     {501, msg::kIllegalAssignment},
+    // Standard texts of numbers only scripts raise.
+    {3, "Return ohne GoSub"},
+    {14, "Nicht genügend Zeichenfolgenspeicher"},
+    {17, "Angeforderte Operation kann nicht durchgeführt werden"},
+    {48, "Fehler beim Laden einer DLL"},
+    {52, "Dateiname oder -nummer falsch"},
+    {54, "Dateimodus falsch"},
+    {55, "Datei bereits geöffnet"},
+    {57, "Geräte-E/A-Fehler"},
+    {58, "Datei existiert bereits"},
+    {61, "Datenträger voll"},
+    {62, "Einlesen hinter Dateiende"},
+    {67, "Zu viele Dateien"},
+    {68, "Gerät nicht verfügbar"},
+    {71, "Datenträger nicht bereit"},
+    {74, "Umbenennen bei Angabe unterschiedlicher Laufwerke nicht möglich"},
+    {75, "Fehler beim Zugriff auf Pfad/Datei"},
+    {322, "Erforderliche temporäre Datei kann nicht erstellt werden"},
+    {430, "Klasse unterstützt keine Automatisierung"},
+    {432, "Datei- oder Klassenname während Automatisierungsoperation nicht gefunden"},
+    {440, "Automatisierungsfehler"},
+    {445, "Objekt unterstützt diese Aktion nicht"},
+    {446, "Objekt unterstützt keine benannten Argumente"},
+    {447, "Objekt unterstützt die aktuelle Ländereinstellung nicht"},
+    {448, "Benanntes Argument nicht gefunden"},
+    {453, "Angegebene DLL-Funktion nicht gefunden"},
+    {457, "Dieser Schlüssel ist bereits einem Element dieser Auflistung zugeordnet"},
+    {458, "Variable verwendet einen in VBScript nicht unterstützten Automatisierungstyp"},
+    {462, "Der Remote-Servercomputer existiert nicht oder ist nicht verfügbar"},
+    {481, "Ungültiges Bild"},
+    {502, "Objekt nicht sicher für Skripting"},
+    {503, "Objekt nicht sicher für Initialisierung"},
+    {504, "Objekt nicht sicher für Erstellung"},
+    {505, "Ungültiger oder nicht qualifizierter Verweis"},
+    {506, "Klasse wurde nicht definiert"},
+    {507, "Eine Ausnahme ist aufgetreten"},
+};
+
+// HRESULTs that stand for an error number of the language.
+struct MappedResult {
+  uint32_t hresult;
+  int number;
+};
+constexpr MappedResult kMappedResults[] = {
+    {0x80004001, 445},  // not implemented
+    {0x80004002, 430},  // no such interface
+    {0x80020003, 438},  // member not found
+    {0x80020005, 13},   // type mismatch
+    {0x80020006, 438},  // unknown name
+    {0x80020008, 458},  // bad variable type
+    {0x8002000A, 6},    // overflow
+    {0x8002000B, 9},    // bad index
+    {0x8002000D, 10},   // array locked
+    {0x8002000E, 450},  // bad parameter count
+    {0x8002000F, 449},  // parameter not optional
+    {0x80020011, 451},  // not a collection
+    {0x80020012, 11},   // division by zero
+    {0x80030002, 53},   // storage: file not found
+    {0x80030003, 76},   // storage: path not found
+    {0x80030005, 70},   // storage: access denied
+    {0x80030008, 7},    // storage: out of memory
+    {0x80040154, 429},  // class not registered
+    {0x800401E3, 429},  // operation unavailable
+    {0x800401F3, 429},  // invalid class string
+    {0x80070002, 53},   // file not found
+    {0x80070003, 76},   // path not found
+    {0x80070005, 70},   // access denied
+    {0x8007000E, 7},    // out of memory
+    {0x80070057, 5},    // invalid argument
 };
 
 }  // namespace
@@ -65,7 +135,15 @@ int ErrorNumberOf(std::string_view message) {
 std::string ErrorMessageOf(int number) {
   for (const NumberedMessage& m : kNumberedMessages)
     if (m.number == number) return m.message;
-  return "Laufzeitfehler " + std::to_string(number);
+  return msg::kUnknownRuntimeError;
+}
+
+int32_t RaisedErrorNumber(int32_t number) {
+  const uint32_t u = static_cast<uint32_t>(number);
+  if ((u & 0xFFFF0000u) == 0x800A0000u) return static_cast<int32_t>(u & 0xFFFF);
+  for (const MappedResult& m : kMappedResults)
+    if (m.hresult == u) return m.number;
+  return number;
 }
 
 // ---- numbers and text --------------------------------------------------------------------------------------
@@ -316,6 +394,7 @@ double ToDouble(const Value& v) {
     case T_SINGLE:
     case T_DOUBLE:
     case T_DATE: return v.d;
+    case T_CURRENCY: return CurrencyValue(v.cy);
     case T_STRING: {
       double d = 0;
       if (!ParseNumber(v.StrView(), d)) Fail(msg::kTypeMismatch);
@@ -327,13 +406,16 @@ double ToDouble(const Value& v) {
 
 int32_t ToLong(const Value& v) {
   if (v.t >= T_BOOLEAN && v.t <= T_LONG) return v.i;
-  const double d = BankersRound(ToDouble(v));
+  const double d = v.t == T_CURRENCY ? static_cast<double>(CurrencyRound(v.cy, 0) / kCurrencyScale)
+                                     : BankersRound(ToDouble(v));
   if (!(d >= -2147483648.0 && d <= 2147483647.0)) Fail(msg::kOverflow);
   return static_cast<int32_t>(d);
 }
 
 int32_t ToInteger(const Value& v) {
-  const double d = (v.t >= T_BOOLEAN && v.t <= T_LONG) ? v.i : BankersRound(ToDouble(v));
+  const double d = (v.t >= T_BOOLEAN && v.t <= T_LONG) ? v.i
+                   : v.t == T_CURRENCY                  ? static_cast<double>(CurrencyRound(v.cy, 0) / kCurrencyScale)
+                                                        : BankersRound(ToDouble(v));
   if (!(d >= -32768.0 && d <= 32767.0)) Fail(msg::kOverflow);
   return static_cast<int32_t>(d);
 }
@@ -349,12 +431,13 @@ bool ToBool(const Value& v) {
     case T_SINGLE:
     case T_DOUBLE:
     case T_DATE: return v.d != 0;
+    case T_CURRENCY: return v.cy != 0;
     case T_STRING: {
       std::string_view s = v.StrView();
       while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
       while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-      if (winplat::EqualsNoCaseCp1252(s, "true")) return true;
-      if (winplat::EqualsNoCaseCp1252(s, "false")) return false;
+      if (winplat::EqualsNoCaseCp1252(s, "true") || winplat::EqualsNoCaseCp1252(s, "#true#")) return true;
+      if (winplat::EqualsNoCaseCp1252(s, "false") || winplat::EqualsNoCaseCp1252(s, "#false#")) return false;
       double d = 0;
       if (!ParseNumber(s, d)) Fail(msg::kTypeMismatch);
       return d != 0;
@@ -384,6 +467,7 @@ void AppendText(std::string& out, const Value& v) {
     }
     case T_SINGLE: out += NumberText(v.d, true); return;
     case T_DOUBLE: out += NumberText(v.d); return;
+    case T_CURRENCY: out += CurrencyText(v.cy); return;
     case T_DATE: out += DateText(v.d); return;
     case T_STRING: out += v.StrView(); return;
     default: Fail(msg::kTypeMismatch);
@@ -411,7 +495,8 @@ bool IsNumericValue(const Value& v) {
     case T_INTEGER:
     case T_LONG:
     case T_SINGLE:
-    case T_DOUBLE: return true;
+    case T_DOUBLE:
+    case T_CURRENCY: return true;
     case T_STRING: {
       double d = 0;
       return ParseNumber(v.StrView(), d);
@@ -429,6 +514,7 @@ double ResultNumber(const Value& v) {
     case T_SINGLE:
     case T_DOUBLE:
     case T_DATE: return v.d;
+    case T_CURRENCY: return CurrencyValue(v.cy);
     case T_STRING: {
       double d = 0;
       return ParseNumber(v.StrView(), d) ? d : 0;
@@ -453,14 +539,19 @@ int CompareText(std::string_view a, std::string_view b, bool ignoreCase) {
 
 namespace {
 
-enum Rank { R_BYTE = 1, R_INTEGER, R_LONG, R_SINGLE, R_DOUBLE, R_DATE };
+enum Rank { R_BYTE = 1, R_INTEGER, R_LONG, R_SINGLE, R_DOUBLE, R_CURRENCY, R_DATE };
 
+// A number of an operation: whole (iv), Currency (iv in ten-thousandths, dv its value) or real (dv).
 struct Num {
   int rank;
   bool isInt;
   int64_t iv;
   double dv;
   double AsDouble() const { return isInt ? static_cast<double>(iv) : dv; }
+  int64_t AsCurrency() const {
+    if (rank == R_CURRENCY) return iv;
+    return isInt ? CurrencyOfWhole(iv) : CurrencyOf(dv);
+  }
 };
 
 Num NumOf(const Value& v) {
@@ -473,6 +564,7 @@ Num NumOf(const Value& v) {
     case T_SINGLE: return {R_SINGLE, false, 0, v.d};
     case T_DOUBLE: return {R_DOUBLE, false, 0, v.d};
     case T_DATE: return {R_DATE, false, 0, v.d};
+    case T_CURRENCY: return {R_CURRENCY, false, v.cy, CurrencyValue(v.cy)};
     case T_STRING: {
       double d = 0;
       if (!ParseNumber(v.StrView(), d)) Fail(msg::kTypeMismatch);
@@ -502,7 +594,8 @@ void StoreReal(double r, int rank, Value& out) {
 
 int32_t LongOf(const Num& n) {
   if (n.isInt) return static_cast<int32_t>(n.iv);
-  const double d = BankersRound(n.dv);
+  const double d =
+      n.rank == R_CURRENCY ? static_cast<double>(CurrencyRound(n.iv, 0) / kCurrencyScale) : BankersRound(n.dv);
   if (!(d >= -2147483648.0 && d <= 2147483647.0)) Fail(msg::kOverflow);
   return static_cast<int32_t>(d);
 }
@@ -521,6 +614,10 @@ void Arithmetic(BinOp op, const Value& a, const Value& b, Value& out) {
     case B_MUL: {
       if (rank == R_SINGLE && (x.rank == R_LONG || y.rank == R_LONG)) rank = R_DOUBLE;
       if (rank == R_DATE && (op == B_MUL || (op == B_SUB && x.rank == R_DATE && y.rank == R_DATE))) rank = R_DOUBLE;
+      if (rank == R_CURRENCY) {
+        const int64_t p = x.AsCurrency(), q = y.AsCurrency();
+        return out.SetCurrency(op == B_ADD ? CurrencyAdd(p, q) : op == B_SUB ? CurrencySub(p, q) : CurrencyMul(p, q));
+      }
       if (x.isInt && y.isInt) {
         const int64_t r = op == B_ADD ? x.iv + y.iv : op == B_SUB ? x.iv - y.iv : x.iv * y.iv;
         return StoreWhole(r, rank, out);
@@ -600,11 +697,30 @@ void Logical(BinOp op, const Value& a, const Value& b, Value& out) {
   StoreWhole(r, (x.rank <= R_INTEGER && y.rank <= R_INTEGER) ? R_INTEGER : R_LONG, out);
 }
 
+template <typename T>
+int Order(T p, T q) {
+  return p < q ? -1 : p > q ? 1 : 0;
+}
+
+// A Double compared with a Single is first rounded to Single, and a Single or Double compared with a
+// Currency to Currency.
 int CompareNumbers(const Value& a, const Value& b) {
   const Num x = NumOf(a), y = NumOf(b);
-  if (x.isInt && y.isInt) return x.iv < y.iv ? -1 : x.iv > y.iv ? 1 : 0;
+  if (x.isInt && y.isInt) return Order(x.iv, y.iv);
+  if ((x.rank == R_CURRENCY || y.rank == R_CURRENCY) && x.rank != R_DATE && y.rank != R_DATE) {
+    int64_t p = x.iv, q = y.iv;
+    if ((x.rank == R_CURRENCY || x.isInt || TryCurrencyOf(x.dv, p)) &&
+        (y.rank == R_CURRENCY || y.isInt || TryCurrencyOf(y.dv, q))) {
+      if (x.isInt) p = CurrencyOfWhole(x.iv);
+      if (y.isInt) q = CurrencyOfWhole(y.iv);
+      return Order(p, q);
+    }
+  }
   const double p = x.AsDouble(), q = y.AsDouble();
-  return p < q ? -1 : p > q ? 1 : 0;
+  if ((x.rank == R_SINGLE) != (y.rank == R_SINGLE) && (x.rank == R_DOUBLE || y.rank == R_DOUBLE) &&
+      std::fabs(p) <= FLT_MAX && std::fabs(q) <= FLT_MAX)
+    return Order(static_cast<float>(p), static_cast<float>(q));
+  return Order(p, q);
 }
 
 }  // namespace
@@ -675,6 +791,7 @@ void Negate(const Value& a, Value& out) {
     case T_SINGLE:
     case T_DOUBLE:
     case T_DATE: return out.SetDouble(a.t, -a.d);
+    case T_CURRENCY: return out.SetCurrency(CurrencyNeg(a.cy));
     default: return out.SetDouble(-NumOf(a).dv);
   }
 }

@@ -88,10 +88,9 @@ void Session::Clear() {
   loads.clear();
   ClearError();
   strResult.clear();
-  errNumber = 0;
-  errDescription.clear();
+  ClearErr();
   rndSeed = 0x50000;
-  rndLast = 0;
+  locale = 1031;
   lastCallName_.clear();
   lastCallSlot_ = -1;
 }
@@ -110,8 +109,7 @@ bool Session::RunCompiled(CompiledUnit& unit) {
     globals[slot].isConst = true;
   }
   const RunSteps run(*this);
-  errNumber = 0;
-  errDescription.clear();
+  ClearErr();
   Value result;
   Run(unit.main.get(), nullptr, 0, result);
   return true;
@@ -271,8 +269,7 @@ bool Session::ExecuteFast(std::string_view text, double& result) {
 double Session::Execute(std::string_view callText) {
   ClearError();
   strResult.clear();
-  errNumber = 0;
-  errDescription.clear();
+  ClearErr();
   if (BudgetSpent()) {
     SetError(ScriptError{msg::kTooManySteps});
     return 0;

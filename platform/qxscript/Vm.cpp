@@ -120,6 +120,7 @@ void ForNormalize(Value& v) {
     case T_LONG:
     case T_SINGLE:
     case T_DOUBLE:
+    case T_CURRENCY:
     case T_DATE: return;
     case T_EMPTY: return v.SetInt(T_INTEGER, 0);
     case T_BOOLEAN: return v.SetInt(T_INTEGER, v.i);
@@ -223,6 +224,9 @@ bool Session::HandleError(ScriptError& e, Function*& fn, Value*& R, const Instr*
   pc = fn->code.data() + target;
   errNumber = e.number ? e.number : ErrorNumberOf(e.message);
   errDescription = e.message;
+  errSource = e.source.empty() ? "VBScript" : e.source;
+  errHelpFile = e.helpFile;
+  errHelpContext = e.helpContext;
   return true;
 }
 
@@ -548,8 +552,7 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
           case OP_ERASE: Erase(*Loc(in.a, R, G)); break;
           case OP_ONERROR:
             frames_.back().resumeNext = in.x != 0;
-            errNumber = 0;
-            errDescription.clear();
+            ClearErr();
             break;
           case OP_FAIL: Fail(K[in.a].StrView());
           default: Fail(msg::kSyntax);

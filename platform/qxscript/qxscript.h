@@ -8,8 +8,8 @@
 // The language: VBScript without objects. Sub/Function (ByRef by default, ByVal), Dim/ReDim [Preserve]/
 // Const/Erase, arrays of up to 60 dimensions, If (block and one-line), For/Step, For Each, Do/Loop with
 // While/Until, While/Wend, Select Case (lists, "a To b", "Is > x", Case Else), Exit Function/Sub/For/Do,
-// Call, Option Explicit, On Error Resume Next / GoTo 0 with Err.Number/Description/Clear/Raise, the
-// operators with VBScript's precedence and Variant rules, and the usual built-in functions. Numbers are
+// Call, Option Explicit, On Error Resume Next / GoTo 0 with the Err object, the operators with VBScript's
+// precedence and Variant rules (Currency too), and VBScript's built-in functions and constants. Numbers are
 // written and read in the C locale ("." as the decimal point); dates are days since 30.12.1899 and print as
 // "dd.mm.yyyy hh:mm:ss". MsgBox shows a recorded message box (platform/win) and returns its answer.
 //
@@ -17,15 +17,16 @@
 // QXSCRIPT_GetStrResult). The text result is reset before every Execute.
 //
 // Sandbox: scripts only compute. There is no file, process, registry, network or clipboard access and no
-// object: CreateObject, GetObject, Eval, Execute, ExecuteGlobal, GetRef, InputBox and Set are run-time
-// errors. Every run (an AddMacro's top-level code, an Execute) stops with a script error after a step
+// object: CreateObject, GetObject, Eval, Execute, ExecuteGlobal, GetRef, InputBox, LoadPicture and Set are
+// run-time errors. Every run (an AddMacro's top-level code, an Execute) stops with a script error after a step
 // budget (about one step per instruction; qxscript::SetStepLimit) or at a call depth of 1000, so no script
 // hangs or exhausts the stack; a series of runs can share one budget (qxscript::StepBudget). Strings are
 // limited to 16 MiB, arrays to 8 Mi elements, and making large texts and arrays counts as steps too.
 //
 // Errors carry a German message ("Syntaxfehler", "Erwartet: 'End If'", "Variable nicht definiert: 'x'",
-// "Division durch Null", ...; Err.Raise without a description gives its number's standard message, or
-// "Laufzeitfehler <number>", so that no error is without a text) and a position: for compile errors the 1-based line and column in the text
+// "Division durch Null", ...; Err.Raise without a description keeps the one Err holds, else gives its
+// number's standard message or "Unbekannter Laufzeitfehler", so that no error is without a text) and a
+// position: for compile errors the 1-based line and column in the text
 // just added (or in the call text), for run-time errors those of the failing statement in its own source.
 // Unknown or ended sessions are harmless: the calls return 0, "" or FALSE.
 //

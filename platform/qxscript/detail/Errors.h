@@ -1,6 +1,7 @@
 // Script errors and their German messages.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,10 @@ struct ScriptError {
   int column = 0;
   bool fatal = false;  // not caught by On Error Resume Next (step limit, recursion, memory)
   int number = 0;      // Err.Raise's number; 0: taken from the message
+  // Err.Raise's other properties (an empty source: the interpreter's own, "VBScript").
+  std::string source{};
+  std::string helpFile{};
+  int32_t helpContext = 0;
 };
 
 [[noreturn]] void Fail(std::string_view message);
@@ -26,8 +31,11 @@ std::string WithName(std::string_view message, std::string_view name);
 // one).
 int ErrorNumberOf(std::string_view message);
 // The standard message of an error number (Err.Raise without a description): the interpreter's message of
-// that number, "Laufzeitfehler <number>" for a number without one. Never empty.
+// that number, "Unbekannter Laufzeitfehler" for a number without one. Never empty.
 std::string ErrorMessageOf(int number);
+// The error number Err.Raise gives a number: an HRESULT of the control facility (&H800A0005) its low word,
+// the HRESULTs that stand for one of the language's errors (&H8007000E: 7) that error, any other itself.
+int32_t RaisedErrorNumber(int32_t number);
 
 namespace msg {
 inline constexpr const char* kSyntax = "Syntaxfehler";
@@ -70,6 +78,7 @@ inline constexpr const char* kNoSuchMember = "Objekt unterstützt diese Eigensch
 inline constexpr const char* kArgumentNotOptional = "Argument ist nicht optional";
 inline constexpr const char* kUnsupportedType =
     "Variable verwendet einen Automatisierungstyp, der von VBScript nicht unterstützt wird";
+inline constexpr const char* kUnknownRuntimeError = "Unbekannter Laufzeitfehler";
 }  // namespace msg
 
 }  // namespace qxscript

@@ -110,10 +110,21 @@ class Session {
   // Err object of On Error Resume Next.
   int errNumber = 0;
   std::string errDescription;
+  std::string errSource;
+  std::string errHelpFile;
+  int32_t errHelpContext = 0;
+  void ClearErr() {
+    errNumber = 0;
+    errDescription.clear();
+    errSource.clear();
+    errHelpFile.clear();
+    errHelpContext = 0;
+  }
 
-  // Rnd.
+  // Rnd: Rnd(0) repeats the number of the seed.
   uint32_t rndSeed = 0x50000;
-  double rndLast = 0;
+  // SetLocale: the locale a script set (GetLocale); it changes no format.
+  int32_t locale = 1031;
 
  private:
   bool HandleError(ScriptError& e, Function*& fn, Value*& R, const Instr*& pc, size_t entryDepth);

@@ -22,6 +22,7 @@ enum Type : uint32_t {
   T_LONG,
   T_SINGLE,
   T_DOUBLE,
+  T_CURRENCY,  // a 64-bit integer of ten-thousandths (cy)
   T_DATE,
   T_ERROR,  // an argument left out (f(a, , b)): VBScript's missing value, VarType 10
   T_REF,  // a ByRef parameter's link to the caller's variable; never owned, never copied into variables
@@ -65,6 +66,7 @@ struct Value {
   union {
     int32_t i;
     double d;
+    int64_t cy;
     Str* s;
     Arr* a;
     Value* r;
@@ -136,6 +138,12 @@ struct Value {
     d = v;
   }
   void SetDouble(double v) { SetDouble(T_DOUBLE, v); }
+  void SetCurrency(int64_t v) {
+    if (t >= T_STRING) Release();
+    t = T_CURRENCY;
+    fixedArr = 0;
+    cy = v;
+  }
   void SetBool(bool b) { SetInt(T_BOOLEAN, b ? -1 : 0); }
   void SetNull() {
     Clear();

@@ -95,9 +95,13 @@ TEST_F(ScriptErrors, RaisedErrorsAlwaysCarryAText) {
       {"Err.Raise 11, \"Quelle\"", "Division durch Null", "11"},
       {"Err.Raise 13", "Typen unverträglich", "13"},  // the first message of a number shared by two
       {"Err.Raise 91", "Objektvariable nicht festgelegt", "91"},  // a standard number the interpreter never raises
-      {"Err.Raise 1234, \"x\", \"\"", "Laufzeitfehler 1234", "1234"},  // no standard message: the number named
-      {"Err.Raise -2147221504", "Laufzeitfehler -2147221504", "-2147221504"},
-      {"Err.Raise 0", "Laufzeitfehler 1000", "1000"},
+      {"Err.Raise 1234, \"x\", \"\"", "Unbekannter Laufzeitfehler", "1234"},  // a number without a standard text
+      {"Err.Raise vbObjectError + 1", "Unbekannter Laufzeitfehler", "-2147221503"},
+      {"Err.Raise 0", "Ungültiger Prozeduraufruf oder ungültiges Argument", "5"},  // 0 is no error: an invalid call
+      {"Err.Raise &H800A000B&", "Division durch Null", "11"},  // HRESULTs of the language's errors are their numbers
+      {"Err.Raise &H8007000E&", "Nicht genügend Arbeitsspeicher", "7"},
+      {"Err.Raise &H80070005&", "Zugriff verweigert", "70"},
+      {"Err.Raise &H80004005&", "Unbekannter Laufzeitfehler", "-2147467259"},  // others stay as they are
       {"Err.Raise 5, \"x\", \"eigene Meldung\"", "eigene Meldung", "5"},  // a description of its own wins
   };
   for (const auto& c : cases) {
@@ -149,6 +153,7 @@ TEST_F(ScriptErrors, SandboxRefusesObjectsAndCodeFromText) {
       {"ExecuteGlobal \"x = 1\"", "Im Skript nicht zulässig: 'ExecuteGlobal' @1:1"},
       {"Set f = GetRef(\"F\")", "Im Skript nicht zulässig: 'Set' @1:1"},
       {"x = InputBox(\"?\")", "Im Skript nicht zulässig: 'InputBox' @1:1"},
+      {"x = LoadPicture(\"a.bmp\")", "Im Skript nicht zulässig: 'LoadPicture' @1:1"},
       {"Shell \"calc.exe\"", "Unbekannte Funktion oder Prozedur: 'Shell' @1:1"},
       {"x = WScript.CreateObject(\"x\")", "Objekt erforderlich: 'WScript' @1:1"},
       {"Dim o\nSet o = Nothing", "Im Skript nicht zulässig: 'Set' @2:1"},
