@@ -79,7 +79,7 @@ void IntFix(const Value& v, Value& out, bool floorIt) {
   switch (v.t) {
     case T_NULL: return out.SetNull();
     case T_EMPTY: return out.SetInt(T_INTEGER, 0);
-    case T_BOOLEAN: return out.SetInt(T_INTEGER, v.i);
+    case T_BOOLEAN:
     case T_BYTE:
     case T_INTEGER:
     case T_LONG: return out.SetInt(v.t, v.i);
@@ -105,7 +105,7 @@ void FnRound(Session&, Args a, int n, Value& out) {
   if (digits < 0 || digits > 22) Fail(msg::kInvalidCall);
   switch (v.t) {
     case T_EMPTY: return out.SetInt(T_INTEGER, 0);
-    case T_BOOLEAN: return out.SetInt(T_INTEGER, v.i);
+    case T_BOOLEAN:
     case T_BYTE:
     case T_INTEGER:
     case T_LONG: return out.SetInt(v.t, v.i);

@@ -194,7 +194,8 @@ TEST_F(ScriptLibrary, SmallerConversions) {
       {"CBool(\" #false# \")", "Boolean False"},
       {"CByte(True)", "Err 6"},  // True is -1
       {"CByte(255.5)", "Err 6"},
-      {"Round(True)", "Integer -1"},
+      {"Round(True)", "Boolean True"},  // the same subtype as its argument
+      {"Round(False, 2)", "Boolean False"},
       {"Round(CByte(7))", "Byte 7"},
       {"Rnd(0)", "Single 0.01953125"},  // before any Rnd: the number of the first seed
       {"Rnd()", "Single 0.7055475"},
