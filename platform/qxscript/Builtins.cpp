@@ -204,7 +204,9 @@ void FnCSng(Session&, Args a, int, Value& out) {
   if (std::fabs(d) > 3.402823466e38) Fail(msg::kOverflow);
   out.SetDouble(T_SINGLE, static_cast<float>(d));
 }
+// A Boolean's bits are taken as they are: CByte(True) is 255.
 void FnCByte(Session&, Args a, int, Value& out) {
+  if (a[0].t == T_BOOLEAN) return out.SetInt(T_BYTE, a[0].i & 0xFF);
   const int32_t v = ToLong(a[0]);
   if (v < 0 || v > 255) Fail(msg::kOverflow);
   out.SetInt(T_BYTE, v);

@@ -192,7 +192,9 @@ TEST_F(ScriptLibrary, SmallerConversions) {
   const Row rows[] = {
       {"CBool(\"#TRUE#\")", "Boolean True"},
       {"CBool(\" #false# \")", "Boolean False"},
-      {"CByte(True)", "Err 6"},  // True is -1
+      {"CByte(True)", "Byte 255"},  // True's bits
+      {"CByte(False)", "Byte 0"},
+      {"CByte(-1)", "Err 6"},
       {"CByte(255.5)", "Err 6"},
       {"Round(True)", "Boolean True"},  // the same subtype as its argument
       {"Round(False, 2)", "Boolean False"},
