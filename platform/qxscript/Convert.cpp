@@ -50,7 +50,7 @@ constexpr NumberedMessage kNumberedMessages[] = {
     {429, msg::kNotAllowed},          {438, msg::kNoSuchMember},
     {449, msg::kArgumentNotOptional}, {450, msg::kWrongArguments},
     {451, msg::kNotCollection},       {500, msg::kUndefinedVariable},
-    {501, msg::kIllegalAssignment},
+    {501, msg::kIllegalAssignment},   {506, msg::kClassNotDefined},
 };
 
 }  // namespace

@@ -36,9 +36,12 @@ Session::RunSteps::RunSteps(Session& s) : s_(s), granted_(StepLimit()) {
   if (s.budgetDepth_ > 0) granted_ = std::clamp<int64_t>(s.budgetLeft_, 0, granted_);
   s.steps_ = granted_;
   s.lastCalled_ = nullptr;
+  s.terminateFatal_.reset();
+  ++s.openRuns_;
 }
 
 Session::RunSteps::~RunSteps() {
+  --s_.openRuns_;
   // A run that ran out has used all it was granted (the last charge may have gone beyond).
   const int64_t used = granted_ - std::max<int64_t>(s_.steps_, 0);
   if (s_.budgetDepth_ > 0) s_.budgetLeft_ -= used;
@@ -81,7 +84,10 @@ void Session::ClearError() {
   errorColumn = 0;
 }
 
+Session::~Session() { EndObjects(); }
+
 void Session::Clear() {
+  EndObjects();
   globals.clear();
   names.clear();
   functions.clear();
@@ -94,6 +100,9 @@ void Session::Clear() {
   rndLast = 0;
   lastCallName_.clear();
   lastCallSlot_ = -1;
+  classes.clear();
+  memberIds_.clear();
+  memberNames_.clear();
 }
 
 bool Session::RunCompiled(CompiledUnit& unit) {
@@ -108,6 +117,11 @@ bool Session::RunCompiled(CompiledUnit& unit) {
   for (auto& [slot, v] : unit.consts) {
     globals[slot].value = v;
     globals[slot].isConst = true;
+  }
+  for (auto& [slot, cls] : unit.classes) {
+    cls->session = this;
+    globals[slot].cls = cls.get();
+    classes.push_back(std::move(cls));
   }
   const RunSteps run(*this);
   errNumber = 0;
@@ -255,11 +269,11 @@ bool Session::ExecuteFast(std::string_view text, double& result) {
   }
   Value* args = argc ? stack_.Alloc(static_cast<size_t>(argc)) : nullptr;
   for (int i = 0; i < argc; ++i) args[i] = std::move(argv[i]);
-  Value value;
   try {
     const RunSteps run(*this);
+    Value value;  // an object it holds ends while the run's steps are open
     Run(f, args, argc, value);
-    result = ResultNumber(value);
+    result = ResultOf(value);
   } catch (...) {
     if (args) stack_.Free(args, static_cast<size_t>(argc));
     throw;
@@ -294,7 +308,7 @@ double Session::Execute(std::string_view callText) {
     const RunSteps run(*this);
     Value value;
     Run(f.get(), nullptr, 0, value);
-    return ResultNumber(value);
+    return ResultOf(value);
   } catch (const ScriptError& e) {
     SetError(e);
   } catch (const std::bad_alloc&) {

@@ -1,6 +1,6 @@
-// The script's Variant: 16 bytes, strings and arrays reference-counted (a session is used from one thread
-// at a time, so the counts are plain integers). Arrays have value semantics: a shared array is copied
-// before it is changed.
+// The script's Variant: 16 bytes, strings, arrays and objects reference-counted (a session is used from one
+// thread at a time, so the counts are plain integers). Arrays have value semantics: a shared array is copied
+// before it is changed; objects are shared.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +26,7 @@ enum Type : uint32_t {
   T_REF,  // a ByRef parameter's link to the caller's variable; never owned, never copied into variables
   T_STRING,
   T_ARRAY,
+  T_OBJECT,  // an object of a script's class; Nothing when o is null
 };
 
 struct Value;
@@ -44,6 +45,21 @@ struct Arr {
   std::vector<int32_t> ub;  // upper bound of each dimension (lower bounds are 0); empty: not allocated
   std::vector<Value> data;  // first index varies fastest
 };
+
+struct ClassDef;
+
+// An object of a script's class (detail/Object.h).
+struct Obj {
+  uint32_t rc = 1;
+  bool terminated = false;  // its Class_Terminate has run
+  ClassDef* cls = nullptr;
+  Obj* prev = nullptr;  // the session's live objects, or its objects that end
+  Obj* next = nullptr;
+  std::vector<Value> fields;
+};
+
+// The last reference to an object has gone: its Class_Terminate runs and it is freed (Object.cpp).
+void ObjectUnreferenced(Obj* o) noexcept;
 
 // Largest string and array the scripts may build.
 constexpr size_t kMaxStringLength = size_t(1) << 24;
@@ -66,6 +82,7 @@ struct Value {
     double d;
     Str* s;
     Arr* a;
+    Obj* o;
     Value* r;
     uint64_t bits;
   };
@@ -78,13 +95,13 @@ struct Value {
     if (t >= T_STRING) Retain();
   }
   Value(Value&& o) noexcept : t(o.t), fixedArr(0), bits(o.bits) { o.t = T_EMPTY; }
-  // Both assignments read the source before the old value is released: the source may live inside it
-  // (a = a(1)).
+  // Every change reads the source before the old value is released (the source may live inside it: a = a(1))
+  // and releases the old value only when the new one is in place (an object's Class_Terminate may read it).
   Value& operator=(const Value& o) {
     const uint32_t ot = o.t;
     const uint64_t ob = o.bits;
     if (ot >= T_STRING) o.Retain();
-    if (t >= T_STRING) Release();
+    const Value old(t, bits);
     t = ot;
     fixedArr = 0;
     bits = ob;
@@ -95,7 +112,7 @@ struct Value {
       const uint32_t ot = o.t;
       const uint64_t ob = o.bits;
       o.t = T_EMPTY;
-      if (t >= T_STRING) Release();
+      const Value old(t, bits);
       t = ot;
       fixedArr = 0;
       bits = ob;
@@ -106,30 +123,34 @@ struct Value {
   void Retain() const {
     if (t == T_STRING)
       ++s->rc;
-    else
+    else if (t == T_ARRAY)
       ++a->rc;
+    else if (o)
+      ++o->rc;
   }
   void Release() {
     if (t == T_STRING) {
       if (--s->rc == 0) FreeStr(s);
-    } else if (--a->rc == 0) {
-      DestroyArr(a);
+    } else if (t == T_ARRAY) {
+      if (--a->rc == 0) DestroyArr(a);
+    } else if (o && --o->rc == 0) {
+      ObjectUnreferenced(o);
     }
   }
 
   void Clear() {
-    if (t >= T_STRING) Release();
+    const Value old(t, bits);
     t = T_EMPTY;
     fixedArr = 0;
   }
   void SetInt(uint32_t type, int32_t v) {
-    if (t >= T_STRING) Release();
+    const Value old(t, bits);
     t = type;
     fixedArr = 0;
     i = v;
   }
   void SetDouble(uint32_t type, double v) {
-    if (t >= T_STRING) Release();
+    const Value old(t, bits);
     t = type;
     fixedArr = 0;
     d = v;
@@ -142,14 +163,14 @@ struct Value {
   }
   // Takes over a new string (reference count 1).
   void SetStr(Str* str) {
-    if (t >= T_STRING) Release();
+    const Value old(t, bits);
     t = T_STRING;
     fixedArr = 0;
     s = str;
   }
   void SetStr(std::string_view text) { SetStr(NewStr(text)); }
   void SetArr(Arr* arr) {
-    if (t >= T_STRING) Release();
+    const Value old(t, bits);
     t = T_ARRAY;
     fixedArr = 0;
     a = arr;
@@ -194,6 +215,18 @@ struct Value {
     x.s = NewStr(text);
     return x;
   }
+  // Takes over a reference to an object (null: Nothing).
+  static Value Object(Obj* obj) {
+    Value x;
+    x.t = T_OBJECT;
+    x.o = obj;
+    return x;
+  }
+  static Value Nothing() { return Object(nullptr); }
+
+ private:
+  // Takes over what another value held (its type and payload); released when it goes.
+  Value(uint32_t type, uint64_t payload) : t(type), bits(payload) {}
 };
 
 static_assert(sizeof(Value) == 16, "a Variant is 16 bytes");
