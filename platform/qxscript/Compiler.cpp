@@ -460,6 +460,12 @@ class Compiler {
     return k == NK::Func || k == NK::Unknown || k == NK::Method;
   }
 
+  // A member of an object (o.Method x passes x ByRef), not of Err.
+  static bool IsObjectMember(const Expr* e) {
+    return e->kind == EK::Member &&
+           !(e->a && e->a->kind == EK::Name && winplat::EqualsNoCaseCp1252(e->a->name, "err"));
+  }
+
   void ImplicitArgs(const std::vector<Expr*>& args) {
     for (Expr* a : args)
       if (a->kind == EK::Name) ImplicitLocal(a->name);
@@ -471,7 +477,7 @@ class Compiler {
       Expr* e = todo.back();
       todo.pop_back();
       if (!e) continue;
-      if ((e->kind == EK::Call && IsRoutineCall(e->name)) || e->kind == EK::Member) ImplicitArgs(e->args);
+      if ((e->kind == EK::Call && IsRoutineCall(e->name)) || IsObjectMember(e)) ImplicitArgs(e->args);
       todo.push_back(e->a);
       todo.push_back(e->b);
       for (Expr* a : e->args) todo.push_back(a);
@@ -485,7 +491,8 @@ class Compiler {
         ImplicitLocal(st->target->name);
       if (st->kind == SK::ReDim)
         for (DimItem& d : st->dims) ImplicitLocal(d.name);
-      if ((st->kind == SK::Call && IsRoutineCall(st->target->name)) || st->kind == SK::Member) ImplicitArgs(st->args);
+      if ((st->kind == SK::Call && IsRoutineCall(st->target->name)) || (st->kind == SK::Member && IsObjectMember(st->target)))
+        ImplicitArgs(st->args);
       for (Expr* e : {st->target, st->e1, st->e2, st->e3}) ScanExprImplicit(e);
       for (Expr* e : st->args) ScanExprImplicit(e);
       for (CaseClause& c : st->cases)
@@ -841,7 +848,7 @@ class Compiler {
   // A call of a routine or built-in; the result is left in R[base].
   void CallInto(std::string_view name, const std::vector<Expr*>& args, int base, int line, int col) {
     Resolved r;
-    if (IsOwnName(name)) {
+    if (IsOwnName(name) && !rs_.cls) {  // a class's routine calls itself as a member of Me
       r.kind = NK::Func;
       r.index = unit_.count(rs_.ownKey) ? unit_[rs_.ownKey].slot : s_.GlobalSlot(name);
     } else {
@@ -1336,7 +1343,7 @@ class Compiler {
       Block(c.body);
       line_ = c.line;
       col_ = c.col;
-      toEnd.push_back(Emit(OP_JMP));
+        toEnd.push_back(Emit(OP_JMP));
       PatchA(next, Here());
     }
     for (int j : toEnd) PatchA(j, Here());

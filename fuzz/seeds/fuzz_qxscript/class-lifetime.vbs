@@ -14,6 +14,7 @@ Class Node
 End Class
 Function Chain(n)
   Dim head, i, p
+  Set head = Nothing
   For i = 1 To n
     Set p = New Node
     p.Value = i

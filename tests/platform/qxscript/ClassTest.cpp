@@ -35,14 +35,16 @@ TEST_F(ScriptClasses, ConstructsGiveWhatVBScriptGives) {
        "Class Bag\n  Public Items(3)\n  Private mCount\nEnd Class\n"
        "Function Main()\n  Set b = New Bag\n  b.Items(2) = 7\n  Main = UBound(b.Items) & b.Items(2)\nEnd Function",
        "String 37"},
-      {"methods: Public and Private, ByRef arguments",
+      {"methods: Public and Private, ByRef arguments, a method calling itself",
        "Class Calc\n"
        "  Private Function Twice(x)\n    Twice = 2 * x\n  End Function\n"
        "  Public Function Quad(x)\n    Quad = Twice(Twice(x))\n  End Function\n"
+       "  Public Function Fact(n)\n    If n <= 1 Then Fact = 1 Else Fact = n * Fact(n - 1)\n  End Function\n"
        "  Sub Bump(n)\n    n = n + 1\n  End Sub\n"
        "End Class\n"
-       "Function Main()\n  Set c = New Calc\n  n = 1\n  c.Bump n\n  Main = c.Quad(n) & \" \" & n\nEnd Function",
-       "String 8 2"},
+       "Function Fact(n)\n  Fact = -1\nEnd Function\n"
+       "Function Main()\n  Set c = New Calc\n  n = 1\n  c.Bump n\n  Main = c.Quad(n) & \" \" & n & \" \" & c.Fact(5)\nEnd Function",
+       "String 8 2 120"},
       {"Property Get and Let, with an argument, Exit Property",
        "Class Temp\n  Private mC\n"
        "  Public Property Get Celsius\n    Celsius = mC\n  End Property\n"
