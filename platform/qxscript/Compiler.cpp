@@ -1216,6 +1216,10 @@ class Compiler {
     out_->classes.emplace_back(unit_[FoldName(def->name)].slot, std::move(def));
   }
 
+  // Where On Error Resume Next goes on after an error in the last statement of a block: the block's end, where
+  // a loop goes round and an If or Case skips what follows it.
+  void ResumeHere() { rs_.f->stmtStarts.push_back(static_cast<uint32_t>(Here())); }
+
   void If(Stmt* st) {
     const int cond = RegOf(st->e1);
     const int jf = Emit(OP_JMPF, 0, cond);
@@ -1226,6 +1230,7 @@ class Compiler {
     }
     line_ = st->line;
     col_ = st->col;
+    ResumeHere();
     const int jend = Emit(OP_JMP);
     PatchA(jf, Here());
     Block(st->elseBody);
@@ -1251,6 +1256,7 @@ class Compiler {
     Block(st->body);
     line_ = st->line;
     col_ = st->col;
+    ResumeHere();
     if (local)
       Emit(OP_FORLOOP, loc & kLocMask, lim, body);
     else
@@ -1271,6 +1277,7 @@ class Compiler {
     Block(st->body);
     line_ = st->line;
     col_ = st->col;
+    ResumeHere();
     Emit(OP_LOOP, top);
     PatchC(prep, Here());
     PatchC(next, Here());
@@ -1292,6 +1299,7 @@ class Compiler {
     Block(st->body);
     line_ = st->line;
     col_ = st->col;
+    ResumeHere();
     if (st->sub2 != 0) {
       line_ = st->e2->line;
       col_ = st->e2->col;
@@ -1343,7 +1351,8 @@ class Compiler {
       Block(c.body);
       line_ = c.line;
       col_ = c.col;
-        toEnd.push_back(Emit(OP_JMP));
+      ResumeHere();
+      toEnd.push_back(Emit(OP_JMP));
       PatchA(next, Here());
     }
     for (int j : toEnd) PatchA(j, Here());
