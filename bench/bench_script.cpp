@@ -1,6 +1,8 @@
 // The script host against Lua 5.4 on the same programs: a user function called as the document engine
 // calls it (the call text parsed every time), a numeric loop of 1,000,000 iterations and a string built
 // by 10,000 appends. Each Lua side runs the same program in a Lua function called through the C API.
+// Beside them, loading a macro file of 300 routines (compiled and its top-level code run), as every
+// calculation of a document does.
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
@@ -67,6 +69,33 @@ class Lua {
  private:
   lua_State* L_;
 };
+
+// A macro file as engineers write them: section values, checks with Select Case, loops over arrays.
+std::string MacroFile() {
+  std::string text = "Option Explicit\nDim Factors(9)\nConst Gamma = 1.35\n";
+  for (int k = 0; k < 100; ++k) {
+    const std::string n = std::to_string(k);
+    text += "Function Area" + n + "(b, h)\n  Area" + n + " = b * h\nEnd Function\n";
+    text += "Function Check" + n + "(s, r)\n  Dim q\n  q = s / r\n  Select Case q\n    Case Is > 1: Check" + n +
+            " = \"Nicht erfüllt\"\n    Case 0.9 To 1: Check" + n + " = \"knapp\"\n    Case Else: Check" + n +
+            " = \"erfüllt\"\n  End Select\nEnd Function\n";
+    text += "Function Sum" + n + "(n)\n  Dim i, s\n  For i = 0 To UBound(Factors)\n    s = s + Factors(i) * n * Gamma\n"
+            "  Next\n  If s > 100 Then s = 100 Else s = s + Area" + n + "(n, 2)\n  Sum" + n + " = s\nEnd Function\n";
+  }
+  text += "Dim i\nFor i = 0 To 9: Factors(i) = i / 10: Next\n";
+  return text;
+}
+
+void BM_Script_LoadMacroFile(benchmark::State& state) {
+  const std::string text = MacroFile();
+  const int session = QXSCRIPT_StartSession();
+  for (auto _ : state) {
+    QXSCRIPT_ClearSession(session);
+    if (!QXSCRIPT_AddMacro(session, text.c_str())) state.SkipWithError("the macro file did not load");
+  }
+  QXSCRIPT_EndSession(session);
+}
+BENCHMARK(BM_Script_LoadMacroFile)->Unit(benchmark::kMicrosecond);
 
 void BM_Script_UserFunction(benchmark::State& state) {
   const Script s;

@@ -387,7 +387,10 @@ class Compiler {
     return r;
   }
 
-  bool IsOwnName(std::string_view name) const { return rs_.inFunction && FoldName(name) == rs_.ownKey; }
+  // (Folding keeps a name's length: most names are told apart without it.)
+  bool IsOwnName(std::string_view name) const {
+    return rs_.inFunction && name.size() == rs_.ownKey.size() && FoldName(name) == rs_.ownKey;
+  }
 
   // The location of a variable that is assigned or changed (ReDim, For, element assignment).
   int32_t TargetLoc(std::string_view name, int line, int col) {
@@ -524,6 +527,7 @@ class Compiler {
       rs_.prop = d.prop;
       rs_.meReg = rs_.nextLocal++;
       f->meReg = rs_.meReg;
+      f->byRef.push_back(0);  // Me, behind the parameters: Run takes it as an argument
       f->isPrivate = d.isPrivate;
     }
     std::vector<std::pair<DimItem*, int>> arrays;
@@ -704,6 +708,11 @@ class Compiler {
           case NK::Field: Emit(OP_LOAD, dst, FieldLoc(rs_.meReg, r.index), 0, 1); return;
           case NK::Const:
           case NK::Builtin: return ExprTo(e, dst);
+          case NK::Unknown:
+          case NK::Func:
+            Emit(OP_CALL, r.index, dst, 0, r.check ? 1 : 0);
+            Emit(OP_LET, dst, dst, 0, 1);
+            return;
           default: break;
         }
         break;
@@ -1174,7 +1183,7 @@ class Compiler {
     }
     // The routines' names first, so that every routine sees all of them.
     std::unordered_map<int32_t, unsigned> accessors;  // member id -> bits of PropKind (1 << prop)
-    for (FuncDecl* fd : st->funcs) {
+    for (FuncDecl* fd = st->routines; fd; fd = fd->next) {
       if ((fd->prop == PROP_LET || fd->prop == PROP_SET) && fd->params.empty())
         FailAt(msg::kPropertyArgument, fd->line, fd->col);
       const std::string key = FoldName(fd->name);
@@ -1194,7 +1203,7 @@ class Compiler {
         def->defaultMember = id;
       }
     }
-    for (FuncDecl* fd : st->funcs) {
+    for (FuncDecl* fd = st->routines; fd; fd = fd->next) {
       RoutineState outer = std::move(rs_);
       rs_ = RoutineState{};
       std::unique_ptr<Function> f = CompileFunction(*fd, &scope);

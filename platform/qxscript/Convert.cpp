@@ -430,6 +430,7 @@ double ResultNumber(const Value& v) {
       double d = 0;
       return ParseNumber(v.StrView(), d) ? d : 0;
     }
+    case T_OBJECT: return ObjectResultNumber(v);
     default: return 0;
   }
 }

@@ -1,9 +1,6 @@
 // Objects of the scripts' classes: made by New, ended when their last reference goes (Class_Terminate runs
 // first, from within the operation that let go of the object; chains of objects end one after the other, not
-// by recursion), all ended with the session; their default members; the calls the interpreter makes from
-// within an operation.
-#include <optional>
-
+// by recursion), all ended with the session; their default members.
 #include "platform/qxscript/detail/Builtins.h"
 #include "platform/qxscript/detail/Lexer.h"
 #include "platform/qxscript/detail/Object.h"
@@ -118,7 +115,7 @@ void Session::RunTerminate(Obj* o) noexcept {
     Value result;
     CallNested(o->cls->term, &me, nullptr, 0, result);
   } catch (const ScriptError& e) {
-    if (e.fatal && !terminateFatal_) terminateFatal_ = e;  // the run around it stops where it ends
+    if (e.fatal && openRuns_ > 0 && !terminateFatal_) terminateFatal_ = e;  // the run around it stops at its end
   } catch (...) {
   }
   errNumber = number;
@@ -154,23 +151,6 @@ void Session::EndObjects() noexcept {
   endingAll_ = false;
 }
 
-void Session::CallNested(Function* f, const Value* me, Value* args, int nargs, Value& result) {
-  if (nestedRuns_ >= kMaxNestedRuns || frames_.size() >= kMaxCallDepth) FailFatal(msg::kRecursionTooDeep);
-  // The call is unseen by the operation around it: the routine it called last stays.
-  struct Nest {
-    explicit Nest(Session& s) : s_(s), called_(s.lastCalled_) { ++s_.nestedRuns_; }
-    ~Nest() {
-      --s_.nestedRuns_;
-      s_.lastCalled_ = called_;
-    }
-    Session& s_;
-    Function* called_;
-  } nest(*this);
-  std::optional<RunSteps> steps;
-  if (openRuns_ == 0) steps.emplace(*this);
-  Run(f, args, nargs, result, me);
-}
-
 void Session::CallDefault(const Value& obj, Value* args, int nargs, Value& out) {
   if (!obj.o) Fail(msg::kObjectNotSet);
   const ClassDef* cls = obj.o->cls;
@@ -202,12 +182,11 @@ void Session::ObjectValue(Value& v) {
   }
 }
 
-double Session::ResultOf(Value& v) {
-  if (v.t == T_OBJECT) {
-    if (!HasDefaultMember(v)) Fail(msg::kTypeMismatch);
-    ObjectValue(v);
-  }
-  return ResultNumber(v);
+double ObjectResultNumber(const Value& v) {
+  if (!HasDefaultMember(v)) Fail(msg::kTypeMismatch);
+  Value value = v;
+  v.o->cls->session->ObjectValue(value);
+  return ResultNumber(value);
 }
 
 }  // namespace qxscript

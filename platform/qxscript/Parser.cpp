@@ -426,6 +426,7 @@ class Parser {
     const Token at = tok_;
     Advance();
     Stmt* s = NewStmt(SK::Class, at);
+    FuncDecl** last = &s->routines;
     Expr* name = NewExpr(EK::Name, tok_);
     name->name = ExpectName();
     s->target = name;
@@ -449,7 +450,8 @@ class Parser {
         FuncDecl* f = ParseFunction();
         f->isPrivate = isPrivate;
         f->isDefault = isDefault;
-        s->funcs.push_back(f);
+        *last = f;
+        last = &f->next;
         continue;
       }
       if (isDefault) FailHere(msg::kSyntax);

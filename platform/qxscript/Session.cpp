@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "platform/qxscript/detail/Ast.h"
 #include "platform/qxscript/detail/Builtins.h"
@@ -32,11 +33,10 @@ void SetStepLimit(int64_t steps) { g_stepLimit.store(steps > 0 ? steps : 1, std:
 
 int64_t StepsRun() { return g_stepsRun.load(std::memory_order_relaxed); }
 
-Session::RunSteps::RunSteps(Session& s) : s_(s), granted_(StepLimit()) {
+inline Session::RunSteps::RunSteps(Session& s) : s_(s), granted_(StepLimit()) {
   if (s.budgetDepth_ > 0) granted_ = std::clamp<int64_t>(s.budgetLeft_, 0, granted_);
   s.steps_ = granted_;
   s.lastCalled_ = nullptr;
-  s.terminateFatal_.reset();
   ++s.openRuns_;
 }
 
@@ -54,6 +54,32 @@ void Session::OpenBudget(int64_t steps) {
 
 void Session::CloseBudget() {
   if (budgetDepth_ > 0) --budgetDepth_;
+}
+
+// A routine run from within an operation of the interpreter (an object's default member, Class_Terminate).
+void Session::CallNested(Function* f, const Value* me, Value* args, int nargs, Value& result) {
+  if (nestedRuns_ >= kMaxNestedRuns || frames_.size() >= kMaxCallDepth) FailFatal(msg::kRecursionTooDeep);
+  // The call is unseen by the operation around it: the routine it called last stays.
+  struct Nest {
+    explicit Nest(Session& s) : s_(s), called_(s.lastCalled_) { ++s_.nestedRuns_; }
+    ~Nest() {
+      --s_.nestedRuns_;
+      s_.lastCalled_ = called_;
+    }
+    Session& s_;
+    Function* called_;
+  } nest(*this);
+  std::optional<RunSteps> steps;
+  if (openRuns_ == 0) steps.emplace(*this);
+  // The arguments and the object behind them; Run links a ByRef parameter to its argument, so an argument
+  // that is itself a link (a variable passed on) is taken in and written back.
+  std::vector<Value> in(args, args + nargs);
+  for (Value& a : in)
+    if (a.t == T_REF) a = *a.r;
+  if (me) in.push_back(*me);
+  Run(f, in.data(), static_cast<int>(in.size()), result);
+  for (int i = 0; i < nargs; ++i)
+    if (args[i].t == T_REF && f->byRef[static_cast<size_t>(i)]) *args[i].r = std::move(in[static_cast<size_t>(i)]);
 }
 
 int Session::GlobalSlot(std::string_view name) {
@@ -133,6 +159,7 @@ bool Session::RunCompiled(CompiledUnit& unit) {
 
 bool Session::AddCode(std::string_view source, std::string_view file) {
   ClearError();
+  if (terminateFatal_) ForgetTerminateFatal();
   loads.emplace_back();
   loads.back().file = CString(file);
   try {
@@ -273,7 +300,7 @@ bool Session::ExecuteFast(std::string_view text, double& result) {
     const RunSteps run(*this);
     Value value;  // an object it holds ends while the run's steps are open
     Run(f, args, argc, value);
-    result = ResultOf(value);
+    result = ResultNumber(value);
   } catch (...) {
     if (args) stack_.Free(args, static_cast<size_t>(argc));
     throw;
@@ -284,6 +311,7 @@ bool Session::ExecuteFast(std::string_view text, double& result) {
 
 double Session::Execute(std::string_view callText) {
   ClearError();
+  if (terminateFatal_) ForgetTerminateFatal();
   strResult.clear();
   errNumber = 0;
   errDescription.clear();
@@ -308,7 +336,7 @@ double Session::Execute(std::string_view callText) {
     const RunSteps run(*this);
     Value value;
     Run(f.get(), nullptr, 0, value);
-    return ResultOf(value);
+    return ResultNumber(value);
   } catch (const ScriptError& e) {
     SetError(e);
   } catch (const std::bad_alloc&) {

@@ -299,6 +299,81 @@ void Erase(Value& v) {
 
 }  // namespace
 
+// ---- operations on objects ------------------------------------------------------------------------------------
+
+Value* Session::EnterMethod(Function* f, Value* args, int nargs, const Value& me, int32_t retReg, const Instr* pc) {
+  if (frames_.size() >= kMaxCallDepth) FailFatal(msg::kRecursionTooDeep);
+  Charge(static_cast<int64_t>(f->code.size()));
+  Value* nr = stack_.Alloc(static_cast<size_t>(f->nregs));
+  for (int i = 0; i < nargs; ++i) {
+    Value& a = args[i];
+    if (f->byRef[i]) {
+      nr[1 + i].t = T_REF;
+      nr[1 + i].r = a.t == T_REF ? a.r : &a;
+    } else if (a.t == T_REF) {
+      nr[1 + i] = *a.r;
+    } else {
+      nr[1 + i] = std::move(a);
+    }
+  }
+  nr[f->meReg] = me;
+  frames_.back().pc = pc;
+  frames_.push_back(Frame{f, nr, nullptr, retReg, false});
+  return nr;
+}
+
+Function* Session::ObjectOp(const Instr& in, Value* R, const Value* K, const Instr* pc) {
+  if (in.op == OP_NEW) {
+    const Global& g = globals[static_cast<size_t>(in.b)];
+    if (!g.cls) FailName(msg::kClassNotDefined, g.name);
+    R[in.a] = NewObject(g.cls);
+    Function* init = g.cls->init;
+    if (init) EnterMethod(init, nullptr, 0, R[in.a], in.c, pc);
+    return init;
+  }
+  const bool isSet = in.op == OP_SETMEMBER && (in.x & 1);
+  const bool own = in.op == OP_SETMEMBER ? (in.x & 2) != 0 : (in.x & 1) != 0;
+  const Value& obj = R[in.b];
+  const ClassMember& m = MemberOf(*this, obj, in.a, own, in, K);
+  Value* args = R + in.b + 1;
+  if (in.op == OP_MEMBER) {
+    if (m.kind == ClassMember::FIELD) {
+      lastCalled_ = nullptr;
+      const Value field = obj.o->fields[static_cast<size_t>(m.field)];
+      if (in.c == 0)
+        R[in.b] = field;
+      else
+        ApplyArgs(*this, field, args, in.c, R[in.b]);
+      return nullptr;
+    }
+    Function* f = Accessor(*this, m.kind == ClassMember::METHOD ? m.method : m.get, own, in, K);
+    if (in.c != f->nparams) FailName(msg::kWrongArguments, f->name);
+    EnterMethod(f, args, in.c, obj, in.b, pc);  // its value replaces the object in R[b]
+    return f;
+  }
+  Value& value = args[in.c];
+  if (isSet && value.t != T_OBJECT) Fail(msg::kObjectRequired);
+  switch (m.kind) {
+    case ClassMember::FIELD: {
+      Value& field = obj.o->fields[static_cast<size_t>(m.field)];
+      if (in.c == 0)
+        field = std::move(value);
+      else if (field.t == T_OBJECT)
+        LetDefault(Value(field), args, in.c, value);
+      else
+        SetElement(field, args, in.c, value);
+      R[in.b].Clear();  // the statement lets go of the object
+      return nullptr;
+    }
+    case ClassMember::METHOD: FailName(msg::kWrongArguments, MemberName(in.a));
+    case ClassMember::PROPERTY: break;
+  }
+  Function* f = Accessor(*this, isSet ? m.set : m.let, own, in, K);
+  if (in.c + 1 != f->nparams) FailName(msg::kWrongArguments, f->name);
+  EnterMethod(f, args, in.c + 1, obj, in.b, pc);
+  return f;
+}
+
 // ---- the loop -------------------------------------------------------------------------------------------------
 
 bool Session::HandleError(ScriptError& e, Function*& fn, Value*& R, const Instr*& pc, size_t entryDepth) {
@@ -323,20 +398,19 @@ bool Session::HandleError(ScriptError& e, Function*& fn, Value*& R, const Instr*
   return true;
 }
 
-void Session::Run(Function* entry, Value* args, int nargs, Value& result, const Value* me) {
+void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
   const RunningScope running(this);
   const size_t entryDepth = frames_.size();
   Charge(static_cast<int64_t>(entry->code.size()));
   Value* R = stack_.Alloc(static_cast<size_t>(entry->nregs));
-  for (int i = 0; i < nargs && i < entry->nparams; ++i) {
+  for (int i = 0; i < nargs; ++i) {
     if (entry->byRef[i]) {
       R[1 + i].t = T_REF;
-      R[1 + i].r = args[i].t == T_REF ? args[i].r : &args[i];
+      R[1 + i].r = &args[i];
     } else {
-      R[1 + i] = Deref(args[i]);
+      R[1 + i] = args[i];
     }
   }
-  if (me) R[entry->meReg] = *me;
   frames_.push_back(Frame{entry, R, nullptr, -1, false});
   Function* fn = entry;
   const Instr* pc = entry->code.data();
@@ -346,32 +420,6 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result, const 
     try {
       const Value* K = fn->consts.data();
       const Instr* code = fn->code.data();
-      // Enters a routine of a class (me: its object) for the operations on objects; its value goes to
-      // R[retReg] of the routine that runs now.
-      auto enter = [&](Function* f, Value* args, int nargs, const Value& me, int32_t retReg) {
-        if (frames_.size() >= kMaxCallDepth) FailFatal(msg::kRecursionTooDeep);
-        Charge(static_cast<int64_t>(f->code.size()));
-        Value* nr = stack_.Alloc(static_cast<size_t>(f->nregs));
-        for (int i = 0; i < nargs; ++i) {
-          Value& a = args[i];
-          if (f->byRef[i]) {
-            nr[1 + i].t = T_REF;
-            nr[1 + i].r = a.t == T_REF ? a.r : &a;
-          } else if (a.t == T_REF) {
-            nr[1 + i] = *a.r;
-          } else {
-            nr[1 + i] = std::move(a);
-          }
-        }
-        nr[f->meReg] = me;
-        frames_.back().pc = pc;
-        frames_.push_back(Frame{f, nr, nullptr, retReg, false});
-        fn = f;
-        R = nr;
-        K = f->consts.data();
-        code = f->code.data();
-        pc = code;
-      };
       for (;;) {
         const Instr& in = *pc++;
         switch (in.op) {
@@ -796,65 +844,16 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result, const 
             R[in.a].SetBool(same);
             break;
           }
-          case OP_NEW: {
-            const Global& g = G[in.b];
-            if (!g.cls) FailName(msg::kClassNotDefined, g.name);
-            R[in.a] = NewObject(g.cls);
-            if (g.cls->init) enter(g.cls->init, nullptr, 0, R[in.a], in.c);
-            break;
-          }
-          case OP_MEMBER: {
-            const bool own = in.x & 1;
-            const Value& obj = R[in.b];
-            const ClassMember& m = MemberOf(*this, obj, in.a, own, in, K);
-            Value* args = R + in.b + 1;
-            switch (m.kind) {
-              case ClassMember::FIELD: {
-                lastCalled_ = nullptr;
-                const Value field = obj.o->fields[static_cast<size_t>(m.field)];
-                if (in.c == 0)
-                  R[in.b] = field;
-                else
-                  ApplyArgs(*this, field, args, in.c, R[in.b]);
-                break;
-              }
-              case ClassMember::METHOD:
-              case ClassMember::PROPERTY: {
-                Function* f = Accessor(*this, m.kind == ClassMember::METHOD ? m.method : m.get, own, in, K);
-                if (in.c != f->nparams) FailName(msg::kWrongArguments, f->name);
-                enter(f, args, in.c, obj, in.b);  // the value replaces the object in R[b]
-                break;
-              }
-            }
-            break;
-          }
+          case OP_NEW:
+          case OP_MEMBER:
           case OP_SETMEMBER: {
-            const bool isSet = in.x & 1;
-            const bool own = in.x & 2;
-            const Value& obj = R[in.b];
-            const ClassMember& m = MemberOf(*this, obj, in.a, own, in, K);
-            Value* args = R + in.b + 1;
-            Value& value = args[in.c];
-            if (isSet && value.t != T_OBJECT) Fail(msg::kObjectRequired);
-            switch (m.kind) {
-              case ClassMember::FIELD: {
-                Value& field = obj.o->fields[static_cast<size_t>(m.field)];
-                if (in.c == 0)
-                  field = std::move(value);
-                else if (field.t == T_OBJECT)
-                  LetDefault(Value(field), args, in.c, value);
-                else
-                  SetElement(field, args, in.c, value);
-                R[in.b].Clear();  // the statement lets go of the object
-                break;
-              }
-              case ClassMember::METHOD: FailName(msg::kWrongArguments, MemberName(in.a));
-              case ClassMember::PROPERTY: {
-                Function* f = Accessor(*this, isSet ? m.set : m.let, own, in, K);
-                if (in.c + 1 != f->nparams) FailName(msg::kWrongArguments, f->name);
-                enter(f, args, in.c + 1, obj, in.b);
-                break;
-              }
+            Function* f = ObjectOp(in, R, K, pc);
+            if (f) {  // entered a routine of the object's class
+              fn = f;
+              R = frames_.back().R;
+              K = f->consts.data();
+              code = f->code.data();
+              pc = code;
             }
             break;
           }

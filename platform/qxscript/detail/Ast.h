@@ -59,7 +59,7 @@ enum class SK : uint8_t {
   OnError,         // sub: 1 Resume Next, 0 GoTo 0
   Member,          // a statement on an object (target is the Member expression): = e1, or a call with args
   With,            // With e1, body
-  Class,           // Class target (Name): body holds its variables (Dim, sub 1: Private), funcs its routines
+  Class,           // Class target (Name): body holds its variables (Dim, sub 1: Private); routines
 };
 
 enum ExitKind : uint8_t { EXIT_FUNCTION, EXIT_SUB, EXIT_FOR, EXIT_DO, EXIT_PROPERTY };
@@ -104,6 +104,7 @@ struct FuncDecl {
   uint8_t prop = PROP_NONE;  // a class's Property Get, Let or Set
   bool isPrivate = false;    // in a class
   bool isDefault = false;    // in a class: Public Default
+  FuncDecl* next = nullptr;  // in a class: its next routine
   int line = 0;
   int col = 0;
   std::vector<Param> params;
@@ -126,7 +127,7 @@ struct Stmt {
   std::vector<Stmt*> elseBody;
   std::vector<DimItem> dims;
   std::vector<CaseClause> cases;
-  std::vector<FuncDecl*> funcs;  // Class
+  FuncDecl* routines = nullptr;  // Class: its first routine (FuncDecl::next)
 };
 
 // Nodes in chunks of many: few allocations, and freeing never recurses.

@@ -95,7 +95,7 @@ struct Function {
   bool isPrivate = false;  // a class's routine that only the class's own code calls
   int nparams = 0;
   int meReg = 0;           // a class's routine: the register of Me
-  std::vector<uint8_t> byRef;  // per parameter
+  std::vector<uint8_t> byRef;  // per parameter (a class's routine: and Me's, ByVal)
   int nregs = 1;
   std::vector<Instr> code;
   std::vector<Value> consts;

@@ -78,8 +78,9 @@ class Session {
   void SetError(const ScriptError& e);
   void ClearError();
 
-  // Interpreter. A class's routine gets its object (me).
-  void Run(Function* f, Value* args, int nargs, Value& result, const Value* me = nullptr);
+  // Interpreter: runs a routine with as many arguments as it has parameters (a class's routine: its object
+  // behind them, for Me).
+  void Run(Function* f, Value* args, int nargs, Value& result);
   void Charge(int64_t n) {
     steps_ -= n;
     if (steps_ < 0) FailFatal(msg::kTooManySteps);
@@ -139,14 +140,15 @@ class Session {
   void LetDefault(const Value& obj, Value* args, int nargs, const Value& value);
   // A routine run from within an operation of the interpreter (a class's routine: me its object).
   void CallNested(Function* f, const Value* me, Value* args, int nargs, Value& result);
-  // A Function's value handed out of the engine as a number (QXSCRIPT_Execute): an object gives its
-  // default value, one without (or Nothing) is a type mismatch.
-  double ResultOf(Value& v);
   // The last reference to an object has gone.
   void ObjectEnded(Obj* o) noexcept;
 
  private:
+  // New, o.member and o.member = value (Vm.cpp): the routine entered (its frame pushed), if any.
+  Function* ObjectOp(const Instr& in, Value* R, const Value* K, const Instr* pc);
+  Value* EnterMethod(Function* f, Value* args, int nargs, const Value& me, int32_t retReg, const Instr* pc);
   void FinishObject(Obj* o) noexcept;
+  [[gnu::noinline]] void ForgetTerminateFatal() { terminateFatal_.reset(); }
   void RunTerminate(Obj* o) noexcept;
   // Ends every object: the session's variables let go of theirs (Class_Terminate runs), then what holds
   // itself (cycles) is freed without it.
@@ -176,7 +178,7 @@ class Session {
   bool endingAll_ = false;                              // EndObjects: no Class_Terminate runs
   int nestedRuns_ = 0;
   int openRuns_ = 0;                                    // RunSteps alive
-  std::optional<ScriptError> terminateFatal_;           // a Class_Terminate ran out of steps or stack
+  std::optional<ScriptError> terminateFatal_;  // a Class_Terminate ran out of steps or stack: the open run stops
 };
 
 // Compiles a script for the session; throws ScriptError. Nothing in the session changes except that new

@@ -60,6 +60,9 @@ struct Obj {
 
 // The last reference to an object has gone: its Class_Terminate runs and it is freed (Object.cpp).
 void ObjectUnreferenced(Obj* o) noexcept;
+// The number an object's Function value hands out of the engine (ResultNumber): its default value's; one
+// without a default member, and Nothing, are a type mismatch (Object.cpp).
+double ObjectResultNumber(const Value& v);
 
 // Largest string and array the scripts may build.
 constexpr size_t kMaxStringLength = size_t(1) << 24;
@@ -101,10 +104,7 @@ struct Value {
     const uint32_t ot = o.t;
     const uint64_t ob = o.bits;
     if (ot >= T_STRING) o.Retain();
-    const Value old(t, bits);
-    t = ot;
-    fixedArr = 0;
-    bits = ob;
+    Replace(ot, ob);
     return *this;
   }
   Value& operator=(Value&& o) noexcept {
@@ -112,10 +112,7 @@ struct Value {
       const uint32_t ot = o.t;
       const uint64_t ob = o.bits;
       o.t = T_EMPTY;
-      const Value old(t, bits);
-      t = ot;
-      fixedArr = 0;
-      bits = ob;
+      Replace(ot, ob);
     }
     return *this;
   }
@@ -128,32 +125,39 @@ struct Value {
     else if (o)
       ++o->rc;
   }
-  void Release() {
-    if (t == T_STRING) {
-      if (--s->rc == 0) FreeStr(s);
-    } else if (t == T_ARRAY) {
-      if (--a->rc == 0) DestroyArr(a);
-    } else if (o && --o->rc == 0) {
-      ObjectUnreferenced(o);
+  void Release() { ReleasePayload(t, bits); }
+  // What a value of the type held (t >= T_STRING): a string here, an array or object in Value.cpp.
+  static void ReleasePayload(uint32_t type, uint64_t payload) {
+    if (type == T_STRING) {
+      Str* str = reinterpret_cast<Str*>(static_cast<uintptr_t>(payload));
+      if (--str->rc == 0) FreeStr(str);
+    } else {
+      ReleaseShared(type, payload);
     }
   }
+  static void ReleaseShared(uint32_t type, uint64_t payload) noexcept;
 
   void Clear() {
-    const Value old(t, bits);
+    const uint32_t ot = t;
     t = T_EMPTY;
     fixedArr = 0;
+    if (ot >= T_STRING) ReleasePayload(ot, bits);  // the payload is still there
   }
   void SetInt(uint32_t type, int32_t v) {
-    const Value old(t, bits);
+    const uint32_t ot = t;
+    const uint64_t ob = bits;
     t = type;
     fixedArr = 0;
     i = v;
+    if (ot >= T_STRING) ReleasePayload(ot, ob);
   }
   void SetDouble(uint32_t type, double v) {
-    const Value old(t, bits);
+    const uint32_t ot = t;
+    const uint64_t ob = bits;
     t = type;
     fixedArr = 0;
     d = v;
+    if (ot >= T_STRING) ReleasePayload(ot, ob);
   }
   void SetDouble(double v) { SetDouble(T_DOUBLE, v); }
   void SetBool(bool b) { SetInt(T_BOOLEAN, b ? -1 : 0); }
@@ -162,19 +166,9 @@ struct Value {
     t = T_NULL;
   }
   // Takes over a new string (reference count 1).
-  void SetStr(Str* str) {
-    const Value old(t, bits);
-    t = T_STRING;
-    fixedArr = 0;
-    s = str;
-  }
+  void SetStr(Str* str) { Replace(T_STRING, reinterpret_cast<uintptr_t>(str)); }
   void SetStr(std::string_view text) { SetStr(NewStr(text)); }
-  void SetArr(Arr* arr) {
-    const Value old(t, bits);
-    t = T_ARRAY;
-    fixedArr = 0;
-    a = arr;
-  }
+  void SetArr(Arr* arr) { Replace(T_ARRAY, reinterpret_cast<uintptr_t>(arr)); }
 
   bool IsStr() const { return t == T_STRING; }
   bool IsNumber() const { return t >= T_BOOLEAN && t <= T_DATE; }
@@ -225,8 +219,15 @@ struct Value {
   static Value Nothing() { return Object(nullptr); }
 
  private:
-  // Takes over what another value held (its type and payload); released when it goes.
-  Value(uint32_t type, uint64_t payload) : t(type), bits(payload) {}
+  // Takes the type and payload (its reference, if counted, already held), then lets go of the old value.
+  void Replace(uint32_t type, uint64_t payload) {
+    const uint32_t ot = t;
+    const uint64_t ob = bits;
+    t = type;
+    fixedArr = 0;
+    bits = payload;
+    if (ot >= T_STRING) ReleasePayload(ot, ob);
+  }
 };
 
 static_assert(sizeof(Value) == 16, "a Variant is 16 bytes");
