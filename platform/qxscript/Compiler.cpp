@@ -60,7 +60,6 @@ constexpr int kMaxDims = 60;
 
 // The class whose routines are being compiled: what its members' names stand for.
 struct ClassScope {
-  ClassDef* def = nullptr;
   struct Name {
     NK kind;       // Field or Method
     int32_t index;  // field, or member id
@@ -387,7 +386,7 @@ class Compiler {
     return r;
   }
 
-  // (Folding keeps a name's length: most names are told apart without it.)
+  // Folding keeps a name's length, so that most names are told apart without folding them.
   bool IsOwnName(std::string_view name) const {
     return rs_.inFunction && name.size() == rs_.ownKey.size() && FoldName(name) == rs_.ownKey;
   }
@@ -717,10 +716,13 @@ class Compiler {
         }
         break;
       }
-      case EK::Call: return CallTo(e, dst, OP_LET);
+      case EK::Call:
       case EK::Member: {
         const int mark = rs_.freeReg;
-        MemberTo(e, dst, nullptr, OP_LET);
+        if (e->kind == EK::Call)
+          CallTo(e, dst, OP_LET);
+        else
+          MemberTo(e, dst, nullptr, OP_LET);
         rs_.freeReg = mark;
         return;
       }
@@ -1155,7 +1157,6 @@ class Compiler {
     auto def = std::make_unique<ClassDef>();
     def->name = std::string(st->target->name);
     ClassScope scope;
-    scope.def = def.get();
     for (Stmt* d : st->body) {
       for (DimItem& item : d->dims) {
         const std::string key = FoldName(item.name);

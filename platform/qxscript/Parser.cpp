@@ -446,7 +446,7 @@ class Parser {
         }
       }
       if (IsKw(KW_FUNCTION) || IsKw(KW_SUB) || IsKw(KW_PROPERTY)) {
-        if (isDefault && IsKw(KW_PROPERTY) && !(PeekName("get"))) FailHere(msg::kSyntax);
+        if (isDefault && IsKw(KW_PROPERTY) && !PeekName("get")) FailHere(msg::kSyntax);
         FuncDecl* f = ParseFunction();
         f->isPrivate = isPrivate;
         f->isDefault = isDefault;
