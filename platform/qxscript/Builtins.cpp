@@ -233,18 +233,22 @@ void FnIsNumeric(Session&, Args a, int, Value& out) { out.SetBool(IsNumericValue
 void FnIsEmpty(Session&, Args a, int, Value& out) { out.SetBool(a[0].t == T_EMPTY); }
 void FnIsNull(Session&, Args a, int, Value& out) { out.SetBool(a[0].t == T_NULL); }
 void FnIsArray(Session&, Args a, int, Value& out) { out.SetBool(a[0].t == T_ARRAY); }
-void FnIsObject(Session&, Args, int, Value& out) { out.SetBool(false); }
+void FnIsObject(Session&, Args a, int, Value& out) { out.SetBool(a[0].t == T_OBJECT); }
 
-void FnVarType(Session&, Args a, int, Value& out) {
+// An object's is its default value's; without a default member (and Nothing) vbObject.
+void FnVarType(Session& s, Args a, int, Value& out) {
+  if (HasDefaultMember(a[0])) s.ObjectValue(a[0]);
+  if (a[0].t == T_OBJECT) return out.SetInt(T_INTEGER, 9);
   static const int32_t kCodes[] = {0, 1, 11, 17, 2, 3, 4, 5, 6, 7, 10, 0, 8, 8204};
-  static_assert(std::size(kCodes) == T_ARRAY + 1, "one code for each type");
+  static_assert(std::size(kCodes) == T_ARRAY + 1, "one code for each type but objects");
   out.SetInt(T_INTEGER, kCodes[a[0].t]);
 }
 
 void FnTypeName(Session& s, Args a, int, Value& out) {
+  if (a[0].t == T_OBJECT) return SetText(s, out, a[0].o ? std::string_view(a[0].o->cls->name) : "Nothing");
   static const char* const kNames[] = {"Empty",  "Null",     "Boolean", "Byte",  "Integer", "Long",  "Single",
                                        "Double", "Currency", "Date",    "Error", "Empty",   "String", "Variant()"};
-  static_assert(std::size(kNames) == T_ARRAY + 1, "one name for each type");
+  static_assert(std::size(kNames) == T_ARRAY + 1, "one name for each type but objects");
   SetText(s, out, kNames[a[0].t]);
 }
 

@@ -12,12 +12,12 @@ namespace qxscript {
 
 namespace {
 
-// What a name stands for where it is used.
-enum class NK { Local, RefParam, Global, Unknown, Func, Const, Builtin };
+// What a name stands for where it is used (Field, Method, Me: in a class's routine).
+enum class NK { Local, RefParam, Global, Unknown, Func, Const, Builtin, Field, Method, Me };
 
 struct Resolved {
   NK kind = NK::Unknown;
-  int index = 0;  // register or global slot
+  int index = 0;  // register, global slot, field, or member id (Method)
   Value value;    // Const
   const Builtin* builtin = nullptr;
   bool check = false;  // Unknown under Option Explicit
@@ -31,7 +31,7 @@ struct LocalInfo {
 };
 
 struct UnitName {
-  enum Kind { Var, Const, Func } kind = Var;
+  enum Kind { Var, Const, Func, Class } kind = Var;
   int slot = 0;
   Value value;
   bool dimmed = false;
@@ -58,6 +58,15 @@ struct Writeback {
 
 constexpr int kMaxDims = 60;
 
+// The class whose routines are being compiled: what its members' names stand for.
+struct ClassScope {
+  struct Name {
+    NK kind;       // Field or Method
+    int32_t index;  // field, or member id
+  };
+  std::unordered_map<std::string, Name> names;  // by folded name
+};
+
 // The state of the routine being compiled.
 struct RoutineState {
   Function* f = nullptr;
@@ -69,6 +78,10 @@ struct RoutineState {
   int freeReg = 1;
   std::vector<LoopCtx> loops;
   std::map<std::pair<uint32_t, uint64_t>, int> numConsts;
+  const ClassScope* cls = nullptr;  // a class's routine
+  int meReg = 0;
+  uint8_t prop = PROP_NONE;
+  std::vector<int> withRegs;  // the objects of the enclosing With blocks
 };
 
 // A fixed-size array declared at the top level: made when the script's code starts.
@@ -163,7 +176,8 @@ class Compiler {
       return;
     }
     const int slot = s_.GlobalSlot(name);
-    if (s_.globals[slot].fn || s_.globals[slot].isConst) FailNameAt(msg::kRedefined, name, line, col);
+    if (s_.globals[slot].fn || s_.globals[slot].isConst || s_.globals[slot].cls)
+      FailNameAt(msg::kRedefined, name, line, col);
     UnitName& u = unit_[key];
     u.kind = UnitName::Var;
     u.slot = slot;
@@ -205,9 +219,22 @@ class Compiler {
     if (it != unit_.end()) FailNameAt(msg::kRedefined, d.name, d.line, d.col);
     const int slot = s_.GlobalSlot(d.name);
     const Global& g = s_.globals[slot];
-    if ((g.declared && !g.fn) || g.isConst) FailNameAt(msg::kRedefined, d.name, d.line, d.col);
+    if ((g.declared && !g.fn) || g.isConst || g.cls) FailNameAt(msg::kRedefined, d.name, d.line, d.col);
     UnitName& u = unit_[key];
     u.kind = UnitName::Func;
+    u.slot = slot;
+  }
+
+  // A class is a session-wide name, as a routine is; a later load's class of the same name replaces it.
+  void DeclareClass(const Stmt* st) {
+    const std::string_view name = st->target->name;
+    const std::string key = FoldName(name);
+    if (unit_.count(key)) FailNameAt(msg::kRedefined, name, st->line, st->col);
+    const int slot = s_.GlobalSlot(name);
+    const Global& g = s_.globals[slot];
+    if (g.declared || g.fn || g.isConst) FailNameAt(msg::kRedefined, name, st->line, st->col);
+    UnitName& u = unit_[key];
+    u.kind = UnitName::Class;
     u.slot = slot;
   }
 
@@ -220,6 +247,7 @@ class Compiler {
   void ScanTopDecls(const std::vector<Stmt*>& block) {
     for (Stmt* st : block) {
       switch (st->kind) {
+        case SK::Class: DeclareClass(st); break;
         case SK::Dim:
           for (DimItem& d : st->dims) {
             DeclareUnitVar(d.name, true, d.line, d.col);
@@ -258,7 +286,7 @@ class Compiler {
   // Assigned names: declared when the script has no Option Explicit (known after the first pass).
   void ScanTopImplicit(const std::vector<Stmt*>& block) {
     for (Stmt* st : block) {
-      if ((st->kind == SK::Assign && st->target->kind == EK::Name) || st->kind == SK::For ||
+      if (((st->kind == SK::Assign || st->kind == SK::Set) && st->target->kind == EK::Name) || st->kind == SK::For ||
           st->kind == SK::ForEach)
         implicitTop_.try_emplace(FoldName(st->target->name), ImplicitName{std::string(st->target->name), st->line, st->col});
       ForEachChildBlock(st, [this](const std::vector<Stmt*>& b) { ScanTopImplicit(b); });
@@ -274,7 +302,8 @@ class Compiler {
         break;
       case SK::For:
       case SK::ForEach:
-      case SK::Do: fn(st->body); break;
+      case SK::Do:
+      case SK::With: fn(st->body); break;
       case SK::Select:
         for (CaseClause& c : st->cases) fn(c.body);
         break;
@@ -299,8 +328,20 @@ class Compiler {
         return r;
       }
     }
+    if (rs_.cls) {
+      if (key == "me") {
+        r.kind = NK::Me;
+        return r;
+      }
+      const auto m = rs_.cls->names.find(key);
+      if (m != rs_.cls->names.end()) {
+        r.kind = m->second.kind;
+        r.index = m->second.index;
+        return r;
+      }
+    }
     auto u = unit_.find(key);
-    if (u != unit_.end()) {
+    if (u != unit_.end() && u->second.kind != UnitName::Class) {
       r.index = u->second.slot;
       switch (u->second.kind) {
         case UnitName::Var: r.kind = NK::Global; break;
@@ -309,6 +350,7 @@ class Compiler {
           r.value = u->second.value;
           break;
         case UnitName::Func: r.kind = NK::Func; break;
+        case UnitName::Class: break;
       }
       return r;
     }
@@ -347,7 +389,10 @@ class Compiler {
     return r;
   }
 
-  bool IsOwnName(std::string_view name) const { return rs_.inFunction && FoldName(name) == rs_.ownKey; }
+  // Folding keeps a name's length, so that most names are told apart without folding them.
+  bool IsOwnName(std::string_view name) const {
+    return rs_.inFunction && name.size() == rs_.ownKey.size() && FoldName(name) == rs_.ownKey;
+  }
 
   // The location of a variable that is assigned or changed (ReDim, For, element assignment).
   int32_t TargetLoc(std::string_view name, int line, int col) {
@@ -358,6 +403,7 @@ class Compiler {
       case NK::RefParam: return MakeLoc(LOC_REF, r.index);
       case NK::Global: return MakeLoc(LOC_GLOBAL, r.index);
       case NK::Unknown: return MakeLoc(r.check ? LOC_GLOBAL_CHECKED : LOC_GLOBAL, r.index);
+      case NK::Field: return FieldLoc(rs_.meReg, r.index);
       default: FailNameAt(msg::kIllegalAssignment, name, line, col);
     }
   }
@@ -416,7 +462,13 @@ class Compiler {
   bool IsRoutineCall(std::string_view name) {
     if (IsOwnName(name)) return true;
     const NK k = Resolve(name, false).kind;
-    return k == NK::Func || k == NK::Unknown;
+    return k == NK::Func || k == NK::Unknown || k == NK::Method;
+  }
+
+  // A member of an object (o.Method x passes x ByRef), not of Err.
+  static bool IsObjectMember(const Expr* e) {
+    return e->kind == EK::Member &&
+           !(e->a && e->a->kind == EK::Name && winplat::EqualsNoCaseCp1252(e->a->name, "err"));
   }
 
   void ImplicitArgs(const std::vector<Expr*>& args) {
@@ -430,7 +482,7 @@ class Compiler {
       Expr* e = todo.back();
       todo.pop_back();
       if (!e) continue;
-      if (e->kind == EK::Call && IsRoutineCall(e->name)) ImplicitArgs(e->args);
+      if ((e->kind == EK::Call && IsRoutineCall(e->name)) || IsObjectMember(e)) ImplicitArgs(e->args);
       todo.push_back(e->a);
       todo.push_back(e->b);
       for (Expr* a : e->args) todo.push_back(a);
@@ -439,12 +491,13 @@ class Compiler {
 
   void ScanLocalImplicit(const std::vector<Stmt*>& block) {
     for (Stmt* st : block) {
-      if ((st->kind == SK::Assign && st->target->kind == EK::Name) || st->kind == SK::For ||
+      if (((st->kind == SK::Assign || st->kind == SK::Set) && st->target->kind == EK::Name) || st->kind == SK::For ||
           st->kind == SK::ForEach)
         ImplicitLocal(st->target->name);
       if (st->kind == SK::ReDim)
         for (DimItem& d : st->dims) ImplicitLocal(d.name);
-      if (st->kind == SK::Call && IsRoutineCall(st->target->name)) ImplicitArgs(st->args);
+      if ((st->kind == SK::Call && IsRoutineCall(st->target->name)) || (st->kind == SK::Member && IsObjectMember(st->target)))
+        ImplicitArgs(st->args);
       for (Expr* e : {st->target, st->e1, st->e2, st->e3}) ScanExprImplicit(e);
       for (Expr* e : st->args) ScanExprImplicit(e);
       for (CaseClause& c : st->cases)
@@ -453,18 +506,28 @@ class Compiler {
     }
   }
 
-  std::unique_ptr<Function> CompileFunction(FuncDecl& d) {
+  // A routine; a class's (cls) has Me in the register behind its parameters.
+  std::unique_ptr<Function> CompileFunction(FuncDecl& d, const ClassScope* cls = nullptr) {
     auto f = std::make_unique<Function>();
     f->name = std::string(d.name);
     f->isSub = d.isSub;
     f->nparams = static_cast<int>(d.params.size());
-    BeginRoutine(f.get(), true, d.isSub, FoldName(d.name));
+    BeginRoutine(f.get(), true, d.isSub || d.prop == PROP_LET || d.prop == PROP_SET, FoldName(d.name));
     rs_.nextLocal = 1;
     for (const Param& p : d.params) {
       const int reg = AddLocal(p.name, p.line, p.col);
       if (!p.byVal) rs_.locals[FoldName(p.name)].isRef = true;
       f->byRef.push_back(p.byVal ? 0 : 1);
       (void)reg;
+    }
+    if (cls) {
+      if (rs_.nextLocal >= 4096) FailAt(msg::kTooDeep, d.line, d.col);
+      rs_.cls = cls;
+      rs_.prop = d.prop;
+      rs_.meReg = rs_.nextLocal++;
+      f->meReg = rs_.meReg;
+      f->byRef.push_back(0);  // Me, behind the parameters: Run takes it as an argument
+      f->isPrivate = d.isPrivate;
     }
     std::vector<std::pair<DimItem*, int>> arrays;
     ScanLocalDecls(d.body, arrays);
@@ -581,8 +644,12 @@ class Compiler {
     return t;
   }
 
+  // A register that holds an expression's value for the statement only.
+  bool IsTemp(int reg) const { return reg >= rs_.nextLocal; }
+
   void EmitBinary(uint8_t op, int dst, const Operand& l, const Operand& r) {
-    const int x = (l.isK ? 1 : 0) | (r.isK ? 2 : 0) | (l.literal ? 4 : 0) | (r.literal ? 8 : 0);
+    const int x = (l.isK ? 1 : 0) | (r.isK ? 2 : 0) | (l.literal ? 4 : 0) | (r.literal ? 8 : 0) |
+                  (!l.isK && IsTemp(l.index) ? 16 : 0) | (!r.isK && IsTemp(r.index) ? 32 : 0);
     Emit(static_cast<uint8_t>(BinCode(static_cast<BinOp>(op))), dst, l.index, r.index, x);
   }
 
@@ -601,7 +668,7 @@ class Compiler {
         const int base = Temps(n);
         for (int k = 0; k < n; ++k) ExprTo(e->args[k], base + k);
         Emit(OP_INDEXV, t, base, n);
-        Emit(OP_MOVE, dst, t);
+        Emit(OP_TAKE, dst, t);
         break;
       }
       case EK::Member: MemberTo(e, dst, nullptr); break;
@@ -614,8 +681,62 @@ class Compiler {
         break;
       }
       case EK::Binary: BinaryTo(e, dst); break;
+      case EK::New: Emit(OP_NEW, dst, s_.GlobalSlot(e->name), Temp()); break;
+      case EK::Is: {
+        const int b = RegOf(e->a);
+        const int c = RegOf(e->b);
+        Emit(OP_IS, dst, b, c, (IsTemp(b) ? 1 : 0) | (IsTemp(c) ? 2 : 0));
+        break;
+      }
     }
     rs_.freeReg = mark;
+  }
+
+  // An expression's value for a Let assignment (x = e): an object gives its default value.
+  void LetTo(Expr* e, int dst) {
+    switch (e->kind) {
+      case EK::Paren: return LetTo(e->a, dst);
+      case EK::Name: {
+        if (IsOwnName(e->name) && !rs_.isSub) {
+          Emit(OP_LET, dst, 0);
+          return;
+        }
+        const Resolved r = Resolve(e->name);
+        switch (r.kind) {
+          case NK::Local: Emit(OP_LET, dst, r.index); return;
+          case NK::RefParam: Emit(OP_GETREFV, dst, r.index); return;
+          case NK::Global: Emit(OP_LOADGV, dst, r.index); return;
+          case NK::Field: Emit(OP_LOAD, dst, FieldLoc(rs_.meReg, r.index), 0, 1); return;
+          case NK::Const:
+          case NK::Builtin: return ExprTo(e, dst);
+          case NK::Unknown:
+          case NK::Func:
+            Emit(OP_CALL, r.index, dst, 0, r.check ? 1 : 0);
+            Emit(OP_LET, dst, dst, 0, 1);
+            return;
+          default: break;
+        }
+        break;
+      }
+      case EK::Call:
+      case EK::Member: {
+        const int mark = rs_.freeReg;
+        if (e->kind == EK::Call)
+          CallTo(e, dst, OP_LET);
+        else
+          MemberTo(e, dst, nullptr, OP_LET);
+        rs_.freeReg = mark;
+        return;
+      }
+      case EK::Const:  // Nothing
+        if (e->value.t != T_OBJECT) return ExprTo(e, dst);
+        break;
+      case EK::Index:
+      case EK::New: break;
+      default: return ExprTo(e, dst);
+    }
+    ExprTo(e, dst);
+    Emit(OP_LET, dst, dst, 0, 1);
   }
 
   // A chain of left-associative operators (a + b + c ...) is compiled in a loop, not by recursion.
@@ -673,6 +794,25 @@ class Compiler {
       case NK::Builtin:
         if (!MisusedBuiltin(r.builtin, true)) Emit(OP_CALLB, BuiltinIndex(r.builtin), dst, 0);
         break;
+      case NK::Field: Emit(OP_LOAD, dst, FieldLoc(rs_.meReg, r.index)); break;
+      case NK::Me: Emit(OP_MOVE, dst, rs_.meReg); break;
+      case NK::Method: {
+        const int base = Temp();
+        CallInto(e->name, {}, base, e->line, e->col, true);
+        Emit(OP_TAKE, dst, base);
+        break;
+      }
+    }
+  }
+
+  // The location of a variable a routine can pass ByRef or change (not its own name).
+  bool VariableLoc(const Resolved& r, int32_t& loc) const {
+    switch (r.kind) {
+      case NK::Local: loc = MakeLoc(LOC_LOCAL, r.index); return true;
+      case NK::RefParam: loc = MakeLoc(LOC_REF, r.index); return true;
+      case NK::Global: loc = MakeLoc(LOC_GLOBAL, r.index); return true;
+      case NK::Field: loc = FieldLoc(rs_.meReg, r.index); return true;
+      default: return false;
     }
   }
 
@@ -687,17 +827,14 @@ class Compiler {
           Emit(OP_MKREF, dst, MakeLoc(LOC_LOCAL, 0));
           continue;
         }
-        const Resolved r = Resolve(a->name);
-        if (r.kind == NK::Local || r.kind == NK::RefParam || r.kind == NK::Global) {
-          const LocKind kind = r.kind == NK::Local ? LOC_LOCAL : r.kind == NK::RefParam ? LOC_REF : LOC_GLOBAL;
-          Emit(OP_MKREF, dst, MakeLoc(kind, r.index));
+        int32_t loc = 0;
+        if (VariableLoc(Resolve(a->name), loc)) {
+          Emit(OP_MKREF, dst, loc);
           continue;
         }
       } else if (a->kind == EK::Call && !IsOwnName(a->name) && a->args.size() <= kMaxDims) {
-        const Resolved r = Resolve(a->name);
-        if (r.kind == NK::Local || r.kind == NK::RefParam || r.kind == NK::Global) {
-          const LocKind kind = r.kind == NK::Local ? LOC_LOCAL : r.kind == NK::RefParam ? LOC_REF : LOC_GLOBAL;
-          const int32_t loc = MakeLoc(kind, r.index);
+        int32_t loc = 0;
+        if (VariableLoc(Resolve(a->name), loc)) {
           const int n = static_cast<int>(a->args.size());
           const int ib = Temps(n);
           for (int k = 0; k < n; ++k) ExprTo(a->args[k], ib + k);
@@ -727,11 +864,20 @@ class Compiler {
     return true;
   }
 
+  // After a call: array elements passed to ByRef parameters take back what the routine left in them.
+  void EmitWritebacks(const std::vector<Writeback>& wb) {
+    for (const Writeback& w : wb) {
+      const int j = Emit(OP_JNBYREF, 0, w.arg);
+      Emit(OP_SETINDEX, w.loc, w.idxBase, w.reg, w.n | 0x40);
+      PatchA(j, Here());
+    }
+  }
+
   // A call of a routine or built-in, for its value or as a statement; the result is left in R[base].
   void CallInto(std::string_view name, const std::vector<Expr*>& args, int base, int line, int col,
                 bool asValue) {
     Resolved r;
-    if (IsOwnName(name)) {
+    if (IsOwnName(name) && !rs_.cls) {  // a class's routine calls itself as a member of Me
       r.kind = NK::Func;
       r.index = unit_.count(rs_.ownKey) ? unit_[rs_.ownKey].slot : s_.GlobalSlot(name);
     } else {
@@ -744,13 +890,18 @@ class Compiler {
         std::vector<Writeback> wb;
         RoutineArgs(args, base, wb);
         Emit(OP_CALL, r.index, base, n, r.check ? 1 : 0);
-        for (const Writeback& w : wb) {
-          const int j = Emit(OP_JNBYREF, 0, w.arg);
-          Emit(OP_SETINDEX, w.loc, w.idxBase, w.reg, w.n);
-          PatchA(j, Here());
-        }
+        EmitWritebacks(wb);
         break;
       }
+      case NK::Method:  // a member of the routine's own class, called on Me
+        Emit(OP_MOVE, base, rs_.meReg);
+        MemberCallInto(r.index, args, base, 1, kNoText);
+        break;
+      case NK::Me:
+        Emit(OP_MOVE, base, rs_.meReg);
+        ValueArgs(args, base);
+        Emit(OP_INDEXV, base, base + 1, n);
+        break;
       case NK::Builtin: {
         if (MisusedBuiltin(r.builtin, asValue)) break;
         // Arguments left out at the end are not passed: the built-in takes its defaults.
@@ -766,39 +917,54 @@ class Compiler {
       }
       case NK::Local:
       case NK::RefParam:
-      case NK::Global: {
+      case NK::Global:
+      case NK::Field: {
         if (n > kMaxDims) FailAt(msg::kSubscript, line, col);
-        const LocKind kind = r.kind == NK::Local ? LOC_LOCAL : r.kind == NK::RefParam ? LOC_REF : LOC_GLOBAL;
+        int32_t loc = 0;
+        VariableLoc(r, loc);
         ValueArgs(args, base);
-        Emit(OP_INDEX, base, MakeLoc(kind, r.index), base + 1, n);
+        Emit(OP_INDEX, base, loc, base + 1, n);
         break;
       }
       case NK::Const: Emit(OP_FAIL, KText(msg::kTypeMismatch)); break;
     }
   }
 
-  void CallTo(Expr* e, int dst) {
+  // finalOp: OP_TAKE, or OP_LET for a Let assignment's value.
+  void CallTo(Expr* e, int dst, uint8_t finalOp = OP_TAKE) {
     const int base = Temps(static_cast<int>(e->args.size()) + 1);
     CallInto(e->name, e->args, base, e->line, e->col, true);
-    Emit(OP_MOVE, dst, base);
+    Emit(finalOp, dst, base, 0, finalOp == OP_LET ? 1 : 0);
   }
 
   // The root name of a member expression (Err in Err.Number).
   static Expr* MemberRoot(Expr* e) {
-    while (e->kind == EK::Member || e->kind == EK::Index) e = e->a;
+    while ((e->kind == EK::Member || e->kind == EK::Index) && e->a) e = e->a;
     return e;
   }
 
-  // Err.Number, Err.Description, Err.Source, Err.Clear, Err.Raise; any other member needs an object.
-  void MemberTo(Expr* e, int dst, const std::vector<Expr*>* stmtArgs) {
-    Expr* root = MemberRoot(e);
-    FailObjectRequired(e, dst, stmtArgs, root);
+  // An object expression as written, for messages ("a.b"; "" for others); its constant, kNoText without.
+  static constexpr int kNoText = 0xFFFF;
+  static std::string ObjectText(const Expr* e) {
+    if (!e) return "";
+    switch (e->kind) {
+      case EK::Name:
+      case EK::Call: return std::string(e->name);
+      case EK::Member: return ObjectText(e->a) + "." + std::string(e->name);
+      default: return "";
+    }
+  }
+  int TextK(const Expr* e) {
+    const std::string text = ObjectText(e);
+    if (text.empty()) return kNoText;
+    const int k = KText(text);
+    return k < kNoText ? k : kNoText;
   }
 
   // Err.Number = value and the other properties of Err that a script sets; false for any other target.
   bool ErrAssignment(Stmt* st) {
     Expr* t = st->target;
-    if (t->kind != EK::Member || !t->args.empty() || t->a->kind != EK::Name ||
+    if (t->kind != EK::Member || !t->args.empty() || !t->a || t->a->kind != EK::Name ||
         !winplat::EqualsNoCaseCp1252(t->a->name, "err") || Resolve("Err").kind != NK::Builtin)
       return false;
     const Builtin* b = FindBuiltin("err." + FoldName(t->name) + "=");
@@ -809,13 +975,56 @@ class Compiler {
     return true;
   }
 
-  void FailObjectRequired(Expr* e, int dst, const std::vector<Expr*>* stmtArgs, Expr* root) {
-    if (e->kind == EK::Member && e->a->kind == EK::Name && winplat::EqualsNoCaseCp1252(e->a->name, "err") &&
+  // The object of a member expression into R[dst]: an expression's, or the enclosing With's (a null).
+  void ObjectTo(Expr* a, int dst) {
+    if (a) return ExprTo(a, dst);
+    if (rs_.withRegs.empty()) FailAt(msg::kUnqualifiedReference, line_, col_);
+    Emit(OP_MOVE, dst, rs_.withRegs.back());
+  }
+
+  // obj.member(args) with the object in R[base]: the member's value (or what the call gives) in R[base].
+  void MemberCallInto(int32_t id, const std::vector<Expr*>& args, int base, int x, int textK) {
+    std::vector<Writeback> wb;
+    RoutineArgs(args, base, wb);
+    const int at = Emit(OP_MEMBER, id, base, static_cast<int>(args.size()), x);
+    rs_.f->code[at].pad = static_cast<uint16_t>(textK);
+    EmitWritebacks(wb);
+  }
+
+  // obj.member(args) = value (Set: an object), with the object in R[base].
+  void SetMemberInto(int32_t id, const std::vector<Expr*>& args, Expr* value, bool isSet, int base, int x,
+                     int textK) {
+    std::vector<Writeback> wb;  // no write-back into array elements passed to a property
+    RoutineArgs(args, base, wb);
+    const int n = static_cast<int>(args.size());
+    if (isSet)
+      ExprTo(value, base + n + 1);
+    else
+      LetTo(value, base + n + 1);
+    const int at = Emit(OP_SETMEMBER, id, base, n, x | (isSet ? 1 : 0));
+    rs_.f->code[at].pad = static_cast<uint16_t>(textK);
+  }
+
+  // A.b(args) = value, or with a name of the routine's own class (Property Let or Set on Me).
+  void SetMember(Expr* t, Expr* value, bool isSet) {
+    const int base = Temps(static_cast<int>(t->args.size()) + 2);
+    ObjectTo(t->a, base);
+    SetMemberInto(s_.MemberId(t->name), t->args, value, isSet, base, 0, TextK(t->a));
+  }
+  void SetOwnMember(int32_t id, const std::vector<Expr*>& args, Expr* value, bool isSet) {
+    const int base = Temps(static_cast<int>(args.size()) + 2);
+    Emit(OP_MOVE, base, rs_.meReg);
+    SetMemberInto(id, args, value, isSet, base, 2, kNoText);
+  }
+
+  // Err.Number, Err.Description, Err.Source, Err.Clear, Err.Raise are built-ins; any other member is an
+  // object's. finalOp: OP_TAKE, or OP_LET for a Let assignment's value.
+  void MemberTo(Expr* e, int dst, const std::vector<Expr*>* stmtArgs, uint8_t finalOp = OP_TAKE) {
+    const std::vector<Expr*>& args = e->args.empty() && stmtArgs ? *stmtArgs : e->args;
+    const int base = Temps(static_cast<int>(args.size()) + 1);
+    if (e->a && e->a->kind == EK::Name && winplat::EqualsNoCaseCp1252(e->a->name, "err") &&
         Resolve("Err").kind == NK::Builtin) {
-      const Builtin* b = FindBuiltin("err." + FoldName(e->name));
-      if (b) {
-        const std::vector<Expr*>& args = e->args.empty() && stmtArgs ? *stmtArgs : e->args;
-        const int base = Temps(static_cast<int>(args.size()) + 1);
+      if (const Builtin* b = FindBuiltin("err." + FoldName(e->name))) {
         ValueArgs(args, base);
         Emit(OP_CALLB, BuiltinIndex(b), base, static_cast<int>(args.size()));
         if (dst >= 0) Emit(OP_MOVE, dst, base);
@@ -823,6 +1032,13 @@ class Compiler {
       }
     }
     // The object is evaluated first: CreateObject(...).Run fails as CreateObject does.
+    ObjectTo(e->a, base);
+    MemberCallInto(s_.MemberId(e->name), args, base, 0, TextK(e->a));
+    if (dst >= 0) Emit(finalOp, dst, base, 0, finalOp == OP_LET ? 1 : 0);
+  }
+
+  // A statement on an object that is no member (a(1)(2) = x): it needs an object where there is none.
+  void FailObjectRequired(Expr* root) {
     const int t = Temp();
     ExprTo(root, t);
     Emit(OP_FAIL, KText(WithName(msg::kObjectRequired, root->name)));
@@ -845,7 +1061,10 @@ class Compiler {
         const std::string_view name = st->target->name;
         if (!IsOwnName(name)) {
           const Resolved r = Resolve(name);
-          if ((r.kind == NK::Local || r.kind == NK::RefParam || r.kind == NK::Global) && st->args.empty()) break;
+          if ((r.kind == NK::Local || r.kind == NK::RefParam || r.kind == NK::Global || r.kind == NK::Field ||
+               r.kind == NK::Me) &&
+              st->args.empty())
+            break;
         }
         CallInto(name, st->args, base, st->line, st->col, false);
         break;
@@ -872,15 +1091,19 @@ class Compiler {
       case SK::Do: Do(st); break;
       case SK::Select: Select(st); break;
       case SK::Exit: Exit(st); break;
-      case SK::Set: Emit(OP_FAIL, KText(WithName(msg::kNotAllowed, "Set"))); break;
+      case SK::Set: SetStatement(st); break;
       case SK::OnError: Emit(OP_ONERROR, 0, 0, 0, st->sub); break;
       case SK::Member:
         if (st->e1 && ErrAssignment(st)) break;
-        if (!st->e1 && st->target->kind == EK::Member)
-          MemberTo(st->target, -1, &st->args);
+        if (st->target->kind != EK::Member)
+          FailObjectRequired(MemberRoot(st->target));
+        else if (st->e1)
+          SetMember(st->target, st->e1, false);
         else
-          FailObjectRequired(st->target, -1, nullptr, MemberRoot(st->target));
+          MemberTo(st->target, -1, &st->args);
         break;
+      case SK::With: With(st); break;
+      case SK::Class: Class(st); break;
     }
     rs_.freeReg = mark;
   }
@@ -888,27 +1111,64 @@ class Compiler {
   void Assign(Stmt* st) {
     Expr* t = st->target;
     if (t->kind == EK::Name) {
-      if (IsOwnName(t->name) && !rs_.isSub) return ExprTo(st->e1, 0);
+      if (IsOwnName(t->name) && !rs_.isSub) return LetTo(st->e1, 0);
       const Resolved r = Resolve(t->name);
       switch (r.kind) {
-        case NK::Local: return ExprTo(st->e1, r.index);
+        case NK::Local: return LetTo(st->e1, r.index);
         case NK::RefParam: {
           const int tmp = Temp();
-          ExprTo(st->e1, tmp);
+          LetTo(st->e1, tmp);
           Emit(OP_SETREF, r.index, tmp);
           return;
         }
         case NK::Global:
         case NK::Unknown: {
           const int tmp = Temp();
-          ExprTo(st->e1, tmp);
+          LetTo(st->e1, tmp);
           Emit(OP_STOREG, r.index, tmp, 0, r.check ? 1 : 0);
           return;
         }
+        case NK::Field: {
+          const int tmp = Temp();
+          LetTo(st->e1, tmp);
+          Emit(OP_STORE, FieldLoc(rs_.meReg, r.index), tmp);
+          return;
+        }
+        case NK::Method: return SetOwnMember(r.index, {}, st->e1, false);
         default: FailNameAt(msg::kIllegalAssignment, t->name, st->line, st->col);
       }
     }
-    // An element: a(i, j) = value.
+    // An element: a(i, j) = value; a property of the routine's own class with arguments.
+    if (!IsOwnName(t->name)) {
+      const Resolved r = Resolve(t->name);
+      if (r.kind == NK::Method) return SetOwnMember(r.index, t->args, st->e1, false);
+    }
+    if (t->args.size() > kMaxDims) FailAt(msg::kSubscript, st->line, st->col);
+    const int32_t loc = TargetLoc(t->name, st->line, st->col);
+    const int n = static_cast<int>(t->args.size());
+    const int base = Temps(n);
+    for (int k = 0; k < n; ++k) ExprTo(t->args[k], base + k);
+    const int val = Temp();
+    LetTo(st->e1, val);
+    Emit(OP_SETINDEX, loc, base, val, n);
+  }
+
+  // Set target = object: a variable, an element, the routine's own value, a property or an object's member.
+  void SetStatement(Stmt* st) {
+    Expr* t = st->target;
+    if (t->kind == EK::Member) return SetMember(t, st->e1, true);
+    if (t->kind != EK::Name && t->kind != EK::Call) FailAt(msg::kSyntax, st->line, st->col);
+    const bool own = IsOwnName(t->name) && !rs_.isSub;
+    if (!own) {
+      const Resolved r = Resolve(t->name);
+      if (r.kind == NK::Method) return SetOwnMember(r.index, t->args, st->e1, true);
+    }
+    if (t->kind == EK::Name) {
+      const int32_t loc = own ? MakeLoc(LOC_LOCAL, 0) : TargetLoc(t->name, st->line, st->col);
+      const int reg = RegOf(st->e1);
+      Emit(OP_SETOBJ, loc, reg, 0, IsTemp(reg) ? 1 : 0);
+      return;
+    }
     if (t->args.size() > kMaxDims) FailAt(msg::kSubscript, st->line, st->col);
     const int32_t loc = TargetLoc(t->name, st->line, st->col);
     const int n = static_cast<int>(t->args.size());
@@ -916,8 +1176,101 @@ class Compiler {
     for (int k = 0; k < n; ++k) ExprTo(t->args[k], base + k);
     const int val = Temp();
     ExprTo(st->e1, val);
+    Emit(OP_OBJCHECK, val);
     Emit(OP_SETINDEX, loc, base, val, n);
+    Emit(OP_LOADK, val, K(Value()));  // the statement's copy lets go of the object
   }
+
+  // With object ... End With: .member names a member of the object, kept in a register for the block.
+  void With(Stmt* st) {
+    const int reg = Temp();
+    ExprTo(st->e1, reg);
+    Emit(OP_OBJCHECK, reg);
+    rs_.withRegs.push_back(reg);
+    Block(st->body);
+    rs_.withRegs.pop_back();
+    line_ = st->line;
+    col_ = st->col;
+    Emit(OP_LOADK, reg, K(Value()));
+  }
+
+  // Class name ... End Class: the class's variables and routines; its routines see its members by name.
+  void Class(Stmt* st) {
+    auto def = std::make_unique<ClassDef>();
+    def->name = std::string(st->target->name);
+    ClassScope scope;
+    for (Stmt* d : st->body) {
+      for (DimItem& item : d->dims) {
+        const std::string key = FoldName(item.name);
+        if (scope.names.count(key)) FailNameAt(msg::kRedefined, item.name, item.line, item.col);
+        ClassField& f = def->fields.emplace_back();
+        f.name = std::string(item.name);
+        f.isPublic = d->sub == 0;
+        f.isArray = item.isArray;
+        if (item.isArray) {
+          for (const Value& b : ArrayBounds(item)) {
+            try {
+              f.bounds.push_back(ToLong(b));
+            } catch (ScriptError& e) {
+              FailAt(e.message, item.line, item.col);
+            }
+          }
+        }
+        const int index = static_cast<int>(def->fields.size()) - 1;
+        if (index > 0xFFFF) FailAt(msg::kOutOfMemory, item.line, item.col);
+        ClassMember& m = def->members[s_.MemberId(item.name)];
+        m.kind = ClassMember::FIELD;
+        m.field = index;
+        scope.names[key] = {NK::Field, index};
+      }
+    }
+    // The routines' names first, so that every routine sees all of them.
+    std::unordered_map<int32_t, unsigned> accessors;  // member id -> bits of PropKind (1 << prop)
+    for (FuncDecl* fd = st->routines; fd; fd = fd->next) {
+      if ((fd->prop == PROP_LET || fd->prop == PROP_SET) && fd->params.empty())
+        FailAt(msg::kPropertyArgument, fd->line, fd->col);
+      const std::string key = FoldName(fd->name);
+      if (fd->isSub && (key == "class_initialize" || key == "class_terminate") && !fd->params.empty())
+        FailAt(msg::kClassEventArguments, fd->line, fd->col);
+      const int32_t id = s_.MemberId(fd->name);
+      unsigned& have = accessors[id];
+      const auto known = scope.names.find(key);
+      if (known != scope.names.end() &&
+          (fd->prop == PROP_NONE || known->second.kind != NK::Method || (have & (1u << fd->prop)) || (have & 1u)))
+        FailNameAt(msg::kRedefined, fd->name, fd->line, fd->col);
+      have |= 1u << fd->prop;
+      scope.names[key] = {NK::Method, id};
+      def->members[id].kind = fd->prop == PROP_NONE ? ClassMember::METHOD : ClassMember::PROPERTY;
+      if (fd->isDefault) {
+        if (def->defaultMember >= 0) FailAt(msg::kMultipleDefault, fd->line, fd->col);
+        def->defaultMember = id;
+      }
+    }
+    for (FuncDecl* fd = st->routines; fd; fd = fd->next) {
+      RoutineState outer = std::move(rs_);
+      rs_ = RoutineState{};
+      std::unique_ptr<Function> f = CompileFunction(*fd, &scope);
+      rs_ = std::move(outer);
+      ClassMember& m = def->members[s_.MemberId(fd->name)];
+      switch (fd->prop) {
+        case PROP_GET: m.get = f.get(); break;
+        case PROP_LET: m.let = f.get(); break;
+        case PROP_SET: m.set = f.get(); break;
+        default: m.method = f.get(); break;
+      }
+      if (fd->isSub) {
+        const std::string key = FoldName(fd->name);
+        if (key == "class_initialize") def->init = f.get();
+        if (key == "class_terminate") def->term = f.get();
+      }
+      def->routines.push_back(std::move(f));
+    }
+    out_->classes.emplace_back(unit_[FoldName(def->name)].slot, std::move(def));
+  }
+
+  // Where On Error Resume Next goes on after an error in the last statement of a block: the block's end, where
+  // a loop goes round and an If or Case skips what follows it.
+  void ResumeHere() { rs_.f->stmtStarts.push_back(static_cast<uint32_t>(Here())); }
 
   void If(Stmt* st) {
     const int cond = RegOf(st->e1);
@@ -929,6 +1282,7 @@ class Compiler {
     }
     line_ = st->line;
     col_ = st->col;
+    ResumeHere();
     const int jend = Emit(OP_JMP);
     PatchA(jf, Here());
     Block(st->elseBody);
@@ -954,6 +1308,7 @@ class Compiler {
     Block(st->body);
     line_ = st->line;
     col_ = st->col;
+    ResumeHere();
     if (local)
       Emit(OP_FORLOOP, loc & kLocMask, lim, body);
     else
@@ -974,11 +1329,13 @@ class Compiler {
     Block(st->body);
     line_ = st->line;
     col_ = st->col;
+    ResumeHere();
     Emit(OP_LOOP, top);
     PatchC(prep, Here());
     PatchC(next, Here());
     for (int j : rs_.loops.back().exits) PatchA(j, Here());
     rs_.loops.pop_back();
+    Emit(OP_LOADK, h, K(Value()));  // the loop's copy of the array lets go of it
   }
 
   void Do(Stmt* st) {
@@ -994,6 +1351,7 @@ class Compiler {
     Block(st->body);
     line_ = st->line;
     col_ = st->col;
+    ResumeHere();
     if (st->sub2 != 0) {
       line_ = st->e2->line;
       col_ = st->e2->col;
@@ -1035,6 +1393,7 @@ class Compiler {
       Block(c.body);
       line_ = c.line;
       col_ = c.col;
+      ResumeHere();
       toEnd.push_back(Emit(OP_JMP));
       PatchA(next, Here());
     }
@@ -1045,7 +1404,12 @@ class Compiler {
     switch (st->sub) {
       case EXIT_FUNCTION:
       case EXIT_SUB:
-        if (!rs_.inFunction || rs_.isSub != (st->sub == EXIT_SUB)) FailAt(msg::kInvalidExit, st->line, st->col);
+        if (!rs_.inFunction || rs_.prop != PROP_NONE || rs_.isSub != (st->sub == EXIT_SUB))
+          FailAt(msg::kInvalidExit, st->line, st->col);
+        Emit(OP_RET);
+        return;
+      case EXIT_PROPERTY:
+        if (rs_.prop == PROP_NONE) FailAt(msg::kInvalidExit, st->line, st->col);
         Emit(OP_RET);
         return;
       default: {

@@ -87,7 +87,7 @@ constexpr NumberedMessage kNumberedMessages[] = {
     {503, "Objekt nicht sicher für Initialisierung"},
     {504, "Objekt nicht sicher für Erstellung"},
     {505, "Ungültiger oder nicht qualifizierter Verweis"},
-    {506, "Klasse wurde nicht definiert"},
+    {506, msg::kClassNotDefined},
     {507, "Eine Ausnahme ist aufgetreten"},
 };
 
@@ -519,6 +519,7 @@ double ResultNumber(const Value& v) {
       double d = 0;
       return ParseNumber(v.StrView(), d) ? d : 0;
     }
+    case T_OBJECT: return ObjectResultNumber(v);
     default: return 0;
   }
 }

@@ -28,6 +28,13 @@ class Parser {
         prog_.Reset();
         continue;
       }
+      if (IsKw(KW_CLASS)) {
+        Stmt* st = ParseClass();
+        EndOfStatement();
+        onItem(st, nullptr);
+        prog_.Reset();
+        continue;
+      }
       if (IsKw(KW_OPTION)) {
         Advance();
         if (tok_.kind != TK_NAME || !Is(tok_.text, "explicit")) Expected("Explicit");
@@ -69,6 +76,12 @@ class Parser {
     const Token next = lex_.Next();
     lex_.Restore(s);
     return next.kind == TK_KEYWORD && next.sub == kw;
+  }
+  bool PeekName(const char* lower) {
+    const Lexer::State s = lex_.Save();
+    const Token next = lex_.Next();
+    lex_.Restore(s);
+    return next.kind == TK_NAME && Is(next.text, lower);
   }
   [[noreturn]] void FailHere(std::string_view message) const {
     throw ScriptError{std::string(message), tok_.line, tok_.col};
@@ -172,6 +185,7 @@ class Parser {
         case KW_XOR: op = B_XOR; return 3;
         case KW_EQV: op = B_EQV; return 2;
         case KW_IMP: op = B_IMP; return 1;
+        case KW_IS: op = static_cast<BinOp>(kOpIs); return 7;
         default: return 0;
       }
     }
@@ -190,7 +204,7 @@ class Parser {
       const Token at = tok_;
       Advance();
       Expr* right = ParseBinary(prec + 1);
-      Expr* e = NewExpr(EK::Binary, at);
+      Expr* e = NewExpr(op == kOpIs ? EK::Is : EK::Binary, at);
       e->op = op;
       e->a = left;
       e->b = right;
@@ -275,6 +289,12 @@ class Parser {
     const Token at = tok_;
     if (AtName()) {
       Advance();
+      if (tok_.kind == TK_NAME && at.kind == TK_NAME && Is(at.text, "new")) {
+        Expr* e = NewExpr(EK::New, at);
+        e->name = tok_.text;
+        Advance();
+        return e;
+      }
       if (IsOp(OT_LPAREN)) {
         Expr* e = NewExpr(EK::Call, at);
         e->name = at.text;
@@ -305,8 +325,8 @@ class Parser {
         switch (tok_.sub) {
           case KW_TRUE: e->value = Value::Bool(true); break;
           case KW_FALSE: e->value = Value::Bool(false); break;
-          case KW_EMPTY:
-          case KW_NOTHING: break;
+          case KW_EMPTY: break;
+          case KW_NOTHING: e->value = Value::Nothing(); break;
           case KW_NULL: e->value = Value::Null(); break;
           default: FailHere(msg::kSyntax);
         }
@@ -321,6 +341,7 @@ class Parser {
           ExpectOp(OT_RPAREN, ")");
           return e;
         }
+        if (IsOp(OT_DOT)) return ParseWithMember();
         FailHere(msg::kSyntax);
       default: FailHere(msg::kSyntax);
     }
@@ -373,8 +394,14 @@ class Parser {
     inRoutine_ = true;
     if (IsKw(KW_PUBLIC) || IsKw(KW_PRIVATE)) Advance();
     const bool isSub = IsKw(KW_SUB);
+    const bool isProperty = IsKw(KW_PROPERTY);  // only a class's
     Advance();
     FuncDecl& f = prog_.funcs.emplace_back();
+    if (isProperty) {
+      f.prop = IsName("get") ? PROP_GET : IsKw(KW_LET) ? PROP_LET : IsKw(KW_SET) ? PROP_SET : PROP_NONE;
+      if (f.prop == PROP_NONE) Expected("'Get', 'Let' oder 'Set'");
+      Advance();
+    }
     f.isSub = isSub;
     f.line = tok_.line;
     f.col = tok_.col;
@@ -409,17 +436,89 @@ class Parser {
     }
     EndOfStatement();
     ParseBlock(f.body);
-    ExpectEnd(isSub ? KW_SUB : KW_FUNCTION);
+    ExpectEnd(isProperty ? KW_PROPERTY : isSub ? KW_SUB : KW_FUNCTION);
     EndOfStatement();
     inRoutine_ = false;
     return &f;
+  }
+
+  // Class name ... End Class: its variables (Public, Private, Dim) and routines (Sub, Function, Property
+  // Get/Let/Set; Public Default for one of them).
+  Stmt* ParseClass() {
+    const Token at = tok_;
+    Advance();
+    Stmt* s = NewStmt(SK::Class, at);
+    FuncDecl** last = &s->routines;
+    Expr* name = NewExpr(EK::Name, tok_);
+    name->name = ExpectName();
+    s->target = name;
+    EndOfStatement();
+    for (;;) {
+      SkipSeparators();
+      if (IsKw(KW_END) && PeekKw(KW_CLASS)) break;
+      const Token mat = tok_;
+      const bool isPrivate = IsKw(KW_PRIVATE);
+      const bool isPublic = IsKw(KW_PUBLIC);
+      bool isDefault = false;
+      if (isPrivate || isPublic) {
+        Advance();
+        if (isPublic && IsName("default")) {
+          isDefault = true;
+          Advance();
+        }
+      }
+      if (IsKw(KW_FUNCTION) || IsKw(KW_SUB) || IsKw(KW_PROPERTY)) {
+        if (isDefault && IsKw(KW_PROPERTY) && !PeekName("get")) FailHere(msg::kSyntax);
+        FuncDecl* f = ParseFunction();
+        f->isPrivate = isPrivate;
+        f->isDefault = isDefault;
+        *last = f;
+        last = &f->next;
+        continue;
+      }
+      if (isDefault) FailHere(msg::kSyntax);
+      if (!isPrivate && !isPublic) {
+        if (!IsKw(KW_DIM)) ExpectedQuoted("End Class");
+        Advance();
+      }
+      Stmt* d = NewStmt(SK::Dim, mat);
+      d->sub = isPrivate ? 1 : 0;
+      ParseDimList(d, false);
+      EndOfStatement();
+      s->body.push_back(d);
+    }
+    ExpectEnd(KW_CLASS);
+    return s;
+  }
+
+  // .name within With: a member of its object.
+  Expr* ParseWithMember() {
+    if (withDepth_ == 0) FailHere(msg::kUnqualifiedReference);
+    Advance();
+    Expr* m = NewExpr(EK::Member, tok_);
+    m->name = ExpectName();
+    if (IsOp(OT_LPAREN)) ParseArgsInParens(m->args);
+    return m;
   }
 
   // A statement; nullptr for a routine defined in a block of the script's code, which holds for the whole
   // script and is handed on after the statement that holds it.
   Stmt* ParseStatement() {
     const Token at = tok_;
+    // A property routine outside a class.
+    if (IsKw(KW_PROPERTY) && (PeekName("get") || PeekKw(KW_LET) || PeekKw(KW_SET))) FailHere(msg::kSyntax);
     if (AtName()) return ParseNameStatement();
+    if (IsOp(OT_DOT)) {
+      Stmt* s = NewStmt(SK::Member, at);
+      s->target = ParsePostfix(ParseWithMember());
+      if (IsOp(OT_EQ)) {
+        Advance();
+        s->e1 = ParseExpr();
+      } else {
+        ParseLooseArgs(s->args);
+      }
+      return s;
+    }
     if (tok_.kind != TK_KEYWORD) FailHere(msg::kSyntax);
     if (AtRoutine()) {
       nestedFuncs_.push_back(ParseFunction());
@@ -481,6 +580,7 @@ class Parser {
         else if (IsKw(KW_SUB)) s->sub = EXIT_SUB;
         else if (IsKw(KW_FOR)) s->sub = EXIT_FOR;
         else if (IsKw(KW_DO)) s->sub = EXIT_DO;
+        else if (IsKw(KW_PROPERTY)) s->sub = EXIT_PROPERTY;
         else FailHere(msg::kInvalidExit);
         Advance();
         return s;
@@ -511,6 +611,17 @@ class Parser {
         return s;
       }
       case KW_LET: Advance(); return ParseNameStatement();
+      case KW_WITH: {
+        Advance();
+        Stmt* s = NewStmt(SK::With, at);
+        s->e1 = ParseExpr();
+        EndOfStatement();
+        ++withDepth_;
+        ParseBlock(s->body);
+        --withDepth_;
+        ExpectEnd(KW_WITH);
+        return s;
+      }
       case KW_ON: {
         Advance();
         Stmt* s = NewStmt(SK::OnError, at);
@@ -819,6 +930,7 @@ class Parser {
   int blockDepth_ = 0;
   bool inRoutine_ = false;
   std::vector<FuncDecl*> nestedFuncs_;  // routines defined in the blocks of the statement being parsed
+  int withDepth_ = 0;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "platform/qxscript/detail/Ast.h"
 #include "platform/qxscript/detail/Builtins.h"
@@ -32,13 +33,15 @@ void SetStepLimit(int64_t steps) { g_stepLimit.store(steps > 0 ? steps : 1, std:
 
 int64_t StepsRun() { return g_stepsRun.load(std::memory_order_relaxed); }
 
-Session::RunSteps::RunSteps(Session& s) : s_(s), granted_(StepLimit()) {
+inline Session::RunSteps::RunSteps(Session& s) : s_(s), granted_(StepLimit()) {
   if (s.budgetDepth_ > 0) granted_ = std::clamp<int64_t>(s.budgetLeft_, 0, granted_);
   s.steps_ = granted_;
   s.lastCalled_ = nullptr;
+  ++s.openRuns_;
 }
 
 Session::RunSteps::~RunSteps() {
+  --s_.openRuns_;
   // A run that ran out has used all it was granted (the last charge may have gone beyond).
   const int64_t used = granted_ - std::max<int64_t>(s_.steps_, 0);
   if (s_.budgetDepth_ > 0) s_.budgetLeft_ -= used;
@@ -51,6 +54,32 @@ void Session::OpenBudget(int64_t steps) {
 
 void Session::CloseBudget() {
   if (budgetDepth_ > 0) --budgetDepth_;
+}
+
+// A routine run from within an operation of the interpreter (an object's default member, Class_Terminate).
+void Session::CallNested(Function* f, const Value* me, Value* args, int nargs, Value& result) {
+  if (nestedRuns_ >= kMaxNestedRuns || frames_.size() >= kMaxCallDepth) FailFatal(msg::kRecursionTooDeep);
+  // The call is unseen by the operation around it: the routine it called last stays.
+  struct Nest {
+    explicit Nest(Session& s) : s_(s), called_(s.lastCalled_) { ++s_.nestedRuns_; }
+    ~Nest() {
+      --s_.nestedRuns_;
+      s_.lastCalled_ = called_;
+    }
+    Session& s_;
+    Function* called_;
+  } nest(*this);
+  std::optional<RunSteps> steps;
+  if (openRuns_ == 0) steps.emplace(*this);
+  // The arguments and the object behind them; Run links a ByRef parameter to its argument, so an argument
+  // that is itself a link (a variable passed on) is taken in and written back.
+  std::vector<Value> in(args, args + nargs);
+  for (Value& a : in)
+    if (a.t == T_REF) a = *a.r;
+  if (me) in.push_back(*me);
+  Run(f, in.data(), static_cast<int>(in.size()), result);
+  for (int i = 0; i < nargs; ++i)
+    if (args[i].t == T_REF && f->byRef[static_cast<size_t>(i)]) *args[i].r = std::move(in[static_cast<size_t>(i)]);
 }
 
 int Session::GlobalSlot(std::string_view name) {
@@ -81,7 +110,10 @@ void Session::ClearError() {
   errorColumn = 0;
 }
 
+Session::~Session() { EndObjects(); }
+
 void Session::Clear() {
+  EndObjects();
   globals.clear();
   names.clear();
   functions.clear();
@@ -93,6 +125,9 @@ void Session::Clear() {
   locale = 1031;
   lastCallName_.clear();
   lastCallSlot_ = -1;
+  classes.clear();
+  memberIds_.clear();
+  memberNames_.clear();
 }
 
 bool Session::RunCompiled(CompiledUnit& unit) {
@@ -108,6 +143,11 @@ bool Session::RunCompiled(CompiledUnit& unit) {
     globals[slot].value = v;
     globals[slot].isConst = true;
   }
+  for (auto& [slot, cls] : unit.classes) {
+    cls->session = this;
+    globals[slot].cls = cls.get();
+    classes.push_back(std::move(cls));
+  }
   const RunSteps run(*this);
   ClearErr();
   Value result;
@@ -117,6 +157,7 @@ bool Session::RunCompiled(CompiledUnit& unit) {
 
 bool Session::AddCode(std::string_view source, std::string_view file) {
   ClearError();
+  if (terminateFatal_) ForgetTerminateFatal();
   loads.emplace_back();
   loads.back().file = CString(file);
   try {
@@ -253,9 +294,9 @@ bool Session::ExecuteFast(std::string_view text, double& result) {
   }
   Value* args = argc ? stack_.Alloc(static_cast<size_t>(argc)) : nullptr;
   for (int i = 0; i < argc; ++i) args[i] = std::move(argv[i]);
-  Value value;
   try {
     const RunSteps run(*this);
+    Value value;  // an object it holds ends while the run's steps are open
     Run(f, args, argc, value);
     result = ResultNumber(value);
   } catch (...) {
@@ -268,6 +309,7 @@ bool Session::ExecuteFast(std::string_view text, double& result) {
 
 double Session::Execute(std::string_view callText) {
   ClearError();
+  if (terminateFatal_) ForgetTerminateFatal();
   strResult.clear();
   ClearErr();
   if (BudgetSpent()) {

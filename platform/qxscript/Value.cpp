@@ -18,6 +18,15 @@ Str* NewStr(std::string_view text, size_t capacity) {
   return s;
 }
 
+void Value::ReleaseShared(uint32_t type, uint64_t payload) noexcept {
+  if (type == T_ARRAY) {
+    Arr* arr = reinterpret_cast<Arr*>(static_cast<uintptr_t>(payload));
+    if (--arr->rc == 0) DestroyArr(arr);
+  } else if (Obj* obj = reinterpret_cast<Obj*>(static_cast<uintptr_t>(payload)); obj && --obj->rc == 0) {
+    ObjectUnreferenced(obj);
+  }
+}
+
 void DestroyArr(Arr* a) {
   // Elements that are arrays are taken out first and freed in turn, so that deep nesting needs no stack.
   std::vector<Arr*> pending{a};

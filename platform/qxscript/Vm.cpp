@@ -78,6 +78,7 @@ inline Value* Loc(int32_t loc, Value* R, Global* G) {
     case LOC_LOCAL: return R + idx;
     case LOC_GLOBAL: return &G[idx].value;
     case LOC_REF: return R[idx].r;
+    case LOC_FIELD: return &R[idx >> 16].o->fields[static_cast<size_t>(idx & 0xFFFF)];
     default: {
       Global& g = G[idx];
       if (g.fn) FailName(msg::kIllegalAssignment, g.name);
@@ -189,6 +190,102 @@ void ReDim(Session& s, Value& v, const Value* bounds, int n, bool preserve) {
   v.SetArr(fresh);
 }
 
+// ---- objects in operations ----------------------------------------------------------------------------------
+
+// An operand that is an object stands for its default value; a temporary takes that in place, so that it no
+// longer holds the object.
+const Value& OperandValue(Session& s, const Value& v, bool temporary, Value& copy) {
+  if (v.t != T_OBJECT) return v;
+  if (temporary) {
+    Value& t = const_cast<Value&>(v);
+    s.ObjectValue(t);
+    return t;
+  }
+  copy = v;
+  s.ObjectValue(copy);
+  return copy;
+}
+
+inline bool AnyObject(const Value& b, const Value& c) { return b.t == T_OBJECT || c.t == T_OBJECT; }
+
+// A binary operator (x&16 / x&32: its operands b / c are temporaries) or Not and the sign with an object.
+[[gnu::noinline]] void ObjectOperator(Session& s, const Instr& in, Value* R, const Value* K) {
+  Value cb, cc;
+  const Value& b = OperandValue(s, in.x & 1 ? K[in.b] : R[in.b], (in.x & 16) != 0, cb);
+  if (in.op == OP_NEG) return Negate(b, R[in.a]);
+  if (in.op == OP_NOT) return LogicalNot(b, R[in.a]);
+  const Value& c = OperandValue(s, in.x & 2 ? K[in.c] : R[in.c], (in.x & 32) != 0, cc);
+  const BinOp op = static_cast<BinOp>(in.op - OP_BINARY);
+  if (op == B_CAT) return Concat(b, c, R[in.a]);
+  BinaryOp(op, b, c, R[in.a], (in.x >> 2) & 3);
+}
+
+inline bool Condition(Session& s, const Value& v) {
+  if (v.t != T_OBJECT) return ConditionValue(v);
+  Value copy = v;
+  s.ObjectValue(copy);
+  return ConditionValue(copy);
+}
+
+// The object's text of an operation on a member ("" without one).
+std::string_view ObjectText(const Instr& in, const Value* K) {
+  return in.pad == 0xFFFF ? std::string_view() : K[in.pad].StrView();
+}
+
+// "message: 'object'" where the object's text is known.
+[[noreturn]] void FailOnObject(const char* message, const Instr& in, const Value* K) {
+  const std::string_view text = ObjectText(in, K);
+  if (text.empty()) Fail(message);
+  FailName(message, text);
+}
+
+// The object has no (Public) member of that name, or not the procedure asked for: "...: 'o.name'".
+[[noreturn]] void FailMember(const Session& s, const Instr& in, const Value* K) {
+  std::string name(ObjectText(in, K));
+  if (!name.empty()) name += '.';
+  name += s.MemberName(in.a);
+  FailName(msg::kNoSuchMember, name);
+}
+
+// The member of obj that o.name(...) names, for the code of its class (own) or any other; fails with the
+// errors of an object that is none, is Nothing or has no such (Public) member.
+const ClassMember& MemberOf(const Session& s, const Value& obj, int32_t id, bool own, const Instr& in,
+                            const Value* K) {
+  if (obj.t != T_OBJECT) FailOnObject(msg::kObjectRequired, in, K);
+  if (!obj.o) FailOnObject(msg::kObjectNotSet, in, K);
+  const ClassMember* m = obj.o->cls->Find(id);
+  bool visible = m != nullptr;
+  if (m && !own) {
+    switch (m->kind) {
+      case ClassMember::FIELD: visible = obj.o->cls->fields[static_cast<size_t>(m->field)].isPublic; break;
+      case ClassMember::METHOD: visible = !m->method->isPrivate; break;
+      case ClassMember::PROPERTY:
+        visible = (m->get && !m->get->isPrivate) || (m->let && !m->let->isPrivate) || (m->set && !m->set->isPrivate);
+        break;
+    }
+  }
+  if (!visible) FailMember(s, in, K);
+  return *m;
+}
+
+// The property procedure or method that o.name(...) calls; fails when the member has none or keeps it
+// Private.
+Function* Accessor(const Session& s, Function* f, bool own, const Instr& in, const Value* K) {
+  if (!f || (f->isPrivate && !own)) FailMember(s, in, K);
+  return f;
+}
+
+// The element of an array, or an object's default member with arguments: v(args).
+void ApplyArgs(Session& s, const Value& v, Value* args, int n, Value& out) {
+  if (v.t == T_OBJECT) {
+    const Value obj = v;
+    s.CallDefault(obj, args, n, out);
+    return;
+  }
+  Value e = GetElement(v, args, n);
+  out = std::move(e);
+}
+
 void Erase(Value& v) {
   if (v.t != T_ARRAY) Fail(msg::kTypeMismatch);
   if (v.fixedArr) {
@@ -202,6 +299,81 @@ void Erase(Value& v) {
 }
 
 }  // namespace
+
+// ---- operations on objects ------------------------------------------------------------------------------------
+
+Value* Session::EnterMethod(Function* f, Value* args, int nargs, const Value& me, int32_t retReg, const Instr* pc) {
+  if (frames_.size() >= kMaxCallDepth) FailFatal(msg::kRecursionTooDeep);
+  Charge(static_cast<int64_t>(f->code.size()));
+  Value* nr = stack_.Alloc(static_cast<size_t>(f->nregs));
+  for (int i = 0; i < nargs; ++i) {
+    Value& a = args[i];
+    if (f->byRef[i]) {
+      nr[1 + i].t = T_REF;
+      nr[1 + i].r = a.t == T_REF ? a.r : &a;
+    } else if (a.t == T_REF) {
+      nr[1 + i] = *a.r;
+    } else {
+      nr[1 + i] = std::move(a);
+    }
+  }
+  nr[f->meReg] = me;
+  frames_.back().pc = pc;
+  frames_.push_back(Frame{f, nr, nullptr, retReg, false});
+  return nr;
+}
+
+Function* Session::ObjectOp(const Instr& in, Value* R, const Value* K, const Instr* pc) {
+  if (in.op == OP_NEW) {
+    const Global& g = globals[static_cast<size_t>(in.b)];
+    if (!g.cls) FailName(msg::kClassNotDefined, g.name);
+    R[in.a] = NewObject(g.cls);
+    Function* init = g.cls->init;
+    if (init) EnterMethod(init, nullptr, 0, R[in.a], in.c, pc);
+    return init;
+  }
+  const bool isSet = in.op == OP_SETMEMBER && (in.x & 1);
+  const bool own = in.op == OP_SETMEMBER ? (in.x & 2) != 0 : (in.x & 1) != 0;
+  const Value& obj = R[in.b];
+  const ClassMember& m = MemberOf(*this, obj, in.a, own, in, K);
+  Value* args = R + in.b + 1;
+  if (in.op == OP_MEMBER) {
+    if (m.kind == ClassMember::FIELD) {
+      lastCalled_ = nullptr;
+      const Value field = obj.o->fields[static_cast<size_t>(m.field)];
+      if (in.c == 0)
+        R[in.b] = field;
+      else
+        ApplyArgs(*this, field, args, in.c, R[in.b]);
+      return nullptr;
+    }
+    Function* f = Accessor(*this, m.kind == ClassMember::METHOD ? m.method : m.get, own, in, K);
+    if (in.c != f->nparams) FailName(msg::kWrongArguments, f->name);
+    EnterMethod(f, args, in.c, obj, in.b, pc);  // its value replaces the object in R[b]
+    return f;
+  }
+  Value& value = args[in.c];
+  if (isSet && value.t != T_OBJECT) Fail(msg::kObjectRequired);
+  switch (m.kind) {
+    case ClassMember::FIELD: {
+      Value& field = obj.o->fields[static_cast<size_t>(m.field)];
+      if (in.c == 0)
+        field = std::move(value);
+      else if (field.t == T_OBJECT)
+        LetDefault(Value(field), args, in.c, value);
+      else
+        SetElement(field, args, in.c, value);
+      R[in.b].Clear();  // the statement lets go of the object
+      return nullptr;
+    }
+    case ClassMember::METHOD: FailName(msg::kWrongArguments, MemberName(in.a));
+    case ClassMember::PROPERTY: break;
+  }
+  Function* f = Accessor(*this, isSet ? m.set : m.let, own, in, K);
+  if (in.c + 1 != f->nparams) FailName(msg::kWrongArguments, f->name);
+  EnterMethod(f, args, in.c + 1, obj, in.b, pc);
+  return f;
+}
 
 // ---- the loop -------------------------------------------------------------------------------------------------
 
@@ -235,7 +407,7 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
   const size_t entryDepth = frames_.size();
   Charge(static_cast<int64_t>(entry->code.size()));
   Value* R = stack_.Alloc(static_cast<size_t>(entry->nregs));
-  for (int i = 0; i < nargs && i < entry->nparams; ++i) {
+  for (int i = 0; i < nargs; ++i) {
     if (entry->byRef[i]) {
       R[1 + i].t = T_REF;
       R[1 + i].r = &args[i];
@@ -289,6 +461,8 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
             } else if (b.t == T_INTEGER && c.t == T_INTEGER) {
               const int32_t r = b.i + c.i;
               d.SetInt(r >= -32768 && r <= 32767 ? T_INTEGER : T_LONG, r);
+            } else if (AnyObject(b, c)) {
+              ObjectOperator(*this, in, R, K);
             } else {
               BinaryOp(B_ADD, b, c, d);
             }
@@ -302,6 +476,8 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
               const double r = b.d - c.d;
               if (!std::isfinite(r)) Fail(msg::kOverflow);
               d.SetDouble(r);
+            } else if (AnyObject(b, c)) {
+              ObjectOperator(*this, in, R, K);
             } else {
               BinaryOp(B_SUB, b, c, d);
             }
@@ -316,6 +492,8 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
               const double r = (b.t == T_DOUBLE ? b.d : b.i) * (c.t == T_DOUBLE ? c.d : c.i);
               if (!std::isfinite(r)) Fail(msg::kOverflow);
               d.SetDouble(r);
+            } else if (AnyObject(b, c)) {
+              ObjectOperator(*this, in, R, K);
             } else {
               BinaryOp(B_MUL, b, c, d);
             }
@@ -330,9 +508,17 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
           case BinCode(B_XOR):
           case BinCode(B_EQV):
           case BinCode(B_IMP):
-            BinaryOp(static_cast<BinOp>(in.op - OP_BINARY), OPB, OPC, R[in.a]);
+            if (AnyObject(OPB, OPC))
+              ObjectOperator(*this, in, R, K);
+            else
+              BinaryOp(static_cast<BinOp>(in.op - OP_BINARY), OPB, OPC, R[in.a]);
             break;
-          case BinCode(B_CAT): Concat(OPB, OPC, R[in.a]); break;
+          case BinCode(B_CAT):
+            if (AnyObject(OPB, OPC))
+              ObjectOperator(*this, in, R, K);
+            else
+              Concat(OPB, OPC, R[in.a]);
+            break;
           case BinCode(B_EQ):
           case BinCode(B_NE):
           case BinCode(B_LT):
@@ -352,25 +538,36 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
                 default: r = b.i >= c.i; break;
               }
               R[in.a].SetBool(r);
+            } else if (AnyObject(b, c)) {
+              ObjectOperator(*this, in, R, K);
             } else {
               BinaryOp(static_cast<BinOp>(in.op - OP_BINARY), b, c, R[in.a], (in.x >> 2) & 3);
             }
             break;
           }
-          case OP_NEG: Negate(in.x & 1 ? K[in.b] : R[in.b], R[in.a]); break;
-          case OP_NOT: LogicalNot(in.x & 1 ? K[in.b] : R[in.b], R[in.a]); break;
+          case OP_NEG:
+          case OP_NOT: {
+            const Value& b = in.x & 1 ? K[in.b] : R[in.b];
+            if (b.t == T_OBJECT)
+              ObjectOperator(*this, in, R, K);
+            else if (in.op == OP_NEG)
+              Negate(b, R[in.a]);
+            else
+              LogicalNot(b, R[in.a]);
+            break;
+          }
 #undef OPB
 #undef OPC
 
           case OP_JMP: pc = code + in.a; break;
           case OP_JMPF: {
             const Value& v = R[in.b];
-            if (v.t == T_BOOLEAN ? v.i == 0 : !ConditionValue(v)) pc = code + in.a;
+            if (v.t == T_BOOLEAN ? v.i == 0 : !Condition(*this, v)) pc = code + in.a;
             break;
           }
           case OP_JMPT: {
             const Value& v = R[in.b];
-            if (v.t == T_BOOLEAN ? v.i != 0 : ConditionValue(v)) pc = code + in.a;
+            if (v.t == T_BOOLEAN ? v.i != 0 : Condition(*this, v)) pc = code + in.a;
             break;
           }
           case OP_LOOP: {
@@ -382,7 +579,7 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
           case OP_LOOPT:
           case OP_LOOPF: {
             const Value& v = R[in.b];
-            const bool cond = v.t == T_BOOLEAN ? v.i != 0 : ConditionValue(v);
+            const bool cond = v.t == T_BOOLEAN ? v.i != 0 : Condition(*this, v);
             if (cond == (in.op == OP_LOOPT)) {
               const Instr* target = code + in.a;
               Charge(pc - target);
@@ -392,6 +589,8 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
           }
           case OP_FORPREP: {
             Value& c = R[in.a];
+            for (Value* v : {&c, &R[in.b], &R[in.b + 1]})
+              if (v->t == T_OBJECT) ObjectValue(*v);
             ForNormalize(c);
             ForNormalize(R[in.b]);
             ForNormalize(R[in.b + 1]);
@@ -420,6 +619,8 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
           }
           case OP_FORPREPX: {
             Value& c = *Loc(in.a, R, G);
+            for (Value* v : {&R[in.b + 2], &R[in.b], &R[in.b + 1]})
+              if (v->t == T_OBJECT) ObjectValue(*v);
             c = R[in.b + 2];
             ForNormalize(c);
             ForNormalize(R[in.b]);
@@ -468,9 +669,8 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
               if (in.c == 0) {
                 if ((in.x & 1) && !g.declared && !g.isConst) FailName(msg::kUndefinedVariable, g.name);
                 R[in.b] = g.value;
-              } else if (g.value.t == T_ARRAY) {
-                Value e = GetElement(g.value, args, in.c);
-                R[in.b] = std::move(e);
+              } else if (g.value.t == T_ARRAY || g.value.t == T_OBJECT) {
+                ApplyArgs(*this, g.value, args, in.c, R[in.b]);
               } else if (!g.declared && !g.isConst) {
                 FailName(msg::kUnknownRoutine, g.name);
               } else {
@@ -479,7 +679,7 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
               break;
             }
             if (in.c != f->nparams) FailName(msg::kWrongArguments, f->name);
-            if (frames_.size() - entryDepth >= kMaxCallDepth) FailFatal(msg::kRecursionTooDeep);
+            if (frames_.size() >= kMaxCallDepth) FailFatal(msg::kRecursionTooDeep);
             Charge(static_cast<int64_t>(f->code.size()));
             Value* nr = stack_.Alloc(static_cast<size_t>(f->nregs));
             for (int i = 0; i < f->nparams; ++i) {
@@ -487,8 +687,10 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
               if (f->byRef[i]) {
                 nr[1 + i].t = T_REF;
                 nr[1 + i].r = a.t == T_REF ? a.r : &a;
+              } else if (a.t == T_REF) {
+                nr[1 + i] = *a.r;
               } else {
-                nr[1 + i] = Deref(a);
+                nr[1 + i] = std::move(a);  // the argument's temporary hands it over
               }
             }
             frames_.back().pc = pc;
@@ -503,9 +705,22 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
           case OP_CALLB: {
             const Builtin& b = BuiltinAt(in.a);
             if (in.c < b.minArgs || (b.maxArgs >= 0 && in.c > b.maxArgs)) FailName(msg::kWrongArguments, b.name);
+            Value* args = R + in.b + 1;
+            bool objects = false;
+            for (int k = 0; k < in.c; ++k) objects |= args[k].t == T_OBJECT;
+            // An object argument gives its default value (in its temporary), but to the few that take objects.
+            const bool takesObjects = objects && BuiltinTakesObjects(in.a);
+            if (objects && !takesObjects) {
+              for (int k = 0; k < in.c; ++k)
+                if (args[k].t == T_OBJECT) ObjectValue(args[k]);
+            }
             Value out;
-            b.fn(*this, R + in.b + 1, in.c, out);
+            b.fn(*this, args, in.c, out);
             R[in.b] = std::move(out);
+            if (takesObjects) {
+              for (int k = 0; k < in.c; ++k)
+                if (args[k].t == T_OBJECT) args[k].Clear();
+            }
             break;
           }
           case OP_RET: {
@@ -515,6 +730,11 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
             const int32_t retReg = frames_.back().retReg;
             frames_.pop_back();
             if (frames_.size() == entryDepth) {
+              if (terminateFatal_) {  // a Class_Terminate ran out of steps: the run stops
+                ScriptError e = *terminateFatal_;
+                terminateFatal_.reset();
+                throw e;
+              }
               result = std::move(res);
               return;
             }
@@ -528,16 +748,38 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
             break;
           }
           case OP_INDEX: {
-            Value e = GetElement(*Loc(in.b, R, G), R + in.c, in.x);
+            const Value& v = *Loc(in.b, R, G);
+            if (v.t == T_OBJECT) {
+              ApplyArgs(*this, v, R + in.c, in.x, R[in.a]);
+              break;
+            }
+            Value e = GetElement(v, R + in.c, in.x);
             R[in.a] = std::move(e);
             break;
           }
           case OP_INDEXV: {
+            if (R[in.a].t == T_OBJECT) {
+              const Value obj = std::move(R[in.a]);
+              ApplyArgs(*this, obj, R + in.b, in.c, R[in.a]);
+              break;
+            }
             Value e = GetElement(R[in.a], R + in.b, in.c);
             R[in.a] = std::move(e);
             break;
           }
-          case OP_SETINDEX: SetElement(*Loc(in.a, R, G), R + in.b, in.x, Deref(R[in.c])); break;
+          case OP_SETINDEX: {
+            // x&0x40: a ByRef argument's write-back, which an object's default property does not take.
+            Value& v = *Loc(in.a, R, G);
+            if (v.t == T_OBJECT) {
+              if (!(in.x & 0x40)) {
+                const Value obj = v;
+                LetDefault(obj, R + in.b, in.x & 0x3F, Deref(R[in.c]));
+              }
+              break;
+            }
+            SetElement(v, R + in.b, in.x & 0x3F, Deref(R[in.c]));
+            break;
+          }
           case OP_JNBYREF:
             if (!lastCalled_ || in.b >= lastCalled_->nparams || !lastCalled_->byRef[in.b])
               pc = code + in.a;
@@ -555,6 +797,69 @@ void Session::Run(Function* entry, Value* args, int nargs, Value& result) {
             ClearErr();
             break;
           case OP_FAIL: Fail(K[in.a].StrView());
+
+          case OP_TAKE:
+            if (in.a != in.b) R[in.a] = std::move(R[in.b]);
+            break;
+          case OP_LET: {
+            Value& src = R[in.b];
+            if (src.t != T_OBJECT) {
+              R[in.a] = src;
+              break;
+            }
+            Value v = src;
+            if (in.x & 1) src.Clear();
+            ObjectValue(v);
+            R[in.a] = std::move(v);
+            break;
+          }
+          case OP_LOADGV:
+            R[in.a] = G[in.b].value;
+            if (R[in.a].t == T_OBJECT) ObjectValue(R[in.a]);
+            break;
+          case OP_GETREFV:
+            R[in.a] = *R[in.b].r;
+            if (R[in.a].t == T_OBJECT) ObjectValue(R[in.a]);
+            break;
+          case OP_LOAD:
+            R[in.a] = *Loc(in.b, R, G);
+            if ((in.x & 1) && R[in.a].t == T_OBJECT) ObjectValue(R[in.a]);
+            break;
+          case OP_STORE: *Loc(in.a, R, G) = R[in.b]; break;
+          case OP_SETOBJ: {
+            Value& src = R[in.b];
+            if (src.t != T_OBJECT) Fail(msg::kObjectRequired);
+            Value* dst = Loc(in.a, R, G);
+            if (in.x & 1)
+              *dst = std::move(src);
+            else
+              *dst = src;
+            break;
+          }
+          case OP_OBJCHECK:
+            if (R[in.a].t != T_OBJECT) Fail(msg::kObjectRequired);
+            break;
+          case OP_IS: {
+            if (R[in.b].t != T_OBJECT || R[in.c].t != T_OBJECT) Fail(msg::kObjectRequired);
+            const bool same = R[in.b].o == R[in.c].o;
+            if (in.x & 1) R[in.b].Clear();
+            if (in.x & 2) R[in.c].Clear();
+            R[in.a].SetBool(same);
+            break;
+          }
+          case OP_NEW:
+          case OP_MEMBER:
+          case OP_SETMEMBER: {
+            Function* f = ObjectOp(in, R, K, pc);
+            if (f) {  // entered a routine of the object's class
+              fn = f;
+              R = frames_.back().R;
+              K = f->consts.data();
+              code = f->code.data();
+              pc = code;
+            }
+            break;
+          }
           default: Fail(msg::kSyntax);
         }
       }

@@ -5,11 +5,15 @@
 // statements run once, as VBScript does; a later definition of a routine replaces an earlier one. Code that
 // does not compile adds nothing.
 //
-// The language: VBScript without objects. Sub/Function (ByRef by default, ByVal), Dim/ReDim [Preserve]/
-// Const/Erase, arrays of up to 60 dimensions, If (block and one-line), For/Step, For Each, Do/Loop with
-// While/Until, While/Wend, Select Case (lists, "a To b", "Is > x", Case Else), Exit Function/Sub/For/Do,
-// Call, Option Explicit, On Error Resume Next / GoTo 0 with the Err object, the operators with VBScript's
-// precedence and Variant rules (Currency too), and VBScript's built-in functions and constants. Numbers are
+// The language: VBScript. Sub/Function (ByRef by default, ByVal), Dim/ReDim [Preserve]/Const/Erase, arrays of
+// up to 60 dimensions, If (block and one-line), For/Step, For Each, Do/Loop with While/Until, While/Wend,
+// Select Case (value lists, Case Else), Exit Function/Sub/For/Do/Property, Call, Option Explicit, On Error
+// Resume Next / GoTo 0 with the Err object, the operators with VBScript's precedence and Variant rules
+// (Currency too), and VBScript's built-in functions and constants. Classes (Class ... End Class:
+// Public/Private variables and routines, Property Get/Let/Set, a Public Default member, Class_Initialize,
+// Class_Terminate) and their objects: New, Set, Nothing, Is, Me, With, members by name (o.a.b(1) = x), an
+// object's default member where a value is needed (a Function's value handed out as a number too), reference
+// counting that runs Class_Terminate when the last reference goes (an error in it ends only it). Numbers are
 // written and read in the C locale ("." as the decimal point); dates are days since 30.12.1899 and print as
 // "dd.mm.yyyy hh:mm:ss". MsgBox shows a recorded message box (platform/win) and returns its answer.
 //
@@ -17,11 +21,12 @@
 // QXSCRIPT_GetStrResult). The text result is reset before every Execute.
 //
 // Sandbox: scripts only compute. There is no file, process, registry, network or clipboard access and no
-// object: CreateObject, GetObject, Eval, Execute, ExecuteGlobal, GetRef, InputBox, LoadPicture and Set are
-// run-time errors. Every run (an AddMacro's top-level code, an Execute) stops with a script error after a step
-// budget (about one step per instruction; qxscript::SetStepLimit) or at a call depth of 1000, so no script
-// hangs or exhausts the stack; a series of runs can share one budget (qxscript::StepBudget). Strings are
-// limited to 16 MiB, arrays to 8 Mi elements, and making large texts and arrays counts as steps too.
+// object but the script's own: CreateObject, GetObject, Eval, Execute, ExecuteGlobal, GetRef, InputBox and
+// LoadPicture are run-time errors. Every run (an AddMacro's top-level code, an Execute) stops with a script
+// error after a step budget (about one step per instruction; qxscript::SetStepLimit) or at a call depth of
+// 1000, so no script hangs or exhausts the stack; a series of runs can share one budget (qxscript::StepBudget).
+// Strings are limited to 16 MiB, arrays to 8 Mi elements, the objects of a session to 8 Mi values (an object
+// counts its variables and 6), and making large texts, arrays and objects counts as steps too.
 //
 // Errors carry a German message ("Syntaxfehler", "Erwartet: 'End If'", "Variable nicht definiert: 'x'",
 // "Division durch Null", ...; Err.Raise without a description keeps the one Err holds, else gives its

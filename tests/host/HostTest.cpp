@@ -442,6 +442,31 @@ TEST_F(Host, UserFunctionsComputeAsVBScriptDoes) {
   EXPECT_NE(dir_.Read("proj/Square.rtf").find("y = @F(3) = 9.00"), std::string::npos) << dir_.Read("proj/Square.rtf");
 }
 
+// The user's macro file defines a class (a section with its properties and a method); the formulas calling
+// its user functions, which build an object of it, get its numbers.
+TEST_F(Host, FormulasCalculateWithAClassOfTheUsersMacroFile) {
+  dir_.Write("user.bas",
+             "Class Rect\r\n  Public B, H\r\n"
+             "  Public Property Get Area\r\n    Area = B * H\r\n  End Property\r\n"
+             "  Public Function W()\r\n    W = B * H ^ 2 / 6\r\n  End Function\r\nEnd Class\r\n"
+             "Function Section(b, h)\r\n  Set Section = New Rect\r\n  Section.B = b: Section.H = h\r\nEnd Function\r\n"
+             "Function SectionArea(b, h)\r\n  SectionArea = Section(b, h).Area\r\nEnd Function\r\n"
+             "Function Modulus(b, h)\r\n  Dim r\r\n  Set r = Section(b, h)\r\n  Modulus = r.W()\r\nEnd Function\r\n");
+  const std::string winUser = "C:" + std::string(dir_.Host("user.bas"));
+  std::string escaped;
+  for (const char ch : winUser) escaped += ch == '/' ? std::string("\\\\") : std::string(1, ch);
+  dir_.Write("registry.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\software\\Orvan\\Tragon2005\\Quvo]\r\n"
+                             "\"userMacroFile\"=\"" + escaped + "\"\r\n");
+  const std::string position =
+      Position("Section", Sheet("\\cf1 A = @SectionArea(30;60) = 0.00 [cm2]\\cf0\\par\r\n"
+                                "\\cf1 W = @Modulus(30;60) = 0.00 [cm3]\\cf0"));
+  const Outcome r = Tragon({"--output", position});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string text = dir_.Read("proj/Section.rtf");
+  EXPECT_NE(text.find("A = @SectionArea(30;60) = 1800.00 [cm2]"), std::string::npos) << text.substr(0, 3000);
+  EXPECT_NE(text.find("W = @Modulus(30;60) = 18000.00 [cm3]"), std::string::npos) << text.substr(0, 3000);
+}
+
 // A script source that does not load whole (its top-level code stops, or it does not compile) is named with
 // its error's line, column and text, the formula calling its function is marked with that error, and the
 // run ends with 3; a hook the scripts do not define says nothing.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/qxscript/detail/Convert.h"
 #include "platform/qxscript/detail/Value.h"
 
 namespace qxscript {
@@ -16,11 +17,16 @@ enum class EK : uint8_t {
   Name,    // name
   Call,    // name(args): a call or an array element
   Index,   // a(args): an element of the array an expression gives
-  Member,  // a.name: objects do not exist
+  Member,  // a.name(args); a null: the object of the enclosing With
   Unary,   // op 0: minus, 1: Not; operand a
   Binary,  // op: BinOp; operands a, b
   Paren,   // (a)
+  New,     // New name
+  Is,      // a Is b
 };
+
+// The parser's mark for Is among the binary operators (it makes an EK::Is).
+constexpr uint8_t kOpIs = B_COUNT;
 
 struct Expr {
   EK kind = EK::Const;
@@ -48,13 +54,17 @@ enum class SK : uint8_t {
   Do,              // sub: pre kind, sub2: post kind (0 none, 1 While, 2 Until); e1 pre cond, e2 post cond
   Select,          // e1, cases
   Exit,            // sub: ExitKind
-  Set,             // always a run-time error
+  Set,             // Set target = e1
   OptionExplicit,
   OnError,         // sub: 1 Resume Next, 0 GoTo 0
-  Member,          // a statement on an object (target is the Member expression): a run-time error
+  Member,          // a statement on an object (target is the Member expression): = e1, or a call with args
+  With,            // With e1, body
+  Class,           // Class target (Name): body holds its variables (Dim, sub 1: Private); routines
 };
 
-enum ExitKind : uint8_t { EXIT_FUNCTION, EXIT_SUB, EXIT_FOR, EXIT_DO };
+enum ExitKind : uint8_t { EXIT_FUNCTION, EXIT_SUB, EXIT_FOR, EXIT_DO, EXIT_PROPERTY };
+
+enum PropKind : uint8_t { PROP_NONE, PROP_GET, PROP_LET, PROP_SET };
 
 struct DimItem {
   std::string_view name;
@@ -84,6 +94,10 @@ struct Param {
 struct FuncDecl {
   std::string_view name;
   bool isSub = false;
+  uint8_t prop = PROP_NONE;  // a class's Property Get, Let or Set
+  bool isPrivate = false;    // in a class
+  bool isDefault = false;    // in a class: Public Default
+  FuncDecl* next = nullptr;  // in a class: its next routine
   int line = 0;
   int col = 0;
   std::vector<Param> params;
@@ -106,6 +120,7 @@ struct Stmt {
   std::vector<Stmt*> elseBody;
   std::vector<DimItem> dims;
   std::vector<CaseClause> cases;
+  FuncDecl* routines = nullptr;  // Class: its first routine (FuncDecl::next)
 };
 
 // Nodes in chunks of many: few allocations, and freeing never recurses.

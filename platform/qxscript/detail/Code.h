@@ -1,7 +1,8 @@
 // Compiled scripts: register code for a small interpreter. Every routine has a frame of registers: R[0] is
-// the Function's value, R[1..n] the parameters (a ByRef parameter holds a T_REF link), then the local
-// variables and the temporaries. Names are resolved when compiling: locals to registers, everything else to
-// session-wide global slots.
+// the Function's value, R[1..n] the parameters (a ByRef parameter holds a T_REF link), then a class's
+// routine's Me, the local variables and the temporaries. Names are resolved when compiling: locals to
+// registers, the variables of a routine's class to its object's fields, everything else to session-wide
+// global slots; members of objects (o.name) by name when the code runs.
 #pragma once
 
 #include <algorithm>
@@ -51,15 +52,31 @@ enum Op : uint8_t {
   OP_ONERROR,   // On Error: x = 1 Resume Next, 0 GoTo 0
   OP_FAIL,      // run-time error with the message K[a]
   OP_RET,       // return R[0]
+  // Objects (pad: K index of the object's text for messages, 0xFFFF: none).
+  OP_TAKE,      // R[a] = R[b], which a temporary hands over (it is left Empty, so that it holds no object)
+  OP_LET,       // R[a] = R[b], an object's default value; x&1: R[b] is a temporary that lets go of the object
+  OP_LOADGV,    // R[a] = G[b], an object's default value
+  OP_GETREFV,   // R[a] = *R[b].r, an object's default value
+  OP_LOAD,      // R[a] = the variable at location b; x&1: an object's default value
+  OP_STORE,     // the variable at location a = R[b]
+  OP_SETOBJ,    // Set: the variable at location a = R[b], which must be an object; x&1: R[b] is moved
+  OP_OBJCHECK,  // R[a] must be an object (or Nothing)
+  OP_IS,        // R[a] = R[b] Is R[c]; x&1 / x&2: R[b] / R[c] are temporaries that let go of their objects
+  OP_NEW,       // R[a] = a new object of the class at global slot b; its Class_Initialize's value goes to R[c]
+  OP_MEMBER,    // R[b] = member a (Session::MemberId) of the object R[b], c arguments at R[b+1..]; x&1: its
+                // class's own code (Private members too)
+  OP_SETMEMBER, // member a of the object R[b], c arguments at R[b+1..] = R[b+c+1]; x&1: Set, x&2: own code
 };
 
 constexpr int BinCode(BinOp op) { return OP_BINARY + static_cast<int>(op); }
 
 // Locations of variables for the operations that change them: kind in the top bits, index below.
-enum LocKind : int32_t { LOC_LOCAL = 0, LOC_GLOBAL = 1, LOC_REF = 2, LOC_GLOBAL_CHECKED = 3 };
+enum LocKind : int32_t { LOC_LOCAL = 0, LOC_GLOBAL = 1, LOC_REF = 2, LOC_GLOBAL_CHECKED = 3, LOC_FIELD = 4 };
 constexpr int32_t kLocShift = 28;
 constexpr int32_t kLocMask = (1 << kLocShift) - 1;
 inline int32_t MakeLoc(LocKind kind, int32_t index) { return (kind << kLocShift) | index; }
+// A field of the object in a routine's Me register (below 4096), its index below 65536.
+inline int32_t FieldLoc(int32_t meReg, int32_t field) { return MakeLoc(LOC_FIELD, (meReg << 16) | field); }
 
 struct Instr {
   uint8_t op;
@@ -75,8 +92,10 @@ struct Function {
   std::string name;  // as declared; empty for a script's top-level code
   int load = -1;     // the session's load that added it (Session::loads)
   bool isSub = false;
+  bool isPrivate = false;  // a class's routine that only the class's own code calls
   int nparams = 0;
-  std::vector<uint8_t> byRef;  // per parameter
+  int meReg = 0;           // a class's routine: the register of Me
+  std::vector<uint8_t> byRef;  // per parameter (a class's routine: and Me's, ByVal)
   int nregs = 1;
   std::vector<Instr> code;
   std::vector<Value> consts;
@@ -103,10 +122,13 @@ struct Function {
   }
 };
 
-// A session-wide name: a variable, a constant or a routine.
+struct ClassDef;
+
+// A session-wide name: a variable, a constant, a routine or a class.
 struct Global {
   Value value;
   Function* fn = nullptr;
+  ClassDef* cls = nullptr;
   std::string name;  // as first written
   bool declared = false;
   bool isConst = false;

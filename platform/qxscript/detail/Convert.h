@@ -62,7 +62,8 @@ void AppendText(std::string& out, const Value& v);  // ToStr appended
 // The text of a value, or a view of the value's own string; buffer holds a converted one.
 std::string_view TextOf(const Value& v, std::string& buffer);
 bool IsNumericValue(const Value& v);  // IsNumeric
-// A Variant's numeric value for Execute's result: numbers, numeric texts; everything else 0.
+// A Variant's numeric value for Execute's result: numbers, numeric texts, an object's default value;
+// everything else 0.
 double ResultNumber(const Value& v);
 
 // out = a op b. Comparisons take literal flags: bit 0 when a is a constant of the source, bit 1 for b

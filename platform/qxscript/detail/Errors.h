@@ -65,6 +65,11 @@ inline constexpr const char* kRecursionTooDeep = "Zu tiefe Rekursion";
 inline constexpr const char* kObjectRequired = "Objekt erforderlich";
 inline constexpr const char* kNotAllowed = "Im Skript nicht zulässig";
 inline constexpr const char* kNotCollection = "Objekt ist keine Auflistung";
+inline constexpr const char* kClassNotDefined = "Klasse wurde nicht definiert";
+inline constexpr const char* kMultipleDefault = "Eine Klasse hat nur eine Standardeigenschaft oder -methode";
+inline constexpr const char* kPropertyArgument = "Property Let und Property Set brauchen ein Argument";
+inline constexpr const char* kClassEventArguments = "Class_Initialize und Class_Terminate haben keine Argumente";
+inline constexpr const char* kUnqualifiedReference = "Ungültiger oder nicht qualifizierter Verweis";
 inline constexpr const char* kFileNotFound = "Datei nicht gefunden";
 inline constexpr const char* kFileUnreadable = "Datei kann nicht gelesen werden";
 // Standard messages of error numbers that scripts raise but the interpreter does not.

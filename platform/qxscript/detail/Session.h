@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,7 @@
 
 #include "platform/qxscript/detail/Code.h"
 #include "platform/qxscript/detail/Errors.h"
+#include "platform/qxscript/detail/Object.h"
 #include "platform/qxscript/qxscript.h"
 
 namespace qxscript {
@@ -50,10 +52,16 @@ struct CompiledUnit {
   std::unique_ptr<Function> main;
   std::vector<int> declared;                  // variables declared by Dim, ReDim or assignment
   std::vector<std::pair<int, Value>> consts;  // global constants
+  std::vector<std::pair<int, std::unique_ptr<ClassDef>>> classes;  // global slot, class
 };
 
 class Session {
  public:
+  Session() = default;
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  ~Session();
+
   std::mutex mu;
 
   // The slot of a name, made when it is new.
@@ -70,7 +78,8 @@ class Session {
   void SetError(const ScriptError& e);
   void ClearError();
 
-  // Interpreter.
+  // Interpreter: runs a routine with as many arguments as it has parameters (a class's routine: its object
+  // behind them, for Me).
   void Run(Function* f, Value* args, int nargs, Value& result);
   void Charge(int64_t n) {
     steps_ -= n;
@@ -126,7 +135,36 @@ class Session {
   // SetLocale: the locale a script set (GetLocale); it changes no format.
   int32_t locale = 1031;
 
+  // Classes and objects (Object.cpp).
+  std::vector<std::unique_ptr<ClassDef>> classes;  // every class the loads defined, also replaced ones
+  // The id of a member name (o.name), made when it is new.
+  int32_t MemberId(std::string_view name);
+  const std::string& MemberName(int32_t id) const { return memberNames_[static_cast<size_t>(id)]; }
+  // A new object of the class (its Class_Initialize is the caller's); out of memory beyond the limit.
+  Value NewObject(ClassDef* cls);
+  // An object's value in an expression: its default property's or method's (again while that is an object).
+  // Nothing fails with "object variable not set", an object without a default member with "object doesn't
+  // support this property or method".
+  void ObjectValue(Value& v);
+  // obj(args) and obj(args) = value: the object's default member with arguments.
+  void CallDefault(const Value& obj, Value* args, int nargs, Value& out);
+  void LetDefault(const Value& obj, Value* args, int nargs, const Value& value);
+  // A routine run from within an operation of the interpreter (a class's routine: me its object).
+  void CallNested(Function* f, const Value* me, Value* args, int nargs, Value& result);
+  // The last reference to an object has gone.
+  void ObjectEnded(Obj* o) noexcept;
+
  private:
+  // New, o.member and o.member = value (Vm.cpp): the routine entered (its frame pushed), if any.
+  Function* ObjectOp(const Instr& in, Value* R, const Value* K, const Instr* pc);
+  Value* EnterMethod(Function* f, Value* args, int nargs, const Value& me, int32_t retReg, const Instr* pc);
+  void FinishObject(Obj* o) noexcept;
+  [[gnu::noinline]] void ForgetTerminateFatal() { terminateFatal_.reset(); }
+  void RunTerminate(Obj* o) noexcept;
+  // Ends every object: the session's variables let go of theirs (Class_Terminate runs), then what holds
+  // itself (cycles) is freed without it.
+  void EndObjects() noexcept;
+
   bool HandleError(ScriptError& e, Function*& fn, Value*& R, const Instr*& pc, size_t entryDepth);
   bool ExecuteFast(std::string_view callText, double& result);
   bool RunCompiled(CompiledUnit& unit);
@@ -141,6 +179,17 @@ class Session {
   // The last fast call: its name as written and its slot.
   std::string lastCallName_;
   int lastCallSlot_ = -1;
+
+  std::unordered_map<std::string, int32_t> memberIds_;  // folded member name -> id
+  std::vector<std::string> memberNames_;                // as first written
+  Obj* liveObjects_ = nullptr;                          // every object that has not ended
+  Obj* endingObjects_ = nullptr;                        // objects whose last reference went, to be ended
+  size_t objectValues_ = 0;                             // what the objects take (kMaxObjectValues)
+  bool draining_ = false;                               // ObjectEnded ends the objects in endingObjects_
+  bool endingAll_ = false;                              // EndObjects: no Class_Terminate runs
+  int nestedRuns_ = 0;
+  int openRuns_ = 0;                                    // RunSteps alive
+  std::optional<ScriptError> terminateFatal_;  // a Class_Terminate ran out of steps or stack: the open run stops
 };
 
 // Compiles a script for the session; throws ScriptError. Nothing in the session changes except that new

@@ -1,6 +1,6 @@
-// The script's Variant: 16 bytes, strings and arrays reference-counted (a session is used from one thread
-// at a time, so the counts are plain integers). Arrays have value semantics: a shared array is copied
-// before it is changed.
+// The script's Variant: 16 bytes, strings, arrays and objects reference-counted (a session is used from one
+// thread at a time, so the counts are plain integers). Arrays have value semantics: a shared array is copied
+// before it is changed; objects are shared.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,7 @@ enum Type : uint32_t {
   T_REF,  // a ByRef parameter's link to the caller's variable; never owned, never copied into variables
   T_STRING,
   T_ARRAY,
+  T_OBJECT,  // an object of a script's class; Nothing when o is null
 };
 
 struct Value;
@@ -46,6 +47,24 @@ struct Arr {
   std::vector<int32_t> ub;  // upper bound of each dimension (lower bounds are 0); empty: not allocated
   std::vector<Value> data;  // first index varies fastest
 };
+
+struct ClassDef;
+
+// An object of a script's class (detail/Object.h).
+struct Obj {
+  uint32_t rc = 1;
+  bool terminated = false;  // its Class_Terminate has run
+  ClassDef* cls = nullptr;
+  Obj* prev = nullptr;  // the session's live objects, or its objects that end
+  Obj* next = nullptr;
+  std::vector<Value> fields;
+};
+
+// The last reference to an object has gone: its Class_Terminate runs and it is freed (Object.cpp).
+void ObjectUnreferenced(Obj* o) noexcept;
+// The number an object's Function value hands out of the engine (ResultNumber): its default value's; one
+// without a default member, and Nothing, are a type mismatch (Object.cpp).
+double ObjectResultNumber(const Value& v);
 
 // Largest string and array the scripts may build.
 constexpr size_t kMaxStringLength = size_t(1) << 24;
@@ -69,6 +88,7 @@ struct Value {
     int64_t cy;
     Str* s;
     Arr* a;
+    Obj* o;
     Value* r;
     uint64_t bits;
   };
@@ -81,16 +101,13 @@ struct Value {
     if (t >= T_STRING) Retain();
   }
   Value(Value&& o) noexcept : t(o.t), fixedArr(0), bits(o.bits) { o.t = T_EMPTY; }
-  // Both assignments read the source before the old value is released: the source may live inside it
-  // (a = a(1)).
+  // Every change reads the source before the old value is released (the source may live inside it: a = a(1))
+  // and releases the old value only when the new one is in place (an object's Class_Terminate may read it).
   Value& operator=(const Value& o) {
     const uint32_t ot = o.t;
     const uint64_t ob = o.bits;
     if (ot >= T_STRING) o.Retain();
-    if (t >= T_STRING) Release();
-    t = ot;
-    fixedArr = 0;
-    bits = ob;
+    Replace(ot, ob);
     return *this;
   }
   Value& operator=(Value&& o) noexcept {
@@ -98,10 +115,7 @@ struct Value {
       const uint32_t ot = o.t;
       const uint64_t ob = o.bits;
       o.t = T_EMPTY;
-      if (t >= T_STRING) Release();
-      t = ot;
-      fixedArr = 0;
-      bits = ob;
+      Replace(ot, ob);
     }
     return *this;
   }
@@ -109,33 +123,44 @@ struct Value {
   void Retain() const {
     if (t == T_STRING)
       ++s->rc;
-    else
+    else if (t == T_ARRAY)
       ++a->rc;
+    else if (o)
+      ++o->rc;
   }
-  void Release() {
-    if (t == T_STRING) {
-      if (--s->rc == 0) FreeStr(s);
-    } else if (--a->rc == 0) {
-      DestroyArr(a);
+  void Release() { ReleasePayload(t, bits); }
+  // What a value of the type held (t >= T_STRING): a string here, an array or object in Value.cpp.
+  static void ReleasePayload(uint32_t type, uint64_t payload) {
+    if (type == T_STRING) {
+      Str* str = reinterpret_cast<Str*>(static_cast<uintptr_t>(payload));
+      if (--str->rc == 0) FreeStr(str);
+    } else {
+      ReleaseShared(type, payload);
     }
   }
+  static void ReleaseShared(uint32_t type, uint64_t payload) noexcept;
 
   void Clear() {
-    if (t >= T_STRING) Release();
+    const uint32_t ot = t;
     t = T_EMPTY;
     fixedArr = 0;
+    if (ot >= T_STRING) ReleasePayload(ot, bits);  // the payload is still there
   }
   void SetInt(uint32_t type, int32_t v) {
-    if (t >= T_STRING) Release();
+    const uint32_t ot = t;
+    const uint64_t ob = bits;
     t = type;
     fixedArr = 0;
     i = v;
+    if (ot >= T_STRING) ReleasePayload(ot, ob);
   }
   void SetDouble(uint32_t type, double v) {
-    if (t >= T_STRING) Release();
+    const uint32_t ot = t;
+    const uint64_t ob = bits;
     t = type;
     fixedArr = 0;
     d = v;
+    if (ot >= T_STRING) ReleasePayload(ot, ob);
   }
   void SetDouble(double v) { SetDouble(T_DOUBLE, v); }
   void SetCurrency(int64_t v) {
@@ -150,19 +175,9 @@ struct Value {
     t = T_NULL;
   }
   // Takes over a new string (reference count 1).
-  void SetStr(Str* str) {
-    if (t >= T_STRING) Release();
-    t = T_STRING;
-    fixedArr = 0;
-    s = str;
-  }
+  void SetStr(Str* str) { Replace(T_STRING, reinterpret_cast<uintptr_t>(str)); }
   void SetStr(std::string_view text) { SetStr(NewStr(text)); }
-  void SetArr(Arr* arr) {
-    if (t >= T_STRING) Release();
-    t = T_ARRAY;
-    fixedArr = 0;
-    a = arr;
-  }
+  void SetArr(Arr* arr) { Replace(T_ARRAY, reinterpret_cast<uintptr_t>(arr)); }
 
   bool IsStr() const { return t == T_STRING; }
   bool IsNumber() const { return t >= T_BOOLEAN && t <= T_DATE; }
@@ -208,6 +223,25 @@ struct Value {
     x.t = T_STRING;
     x.s = NewStr(text);
     return x;
+  }
+  // Takes over a reference to an object (null: Nothing).
+  static Value Object(Obj* obj) {
+    Value x;
+    x.t = T_OBJECT;
+    x.o = obj;
+    return x;
+  }
+  static Value Nothing() { return Object(nullptr); }
+
+ private:
+  // Takes the type and payload (its reference, if counted, already held), then lets go of the old value.
+  void Replace(uint32_t type, uint64_t payload) {
+    const uint32_t ot = t;
+    const uint64_t ob = bits;
+    t = type;
+    fixedArr = 0;
+    bits = payload;
+    if (ot >= T_STRING) ReleasePayload(ot, ob);
   }
 };
 

@@ -145,18 +145,18 @@ TEST_F(ScriptErrors, CodeThatDoesNotCompileAddsNothing) {
 TEST_F(ScriptErrors, SandboxRefusesObjectsAndCodeFromText) {
   const ErrorCase cases[] = {
       {"x = CreateObject(\"Scripting.FileSystemObject\")", "Im Skript nicht zulässig: 'CreateObject' @1:1"},
-      {"Set fso = CreateObject(\"Scripting.FileSystemObject\")", "Im Skript nicht zulässig: 'Set' @1:1"},
+      {"Set fso = CreateObject(\"Scripting.FileSystemObject\")", "Im Skript nicht zulässig: 'CreateObject' @1:1"},
       {"CreateObject(\"WScript.Shell\").Run \"cmd\"", "Im Skript nicht zulässig: 'CreateObject' @1:1"},
       {"x = GetObject(\"winmgmts:\")", "Im Skript nicht zulässig: 'GetObject' @1:1"},
       {"x = Eval(\"1 + 1\")", "Im Skript nicht zulässig: 'Eval' @1:1"},
       {"Execute \"x = 1\"", "Im Skript nicht zulässig: 'Execute' @1:1"},
       {"ExecuteGlobal \"x = 1\"", "Im Skript nicht zulässig: 'ExecuteGlobal' @1:1"},
-      {"Set f = GetRef(\"F\")", "Im Skript nicht zulässig: 'Set' @1:1"},
+      {"Set f = GetRef(\"F\")", "Im Skript nicht zulässig: 'GetRef' @1:1"},
       {"x = InputBox(\"?\")", "Im Skript nicht zulässig: 'InputBox' @1:1"},
       {"x = LoadPicture(\"a.bmp\")", "Im Skript nicht zulässig: 'LoadPicture' @1:1"},
       {"Shell \"calc.exe\"", "Unbekannte Funktion oder Prozedur: 'Shell' @1:1"},
       {"x = WScript.CreateObject(\"x\")", "Objekt erforderlich: 'WScript' @1:1"},
-      {"Dim o\nSet o = Nothing", "Im Skript nicht zulässig: 'Set' @2:1"},
+      {"Set o = New Scripting.FileSystemObject", "Erwartet: Anweisungsende @1:22"},
   };
   for (const ErrorCase& c : cases) EXPECT_EQ(AddError(c.program), c.expected) << c.program;
 }

@@ -454,6 +454,14 @@ TEST_F(ScriptLanguage, Statements) {
        "Function Main()\n  On Error Resume Next\n  v = Bad()\n  Main = Err.Number & \" \" & Err.Description & \" \" & IsEmpty(v)\n"
        "End Function",
        "String 1234 eigener Fehler True"},
+      {"on error resume next after the last statement of a block: a loop goes round, If and Case skip the rest",
+       "Function Main()\n  On Error Resume Next\n  For i = 1 To 3\n    n = n + 1\n    x = 1 / 0\n  Next\n"
+       "  For Each e In Array(1, 2)\n    x = 1 / 0\n  Next\n"
+       "  Do While k < 2\n    k = k + 1\n    x = 1 / 0\n  Loop\n"
+       "  Select Case 1\n    Case 1: x = 1 / 0\n    Case 2: s = s & \"2\"\n  End Select\n"
+       "  If True Then\n    x = 1 / 0\n  Else\n    s = s & \"e\"\n  End If\n"
+       "  Main = n & k & e & s\nEnd Function",
+       "String 322"},
       {"strings are built in place",
        "Function Main()\n  For i = 1 To 1000: s = s & \"ab\": Next\n  t = s\n  s = s & \"!\"\n  Main = Len(s) & \"/\" & Len(t)\n"
        "End Function",
