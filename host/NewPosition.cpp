@@ -90,7 +90,7 @@ bool ReadSheet(const std::string& sheet, std::string& bytes) {
   if (winplat::ReadWholeHostFile(sheet, winplat::FileKind::kSheet, bytes)) return true;
   const DWORD error = GetLastError();
   Say(sheet, "cannot be read: " + (error == ERROR_FILE_TOO_LARGE || error == ERROR_INVALID_DATA
-                                       ? winplat::ReadFailureReason(winplat::FileKind::kSheet, error)
+                                       ? winplat::ReadFailureReason(winplat::FileKind::kSheet, error, winplat::kEnglish)
                                        : std::string(std::strerror(errno ? errno : EIO))));
   return false;
 }
