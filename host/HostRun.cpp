@@ -219,8 +219,15 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
     return Outcome::kFailed;
   }
   report.Finish(doc, output.formulas);
-  // Results computed from scripts that did not run whole are not clean.
-  for (const ScriptFailure& failure : output.scriptFailures) Say(file, ScriptFailureLine(failure));
+  // Results computed from scripts that did not run whole are not clean. A macro file that is there but cannot
+  // be read is the run's, not the position's: it is said once.
+  for (const ScriptFailure& failure : output.scriptFailures) {
+    if (failure.readError != 0 && failure.hook.IsEmpty())
+      SayUnread({failure.file.GetString(), std::string(), winplat::FileKind::kMacroFile, failure.readError},
+                " as a macro file", "; the formulas that call its functions are marked");
+    else
+      Say(file, ScriptFailureLine(failure));
+  }
   for (const winplat::UnreadFile& source : report.m_unreadSources) SayUnread(source, " as a position file");
   bool problems = report.HasProblems() || !output.scriptFailures.empty();
   if (problems || !options.silent) PrintSummary(file, report);

@@ -238,6 +238,26 @@ TEST_F(Host, SummaryAndExitStatusTellWhatEachPositionShows) {
   EXPECT_EQ(Tragon({dir_.Host("proj/Clean.qxx"), dir_.Host("proj/Check.qxx")}).status, 3);
 }
 
+// A formula whose result replaces a placeholder, with its unit written behind it without brackets, is a formula
+// every time it is calculated: made with --new --from and calculated again and again, the position shows the
+// same counts and exit status, and the printable document its results.
+TEST_F(Host, AFormulaWithAPlaceholderAndAUnitIsOneEveryTime) {
+  dir_.Write("sheets/Unit.rtf", Sheet("\\cf1 h = 2\\par\r\nb = 3\\par\r\nA = h*b = #.## m\\par\r\nU = zz = #.## m\\cf0"));
+  const std::string position = dir_.Host("proj/Unit.qxx");
+  const std::string counts = "4 formulas, 1 error mark, 0 checks not met, 0 imported values not refreshed, "
+                             "0 exports of undefined names";
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    const Outcome r = run == 0 ? Tragon({"--output", "--new", position, "--from", dir_.Host("sheets/Unit.rtf")})
+                               : Tragon({"--output", position});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find(Summary(position, counts)), std::string::npos) << r.err;
+    const std::string printable = dir_.Read("proj/Unit.rtf");
+    EXPECT_NE(printable.find("A = h*b = 6.00 m"), std::string::npos) << printable;
+    EXPECT_NE(printable.find("U = zz = 0.00[('zz' nicht definiert)] m"), std::string::npos) << printable;
+  }
+}
+
 TEST_F(Host, BadFilesGiveAMessageAndStayUnchanged) {
   dir_.Write("proj/notxml.qxx", "this is no position");
   const std::string beam = quvotest::ReadHostFile(Example("Beam.qxx"));
@@ -500,16 +520,21 @@ TEST_F(Host, ScriptsThatFailToLoadAreNamedAndExitThree) {
       << r.err;
   EXPECT_EQ(Tragon({position, dir_.Host("proj/Missing.qxx")}).status, 1);
 
-  // A macro file over the limit of its kind (sparse: it takes no room on the disk) names the limit.
+  // A macro file over the limit of its kind (sparse: it takes no room on the disk) is the run's: it is said
+  // once, naming the limit, as the other files of a run that cannot be read are; each position that calls
+  // its functions is marked.
   std::filesystem::resize_file(dir_.Host("user.bas"), (uintmax_t{64} << 20) + 1);
-  r = Tragon({position});
+  const std::string second = Position("AlsoFromMacroFile", sheet);
+  r = Tragon({position, second});
   EXPECT_EQ(r.status, 3) << r.err;
-  EXPECT_NE(r.err.find("tragon2005: " + position + ": the macro file " + dir_.Host("user.bas") +
-                       " did not load: Datei kann nicht gelesen werden: '" + dir_.Host("user.bas") +
-                       "': it is larger than the 64 MB the system reads of a macro file\n"),
-            std::string::npos)
-      << r.err;
+  const std::string said = "tragon2005: " + dir_.Host("user.bas") + ": cannot be read as a macro file: it is larger "
+                           "than the 64 MB the system reads of a macro file; the formulas that call its functions "
+                           "are marked\n";
+  EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(said), r.err.rfind(said)) << r.err;
+  EXPECT_EQ(r.err.find("did not load"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(Summary(position, marked)), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(Summary(second, marked)), std::string::npos) << r.err;
 }
 
 // Every file the host reads whole that is larger than the limit of its kind (sparse: it takes no room on the
