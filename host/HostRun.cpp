@@ -265,7 +265,7 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
 // were any.
 bool SayUnreadStartFiles(const CProgDB& table) {
   const auto unread = UnreadStartFiles(table);
-  for (const auto& [file, text] : unread) Say(file, text);
+  for (const UnreadStartFile& file : unread) Say(file.file, file.line);
   return !unread.empty();
 }
 
