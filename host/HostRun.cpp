@@ -295,6 +295,8 @@ int Edit(const HostOptions& options) {
 extern "C" __attribute__((visibility("default"))) int TragonRun(const HostOptions* call) {
   const HostOptions& options = *call;
   if (options.Interactive()) return Edit(options);
+  // A sheet that an output of the call would replace refuses the call before anything is made.
+  if (!options.newPosition.empty() && SheetIsWrittenByTheCall(options)) return 1;
   std::vector<std::string> files = options.files;
   bool failed = false, problems = false;
   {
