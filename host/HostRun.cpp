@@ -80,8 +80,8 @@ std::string ScriptFailureLine(const ScriptFailure& failure) {
   return text + ": " + winplat::Cp1252ToUtf8(winplat::HostPathsInText(failure.error.GetString()));
 }
 
-// A printable document to convert once every position of the run is calculated: LibreOffice starts once for
-// all of them.
+// A printable document to convert once every position of the run is calculated: LibreOffice starts once for each
+// folder and format (a start converts to one format).
 struct Printable {
   std::string file;  // the position as the user gave it
   std::filesystem::path hostRtf;
