@@ -144,9 +144,10 @@ void SetResultPlace(CFormula& formula, std::string_view text) {
 }
 
 // The unit written without brackets behind the result: read from where the word begins in the RTF up to the
-// next "[" (the mark of a check stands behind it) or the end, unless a unit in brackets is the formula's.
+// next "[" or the end. It is the formula's unit also where a bracketed part follows it: the mark of a check
+// or a user function, which the calculation writes there.
 void ReadUnitBehindResult(CFormula& formula, std::string_view result, std::string_view word) {
-  if (word.empty() || !formula.unit.IsEmpty()) return;
+  if (word.empty()) return;
   const std::string_view rtf = View(formula.rtfText);
   PlainFromLastEquals tail(rtf);
   rtfengine::WalkRtfText(rtf, tail);
