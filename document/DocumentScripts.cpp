@@ -145,6 +145,7 @@ ScriptFailure FailureOfLoad(const qxscript::LoadOutcome& load) {
   failure.error = load.error;
   failure.line = load.line;
   failure.column = load.column;
+  failure.readError = load.readError;
   return failure;
 }
 

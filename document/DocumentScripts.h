@@ -39,6 +39,7 @@ struct ScriptFailure {
   CString error;  // the script host's message
   int line = 0;   // the error's position in its source, 0 when it has none
   int column = 0;
+  DWORD readError = 0;  // the read's error of a macro file that is there but cannot be read (winplat::UnreadFile)
   bool operator==(const ScriptFailure&) const = default;
 };
 

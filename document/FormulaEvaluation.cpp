@@ -55,6 +55,9 @@ int Evaluate(CFormula& formula, int session, COrvanParser& scope, LPCTSTR prefix
   rtfengine::ApplyDocumentFunctions(formula, session, scope, sums);
   CString key = formula.name;
   if (prefix) key.Format("%s\\%s", prefix, formula.name.GetString());
+  // The field's length in the plain text, which the new result takes.
+  const int field = formula.kind == CFormula::KIND_DEFINITION ? formula.expression.GetLength()
+                                                               : formula.result.GetLength();
 
   switch (formula.kind) {
     case CFormula::KIND_DEFINITION: {
@@ -83,6 +86,14 @@ int Evaluate(CFormula& formula, int session, COrvanParser& scope, LPCTSTR prefix
     default:
       return 1;
   }
+  // A result that would make the text longer than a formula is read keeps the field as it stands, marked:
+  // written, it would leave a text that is no formula the next time.
+  if (formula.resultPos >= 0 && formula.plainText.GetLength() - field + formula.result.GetLength() > kMaxFormulaText) {
+    if (formula.error.code == 0)
+      formula.error = COrvanParser::CParserWarning(kFormulaBadNumber, formula_warning::kResultTooLong.data());
+    MarkFormulaRtf(formula, scope, settings);
+    return 1;
+  }
   RewriteFormulaRtf(formula, formula.result, scope, settings);
   return 1;
 }
@@ -108,18 +119,6 @@ class FormulaCounter {
   FormulaSummary m_summary;
   std::optional<CUnmetCheckMarks> m_unmet;  // read at the first formula
 };
-
-// Whether the record, calculated, still reads as the kind it was read as, as far as its result field goes:
-// a number written in place of a placeholder ("#.##", "5 m#") may make its text read as no formula.
-bool ResultFieldReadsBack(const CFormula& formula) {
-  if (formula.resultPos < 0) return true;
-  const std::string_view rtf = rtfengine::View(formula.rtfText);
-  if (static_cast<size_t>(formula.resultPos) > rtf.size()) return false;
-  const std::string_view field =
-      rtf.substr(static_cast<size_t>(formula.resultPos), static_cast<size_t>(std::max(formula.resultLength, 0)));
-  return std::all_of(field.begin(), field.end(),
-                     [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ',' || c == '-'; });
-}
 
 // The scope of a pass: the given one, else one of its own; the parent, when given, becomes its parent.
 class PassScope {
@@ -164,25 +163,22 @@ void PassWithoutList(CRtfChunkBuffer& buffer, COLORREF color, int session, COrva
   // Most results take the room of the field they replace.
   rtfengine::CFormulaTextWriter writer(text, text.size() + text.size() / 8);
   FormulaCounter counter;
-  bool readsBack = true;
   size_t position = 0;  // behind the last record put, in the old text
-  // Each record is evaluated and written as the scan hands it on.
+  // Each record is evaluated and written as the scan hands it on; written, it reads as the formula it was
+  // read as, so it is counted as it was read.
   ScanFormulas(buffer, color, [&](CFormula& formula) {
     ParseFormula(formula);
-    if (counted) readsBack = readsBack && ResultFieldReadsBack(formula);
     Evaluate(formula, session, scope, nullptr, settings, sums);
     sums.Add(formula);
     const size_t start = static_cast<size_t>(std::max(formula.start, 0));
     if (writer.Put(formula) && counted) {
-      // A result too long for the parser leaves its text no formula the next time it is read.
-      readsBack = readsBack && formula.plainText.GetLength() + formula.result.GetLength() <= kMaxFormulaText;
       counter.Count(text.substr(position, start - position), formula);
       position = static_cast<size_t>(formula.end);
     }
     return true;
   });
   // The counts stand for the new text only when the buffer holds it.
-  if (writer.Finish(buffer) && counted && readsBack) *counted = counter.Summary();
+  if (writer.Finish(buffer) && counted) *counted = counter.Summary();
 }
 
 void PassHandler(CRtfChunkBuffer& text, COLORREF formulaColor, int session, COrvanParser& scope) {

@@ -82,9 +82,9 @@ struct FormulaSummary {
 };
 FormulaSummary SummariseFormulas(const CRtfChunkBuffer& buffer, COLORREF color);
 // RunFormulaPass without a list, counting the records as it writes them: what SummariseFormulas of the new
-// text gives, without reading it again. None when the pass cannot tell (nothing written, or a result that
-// may make the new text read differently: a number in place of a placeholder such as "#.##", a result too
-// long to be read back); SummariseFormulas of the text then says it.
+// text gives, without reading it again (a written formula reads as the formula it was read as: a number in
+// place of a placeholder reads as the placeholder did, a result too long to be read back is not written).
+// None when nothing was written (the buffer does not hold one block); SummariseFormulas of the text says it.
 std::optional<FormulaSummary> RunCountingPass(CRtfChunkBuffer& buffer, COLORREF color, int session,
                                               COrvanParser& scope);
 // Whether SummariseFormulas would count a formula: the scan ends at the first.

@@ -143,6 +143,26 @@ void SetResultPlace(CFormula& formula, std::string_view text) {
   formula.resultLength = length;
 }
 
+// The unit written without brackets behind the result: read from where the word begins in the RTF up to the
+// next "[" or the end. It is the formula's unit also where a bracketed part follows it: the mark of a check
+// or a user function, which the calculation writes there.
+void ReadUnitBehindResult(CFormula& formula, std::string_view result, std::string_view word) {
+  if (word.empty()) return;
+  const std::string_view rtf = View(formula.rtfText);
+  PlainFromLastEquals tail(rtf);
+  rtfengine::WalkRtfText(rtf, tail);
+  if (tail.lastEquals < 0) return;
+  const size_t at = tail.chars.find(result);
+  const size_t unit = at == std::string::npos ? at : tail.chars.find(word, at + result.size());
+  if (unit == std::string::npos) return;
+  PlainOffsetsAt offsets(rtf, static_cast<size_t>(tail.lastEquals), unit, unit);
+  rtfengine::WalkRtfText(rtf, offsets);
+  if (offsets.firstOffset < 0) return;
+  size_t end = static_cast<size_t>(offsets.firstOffset);
+  while (end < rtf.size() && (rtf[end] != '[' || rtfengine::IsEscaped(rtf, end))) ++end;
+  formula.ReadUnit(offsets.firstOffset, static_cast<int>(end));
+}
+
 void Assign(CString& to, std::string_view text) { to.SetString(text.data(), static_cast<int>(text.size())); }
 
 bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -208,16 +228,50 @@ bool ResultIn(std::string_view text, std::string_view& part) {
   return true;
 }
 
-// A result field behind an expression: a result text, or what a calculation writes for a value beyond the
-// double range or none ("inf", "-inf", "nan", "-nan"), so that the next calculation finds the formula again.
-bool CalculatedResultIn(std::string_view text, std::string_view& part) {
-  if (ResultIn(text, part)) return true;
-  const std::string_view s = part;  // trimmed
+// Characters of a unit written without brackets ("kN/m2", "m³", "%"): letters (also those of code page 1252),
+// digits and the signs units are written with. A unit begins with a letter, "%", "°" or "µ".
+bool UnitCharacter(unsigned char c, bool first) {
+  const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+  if (letter || c == '%' || c == 0xB0 || c == 0xB5) return true;
+  if (first) return false;
+  return rtfengine::IsDigit(static_cast<char>(c)) || c == '_' || c == '/' || c == '^' || c == '*' || c == '.' ||
+         c == 0xB2 || c == 0xB3 || c == 0xB7;
+}
+
+// A unit written without brackets behind a result: one word of unit characters behind at least one blank, with
+// nothing but white space behind it; empty when `rest` is no such unit.
+std::string_view UnitWordIn(std::string_view rest) {
+  if (rest.empty() || !IsWhiteSpace(rest.front())) return {};
+  const std::string_view word = Trimmed(rest);
+  for (size_t i = 0; i < word.size(); ++i)
+    if (!UnitCharacter(static_cast<unsigned char>(word[i]), i == 0)) return {};
+  return word;
+}
+
+// A result field behind an expression: a result text followed by nothing, by a character no expression holds
+// or by a unit without brackets (UnitWordIn, in `unit`); a placeholder's "#" stands for the digit a calculation
+// writes in its place, so that the field reads the same once its number stands there ("#.## m" as "6.00 m",
+// "# m#" as no result). Or what a calculation writes for a value beyond the double range or none ("inf",
+// "-inf", "nan", "-nan"), so that the next calculation finds the formula again.
+bool CalculatedResultIn(std::string_view text, std::string_view& part, std::string_view* unit = nullptr) {
+  const std::string_view s = Trimmed(text);
+  part = s;
+  const size_t result = static_cast<size_t>(LeadingRun(s, Table(FORMULA_RESULT_CHARS)));
+  if (result > 0) {
+    const std::string_view rest = s.substr(result);
+    const std::string_view word = UnitWordIn(rest);
+    if (rest.empty() || !Member(Table(FORMULA_EXPRESSION_CHARS), rest.front()) || !word.empty()) {
+      part = s.substr(0, result);
+      if (unit) *unit = word;
+      return true;
+    }
+  }
   const size_t sign = !s.empty() && s.front() == '-' ? 1 : 0;
   const std::string_view word = s.substr(sign, 3);
   if (word != "inf" && word != "nan") return false;
   if (s.size() > sign + 3 && Member(Table(FORMULA_NAME_CHARS), s[sign + 3])) return false;
   part = s.substr(0, sign + 3);
+  if (unit) *unit = UnitWordIn(s.substr(sign + 3));
   return true;
 }
 
@@ -418,6 +472,7 @@ int ParseFormula(CFormula& formula) {
   std::string_view name;
   std::string_view expression;
   std::string_view value;
+  std::string_view unit;  // written without brackets behind the result
   if (h < 0) {
     // A name and a number: the number is the result too; a name and an expression: no result.
     const bool isName = NameIn(left(g), name);
@@ -436,8 +491,9 @@ int ParseFormula(CFormula& formula) {
       formula.cut = ExpressionCut(formula, Span{g + 1, n}, formula.expression.GetLength());
       return formula.kind;
     }
-    if (ExpressionIn(left(g), expression) && CalculatedResultIn(part(g + 1, n), value)) {
+    if (ExpressionIn(left(g), expression) && CalculatedResultIn(part(g + 1, n), value, &unit)) {
       SetCheck(formula, expression, value);
+      ReadUnitBehindResult(formula, value, unit);
       formula.cut = ExpressionCut(formula, Span{0, g}, static_cast<int>(expression.size()));
       return formula.kind;
     }
@@ -445,13 +501,16 @@ int ParseFormula(CFormula& formula) {
     return formula.kind;
   }
 
-  if (h == g + 1 && ExpressionIn(left(g), expression) && CalculatedResultIn(part(h + 1, n), value)) {
+  if (h == g + 1 && ExpressionIn(left(g), expression) && CalculatedResultIn(part(h + 1, n), value, &unit)) {
     SetCheck(formula, expression, value);
+    ReadUnitBehindResult(formula, value, unit);
     formula.cut = ExpressionCut(formula, Span{0, g}, static_cast<int>(expression.size()));
     return formula.kind;
   }
-  if (NameIn(left(g), name) && ExpressionIn(part(g + 1, h), expression) && CalculatedResultIn(part(h + 1, n), value)) {
+  if (NameIn(left(g), name) && ExpressionIn(part(g + 1, h), expression) &&
+      CalculatedResultIn(part(h + 1, n), value, &unit)) {
     SetCheck(formula, expression, value);
+    ReadUnitBehindResult(formula, value, unit);
     formula.kind = CFormula::KIND_FULL;
     Assign(formula.name, name);
     formula.cut = ExpressionCut(formula, Span{g + 1, h}, static_cast<int>(expression.size()));

@@ -31,6 +31,10 @@ class CFormula {
   // The unit becomes the plain text between the last "[" and the last "]" of the RTF text (the "[" first).
   // Defined with the RTF scan (document/RtfScan.cpp), whose plain-text reader it uses.
   void ReadUnit();
+  // The unit becomes the text of rtfText [from, to) read as a unit in brackets is read (every character as the
+  // text shows it, a Symbol letter as the font shows it), without the blanks around it: a unit written
+  // without brackets behind a result.
+  void ReadUnit(int from, int to);
 
   // Every member back to its initial value; the texts and the switch list keep their storage (a scan that
   // refills a list reuses its records).
@@ -48,7 +52,7 @@ class CFormula {
   CString expression;                 // expression text
   CString result;                     // result text
   CString spare;                      // kept empty
-  CString unit;                       // plain text of the last bracketed part
+  CString unit;                       // text of the last bracketed part, or of the unit word behind a result
   int digits = 2;                     // decimals of the result
   int arialFont = -1;                 // position of the first font named Arial, -1 when none
   int symbolFont = -1;                // position of the first font named Symbol, -1 when none

@@ -715,6 +715,21 @@ void CFormula::ReadUnit() {
   unit = CString(std::string_view(text));
 }
 
+void CFormula::ReadUnit(int from, int to) {
+  unit.Empty();
+  const std::string_view rtf = View(rtfText);
+  if (from < 0 || to <= from || static_cast<size_t>(to) > rtf.size()) return;
+  InitFormulaTables();
+  const bool withSwitches = symbolSwitches.GetSize() > 0;
+  std::string text;
+  UnitText(rtf.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)),
+           static_cast<long long>(start) + from, withSwitches ? symbolSwitches.GetData() : nullptr,
+           withSwitches ? static_cast<size_t>(symbolSwitches.GetSize()) : 0, text);
+  const size_t first = text.find_first_not_of(' ');
+  const size_t last = text.find_last_not_of(' ');
+  if (first != std::string::npos) unit = CString(std::string_view(text).substr(first, last + 1 - first));
+}
+
 void BlankRtfControls(CString& text, const CString& rtf) {
   std::string out;
   Blank(View(rtf), out);

@@ -26,6 +26,8 @@ inline constexpr std::string_view kDivideByZero = "Division durch Null.";
 inline constexpr std::string_view kNestedTooDeeply = "Formel zu tief verschachtelt";
 // A formula whose left side, where its name would stand, is empty.
 inline constexpr std::string_view kNameExpected = "Name erwartet.";
+// A result whose digits would make the formula's text longer than a formula is read (kFormulaBadNumber).
+inline constexpr std::string_view kResultTooLong = "Ergebnis zu lang für die Formel";
 
 // "<name> wird überschrieben mit <value, two decimals>"
 std::string Overwritten(std::string_view name, double value);

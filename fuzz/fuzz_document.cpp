@@ -1,13 +1,14 @@
 // Arbitrary bytes as the RTF text of a document part, calculated as calcFunc calculates it
 // (CalculateSubDocument with an owner, the document's script with user functions and hooks, export values).
 // The calculated text then goes through the printable output's merge with a template (one block, nothing
-// read past the text). An odd first byte puts a header with a Symbol font and the formula colour in front of the rest. The
-// calculated text calculated again must stay byte for byte the same; only where the first calculation
-// wrote a number in place of a placeholder result (HasPlaceholderResult) or a result too long to be read
-// back (HasUnreadableResult) may the second calculation differ, and then a third must change nothing.
+// read past the text). An odd first byte puts a header with a Symbol font and the formula colour in front of the rest. What
+// a calculation counts is what its text shows read again. The calculated text calculated again must stay byte
+// for byte the same; only where the first calculation wrote a number in place of a placeholder result
+// (HasPlaceholderResult) may the second calculation differ, and then a third must change nothing.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "document/DocumentExport.h"
@@ -58,11 +59,10 @@ Owner* g_owner = nullptr;
 std::string g_template;  // Windows path of a small template
 CQuvoSubData* g_part = nullptr;
 
-// Whether a formula of the text has a result text that is a placeholder: one with "#" ("#.##", "5#"),
-// which is no expression character while the number written in its place is (so "= #.## #" validates as a
-// result and "= 0.00 #" does not), or a definition's text that is no plain number ("A = 5,5,5", "A = .",
-// "A = 5-3"): its warnings are those of an evaluation, while the number written in its place gives the
-// overwriting warning or none. Only there may the second calculation differ.
+// Whether a formula of the text has a result text that is a placeholder (one with "#": "#.##", "5#") or a
+// definition's text that is no plain number ("A = 5,5,5", "A = .", "A = 5-3"): its warnings are those of an
+// evaluation, while the number written in its place gives the overwriting warning or none. Only there may
+// the second calculation differ.
 bool HasPlaceholderResult(const std::string& text) {
   CRtfChunkBuffer buffer;
   buffer.AppendCopy(text.data(), static_cast<int>(text.size()) + 1);
@@ -83,18 +83,6 @@ bool HasPlaceholderResult(const std::string& text) {
   return false;
 }
 
-// Whether a formula of the calculated text is too long for the parser to read back (a result of hundreds
-// of digits, "1e300 = 0"): the next calculation passes it over.
-bool HasUnreadableResult(const std::string& calculated) {
-  CRtfChunkBuffer buffer;
-  buffer.AppendCopy(calculated.data(), static_cast<int>(calculated.size()) + 1);
-  CFormulaList list;
-  ScanFormulas(buffer, list, kColor);
-  for (const CFormula& formula : list)
-    if (formula.plainText.GetLength() > 255) return true;
-  return false;
-}
-
 std::string Calculate(const std::string& text) {
   CRtfChunkBuffer& buffer = g_part->m_rtfText;
   buffer.Clear();
@@ -105,8 +93,12 @@ std::string Calculate(const std::string& text) {
     value.varName = name;
     g_part->m_exportValues.Add(value);
   }
-  CalculateSubDocument(buffer, kColor, *g_part);
+  const std::optional<FormulaSummary> counted = CalculateSubDocument(buffer, kColor, *g_part);
   FUZZ_CHECK(buffer.GetBlockCount() == 1);
+  FUZZ_CHECK(counted.has_value());
+  const FormulaSummary read = SummariseFormulas(buffer, kColor);
+  FUZZ_CHECK(counted->formulas == read.formulas && counted->errorMarks == read.errorMarks &&
+             counted->unmetChecks == read.unmetChecks);
   const int size = buffer.GetBlockSize(0);
   FUZZ_CHECK(size >= 1 && buffer.GetBlock(0)[size - 1] == '\0');
   return std::string(buffer.GetBlock(0), static_cast<size_t>(size - 1));
@@ -151,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string once = Calculate(text);
   const std::string twice = Calculate(once);
   // Calculating a calculated text changes nothing.
-  const bool settles = twice == once || HasPlaceholderResult(text) || HasUnreadableResult(once);
+  const bool settles = twice == once || HasPlaceholderResult(text);
   if (!settles) std::fprintf(stderr, "first:  %s\nsecond: %s\n", once.c_str(), twice.c_str());
   FUZZ_CHECK(settles);
   if (twice != once) {

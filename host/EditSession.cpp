@@ -114,17 +114,10 @@ bool EditSession::New(const std::string& file, std::string* why) {
     *why = "this installation has no calculation sheet program; not made";
     return false;
   }
-  *why = CannotCarryReason(file);
-  if (!why->empty()) return false;
   // Nothing is put at the name before the new position is complete, and nothing there is overwritten.
+  *why = CannotMakeReason(file);
+  if (!why->empty()) return false;
   m_position.host = std::filesystem::absolute(file);
-  if (!winplat::CanMakeNewHostFile(m_position.host.string())) {
-    *why = GetLastError() == ERROR_FILE_EXISTS
-               ? "exists already; --new does not overwrite a position"
-               : "cannot be made: " +
-                     winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError(), winplat::kEnglish));
-    return false;
-  }
   m_position.entry = entry;
   m_position.win = winplat::BindHostPath(m_position.host.string()).c_str();
   if (!Show(file, why)) return false;
@@ -187,8 +180,8 @@ bool EditSession::Show(const std::string& file, std::string* why) {
   ::ShowWindow(Dialog(), SW_SHOW);
   m_frame->ShowWindow(SW_SHOW);
   // The settings or program descriptions that could not be read are said once the window is up.
-  for (const auto& [unread, text] : UnreadStartFiles(m_table))
-    ::MessageBox(Frame(), (unread + ": " + text).c_str(), kQuvoAppTitle, MB_OK | MB_ICONEXCLAMATION);
+  for (const UnreadStartFile& unread : UnreadStartFiles(m_table))
+    ::MessageBox(Frame(), unread.message.c_str(), kQuvoAppTitle, MB_OK | MB_ICONEXCLAMATION);
   return true;
 }
 

@@ -80,8 +80,8 @@ std::string ScriptFailureLine(const ScriptFailure& failure) {
   return text + ": " + winplat::Cp1252ToUtf8(winplat::HostPathsInText(failure.error.GetString()));
 }
 
-// A printable document to convert once every position of the run is calculated: LibreOffice starts once for
-// all of them.
+// A printable document to convert once every position of the run is calculated: LibreOffice starts once for each
+// folder and format (a start converts to one format).
 struct Printable {
   std::string file;  // the position as the user gave it
   std::filesystem::path hostRtf;
@@ -219,8 +219,15 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
     return Outcome::kFailed;
   }
   report.Finish(doc, output.formulas);
-  // Results computed from scripts that did not run whole are not clean.
-  for (const ScriptFailure& failure : output.scriptFailures) Say(file, ScriptFailureLine(failure));
+  // Results computed from scripts that did not run whole are not clean. A macro file that is there but cannot
+  // be read is the run's, not the position's: it is said once.
+  for (const ScriptFailure& failure : output.scriptFailures) {
+    if (failure.readError != 0 && failure.hook.IsEmpty())
+      SayUnread({failure.file.GetString(), std::string(), winplat::FileKind::kMacroFile, failure.readError},
+                " as a macro file", "; the formulas that call its functions are marked");
+    else
+      Say(file, ScriptFailureLine(failure));
+  }
   for (const winplat::UnreadFile& source : report.m_unreadSources) SayUnread(source, " as a position file");
   bool problems = report.HasProblems() || !output.scriptFailures.empty();
   if (problems || !options.silent) PrintSummary(file, report);
@@ -258,7 +265,7 @@ Outcome CalculateFile(CProgDB& table, const HostOptions& options, const std::str
 // were any.
 bool SayUnreadStartFiles(const CProgDB& table) {
   const auto unread = UnreadStartFiles(table);
-  for (const auto& [file, text] : unread) Say(file, text);
+  for (const UnreadStartFile& file : unread) Say(file.file, file.line);
   return !unread.empty();
 }
 
@@ -288,6 +295,8 @@ int Edit(const HostOptions& options) {
 extern "C" __attribute__((visibility("default"))) int TragonRun(const HostOptions* call) {
   const HostOptions& options = *call;
   if (options.Interactive()) return Edit(options);
+  // A sheet that an output of the call would replace refuses the call before anything is made.
+  if (!options.newPosition.empty() && SheetIsWrittenByTheCall(options)) return 1;
   std::vector<std::string> files = options.files;
   bool failed = false, problems = false;
   {

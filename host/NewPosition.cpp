@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 
 #include "document/FormulaEvaluation.h"
 #include "document/QuvoSubData.h"
@@ -90,23 +91,65 @@ bool ReadSheet(const std::string& sheet, std::string& bytes) {
   if (winplat::ReadWholeHostFile(sheet, winplat::FileKind::kSheet, bytes)) return true;
   const DWORD error = GetLastError();
   Say(sheet, "cannot be read: " + (error == ERROR_FILE_TOO_LARGE || error == ERROR_INVALID_DATA
-                                       ? winplat::ReadFailureReason(winplat::FileKind::kSheet, error)
+                                       ? winplat::ReadFailureReason(winplat::FileKind::kSheet, error, winplat::kEnglish)
                                        : std::string(std::strerror(errno ? errno : EIO))));
   return false;
 }
 
-// Whether the sheet is the file at the name of the position's printable document: the same file, however the
-// two paths spell it (".", "..", a link, another case on a file system that ignores case). Where nothing is
-// at that name, writing it loses no sheet.
-bool SheetIsPrintable(const std::string& sheet, const std::string& printable) {
+// Whether the sheet is the file at the name of an output (a printable document, a PDF, a DOCX): the same file,
+// however the two paths spell it (".", "..", a link, another case on a file system that ignores case). Where
+// nothing is at that name, writing it loses no sheet.
+bool SheetIsOutput(const std::string& sheet, const std::string& output) {
   struct stat a, b;
-  return ::stat(sheet.c_str(), &a) == 0 && ::stat(printable.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+  return ::stat(sheet.c_str(), &a) == 0 && ::stat(output.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
          a.st_ino == b.st_ino;
+}
+
+// Why the new position is not made from the sheet that is its own printable document.
+std::string SheetIsOwnPrintable(const std::string& sheet, const std::string& printable) {
+  return "not made: the sheet " + sheet + " is the position's printable document " + printable +
+         ", which calculating it writes anew; give the position another name or folder";
 }
 
 }  // namespace
 
 void SetBeforePlacingHookForTests(std::function<void()> hook) { g_beforePlacing = std::move(hook); }
+
+bool SheetIsWrittenByTheCall(const HostOptions& options) {
+  const std::string& sheet = options.newFrom;
+  struct Output {
+    const char* extension;
+    const char* what;
+    bool written;  // by this call, for a position other than the new one
+  };
+  // The printable document first: the new position's is refused also where this call writes none, as a later
+  // --output would.
+  const Output outputs[] = {{".rtf", "printable document", options.output || options.silent},
+                            {".pdf", "PDF", options.pdf},
+                            {".docx", "DOCX", options.docx}};
+  std::vector<std::string> positions = {options.newPosition};
+  positions.insert(positions.end(), options.files.begin(), options.files.end());
+  for (size_t i = 0; i < positions.size(); ++i) {
+    for (size_t k = 0; k < std::size(outputs); ++k) {
+      const Output& output = outputs[k];
+      if (!output.written && !(i == 0 && k == 0)) continue;
+      const std::string file = std::filesystem::path(positions[i]).replace_extension(output.extension).string();
+      if (!SheetIsOutput(sheet, file)) continue;
+      const std::string is = "not made: the sheet " + sheet + " is the ";
+      if (i == 0 && k == 0)
+        Say(options.newPosition, SheetIsOwnPrintable(sheet, file));
+      else if (i == 0)
+        Say(options.newPosition, is + "position's " + output.what + " " + file +
+                                     ", which this call writes; give the position another name or folder");
+      else
+        Say(options.newPosition, is + output.what + " " + file + " of the position " + positions[i] +
+                                     ", which this call writes; give the sheet another name or folder, or calculate "
+                                     "that position in another call");
+      return true;
+    }
+  }
+  return false;
+}
 
 std::string SheetAsTheEditorWritesIt(const std::string& rtf, std::vector<richedit::RtfDroppedItem>* dropped) {
   if (!richedit::LooksLikeRtf(rtf)) return std::string();
@@ -117,21 +160,15 @@ std::string SheetAsTheEditorWritesIt(const std::string& rtf, std::vector<richedi
 MadePosition MakeNewPosition(const std::string& position, const std::string& sheet, double version) {
   // Nothing is put at the name before the position is complete: what is found there now refuses the call,
   // what appears there meanwhile is neither replaced nor written through.
-  std::string why = CannotCarryReason(position);
-  if (why.empty() && !winplat::CanMakeNewHostFile(position))
-    why = GetLastError() == ERROR_FILE_EXISTS
-              ? "exists already; --new does not overwrite a position"
-              : "cannot be made: " +
-                    winplat::Cp1252ToUtf8(winplat::SystemErrorText(GetLastError(), winplat::kEnglish));
+  const std::string why = CannotMakeReason(position);
   if (!why.empty()) {
     Say(position, why);
     return MadePosition::kNone;
   }
   // The position's printable document is written beside it under its name, never over the sheet.
   const std::string printable = std::filesystem::path(position).replace_extension(".rtf").string();
-  if (SheetIsPrintable(sheet, printable)) {
-    Say(position, "not made: the sheet " + sheet + " is the position's printable document " + printable +
-                      ", which calculating it writes anew; give the position another name or folder");
+  if (SheetIsOutput(sheet, printable)) {
+    Say(position, SheetIsOwnPrintable(sheet, printable));
     return MadePosition::kNone;
   }
   std::vector<richedit::RtfDroppedItem> dropped;

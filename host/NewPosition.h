@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/HostOptions.h"
 #include "platform/richedit/RtfReader.h"
 
 enum class MadePosition {
@@ -25,6 +26,13 @@ enum class MadePosition {
 // the name of the position's printable document (which calculating the position would write over it), the
 // sheet cannot be read, is too large or is no RTF, or the position cannot be saved.
 MadePosition MakeNewPosition(const std::string& position, const std::string& sheet, double version);
+
+// Whether the sheet of --new --from is a file the call writes, which would be lost: the new position's
+// printable document (POSITION.rtf, also when the call writes none: a later --output would), the printable
+// document of every other position of the call when it writes printable documents (--output, --silent), and
+// every position's PDF and DOCX when they are asked for; the files are matched as MakeNewPosition matches
+// the printable document. Says which, naming both, and returns true then: the call makes nothing.
+bool SheetIsWrittenByTheCall(const HostOptions& options);
 
 // The sheet as the editor's control hands it back: read by the engine and written in the engine's profile;
 // `dropped`, when given, lists the embedded items the engine left out. Empty when the bytes are no RTF or too

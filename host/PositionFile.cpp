@@ -16,17 +16,23 @@ void Say(const std::string& file, const std::string& text) {
 
 void ListWritten(const std::string& file) { std::printf("%s\n", winplat::EscapeControls(file).c_str()); }
 
-std::vector<std::pair<std::string, std::string>> UnreadStartFiles(const CProgDB& table) {
-  std::vector<std::pair<std::string, std::string>> unread;
+std::vector<UnreadStartFile> UnreadStartFiles(const CProgDB& table) {
+  std::vector<UnreadStartFile> unread;
   const std::string settings = winplat::RegistryReadError(winplat::kEnglish);
-  if (!settings.empty())
-    unread.emplace_back(winplat::RegistryFilePath(), "cannot be read: " + settings + "; the settings' defaults are used");
+  if (!settings.empty()) {
+    const std::string file = winplat::RegistryFilePath();
+    unread.push_back({file, "cannot be read: " + settings + "; the settings' defaults are used",
+                      "Der Einstellungsspeicher " + winplat::ToWindowsPath(file) + " kann nicht gelesen werden: " +
+                          winplat::RegistryReadError() + ". Es gelten die Voreinstellungen."});
+  }
   for (const winplat::UnreadFile& description : table.GetUnreadDescriptions()) {
     const std::string host = winplat::ToHostPath(description.winPath.c_str());
-    unread.emplace_back(host.empty() ? description.winPath : host,
-                        "cannot be read as a program description: " +
-                            winplat::UnreadReason(description, winplat::kEnglish) +
-                            "; its program is unknown to this installation");
+    unread.push_back({host.empty() ? description.winPath : host,
+                      "cannot be read as a program description: " +
+                          winplat::UnreadReason(description, winplat::kEnglish) +
+                          "; its program is unknown to this installation",
+                      "Die Programmbeschreibung " + description.winPath + " kann nicht gelesen werden: " +
+                          winplat::UnreadReason(description, 0) + ". Ihr Programm ist dieser Installation unbekannt."});
   }
   return unread;
 }
@@ -35,6 +41,23 @@ std::string CannotCarryReason(const std::string& file) {
   std::error_code ec;
   const std::string what = winplat::UncarriableCharacter(std::filesystem::absolute(file, ec).string());
   return what.empty() ? what : "cannot be used: the system's file names cannot hold " + what;
+}
+
+std::string CannotMakeReason(const std::string& file) {
+  std::string why = CannotCarryReason(file);
+  if (!why.empty()) return why;
+  std::error_code ec;
+  if (winplat::CanMakeNewHostFile(std::filesystem::absolute(file, ec).string())) return std::string();
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_EXISTS) return "exists already; --new does not overwrite a position";
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  const std::string shown = folder.empty() ? std::string(".") : folder.string();
+  if (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY) {
+    if (std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec))
+      return "cannot be made: " + shown + " is no folder";
+    return "cannot be made: the folder " + shown + " does not exist";
+  }
+  return "cannot be made: " + winplat::Cp1252ToUtf8(winplat::SystemErrorText(error, winplat::kEnglish));
 }
 
 std::string NewerVersionReason(HQXDOC doc, const CProgDB::CProgEntry& entry) {

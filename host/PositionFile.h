@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "framework/ProgDB.h"
@@ -28,10 +27,25 @@ bool OpenPositionFile(CProgDB& table, const std::string& file, OpenedPosition& o
 // feed"); empty when it can (winplat::UncarriableCharacter).
 std::string CannotCarryReason(const std::string& file);
 
-// The settings store and the program descriptions of the table that are there but could not be read, each
-// as its host path and what the host says of it: "cannot be read: REASON; the settings' defaults are used",
-// "cannot be read as a program description: REASON; its program is unknown to this installation".
-std::vector<std::pair<std::string, std::string>> UnreadStartFiles(const CProgDB& table);
+// Why a new position cannot be made at the path now (see winplat::CanMakeNewHostFile): that the system cannot
+// carry its path (CannotCarryReason), "exists already; --new does not overwrite a position", "cannot be made:
+// the folder proj does not exist" (the folder as the path gives it), "cannot be made: proj is no folder", or
+// the system's reason; empty when it can be made.
+std::string CannotMakeReason(const std::string& file);
+
+// A file of the start (the settings store, a program description of the table) that is there but could not be
+// read, and what is said of it.
+struct UnreadStartFile {
+  std::string file;  // its host path
+  // The host's line behind "FILE: ", in English: "cannot be read: REASON; the settings' defaults are used",
+  // "cannot be read as a program description: REASON; its program is unknown to this installation".
+  std::string line;
+  // The editor's message, in German (code page 1252, the file by its Windows path): "Der Einstellungsspeicher
+  // FILE kann nicht gelesen werden: REASON. Es gelten die Voreinstellungen.", "Die Programmbeschreibung FILE
+  // kann nicht gelesen werden: REASON. Ihr Programm ist dieser Installation unbekannt."
+  std::string message;
+};
+std::vector<UnreadStartFile> UnreadStartFiles(const CProgDB& table);
 
 // The host's message about a file, on standard error: "tragon2005: FILE: text". Names and texts may come
 // from files somebody else wrote: their control characters are escaped (winplat::EscapeControls).

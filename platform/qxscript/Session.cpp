@@ -191,6 +191,7 @@ bool Session::LoadFile(const char* path) {
     outcome.file = path;
     outcome.error = CString(std::string_view(error));
     outcome.missing = missing;
+    if (!missing) outcome.readError = err;
     loads.push_back(outcome);
     return false;
   }

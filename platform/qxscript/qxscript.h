@@ -83,6 +83,7 @@ struct LoadOutcome {
   int line = 0;           // the error's position (0: none)
   int column = 0;
   bool missing = false;   // the file is not there
+  DWORD readError = 0;    // the read's error of a file that is there but cannot be read (winplat::ReadWholeFile)
   bool compiled = false;  // its code compiled and was added (its top-level code ran, perhaps not to its end)
 };
 // The loads since the session was cleared, in order.

@@ -311,9 +311,13 @@ bool ReadWholeHostFile(const std::string& hostPath, FileKind kind, std::string& 
 
 std::string ReadFailureReason(FileKind kind, DWORD error, DWORD languageId) {
   const FileKindLimit& limit = LimitOf(kind);
+  const bool english = IsEnglish(languageId);
+  const std::string megabytes = std::to_string(limit.maxBytes >> 20) + " MB";
   if (error == ERROR_FILE_TOO_LARGE)
-    return "it is larger than the " + std::to_string(limit.maxBytes >> 20) + " MB the system reads of " + limit.name;
-  if (error == ERROR_INVALID_DATA) return "it reads longer than its size says";
+    return english ? "it is larger than the " + megabytes + " the system reads of " + limit.name
+                   : "die Datei ist größer als die " + megabytes + ", die das System von " + limit.germanName + " liest";
+  if (error == ERROR_INVALID_DATA)
+    return english ? "it reads longer than its size says" : "die Datei liest sich länger, als ihre Größe angibt";
   return WriteFailureReason(error, languageId);
 }
 

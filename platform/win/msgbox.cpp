@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <string>
 
 #include "platform/win/codepage.h"
 #include "platform/win/pathmap.h"
@@ -15,6 +16,8 @@ struct Boxes {
   std::deque<int> answers;
   std::deque<winplat::MessageBoxRecord> log;  // the most recent boxes only
   bool echo = true;
+  bool titled = false;  // whether the application has a title
+  std::string title;
 };
 
 Boxes& TheBoxes() {
@@ -110,6 +113,26 @@ int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type)
     std::fflush(stderr);
   }
   return rec.answer;
+}
+
+void SetApplicationTitle(const char* title) {
+  Boxes& b = TheBoxes();
+  std::lock_guard<std::mutex> lock(b.mutex);
+  b.titled = title != nullptr;
+  b.title.assign(title ? title : "");
+}
+
+bool GetApplicationTitle(std::string& title) {
+  Boxes& b = TheBoxes();
+  std::lock_guard<std::mutex> lock(b.mutex);
+  title = b.title;
+  return b.titled;
+}
+
+const char* ApplicationTitle() {
+  Boxes& b = TheBoxes();
+  std::lock_guard<std::mutex> lock(b.mutex);
+  return b.titled ? b.title.c_str() : nullptr;
 }
 
 void PushMessageBoxAnswer(int answer) {

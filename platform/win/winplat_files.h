@@ -52,26 +52,27 @@ enum class FileKind {
 
 struct FileKindLimit {
   FileKind kind;
-  const char* name;  // as messages name one: "a settings store"
+  const char* name;        // as messages name one: "a settings store"
+  const char* germanName;  // the same in German, as "von ..." takes it: "einem Einstellungsspeicher"
   size_t maxBytes;
 };
 
 // The limits, in the order of FileKind.
 inline constexpr FileKindLimit kFileKindLimits[] = {
-    {FileKind::kSettings, "a settings store", size_t{16} << 20},
-    {FileKind::kPosition, "a position file", size_t{1024} << 20},
-    {FileKind::kSheet, "a calculation sheet", size_t{256} << 20},
-    {FileKind::kPrintable, "a printable document", size_t{512} << 20},
-    {FileKind::kTemplate, "a template", size_t{64} << 20},
-    {FileKind::kDatabase, "a database", size_t{64} << 20},
-    {FileKind::kScript, "a script", size_t{64} << 20},
-    {FileKind::kMacroFile, "a macro file", size_t{64} << 20},
-    {FileKind::kPicture, "a picture", size_t{64} << 20},
-    {FileKind::kProgramDescription, "a program description", size_t{1} << 20},
-    {FileKind::kArchive, "an exchange archive", size_t{64} << 20},
-    {FileKind::kGridText, "a grid's text file", size_t{64} << 20},
-    {FileKind::kProgramLog, "a program's log", size_t{1} << 20},
-    {FileKind::kConverted, "a converted document", size_t{512} << 20},
+    {FileKind::kSettings, "a settings store", "einem Einstellungsspeicher", size_t{16} << 20},
+    {FileKind::kPosition, "a position file", "einer Positionsdatei", size_t{1024} << 20},
+    {FileKind::kSheet, "a calculation sheet", "einem Berechnungsblatt", size_t{256} << 20},
+    {FileKind::kPrintable, "a printable document", "einem Ausgabedokument", size_t{512} << 20},
+    {FileKind::kTemplate, "a template", "einer Vorlage", size_t{64} << 20},
+    {FileKind::kDatabase, "a database", "einer Datenbank", size_t{64} << 20},
+    {FileKind::kScript, "a script", "einem Skript", size_t{64} << 20},
+    {FileKind::kMacroFile, "a macro file", "einer Makrodatei", size_t{64} << 20},
+    {FileKind::kPicture, "a picture", "einem Bild", size_t{64} << 20},
+    {FileKind::kProgramDescription, "a program description", "einer Programmbeschreibung", size_t{1} << 20},
+    {FileKind::kArchive, "an exchange archive", "einem Austauscharchiv", size_t{64} << 20},
+    {FileKind::kGridText, "a grid's text file", "der Textdatei einer Tabelle", size_t{64} << 20},
+    {FileKind::kProgramLog, "a program's log", "dem Protokoll eines Programms", size_t{1} << 20},
+    {FileKind::kConverted, "a converted document", "einem umgewandelten Dokument", size_t{512} << 20},
 };
 
 constexpr const FileKindLimit& LimitOf(FileKind kind) { return kFileKindLimits[static_cast<size_t>(kind)]; }
@@ -98,9 +99,11 @@ struct UnreadFile {
   FileKind kind = FileKind::kPosition;
   DWORD error = 0;  // 0: the reason is no read's error (a file that did not parse)
 };
-// Why a read of a file of the kind failed with `error`, as messages say it after "cannot be read: ": "it is
-// larger than the 16 MB the system reads of a settings store", "it reads longer than its size says", or the
-// system's text of the error in the language asked for (see SystemErrorText).
+// Why a read of a file of the kind failed with `error`, in the language asked for (the user's, German, unless
+// another is asked for), as messages say it after "cannot be read: ": "it is larger than the 16 MB the system
+// reads of a settings store" ("die Datei ist größer als die 16 MB, die das System von einem
+// Einstellungsspeicher liest"), "it reads longer than its size says" ("die Datei liest sich länger, als ihre
+// Größe angibt"), or the system's text of the error (see SystemErrorText).
 std::string ReadFailureReason(FileKind kind, DWORD error, DWORD languageId = 0);
 // The reason of an unread file in the language asked for.
 std::string UnreadReason(const UnreadFile& file, DWORD languageId);

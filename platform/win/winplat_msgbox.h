@@ -30,6 +30,14 @@ int DefaultMessageBoxAnswer(UINT type);
 using MessageBoxPresenter = int (*)(HWND owner, const std::string& text, const std::string& caption, UINT type);
 MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
+// The application's title, which its message boxes carry (the class library's AfxSetAppName sets it; none at
+// first): a control of the window layer that shows a box of its own gives it this caption. False when there is
+// none.
+void SetApplicationTitle(const char* title);  // nullptr: none
+bool GetApplicationTitle(std::string& title);
+// The title as set, nullptr when there is none; valid until the next SetApplicationTitle.
+const char* ApplicationTitle();
+
 void PushMessageBoxAnswer(int answer);
 void ClearMessageBoxAnswers();
 std::vector<MessageBoxRecord> GetMessageBoxLog();  // the last 1000 boxes, oldest first

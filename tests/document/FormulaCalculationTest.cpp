@@ -101,6 +101,67 @@ TEST_F(FormulaCalculation, UnitsAndGreekNames) {
   EXPECT_EQ(pass.units.at("x"), "kN/m2");
 }
 
+// A calculated formula reads as the formula it was read as, so that every later calculation writes its result
+// again and counts it: a number written over a placeholder, a unit written as a word behind the result (also
+// without a placeholder, as "= 0.00 m"), an error mark between the two; a result too long for a formula's text
+// is not written but marked. A placeholder that its number would not leave a result field ("# m#") is no
+// formula the first time either.
+TEST_F(FormulaCalculation, ACalculatedFormulaReadsAsTheFormulaItWasRead) {
+  const struct {
+    const char* rule;
+    const char* formula;     // behind the inputs "h = 2" and "b = 3"
+    std::string calculated;  // the formula after a calculation
+    std::string changed;     // after another with h = 4
+    int formulas, errorMarks;
+    const char* unit;  // of the variable A, nullptr when it defines none
+  } cases[] = {
+      {"a placeholder and a unit behind it", "A = h*b = #.## m", "A = h*b = 6.00 m", "A = h*b = 12.00 m", 3, 0, "m"},
+      {"a number and a unit behind it", "A = h*b = 0.0 m", "A = h*b = 6.0 m", "A = h*b = 12.0 m", 3, 0, "m"},
+      {"a unit of several signs, one the code page writes as \\'hh", "A = h*b = # kN/m\\'b2",
+       "A = h*b = 6.00 kN/m\\'b2", "A = h*b = 12.00 kN/m\\'b2", 3, 0, "kN/m\xb2"},
+      {"an expression and a unit behind it", "h*b = #.# m", "h*b = 6.0 m", "h*b = 12.0 m", 3, 0, nullptr},
+      {"a check, its mark behind the unit", "A = @checkmax(h/b) = 0.00 m", "A = @checkmax(h/b) = 0.67 m[<1.00]",
+       "A = @checkmax(h/b) = 1.33 m[<1.00 Nicht erf\xfcllt!]", 3, 0, "m"},
+      {"an error mark between the result and its unit", "A = zz*h = #.## m",
+       "\\ulwave A = zz*h = 0.00[('zz' nicht definiert)] m\\ulnone ",
+       "\\ulwave A = zz*h = 0.00[('zz' nicht definiert)] m\\ulnone ", 3, 1, "m"},
+      {"a placeholder with text behind it that a number would not leave a result field", "A = h*b = # m#",
+       "A = h*b = # m#", "A = h*b = # m#", 2, 0, nullptr},
+      {"a result too long for a formula's text", "A = h*b*1e300 = 0",
+       "\\ulwave A = h*b*1e300 = 0[(Ergebnis zu lang f\\'fcr die Formel)]\\ulnone ",
+       "\\ulwave A = h*b*1e300 = 0[(Ergebnis zu lang f\\'fcr die Formel)]\\ulnone ", 3, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const std::string before = Lines({R"(\cf1 h = 2)", "b = 3", c.formula}) + R"(\cf0)";
+    for (const bool changed : {false, true}) {
+      const std::string input = changed ? Lines({R"(\cf1 h = 4)", "b = 3", c.calculated.c_str()}) + R"(\cf0)" : before;
+      CRtfChunkBuffer buffer;
+      enginetest::Fill(buffer, Doc(input));
+      COrvanParser scope;
+      const std::optional<FormulaSummary> counted =
+          RunCountingPass(buffer, enginetest::kColor, m_session.Handle(), scope);
+      const std::string expected = changed ? c.changed : c.calculated;
+      EXPECT_EQ(Body(enginetest::Text(buffer)),
+                Lines({changed ? R"(\cf1 h = 4)" : R"(\cf1 h = 2)", "b = 3", expected.c_str()}) + R"(\cf0)");
+      // What the pass counted is what its text shows, and what the text it read showed.
+      ASSERT_TRUE(counted.has_value());
+      EXPECT_EQ(counted->formulas, c.formulas);
+      EXPECT_EQ(counted->errorMarks, c.errorMarks);
+      const FormulaSummary read = SummariseFormulas(buffer, enginetest::kColor);
+      EXPECT_EQ(read.formulas, c.formulas);
+      EXPECT_EQ(read.errorMarks, c.errorMarks);
+      // The pass with a list writes the same, and A carries the formula's unit.
+      const enginetest::Pass pass = RunPass(Doc(input), m_session.Handle());
+      EXPECT_EQ(pass.text, enginetest::Text(buffer));
+      EXPECT_EQ(pass.units.count("A"), c.unit ? 1u : 0u);
+      if (c.unit && pass.units.count("A")) {
+        EXPECT_EQ(pass.units.at("A"), c.unit);
+      }
+    }
+  }
+}
+
 // Greek letters written as Unicode characters in a text font, as word processors write them ("\uN" and a
 // fallback), are the names the Symbol font's letters give; a character the plain text cannot hold marks its
 // formula, which defines nothing.
@@ -463,30 +524,23 @@ TEST_F(FormulaCalculation, SummaryCountsFormulasAndTheMarksOfTheirCalculation) {
 }
 
 TEST_F(FormulaCalculation, TheCountingPassCountsWhatItsTextShows) {
-  // Whenever the pass gives counts, they are those of its written text read again (SummariseFormulas).
-  // `tells`: whether it gives them; where a written result may make the text read as something else it
-  // leaves the counting to a reading of the text.
+  // The counts of the pass are those of its written text read again (SummariseFormulas).
   const struct {
     const char* rule;
     std::string body;
-    bool tells;
   } cases[] = {
-      {"clean formulas of every kind", Lines({R"(\cf1 A = 5)", "b = A * 2 = 0", "A + b == 0.0", R"(c = A * b\cf0)"}),
-       true},
-      {"errors with and without a result", Lines({R"(\cf1 e = zz + 1 = 0.00 [m])", R"(f = zz * 2\cf0)"}), true},
-      {"checks met and not met", Lines({R"(\cf1 n = @checkmax(1.004) = 0.00)", R"(m = @checkmin(0.5) = 0.00\cf0)"}),
-       true},
-      {"an underline the text before a formula leaves on", R"(\ulwave Last: \cf1 A = 5 = 0.00\cf0\ulnone)", true},
-      {"an engineer's underline over two formulas goes with their calculation", Lines({R"(\cf1\ulwave A = 5)", R"(b = 2\ulnone\cf0)"}),
-       true},
-      {"an error mark of an earlier calculation goes",
-       R"(\cf1\ulwave A = 5 = 0.00[(alt)]\ulnone\par b = A = 0\cf0)", true},
-      {"an error mark of an earlier calculation stays", R"(\cf1\ulwave e = zz = 0.00[(alt)]\ulnone\cf0)", true},
-      {"a cut formula", R"(\cf1 A = 5 \'b2 3 = 0.00\cf0)", true},
-      {"text results and script errors full of RTF", R"(\cf1 t = @Braces(1) + @Fail(2) = 0\cf0)", true},
-      {"a number in place of a placeholder", R"(\cf1 A = 5 * 2 = #.##\cf0)", false},
-      {"a number in place of a placeholder reads as no result", R"(\cf1 A = zz = # m#\cf0)", false},
-      {"a result too long to be read back", R"(\cf1 1e300 = 0\cf0)", false},
+      {"clean formulas of every kind", Lines({R"(\cf1 A = 5)", "b = A * 2 = 0", "A + b == 0.0", R"(c = A * b\cf0)"})},
+      {"errors with and without a result", Lines({R"(\cf1 e = zz + 1 = 0.00 [m])", R"(f = zz * 2\cf0)"})},
+      {"checks met and not met", Lines({R"(\cf1 n = @checkmax(1.004) = 0.00)", R"(m = @checkmin(0.5) = 0.00\cf0)"})},
+      {"an underline the text before a formula leaves on", R"(\ulwave Last: \cf1 A = 5 = 0.00\cf0\ulnone)"},
+      {"an engineer's underline over two formulas goes with their calculation", Lines({R"(\cf1\ulwave A = 5)", R"(b = 2\ulnone\cf0)"})},
+      {"an error mark of an earlier calculation goes", R"(\cf1\ulwave A = 5 = 0.00[(alt)]\ulnone\par b = A = 0\cf0)"},
+      {"an error mark of an earlier calculation stays", R"(\cf1\ulwave e = zz = 0.00[(alt)]\ulnone\cf0)"},
+      {"a cut formula", R"(\cf1 A = 5 \'b2 3 = 0.00\cf0)"},
+      {"text results and script errors full of RTF", R"(\cf1 t = @Braces(1) + @Fail(2) = 0\cf0)"},
+      {"a number in place of a placeholder", R"(\cf1 A = 5 * 2 = #.##\cf0)"},
+      {"a placeholder that a number would not leave a result field", R"(\cf1 A = zz = # m#\cf0)"},
+      {"a result too long to be read back", R"(\cf1 1e300 = 0\cf0)"},
   };
   for (const auto& c : cases) {
     CRtfChunkBuffer buffer;
@@ -494,8 +548,7 @@ TEST_F(FormulaCalculation, TheCountingPassCountsWhatItsTextShows) {
     COrvanParser scope;
     const std::optional<FormulaSummary> counted =
         RunCountingPass(buffer, enginetest::kColor, m_session.Handle(), scope);
-    EXPECT_EQ(counted.has_value(), c.tells) << c.rule;
-    if (!counted) continue;
+    ASSERT_TRUE(counted.has_value()) << c.rule;
     const FormulaSummary read = SummariseFormulas(buffer, enginetest::kColor);
     EXPECT_EQ(counted->formulas, read.formulas) << c.rule;
     EXPECT_EQ(counted->errorMarks, read.errorMarks) << c.rule;

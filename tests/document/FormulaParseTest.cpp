@@ -118,6 +118,13 @@ TEST(ParseFormula, KindsNamesExpressionsResultsAndDigits) {
       {"b * h = 0.0", 3, "", "b * h", "0.0", 1, 13},
       {"A = b * h = #.###", 4, "A", "b * h", "#.###", 3, 17},
       {"A == #.##", 3, "", "A", "#.##", 2, 10},
+      // A unit written as one word behind the result; a placeholder reads as the number written in its place.
+      {"A = b * h = 0.00 m", 4, "A", "b * h", "0.00", 2, 17},
+      {"A = b * h = #.## m", 4, "A", "b * h", "#.##", 2, 17},
+      {"b * h = 0.0 kN/m", 3, "", "b * h", "0.0", 1, 13},
+      {"A = b * h = # m#", 0, "", "", "", 2, -1},
+      {"A = b * h = #.## + 2", 0, "", "", "", 2, -1},
+      {"A = b * h = 0.00 m 2", 0, "", "", "", 2, -1},
       {"Summe1 = 3", 3, "", "Summe1", "3", 0, 14},
       {"1a = 3", 3, "", "1a", "3", 0, 10},
       {"M x = 3", 3, "", "M x", "3", 0, 11},

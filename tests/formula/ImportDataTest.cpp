@@ -144,10 +144,10 @@ TEST_F(ImportRefreshTest, ReadsTheAddressedValueOrKeepsTheOldOneWithAMessage) {
       {"NoExports\\X", 2, 12.5, "kN", "Datei 'NoExports.qxx': Variable 'X' nicht gefunden (alter Wert:12.50 kN)."},
       {"Missing\\A", 1, 12.5, "kN", "Datei 'Missing.qxx' nicht gefunden (alter Wert N=12.50 kN)."},
       {"Large\\A", 1, 12.5, "kN",
-       "Datei 'Large.qxx' kann nicht gelesen werden: it is larger than the 1024 MB the system reads of a position "
-       "file (alter Wert N=12.50 kN)."},
+       "Datei 'Large.qxx' kann nicht gelesen werden: die Datei ist gr\xF6\xDF" "er als die 1024 MB, die das System von einer Positionsdatei liest "
+       "(alter Wert N=12.50 kN)."},
       {"Status\\A", 1, 12.5, "kN",
-       "Datei 'Status.qxx' kann nicht gelesen werden: it reads longer than its size says (alter Wert N=12.50 kN)."},
+       "Datei 'Status.qxx' kann nicht gelesen werden: die Datei liest sich l\xE4nger, als ihre Gr\xF6\xDF" "e angibt (alter Wert N=12.50 kN)."},
       {"..\\outside\\A", 1, 12.5, "kN", "Datei '...qxx' nicht gefunden (alter Wert N=12.50 kN)."},
       {"../outside\\A", 1, 12.5, "kN", "Datei '../outside.qxx' nicht gefunden (alter Wert N=12.50 kN)."},
       {outside + "\\A", 1, 12.5, "kN", "Datei '" + outside + ".qxx' nicht gefunden (alter Wert N=12.50 kN)."},

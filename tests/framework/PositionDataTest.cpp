@@ -459,8 +459,8 @@ TEST_F(PositionData, ATemplateThatCannotBeReadIsSaidWhenTheOutputIsOpened) {
   data.RecalcAndOpenOutput();
   bool said = false;
   for (const auto& box : winplat::GetMessageBoxLog())
-    said = said || box.text == "Die Vorlage " + std::string(Win("large.rtf").GetString()) + " kann nicht gelesen werden: it is larger than "
-                               "the 64 MB the system reads of a template\nDas Ergebnisdokument hat das eingebaute Layout.";
+    said = said || box.text == "Die Vorlage " + std::string(Win("large.rtf").GetString()) + " kann nicht gelesen werden: "
+                               "die Datei ist gr\xF6\xDF" "er als die 64 MB, die das System von einer Vorlage liest\nDas Ergebnisdokument hat das eingebaute Layout.";
   EXPECT_TRUE(said);
   RTFX_StoredText("sets/Vorlage", "", 0);
 }

@@ -212,7 +212,8 @@ TEST_F(ProgDBTest, DescriptionsEnterTheTableByTheirRules) {
     english[winplat::ToHostPath(file.winPath.c_str())] = winplat::UnreadReason(file, winplat::kEnglish);
   }
   EXPECT_EQ(unread.size(), 3u);
-  EXPECT_EQ(unread[Host("pi/m.pi")], "it is larger than the 1 MB the system reads of a program description");
+  EXPECT_EQ(unread[Host("pi/m.pi")], "die Datei ist gr\xF6\xDF" "er als die 1 MB, die das System von einer Programmbeschreibung liest");
+  EXPECT_EQ(english[Host("pi/m.pi")], "it is larger than the 1 MB the system reads of a program description");
   EXPECT_FALSE(unread[Host("pi/k.pi")].empty());
   EXPECT_EQ(english[Host("pi/k.pi")], unread[Host("pi/k.pi")]) << "where it breaks is said in English already";
   EXPECT_EQ(unread[Host("pi/n.pi")],

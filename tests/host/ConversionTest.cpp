@@ -169,8 +169,9 @@ TEST_F(Conversion, WithoutLibreOfficeTheRunFailsAndSaysWhatIsMissing) {
                       "tragon2005: " + Beam(".qxx") + ": the DOCX " + Beam(".docx") + " was not written" + missing);
 }
 
-// The printable documents of a run are converted by one start of LibreOffice for each kind, every position
-// keeping its own outcome: the one whose conversion writes nothing fails, the others are listed.
+// The printable documents of a run are converted by one start of LibreOffice for each folder and format (a
+// start converts to one format), every position keeping its own outcome: the one whose conversion writes
+// nothing fails, the others are listed. --help and the README say so.
 TEST_F(Conversion, OneLibreOfficeConvertsTheRunAndAFailureStaysWithItsPosition) {
   InstallStandInOffice();
   const std::string beam = Example("Beam.qxx"), column = Example("Column.qxx"), slab = Example("Slab.qxx");
@@ -190,12 +191,23 @@ TEST_F(Conversion, OneLibreOfficeConvertsTheRunAndAFailureStaysWithItsPosition) 
   EXPECT_EQ(err_.find("[Error]"), std::string::npos) << err_;
   EXPECT_EQ(err_.find(beam + ": the"), std::string::npos) << err_;
 
-  // Positions of two folders: a start for each folder, each file converted beside its position.
+  // Positions of two folders: a start for each folder and format, each file converted beside its position.
   dir_.Write("other/Slab.qxx", quvotest::ReadHostFile(SourceFile("examples/project/Slab.qxx")));
   std::filesystem::remove(dir_.Host("log/starts"));
   EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", slab, dir_.Host("other/Slab.qxx")}), 0) << err_;
   EXPECT_EQ(dir_.Read("log/starts"), "start\nstart\n");
   EXPECT_TRUE(dir_.Exists("other/Slab.pdf"));
+  std::filesystem::remove(dir_.Host("log/starts"));
+  EXPECT_EQ(Run({QUVO_HOST_PROGRAM, "--pdf", "--docx", slab, dir_.Host("other/Slab.qxx")}), 0) << err_;
+  EXPECT_EQ(dir_.Read("log/starts"), "start\nstart\nstart\nstart\n");
+  EXPECT_TRUE(dir_.Exists("other/Slab.docx"));
+
+  ASSERT_EQ(Run({QUVO_HOST_PROGRAM, "--help"}), 0);
+  for (const std::string& text : {out_, quvotest::ReadHostFile(SourceFile("README.md"))}) {
+    std::string flat;
+    for (const char ch : text) flat += ch == '\n' ? ' ' : ch;
+    EXPECT_NE(flat.find("LibreOffice, started once for each folder and format"), std::string::npos) << flat;
+  }
 }
 
 // The converted files are written through no link that stands at their names: the link is replaced, the file it

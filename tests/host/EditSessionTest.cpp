@@ -177,12 +177,15 @@ TEST_F(EditSessionTest, UnreadSettingsAndProgramDescriptionsAreSaidInAMessage) {
   ASSERT_TRUE(s.Open(beam_, &why)) << why;
   const auto boxes = winplat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, registry.Path() +
-                               ": cannot be read: it is larger than the 16 MB the system reads of a settings store; "
-                               "the settings' defaults are used");
-  EXPECT_EQ(boxes[1].text, description +
-                               ": cannot be read as a program description: it is larger than the 1 MB the system "
-                               "reads of a program description; its program is unknown to this installation");
+  // In the editor's language, the files by their paths as the boxes show them.
+  EXPECT_EQ(boxes[0].text, "Der Einstellungsspeicher " + winplat::ToWindowsPath(registry.Path()) +
+                               " kann nicht gelesen werden: die Datei ist gr\xF6\xDF" "er als die 16 MB, die das "
+                               "System von einem Einstellungsspeicher liest. Es gelten die Voreinstellungen.");
+  EXPECT_EQ(boxes[1].text, "Die Programmbeschreibung " + winplat::ToWindowsPath(description) +
+                               " kann nicht gelesen werden: die Datei ist gr\xF6\xDF" "er als die 1 MB, die das "
+                               "System von einer Programmbeschreibung liest. Ihr Programm ist dieser Installation "
+                               "unbekannt.");
+  for (const auto& box : boxes) EXPECT_EQ(box.caption, "QX-Quvo");
 }
 
 // The close box with unsaved changes: Yes saves and closes, No closes and keeps the file, Cancel stays.
@@ -369,6 +372,8 @@ TEST_F(EditSessionTest, NewerFilesAndExistingNamesAreRefused) {
       {"a file of a newer version is not opened (it would be written back)", false, beam_,
        "written by version 99.00 of the program, this installation has "},
       {"--new never overwrites", true, dir_.Host("proj/Old.qxx"), "exists already; --new does not overwrite a position"},
+      {"--new in a folder that does not exist names it", true, dir_.Host("gone/New.qxx"),
+       "cannot be made: the folder " + dir_.Host("gone") + " does not exist"},
       {"a missing file", false, dir_.Host("proj/Gone.qxx"), "no such file"},
       {"a file without permission to read it is said as such, in the program's language", false,
        dir_.Host("proj/Old.qxx"),

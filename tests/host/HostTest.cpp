@@ -238,6 +238,26 @@ TEST_F(Host, SummaryAndExitStatusTellWhatEachPositionShows) {
   EXPECT_EQ(Tragon({dir_.Host("proj/Clean.qxx"), dir_.Host("proj/Check.qxx")}).status, 3);
 }
 
+// A formula whose result replaces a placeholder, with its unit written behind it without brackets, is a formula
+// every time it is calculated: made with --new --from and calculated again and again, the position shows the
+// same counts and exit status, and the printable document its results.
+TEST_F(Host, AFormulaWithAPlaceholderAndAUnitIsOneEveryTime) {
+  dir_.Write("sheets/Unit.rtf", Sheet("\\cf1 h = 2\\par\r\nb = 3\\par\r\nA = h*b = #.## m\\par\r\nU = zz = #.## m\\cf0"));
+  const std::string position = dir_.Host("proj/Unit.qxx");
+  const std::string counts = "4 formulas, 1 error mark, 0 checks not met, 0 imported values not refreshed, "
+                             "0 exports of undefined names";
+  for (int run = 0; run < 3; ++run) {
+    SCOPED_TRACE(run);
+    const Outcome r = run == 0 ? Tragon({"--output", "--new", position, "--from", dir_.Host("sheets/Unit.rtf")})
+                               : Tragon({"--output", position});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find(Summary(position, counts)), std::string::npos) << r.err;
+    const std::string printable = dir_.Read("proj/Unit.rtf");
+    EXPECT_NE(printable.find("A = h*b = 6.00 m"), std::string::npos) << printable;
+    EXPECT_NE(printable.find("U = zz = 0.00[('zz' nicht definiert)] m"), std::string::npos) << printable;
+  }
+}
+
 TEST_F(Host, BadFilesGiveAMessageAndStayUnchanged) {
   dir_.Write("proj/notxml.qxx", "this is no position");
   const std::string beam = quvotest::ReadHostFile(Example("Beam.qxx"));
@@ -535,16 +555,21 @@ TEST_F(Host, ScriptsThatFailToLoadAreNamedAndExitThree) {
       << r.err;
   EXPECT_EQ(Tragon({position, dir_.Host("proj/Missing.qxx")}).status, 1);
 
-  // A macro file over the limit of its kind (sparse: it takes no room on the disk) names the limit.
+  // A macro file over the limit of its kind (sparse: it takes no room on the disk) is the run's: it is said
+  // once, naming the limit, as the other files of a run that cannot be read are; each position that calls
+  // its functions is marked.
   std::filesystem::resize_file(dir_.Host("user.bas"), (uintmax_t{64} << 20) + 1);
-  r = Tragon({position});
+  const std::string second = Position("AlsoFromMacroFile", sheet);
+  r = Tragon({position, second});
   EXPECT_EQ(r.status, 3) << r.err;
-  EXPECT_NE(r.err.find("tragon2005: " + position + ": the macro file " + dir_.Host("user.bas") +
-                       " did not load: Datei kann nicht gelesen werden: '" + dir_.Host("user.bas") +
-                       "': it is larger than the 64 MB the system reads of a macro file\n"),
-            std::string::npos)
-      << r.err;
+  const std::string said = "tragon2005: " + dir_.Host("user.bas") + ": cannot be read as a macro file: it is larger "
+                           "than the 64 MB the system reads of a macro file; the formulas that call its functions "
+                           "are marked\n";
+  EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(said), r.err.rfind(said)) << r.err;
+  EXPECT_EQ(r.err.find("did not load"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(Summary(position, marked)), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(Summary(second, marked)), std::string::npos) << r.err;
 }
 
 // Every file the host reads whole that is larger than the limit of its kind (sparse: it takes no room on the
@@ -574,6 +599,7 @@ TEST_F(Host, EveryFileOverItsLimitOrReadingLongerThanItsSizeIsSaidOnce) {
     // that are to stand once on standard error.
     std::function<void(const std::string& row, std::vector<std::string>& args, std::vector<std::string>& lines)> make;
     int status;
+    const char* named;  // how --help and the README name the file where they say what gives that status
   } cases[] = {
       {"a settings store over its limit: the defaults are used",
        [&](const std::string& row, auto& args, auto& lines) {
@@ -583,7 +609,7 @@ TEST_F(Host, EveryFileOverItsLimitOrReadingLongerThanItsSizeIsSaidOnce) {
          lines = {store + ": cannot be read: " + tooLarge +
                   "16 MB the system reads of a settings store; the settings' defaults are used"};
        },
-       3},
+       3, "the settings store"},
       {"a settings store that reads longer than its size says",
        [&](const std::string& row, auto& args, auto& lines) {
          const std::string store = link(row + "/registry.reg", "/proc/self/pagemap");
@@ -591,7 +617,7 @@ TEST_F(Host, EveryFileOverItsLimitOrReadingLongerThanItsSizeIsSaidOnce) {
          args = {dir_.Host(row + "/Beam.qxx")};
          lines = {store + ": cannot be read: " + readsLonger + "; the settings' defaults are used"};
        },
-       3},
+       3, "the settings store"},
       {"the printable documents' template over its limit: the built-in layout, said once for the run",
        [&](const std::string& row, auto& args, auto& lines) {
          const std::string tmpl = sparse(row + "/inst/Standard Vorlage.rtf", winplat::FileKind::kTemplate);
@@ -599,7 +625,7 @@ TEST_F(Host, EveryFileOverItsLimitOrReadingLongerThanItsSizeIsSaidOnce) {
          lines = {tmpl + ": cannot be read: " + tooLarge +
                   "64 MB the system reads of a template; the printable documents have the built-in layout"};
        },
-       3},
+       3, "the printable documents' template"},
       {"a program description over its limit: its program is unknown",
        [&](const std::string& row, auto& args, auto& lines) {
          const std::string pi = sparse(row + "/inst/pi/Quvo.pi", winplat::FileKind::kProgramDescription);
@@ -608,13 +634,13 @@ TEST_F(Host, EveryFileOverItsLimitOrReadingLongerThanItsSizeIsSaidOnce) {
                       "1 MB the system reads of a program description; its program is unknown to this installation",
                   dir_.Host(row + "/Beam.qxx") + ": not a position file of a program this installation knows"};
        },
-       1},
+       1, "the program description of its own program"},
       {"a position that reads longer than its size says",
        [&](const std::string&, auto& args, auto& lines) {
          args = {"/proc/self/status"};
          lines = {"/proc/self/status: cannot be read as a position file: " + readsLonger};
        },
-       1},
+       1, ""},
       {"a position over its limit, whose head is a position's",
        [&](const std::string& row, auto& args, auto& lines) {
          const std::string large = dir_.Host(row + "/Large.qxx");
@@ -624,7 +650,7 @@ TEST_F(Host, EveryFileOverItsLimitOrReadingLongerThanItsSizeIsSaidOnce) {
          lines = {large + ": cannot be read as a position file: " + tooLarge +
                   "1024 MB the system reads of a position file"};
        },
-       1},
+       1, ""},
       {"the source position of imported values over its limit",
        [&](const std::string& row, auto& args, auto& lines) {
          const std::string beam = sparse(row + "/Beam.qxx", winplat::FileKind::kPosition);
@@ -632,15 +658,49 @@ TEST_F(Host, EveryFileOverItsLimitOrReadingLongerThanItsSizeIsSaidOnce) {
          lines = {beam + ": cannot be read as a position file: " + tooLarge +
                   "1024 MB the system reads of a position file"};
        },
-       3},
+       3, "the source position of imported values"},
       {"the source position of imported values that reads longer than its size says",
        [&](const std::string& row, auto& args, auto& lines) {
          const std::string beam = link(row + "/Beam.qxx", "/proc/self/pagemap");
          args = {dir_.Host(row + "/Column.qxx")};
          lines = {beam + ": cannot be read as a position file: " + readsLonger};
        },
-       3},
+       3, "the source position of imported values"},
+      {"the program description of another program than a position's: that program is unknown",
+       [&](const std::string& row, auto& args, auto& lines) {
+         const std::string pi = sparse(row + "/inst/pi/Other.pi", winplat::FileKind::kProgramDescription);
+         args = {dir_.Host(row + "/Beam.qxx")};
+         lines = {pi + ": cannot be read as a program description: " + tooLarge +
+                  "1 MB the system reads of a program description; its program is unknown to this installation"};
+       },
+       3, "the program description of another program"},
+      {"a macro file over its limit: said once for the positions that load it",
+       [&](const std::string& row, auto& args, auto& lines) {
+         const std::string bas = sparse(row + "/user.bas", winplat::FileKind::kMacroFile);
+         std::string win;
+         for (const char ch : "C:" + bas) win += ch == '/' ? std::string("\\\\") : std::string(1, ch);
+         dir_.Write(row + "/registry.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\software\\Orvan\\Tragon2005\\Quvo]\r\n"
+                                            "\"userMacroFile\"=\"" + win + "\"\r\n");
+         args = {dir_.Host(row + "/Beam.qxx"), dir_.Host(row + "/Slab.qxx")};
+         lines = {bas + ": cannot be read as a macro file: " + tooLarge +
+                  "64 MB the system reads of a macro file; the formulas that call its functions are marked"};
+       },
+       3, "a macro file"},
   };
+  // The part of an exit status text (from "Exit status:" on, white space as blanks) that names what gives
+  // the status: from "N when" to the next status.
+  const auto statusPart = [](const std::string& text, int status) {
+    std::string flat;
+    for (const char ch : text.substr(text.find("Exit status:"))) {
+      const bool blank = ch == ' ' || ch == '\n';
+      if (!blank || (!flat.empty() && flat.back() != ' ')) flat += blank ? ' ' : ch;
+    }
+    const size_t from = flat.find(std::to_string(status) + " when");
+    const size_t to = from == std::string::npos ? from : flat.find("; ", from);
+    return from == std::string::npos ? std::string() : flat.substr(from, to - from);
+  };
+  const std::string help = Tragon({"--help"}).out;
+  const std::string readme = quvotest::ReadHostFile(SourceFile("README.md"));
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -662,6 +722,10 @@ TEST_F(Host, EveryFileOverItsLimitOrReadingLongerThanItsSizeIsSaidOnce) {
     }
     if (std::string(c.rule).find("imported values") != std::string::npos) {
       EXPECT_NE(r.err.find(stale), std::string::npos) << r.err;
+    }
+    if (*c.named) {
+      EXPECT_NE(statusPart(help, c.status).find(c.named), std::string::npos) << help;
+      EXPECT_NE(statusPart(readme, c.status).find(c.named), std::string::npos) << statusPart(readme, c.status);
     }
   }
   unsetenv("QUVO_FOLDER_COMMON_APPDATA");

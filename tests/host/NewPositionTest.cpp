@@ -256,6 +256,12 @@ TEST_F(NewPosition, CallsThatMakeNoPositionOrWarn) {
       {"an existing position is not overwritten",
        {"--new", Proj("Existing.qxx"), "--from", dir_.Host("sheets/Sheet.rtf")}, 1,
        "tragon2005: " + Proj("Existing.qxx") + ": exists already; --new does not overwrite a position", nullptr},
+      {"a folder that does not exist", {"--new", Proj("gone/New.qxx"), "--from", dir_.Host("sheets/Sheet.rtf")}, 1,
+       "tragon2005: " + Proj("gone/New.qxx") + ": cannot be made: the folder " + Proj("gone") + " does not exist\n",
+       nullptr},
+      {"a file where the folder would be", {"--new", Proj("Existing.qxx/New.qxx"), "--from", dir_.Host("sheets/Sheet.rtf")},
+       1, "tragon2005: " + Proj("Existing.qxx/New.qxx") + ": cannot be made: " + Proj("Existing.qxx") + " is no folder\n",
+       nullptr},
       {"a missing sheet", {"--new", Proj("Missing.qxx"), "--from", dir_.Host("sheets/Gone.rtf")}, 1,
        "tragon2005: " + dir_.Host("sheets/Gone.rtf") + ": cannot be read: No such file or directory", nullptr},
       {"a folder as the sheet", {"--new", Proj("Folder.qxx"), "--from", dir_.Host("sheets")}, 1,
@@ -359,6 +365,45 @@ TEST_F(NewPosition, TheSheetIsNeverThePositionsPrintableDocument) {
   }
   for (const char* name : {"Rafter", "Silent", "Linked", "Dot", "Up", "Target"})
     EXPECT_EQ(dir_.Read(std::string("proj/") + name + ".rtf"), sheet + name) << name;
+
+  // The sheet is a file that the call writes for another position, or the new position's PDF or DOCX: the
+  // call is refused before anything is made or calculated.
+  const std::string other = quvotest::ReadHostFile(SourceFile("examples/project/Beam.qxx"));
+  dir_.Write("proj/Other.qxx", other);
+  for (const char* name : {"Other.rtf", "Other.pdf", "Other.docx", "New.pdf"}) dir_.Write(std::string("proj/") + name, sheet);
+  ASSERT_EQ(::symlink(Proj("Other.pdf").c_str(), dir_.Host("sheets/Link.pdf").c_str()), 0);
+  const std::string elsewhere = ", which this call writes; give the sheet another name or folder, or calculate that "
+                                "position in another call\n";
+  const struct {
+    const char* rule;
+    std::vector<std::string> call;
+    std::string said;  // behind "not made: the sheet "
+  } called[] = {
+      {"another position's printable document", {"--output", "--new", "New.qxx", "--from", "Other.rtf", "Other.qxx"},
+       "Other.rtf is the printable document Other.rtf of the position Other.qxx" + elsewhere},
+      {"written by a silent run", {"--silent", "--new", "New.qxx", "--from", "./Other.rtf", "Other.qxx"},
+       "./Other.rtf is the printable document Other.rtf of the position Other.qxx" + elsewhere},
+      {"another position's PDF through a link", {"--pdf", "--new", "New.qxx", "--from", dir_.Host("sheets/Link.pdf"), "Other.qxx"},
+       dir_.Host("sheets/Link.pdf") + " is the PDF Other.pdf of the position Other.qxx" + elsewhere},
+      {"another position's DOCX", {"--docx", "--new", "New.qxx", "--from", "Other.docx", "sub/../Other.qxx"},
+       "Other.docx is the DOCX sub/../Other.docx of the position sub/../Other.qxx" + elsewhere},
+      {"the new position's own PDF", {"--pdf", "--new", "New.qxx", "--from", "New.pdf"},
+       "New.pdf is the position's PDF New.pdf, which this call writes; give the position another name or folder\n"},
+  };
+  for (const auto& c : called) {
+    SCOPED_TRACE(c.rule);
+    EXPECT_EQ(Tragon(c.call), 1) << err_;
+    EXPECT_EQ(err_, "tragon2005: New.qxx: not made: the sheet " + c.said);
+    EXPECT_EQ(out_, "");
+    EXPECT_FALSE(dir_.Exists("proj/New.qxx"));
+    EXPECT_EQ(dir_.Read("proj/Other.qxx"), other);
+  }
+  for (const char* name : {"Other.rtf", "Other.pdf", "Other.docx", "New.pdf"})
+    EXPECT_EQ(dir_.Read(std::string("proj/") + name), sheet) << name;
+  // A call that writes no printable document leaves the other position's alone: the position is made.
+  EXPECT_EQ(Tragon({"--new", "New.qxx", "--from", "Other.rtf", "Other.qxx"}), 0) << err_;
+  EXPECT_EQ(out_, "New.qxx\n");
+  EXPECT_EQ(dir_.Read("proj/Other.rtf"), sheet);
 
   // Another name or folder makes the position from the same sheet, which stays as it was.
   EXPECT_EQ(Tragon({"--output", "--new", "sub/Rafter.qxx", "--from", "Rafter.rtf"}), 0) << err_;

@@ -7,6 +7,7 @@
 
 #include "platform/ui/richeditctrl/detail/richeditctl.h"
 #include "platform/win/codepage.h"
+#include "platform/win/winplat_msgbox.h"
 
 namespace ui::detail {
 
@@ -137,10 +138,14 @@ void Refuse(HWND h, const std::u32string& refused) {
   }
   if (refused.size() > kNamed) names += ", ...";
   const bool one = refused.size() == 1;
-  const std::string text = std::string(one ? "Das Zeichen " : "Die Zeichen ") + names + (one ? " wurde" : " wurden") +
+  const std::string text = std::string("Unerlaubtes Zeichen: ") + (one ? "das Zeichen " : "die Zeichen ") + names +
+                           (one ? " wurde" : " wurden") +
                            " nicht eingefügt: der Text nimmt nur die Zeichen der Codepage 1252 und griechische "
                            "Buchstaben auf.";
-  MessageBox(GetAncestor(h, GA_ROOT), text.c_str(), "Unerlaubtes Zeichen", MB_OK | MB_ICONEXCLAMATION);
+  // The box is the application's, as its other boxes are.
+  std::string title;
+  const bool titled = winplat::GetApplicationTitle(title);
+  MessageBox(GetAncestor(h, GA_ROOT), text.c_str(), titled ? title.c_str() : nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
 }  // namespace

@@ -2,20 +2,20 @@
 # Greek letters typed (key input through the input method) and pasted as plain text (xclip) become the Symbol
 # font's letters, as the special-character dialog inserts them: a typed "τ = 2*3", marked and calculated, is a
 # formula with its result, and the saved position holds τ and the pasted λ in the Symbol font. A sign code page
-# 1252 lacks, typed or pasted, is refused with a message box (kept as artifacts) and never written as "?"; the
-# rest of the paste is taken. Typed as a user types them, on a Greek layout (the second group of "us,gr", switched
+# 1252 lacks, typed or pasted, is refused with a message box titled as the application's boxes are (kept as
+# artifacts) and never written as "?"; the rest of the paste is taken. Typed as a user types them, on a Greek layout (the second group of "us,gr", switched
 # to while the editor runs), the letters arrive the same: "ω = 4*2" calculates too.
 source "$(dirname "$0")/common.sh"
 
 # The refusal's message box: waits for it, keeps it as the artifact greek-letters-NAME.png and answers it.
 answer_refusal() {
   local box
-  box=$(wait_window "^Unerlaubtes Zeichen\$")
+  box=$(wait_window "^QX-Quvo\$")
   xdotool windowfocus --sync "$box" || true
   wait_idle "$box"
   screenshot "$ARTIFACTS/greek-letters-$1.png"
   keys Return
-  wait_window_gone "^Unerlaubtes Zeichen\$"
+  wait_window_gone "^QX-Quvo\$"
   wait_idle
 }
 

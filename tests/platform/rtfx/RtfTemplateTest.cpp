@@ -274,12 +274,13 @@ TEST_F(RtfTemplate, ATemplateThatCannotBeReadIsToldWithWhy) {
   rtfxtest::WriteHostFile(env.HostPath("good.rtf"), "{\\rtf1 }");
   const struct {
     const char* name;
-    const char* reason;  // empty: nothing to tell
+    const char* reason;   // in the user's language; empty: nothing to tell
+    const char* english;  // for the host
   } cases[] = {
-      {"large.rtf", "it is larger than the 64 MB the system reads of a template"},
-      {"status.rtf", "it reads longer than its size says"},
-      {"good.rtf", ""},
-      {"missing.rtf", ""},
+      {"large.rtf", "die Datei ist gr\xF6\xDF" "er als die 64 MB, die das System von einer Vorlage liest", "it is larger than the 64 MB the system reads of a template"},
+      {"status.rtf", "die Datei liest sich l\xE4nger, als ihre Gr\xF6\xDF" "e angibt", "it reads longer than its size says"},
+      {"good.rtf", "", ""},
+      {"missing.rtf", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -289,7 +290,7 @@ TEST_F(RtfTemplate, ATemplateThatCannotBeReadIsToldWithWhy) {
     const winplat::UnreadFile notRead = rtfx::LastTemplateNotRead();
     EXPECT_EQ(notRead.winPath, *c.reason ? env.WinPath(c.name) : "");
     EXPECT_EQ(notRead.reason, c.reason);
-    EXPECT_EQ(winplat::UnreadReason(notRead, winplat::kEnglish), c.reason);
+    EXPECT_EQ(winplat::UnreadReason(notRead, winplat::kEnglish), c.english);
   }
   // A template the system refuses to open: the reason in the user's language, and in English for the host.
   winplat::FailOpenForTests(env.WinPath("good.rtf").c_str(), ERROR_ACCESS_DENIED, -1);

@@ -82,22 +82,37 @@ TEST(HostFile, EveryKindIsReadWithinItsSizeAndItsLimit) {
   using winplat::FileKind;
   const struct {
     FileKind kind;
-    const char* tooLarge;  // the reason for a file over the limit
+    const char* tooLarge;        // the reason for a file over the limit, in English
+    const char* tooLargeGerman;  // the same in the user's language, behind "von"
   } kinds[] = {
-      {FileKind::kSettings, "it is larger than the 16 MB the system reads of a settings store"},
-      {FileKind::kPosition, "it is larger than the 1024 MB the system reads of a position file"},
-      {FileKind::kSheet, "it is larger than the 256 MB the system reads of a calculation sheet"},
-      {FileKind::kPrintable, "it is larger than the 512 MB the system reads of a printable document"},
-      {FileKind::kTemplate, "it is larger than the 64 MB the system reads of a template"},
-      {FileKind::kDatabase, "it is larger than the 64 MB the system reads of a database"},
-      {FileKind::kScript, "it is larger than the 64 MB the system reads of a script"},
-      {FileKind::kMacroFile, "it is larger than the 64 MB the system reads of a macro file"},
-      {FileKind::kPicture, "it is larger than the 64 MB the system reads of a picture"},
-      {FileKind::kProgramDescription, "it is larger than the 1 MB the system reads of a program description"},
-      {FileKind::kArchive, "it is larger than the 64 MB the system reads of an exchange archive"},
-      {FileKind::kGridText, "it is larger than the 64 MB the system reads of a grid's text file"},
-      {FileKind::kProgramLog, "it is larger than the 1 MB the system reads of a program's log"},
-      {FileKind::kConverted, "it is larger than the 512 MB the system reads of a converted document"},
+      {FileKind::kSettings, "it is larger than the 16 MB the system reads of a settings store",
+       "einem Einstellungsspeicher"},
+      {FileKind::kPosition, "it is larger than the 1024 MB the system reads of a position file",
+       "einer Positionsdatei"},
+      {FileKind::kSheet, "it is larger than the 256 MB the system reads of a calculation sheet",
+       "einem Berechnungsblatt"},
+      {FileKind::kPrintable, "it is larger than the 512 MB the system reads of a printable document",
+       "einem Ausgabedokument"},
+      {FileKind::kTemplate, "it is larger than the 64 MB the system reads of a template",
+       "einer Vorlage"},
+      {FileKind::kDatabase, "it is larger than the 64 MB the system reads of a database",
+       "einer Datenbank"},
+      {FileKind::kScript, "it is larger than the 64 MB the system reads of a script",
+       "einem Skript"},
+      {FileKind::kMacroFile, "it is larger than the 64 MB the system reads of a macro file",
+       "einer Makrodatei"},
+      {FileKind::kPicture, "it is larger than the 64 MB the system reads of a picture",
+       "einem Bild"},
+      {FileKind::kProgramDescription, "it is larger than the 1 MB the system reads of a program description",
+       "einer Programmbeschreibung"},
+      {FileKind::kArchive, "it is larger than the 64 MB the system reads of an exchange archive",
+       "einem Austauscharchiv"},
+      {FileKind::kGridText, "it is larger than the 64 MB the system reads of a grid's text file",
+       "der Textdatei einer Tabelle"},
+      {FileKind::kProgramLog, "it is larger than the 1 MB the system reads of a program's log",
+       "dem Protokoll eines Programms"},
+      {FileKind::kConverted, "it is larger than the 512 MB the system reads of a converted document",
+       "einem umgewandelten Dokument"},
   };
   ASSERT_EQ(std::size(kinds), std::size(winplat::kFileKindLimits));
   TempDir dir;
@@ -108,7 +123,8 @@ TEST(HostFile, EveryKindIsReadWithinItsSizeAndItsLimit) {
     std::string out = "x";
     EXPECT_FALSE(winplat::ReadWholeFile(dir.Win("status.qxx").c_str(), k.kind, out));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
-    EXPECT_EQ(winplat::ReadFailureReason(k.kind, GetLastError()), "it reads longer than its size says");
+    EXPECT_EQ(winplat::ReadFailureReason(k.kind, GetLastError(), winplat::kEnglish), "it reads longer than its size says");
+    EXPECT_EQ(winplat::ReadFailureReason(k.kind, GetLastError()), "die Datei liest sich l\xE4nger, als ihre Gr\xF6\xDF" "e angibt");
     EXPECT_TRUE(out.empty());
 
     dir.Write("large.bin", "");
@@ -116,7 +132,10 @@ TEST(HostFile, EveryKindIsReadWithinItsSizeAndItsLimit) {
     out = "x";
     EXPECT_FALSE(winplat::ReadWholeFile(dir.Win("large.bin").c_str(), k.kind, out));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_TOO_LARGE));
-    EXPECT_EQ(winplat::ReadFailureReason(k.kind, GetLastError()), k.tooLarge);
+    EXPECT_EQ(winplat::ReadFailureReason(k.kind, GetLastError(), winplat::kEnglish), k.tooLarge);
+    EXPECT_EQ(winplat::ReadFailureReason(k.kind, GetLastError()),
+              "die Datei ist gr\xF6\xDF" "er als die " + std::to_string(limit.maxBytes >> 20) +
+                  " MB, die das System von " + k.tooLargeGerman + " liest");
     EXPECT_TRUE(out.empty());
 
     // The check without reading tells the same.

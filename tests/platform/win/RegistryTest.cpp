@@ -425,15 +425,18 @@ TEST_F(WinRegistry, AFileThatReadsLongerThanItsSizeOrOverTheLimitIsNotRead) {
   std::filesystem::resize_file(dir_.Host("large.reg"), large);
   const struct {
     const char* file;
-    const char* reason;
+    const char* reason;  // in the user's language
+    const char* english;
   } cases[] = {
-      {"status.reg", "it reads longer than its size says"},
-      {"large.reg", "it is larger than the 16 MB the system reads of a settings store"},
+      {"status.reg", "die Datei liest sich l\xE4nger, als ihre Gr\xF6\xDF" "e angibt", "it reads longer than its size says"},
+      {"large.reg", "die Datei ist gr\xF6\xDF" "er als die 16 MB, die das System von einem Einstellungsspeicher liest",
+       "it is larger than the 16 MB the system reads of a settings store"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     Use(dir_.Host(c.file));
     EXPECT_EQ(winplat::RegistryReadError(), c.reason);
+    EXPECT_EQ(winplat::RegistryReadError(winplat::kEnglish), c.english);
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Large", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),

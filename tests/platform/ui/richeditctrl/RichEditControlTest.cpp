@@ -356,9 +356,9 @@ TEST_F(RichEditControlTest, TypedAndPastedGreekLettersAreTheSymbolFontsAndOtherC
       {"a typed character of code page 1252 given as its code point is typed as it is",
        [](HWND h) { SendMessage(h, WM_UNICHAR, 0x20AC, 1); }, "a\x80" "b", ""},
       {"a typed sign the code page lacks is refused and named",
-       [](HWND h) { SendMessage(h, WM_UNICHAR, 0x2264, 1); }, "ab", "Das Zeichen U+2264 wurde" + refusedText},
+       [](HWND h) { SendMessage(h, WM_UNICHAR, 0x2264, 1); }, "ab", "Unerlaubtes Zeichen: das Zeichen U+2264 wurde" + refusedText},
       {"a character beyond 16 bits is named by its code point",
-       [](HWND h) { SendMessage(h, WM_UNICHAR, 0x1D70F, 1); }, "ab", "Das Zeichen U+1D70F wurde" + refusedText},
+       [](HWND h) { SendMessage(h, WM_UNICHAR, 0x1D70F, 1); }, "ab", "Unerlaubtes Zeichen: das Zeichen U+1D70F wurde" + refusedText},
       {"pasted Unicode text: Greek letters in the symbol font, over several paragraphs",
        [](HWND h) {
          PutOnClipboard(h, {{CF_UNICODETEXT, Utf16Block(u"\u03bb = 2\r\n\u03a3 \u00e4")}});
@@ -376,7 +376,7 @@ TEST_F(RichEditControlTest, TypedAndPastedGreekLettersAreTheSymbolFontsAndOtherC
          PutOnClipboard(h, {{CF_UNICODETEXT, Utf16Block(u"x\u2264y\u2264z\u22c5")}});
          SendMessage(h, WM_PASTE, 0, 0);
        },
-       "axyzb", "Die Zeichen U+2264, U+22C5 wurden" + refusedText},
+       "axyzb", "Unerlaubtes Zeichen: die Zeichen U+2264, U+22C5 wurden" + refusedText},
       {"text of the code page alone is pasted as before",
        [](HWND h) {
          PutOnClipboard(h, {{CF_TEXT, "p?q"}});
@@ -391,6 +391,8 @@ TEST_F(RichEditControlTest, TypedAndPastedGreekLettersAreTheSymbolFontsAndOtherC
        },
        "ab", ""},
   };
+  // The refusal is the application's box: it carries the application's title.
+  winplat::SetApplicationTitle("QX-Quvo");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
     HWND h = MakeEdit();
@@ -408,10 +410,11 @@ TEST_F(RichEditControlTest, TypedAndPastedGreekLettersAreTheSymbolFontsAndOtherC
     ASSERT_EQ(boxes.size(), c.message.empty() ? 0u : 1u);
     if (!boxes.empty()) {
       EXPECT_EQ(boxes[0].text, c.message);
-      EXPECT_EQ(boxes[0].caption, "Unerlaubtes Zeichen");
+      EXPECT_EQ(boxes[0].caption, "QX-Quvo");
     }
     DestroyWindow(h);
   }
+  winplat::SetApplicationTitle(nullptr);
   // The control takes characters as code points.
   HWND h = MakeEdit();
   EXPECT_EQ(SendMessage(h, WM_UNICHAR, UNICODE_NOCHAR, 0), TRUE);
