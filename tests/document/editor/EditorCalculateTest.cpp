@@ -283,6 +283,35 @@ TEST_F(EditorCalculateTest, TakeoverProtocolOnABulletLineCalculatesTheNamesShown
   EXPECT_EQ(text.find("nicht definiert"), std::string::npos) << text;
 }
 
+// "Setze Bereich für SUMME" on formula lines: the markers stand outside the formulas, also where the selection
+// begins or ends inside one, and the sum adds the formulas of the range.
+TEST_F(EditorCalculateTest, SumRangeOverFormulaLinesLeavesTheFormulasWhole) {
+  const struct {
+    const char* rule;
+    const char* from;    // the selection starts at this text
+    const char* behind;  // ... and ends behind this one
+    const char* second;  // the second line afterwards
+  } cases[] = {
+      {"whole lines", "g1", "Putz", "g2 = 2 = 2.00 [kN] Putz/*S-*/"},
+      {"from inside the first formula to inside the last", "1 = 0", "2 = 0", "g2 = 2 = 2.00 [kN]/*S-*/ Putz"},
+      {"the formulas alone", "g1", "[kN] Putz", "g2 = 2 = 2.00 [kN]/*S-*/ Putz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Load(Sheet({"Lasten", "\\cf2 g1 = 1 = 0.00 [kN]", "g2 = 2 = 0.00 [kN]\\cf0  Putz",
+                "\\cf2 gk = SUMME = 0.00 [kN]\\cf0 "}));
+    CString text;
+    Ctrl().GetTextRange(0, -1, text);
+    const std::string all = text.str();
+    const std::string behind = c.behind;
+    const size_t last = all.find(behind) + (behind == "[kN] Putz" ? 4 : behind.size());
+    Ctrl().SetSel(static_cast<long>(all.find(c.from)), static_cast<long>(last));
+    Ctrl().MarkSumRange();
+    m_editor.Calculate();
+    EXPECT_EQ(Text(), "Lasten\r\n/*S+*/g1 = 1 = 1.00 [kN]\r\n" + std::string(c.second) + "\r\ngk = SUMME = 3.00 [kN]");
+  }
+}
+
 TEST_F(EditorCalculateTest, TakeoverProtocolWithoutImportsSaysSoAndInsertsNothing) {
   Load(Sheet({"Text"}));
   m_editor.InsertTakeoverProtocol();
@@ -411,7 +440,8 @@ TEST_F(EditorCalculateTest, FormulaOverviewLeavesTheValueMenuAsTheCalculationLef
     return entries;
   };
   const std::vector<std::string> calculated = valueMenu();
-  ASSERT_EQ(calculated.size(), 4u) << testing::PrintToString(calculated);  // the single-value import, the separator, a and b
+  // The single-value import, the separator, a and b.
+  ASSERT_EQ(calculated.size(), 4u) << testing::PrintToString(calculated);
   for (const int button : {IDCANCEL, IDOK}) {
     ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_FORMULA), {}}.Close(button));
     Command(ID_QUVO_OVERVIEW);
