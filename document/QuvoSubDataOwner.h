@@ -30,8 +30,9 @@ class IQuvoSubDataOwner {
   // The value-transfer dialog over the project's other positions: their chosen export values are merged
   // into the document part's imported values. Whether the user confirmed it.
   virtual BOOL RunValueImportDialog(CWnd* /*parent*/) { return FALSE; }
-  // The single-value import dialog: on OK `name` receives the chosen value's variable name, the value is
-  // merged into the variable definitions and the variables are refreshed. Whether the user confirmed it.
+  // The single-value import dialog: on OK the value is merged into the variable definitions, the variables
+  // are refreshed and `name` receives the name it is imported under (a value imported already keeps its
+  // name). Whether the user confirmed it.
   virtual BOOL RunSingleValueImport(CWnd* /*parent*/, CString& /*name*/) { return FALSE; }
 
  protected:

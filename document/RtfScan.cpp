@@ -433,6 +433,62 @@ class SumMarkers {
   size_t m_minusFrom = 0;
 };
 
+// A numbered paragraph begins with its number, "{\pntext\fN 1.\tab}" (a bullet in the Symbol font), and its
+// numbering "{\*\pn...}": groups whose font switch holds only inside them and whose text is no text of the
+// paragraph. The offset behind such a group that opens at the brace at `open`, or kNpos when none does (or it
+// does not close within kMaxNumberingGroup characters).
+constexpr size_t kMaxNumberingGroup = 256;
+size_t NumberingGroupEnd(std::string_view text, size_t open) {
+  const bool number =
+      text.compare(open, 8, "{\\pntext") == 0 && (open + 8 >= text.size() || !rtfengine::IsLetter(text[open + 8]));
+  if (!number && text.compare(open, 6, "{\\*\\pn") != 0) return kNpos;
+  int depth = 0;
+  const size_t stop = std::min(text.size(), open + kMaxNumberingGroup);
+  for (size_t i = open; i < stop; ++i) {
+    if (text[i] == '\\') {
+      ++i;  // an escaped character or the control word's first letter
+    } else if (text[i] == '{') {
+      ++depth;
+    } else if (text[i] == '}' && --depth == 0) {
+      return i + 1;
+    }
+  }
+  return kNpos;
+}
+
+// Whether the brace at `at` opens a group: it is not escaped by an odd number of backslashes before it.
+bool OpensGroup(std::string_view text, size_t at) {
+  size_t backslashes = 0;
+  while (backslashes < at && text[at - backslashes - 1] == '\\') ++backslashes;
+  return text[at] == '{' && backslashes % 2 == 0;
+}
+
+// Where the formula of a piece that begins at `start` begins: behind the number and numbering of a numbered
+// paragraph (and the paragraph's control words before them) when the piece starts with them, else at `start`.
+int BehindNumbering(std::string_view text, int start, int end) {
+  size_t at = static_cast<size_t>(start);
+  size_t behind = at;
+  const size_t stop = static_cast<size_t>(end);
+  while (at < stop) {
+    if (text[at] == '{') {
+      const size_t group = OpensGroup(text, at) ? NumberingGroupEnd(text, at) : kNpos;
+      if (group == kNpos || group > stop) break;
+      at = behind = group;
+    } else if (text[at] == '\\' && at + 1 < stop && rtfengine::IsLetter(text[at + 1])) {
+      ++at;
+      while (at < stop && rtfengine::IsLetter(text[at])) ++at;
+      if (at < stop && text[at] == '-') ++at;
+      while (at < stop && IsDigit(text[at])) ++at;
+      if (at < stop && text[at] == ' ') ++at;
+    } else if (text[at] == '\r' || text[at] == '\n') {
+      ++at;
+    } else {
+      break;
+    }
+  }
+  return static_cast<int>(behind);
+}
+
 // The colour words "\cf" of the text, the Symbol-font switches and the summation markers, found in one read
 // of the text.
 struct ControlScan {
@@ -475,6 +531,11 @@ void ScanControls(std::string_view text, const std::string& formulaDigits, size_
   rtfengine::ScanControlWords(text, backslashes, [&](size_t p) __attribute__((always_inline)) -> size_t {
     switch (data[p + 1]) {
       case 'p':
+        // A paragraph's number is read no further: its font switch does not reach the text behind it.
+        if (p > 0 && data[p - 1] == '{' && OpensGroup(text, p - 1)) {
+          const size_t group = NumberingGroupEnd(text, p - 1);
+          if (group != kNpos) return group;
+        }
         // Only the word "\par" itself can end a paragraph: a longer word ("\pard") is read no further.
         if (n - p >= 4 && data[p + 2] == 'a' && data[p + 3] == 'r' &&
             (n - p == 4 || !rtfengine::IsLetter(data[p + 4])) && rtfengine::IsParagraphEnd(text, p))
@@ -875,6 +936,7 @@ QUVO_SCAN_APART void Scan(const CRtfChunkBuffer& buffer, Sink& sink, COLORREF co
         continue;
       }
       pieceEnd = clipped;
+      pieceStart = BehindNumbering(text, pieceStart, pieceEnd);
       const std::string_view piece = text.substr(static_cast<size_t>(pieceStart),
                                                  static_cast<size_t>(pieceEnd - pieceStart));
       size_t first = 0;

@@ -70,6 +70,22 @@ void MergeImpValIntoVarDef(CVarDef& varDef, const CImportData::ImpVal& value) {
   varDef.Add(NewEntry(value, true));
 }
 
+CString MergeSingleValueImport(CVarDef& varDef, const CImportData::ImpVal& value) {
+  CString name;
+  for (int i = 0; i < varDef.GetSize(); ++i) {
+    CImportData::ImpVal* impVal = ImportOf(varDef.GetEntry(i));
+    if (!impVal || !SamePath(*impVal, value)) continue;
+    if (name.IsEmpty()) name = impVal->varName;
+    impVal->desc = value.desc;
+    impVal->value = value.value;
+    impVal->unit = value.unit;
+    impVal->message = value.message;
+  }
+  if (!name.IsEmpty()) return name;
+  MergeImpValIntoVarDef(varDef, value);
+  return value.varName;
+}
+
 void MergeImpValsIntoVarDef(CVarDef& varDef, const ImpValList& chosen) {
   // Imported values no longer chosen go; the insertion point follows the last imported-value entry met.
   int insertAt = -1;

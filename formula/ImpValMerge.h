@@ -13,6 +13,11 @@
 // header. The variables are not evaluated.
 void MergeImpValIntoVarDef(CVarDef& varDef, const CImportData::ImpVal& value);
 
+// A value taken by the single-value import: when its path is imported already (ignoring case), those entries
+// take its description, value and unit and keep their variable names, which the formulas use; otherwise it is
+// merged as above. Returns the name under which the value is imported: the first such entry's, else its own.
+CString MergeSingleValueImport(CVarDef& varDef, const CImportData::ImpVal& value);
+
 // The chosen values into the list (paths ignoring case): imported-value entries whose path matches no chosen
 // value go; matching ones receive the value as above but keep their own refresh message; the others are inserted, in order, behind the last
 // imported-value entry met (behind a new header "Lastübernahmen" when the list holds none, is not empty and

@@ -205,7 +205,6 @@ BOOL CBaseData::RunValueImportDialog(CWnd* parent) {
 BOOL CBaseData::RunSingleValueImport(CWnd* parent, CString& name) {
   CDlgSimpleImportVal dlg(parent);
   if (dlg.DoModal() != IDOK) return FALSE;
-  name = dlg.GetValue().varName;
-  dlg.ApplyToData(*this);
+  name = dlg.ApplyToData(*this);
   return TRUE;
 }

@@ -111,8 +111,21 @@ void CDlgImportVal::OnRemove() { RemoveItem(m_tree.GetSelectedItem()); }
 void CDlgImportVal::OnTreeDoubleClick(NMHDR*, LRESULT* result) {
   *result = 0;
   const HTREEITEM item = m_tree.GetSelectedItem();  // the press before the double click selected it
+  // A value taken already is taken again from the file under the name it has, which the formulas use; one not
+  // taken yet comes with a generated name.
+  TakeGridValues();
+  const ImpValList named = m_chosen;
   RemoveItem(item);
   AddItem(item);
+  for (INT_PTR i = 0; i < m_chosen.GetSize(); ++i) {
+    for (INT_PTR k = 0; k < named.GetSize(); ++k) {
+      if (named[k].varPath != m_chosen[i].varPath || named[k].varName == m_chosen[i].varName) continue;
+      CImportData::ImpVal value = m_chosen[i];
+      value.varName = named[k].varName;
+      m_grid.AddValue(value);
+    }
+  }
+  TakeGridValues();
 }
 
 void CDlgImportVal::OnRemoveAll() {

@@ -55,7 +55,8 @@ void CDlgSimpleImportVal::OnTreeDoubleClick(NMHDR*, LRESULT* result) {
 
 void CDlgSimpleImportVal::OnHelp() { OpenHelpFile("Grundlagen.chm", "Last_bernahme.htm"); }
 
-void CDlgSimpleImportVal::ApplyToData(CBaseData& data) const {
-  MergeImpValIntoVarDef(data.m_varDef, m_value);
+CString CDlgSimpleImportVal::ApplyToData(CBaseData& data) const {
+  const CString name = MergeSingleValueImport(data.m_varDef, m_value);
   data.UpdateVariables();
+  return name;
 }

@@ -14,8 +14,9 @@ class CDlgSimpleImportVal : public CImportValSourceDlg {
 
   // After IDOK: the chosen value with its generated variable name.
   const CImportData::ImpVal& GetValue() const { return m_value; }
-  // Merges the chosen value into the position's variable list and refreshes its variables.
-  void ApplyToData(CBaseData& data) const;
+  // Merges the chosen value into the position's variable list and refreshes its variables. Returns the name
+  // to insert: a value imported already keeps its entry and its name (MergeSingleValueImport).
+  CString ApplyToData(CBaseData& data) const;
 
  protected:
   BOOL OnInitDialog() override;

@@ -57,25 +57,38 @@ void CQuvoRichEditCtrl::AddHiddenCommand(LPCTSTR name, const CStringArray& argum
   m_hiddenCommands.Add(entry);
 }
 
-void CQuvoRichEditCtrl::MarkSelection(LPCTSTR before, LPCTSTR after, LPCTSTR emptyMessage) {
+void CQuvoRichEditCtrl::MarkSelection(LPCTSTR before, LPCTSTR after, LPCTSTR emptyMessage, bool outsideFormulas) {
   long s = 0, e = 0;
   if (!GetSel(s, e)) {
     AfxMessageBox(Translate(emptyMessage), MB_OK);
     return;
   }
+  if (!outsideFormulas) {
+    SetSel(e, e);
+    ReplaceSel(after);
+    SetSel(s, s);
+    ReplaceSel(before);
+    SetSel(s, e + static_cast<long>(CString(before).GetLength() + CString(after).GetLength()));
+    return;
+  }
+  // A start inside a formula moves to the formula's start, an end inside one behind it.
+  if (IsFormulaCharacter(s - 1) && IsFormulaCharacter(s))
+    while (IsFormulaCharacter(s - 1)) --s;
   SetSel(e, e);
-  ReplaceSel(after);
+  InsertOutsideFormula(after);
+  long end = 0, ignored = 0;
+  GetSel(ignored, end);
   SetSel(s, s);
-  ReplaceSel(before);
-  SetSel(s, e + static_cast<long>(CString(before).GetLength() + CString(after).GetLength()));
+  InsertOutsideFormula(before);
+  SetSel(s, end + static_cast<long>(CString(before).GetLength()));
 }
 
 void CQuvoRichEditCtrl::HideSelectionInOutput() {
-  MarkSelection("/*", "*/", "Bitte markieren Sie zunächst den zu verbergenden Text");
+  MarkSelection("/*", "*/", "Bitte markieren Sie zunächst den zu verbergenden Text", false);
 }
 
 void CQuvoRichEditCtrl::MarkSumRange() {
-  MarkSelection("/*S+*/", "/*S-*/", "Bitte markieren Sie zunächst den Bereich, der aufsummiert werden soll");
+  MarkSelection("/*S+*/", "/*S-*/", "Bitte markieren Sie zunächst den Bereich, der aufsummiert werden soll", true);
 }
 
 void CQuvoRichEditCtrl::SetFormulaMark(BOOL on) {

@@ -36,7 +36,8 @@ class CQuvoRichEditCtrl : public COleRichEditCtrl {
 
   // Marks the selection as hidden in the printed output ("/*" ... "*/") or as a summation range
   // ("/*S+*/" ... "/*S-*/"), markers included in the selection afterwards; an empty selection is refused
-  // with a message.
+  // with a message. The summation markers stand outside the formulas, in the text colour (in a formula's run
+  // they would become part of it): a range that begins or ends inside a formula takes the whole formula.
   void HideSelectionInOutput();
   void MarkSumRange();
   // The selection's colour becomes the formula colour, or the automatic colour when off.
@@ -56,8 +57,9 @@ class CQuvoRichEditCtrl : public COleRichEditCtrl {
  private:
   // Whether the character at pos is one of a formula run: in the formula colour and no paragraph or cell end.
   bool IsFormulaCharacter(long pos);
-  // Puts markers around the selection; e - s + the markers' length is selected afterwards.
-  void MarkSelection(LPCTSTR before, LPCTSTR after, LPCTSTR emptyMessage);
+  // Puts markers around the selection (outside the formulas when asked); the selection with the markers is
+  // selected afterwards.
+  void MarkSelection(LPCTSTR before, LPCTSTR after, LPCTSTR emptyMessage, bool outsideFormulas);
 
   CStringArray m_hiddenCommands;
   COLORREF m_formulaColor;

@@ -78,8 +78,9 @@ class CQuvoSubDlg : public CDialog {
   // Each hidden command LT|path|name (name compared ignoring case) becomes an imported value, refreshed from
   // its source and merged into the owner's variable definitions; other entries are passed over.
   void CollectLoadTakeovers(const CStringArray& hiddenCommands);
-  // The single-value import dialog; on OK the value's variable name at the caret, the value merged into
-  // the owner's variable definitions.
+  // The single-value import dialog; on OK the value's variable name at the caret (the name of its import when
+  // the value is imported already), the value merged into the owner's variable definitions; the value menu
+  // keeps the variables of the last calculation.
   void ImportSingleValue();
 
   // Insert commands. Each leaves text and document unchanged when its dialog is cancelled.

@@ -13,6 +13,7 @@
 #include "env/SettingsKeys.h"
 #include "env/TextFunctions.h"
 #include "formula/ImpValMerge.h"
+#include "formula/OrvanParser.h"
 #include "formula/VarDef.h"
 #include "platform/mfc/AfxMsgBox.h"
 #include "platform/qxscript/qxscript.h"
@@ -29,14 +30,32 @@ CString RtfText(const CString& text) { return CString(std::string_view(rtfx::Esc
 // Column widths of the load-takeover protocol in twips.
 constexpr int kProtocolWidths[] = {4422, 2268, 397, 1134, 850};
 
+// The control's selection, taken back to the same characters after the text was rewritten (results before it
+// may have changed their length, a load puts the caret at the start).
+class CSelectionAtCharacters {
+ public:
+  explicit CSelectionAtCharacters(CRichEditCtrl& ctrl) : m_ctrl(ctrl) {
+    m_ctrl.GetSel(m_start, m_end);
+    m_ctrl.GetTextRange(0, -1, m_before);
+  }
+  void Restore() {
+    CString after;
+    m_ctrl.GetTextRange(0, -1, after);
+    const CTextAlignment moved(m_before.str(), after.str());
+    m_ctrl.SetSel(moved.Map(m_start), moved.Map(m_end));
+  }
+
+ private:
+  CRichEditCtrl& m_ctrl;
+  long m_start = 0, m_end = 0;
+  CString m_before;
+};
+
 }  // namespace
 
 void CQuvoSubDlg::Calculate() {
   if (!m_pSubData || !m_ctrlDoc.GetSafeHwnd()) return;
-  long start = 0, end = 0;
-  m_ctrlDoc.GetSel(start, end);
-  CString before;
-  m_ctrlDoc.GetTextRange(0, -1, before);
+  CSelectionAtCharacters selection(m_ctrlDoc);
   {
     // Without its window the calculation runs all the same; the owner is then left enabled.
     CProgressDlg progress(IDS_CALC_DOCUMENT);
@@ -53,11 +72,7 @@ void CQuvoSubDlg::Calculate() {
     progress.DestroyWindow();
   }
   m_ctrlDoc.SetFocus();
-  // The selection stays at the same characters: results before it may have changed their length.
-  CString after;
-  m_ctrlDoc.GetTextRange(0, -1, after);
-  const CTextAlignment moved(before.str(), after.str());
-  m_ctrlDoc.SetSel(moved.Map(start), moved.Map(end));
+  selection.Restore();
   ApplyZoom();
   SyncDocument(TRUE);
   CollectLoadTakeovers(m_ctrlDoc.GetHiddenCommands());
@@ -152,6 +167,7 @@ void CQuvoSubDlg::InsertTakeoverProtocol() {
 }
 
 void CQuvoSubDlg::OnWriteAndCalculate() {
+  CSelectionAtCharacters selection(m_ctrlDoc);
   SyncDocument(TRUE);
   if (m_pSubData && m_pSubData->m_pOwner) {
     IQuvoSubDataOwner* owner = m_pSubData->m_pOwner;
@@ -159,6 +175,7 @@ void CQuvoSubDlg::OnWriteAndCalculate() {
   }
   EditInputValues(TRUE, m_pSubData);
   SyncDocument(FALSE);
+  selection.Restore();
   Calculate();
   while (OfferScriptEdit()) Calculate();
 }
@@ -178,11 +195,14 @@ void CQuvoSubDlg::OnValueTransfer() {
 
 void CQuvoSubDlg::OnFormulaOverview() {
   if (!m_pSubData || !m_ctrlDoc.GetSafeHwnd()) return;
-  // The pass runs in a scratch scope under the module scope and on a copy of the text: neither the
-  // module's variables nor the document change.
+  // The pass runs on a copy of the text in a scratch scope under the module scope, which holds only the
+  // imported values meanwhile, as when the document is calculated; then the module's variables (those the
+  // value menu lists) are as they were: neither they nor the document change.
   COrvanParser* moduleScope = nullptr;
+  COrvanParser kept;
   if (m_pSubData->m_pOwner) {
     moduleScope = &m_pSubData->m_pOwner->GetModuleScope();
+    kept.CopyFrom(*moduleScope);
     moduleScope->RemoveAll();
     m_pSubData->RefreshImports(TRUE);
   }
@@ -201,6 +221,10 @@ void CQuvoSubDlg::OnFormulaOverview() {
         formulas[i].expression = written[i].expression;
       }
     }
+  }
+  if (moduleScope) {
+    moduleScope->RemoveAll();
+    moduleScope->CopyFrom(kept);
   }
   // The scan also records coloured pieces that are no formula (a closing brace inside the colour run).
   for (INT_PTR i = formulas.GetSize() - 1; i >= 0; --i)

@@ -14,6 +14,7 @@
 #include "env/Folders.h"
 #include "env/MenuCreator.h"
 #include "env/TranslatedText.h"
+#include "formula/OrvanParser.h"
 
 namespace {
 
@@ -276,8 +277,23 @@ void CQuvoSubDlg::OnDatabaseTable() { InsertDatabaseValues(); }
 
 void CQuvoSubDlg::ImportSingleValue() {
   if (m_pSubData == nullptr || m_pSubData->m_pOwner == nullptr) return;
+  IQuvoSubDataOwner& owner = *m_pSubData->m_pOwner;
+  // The owner's refresh of its variables leaves the imports alone in the module scope: the variables of the
+  // last calculation, which the value menu lists, are put back beside them (an import keeps its new value).
+  COrvanParser kept;
+  kept.CopyFrom(owner.GetModuleScope());
+  kept.SetParent(nullptr);
   CString name;
-  if (m_pSubData->m_pOwner->RunSingleValueImport(this, name) && !name.IsEmpty()) m_ctrlDoc.ReplaceSel(name);
+  if (!owner.RunSingleValueImport(this, name)) return;
+  COrvanParser& scope = owner.GetModuleScope();
+  CStringArray names, descs, units;
+  CArray<double, double> values;
+  kept.GetAllVariables(names, descs, units, values);
+  for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+    const CString shortName = names[i].Mid(names[i].ReverseFind('\\') + 1);
+    if (scope.FindVariable(shortName) == nullptr) scope.SetVariable(names[i], descs[i], units[i], values[i]);
+  }
+  if (!name.IsEmpty()) m_ctrlDoc.ReplaceSel(name);
 }
 
 // ---- The building-block list ----

@@ -371,6 +371,20 @@ int CopyAcceleratorTable(HACCEL h, LPACCEL out, int n) {
   std::copy(a->entries.begin(), a->entries.begin() + k, out);
   return k;
 }
+// A desktop posts the character of a key press right behind its key-down (kDesktopKeyFlag): the key an
+// accelerator takes gives no character, as TranslateMessage would make none for it. The key's character is the
+// first keyboard message queued behind it, if it is one for the same window.
+static void DropCharacterOfKey(const MSG& key) {
+  if (!(key.lParam & ui::kDesktopKeyFlag)) return;
+  std::deque<MSG>& queue = S().queue;
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (it->message < WM_KEYFIRST || it->message > WM_KEYLAST) continue;
+    const bool character = it->message == WM_CHAR || it->message == WM_SYSCHAR || it->message == WM_UNICHAR;
+    if (character && it->hwnd == key.hwnd) queue.erase(it);
+    return;
+  }
+}
+
 int TranslateAccelerator(HWND h, HACCEL table, LPMSG m) {
   Accel* a = Accels().Get(table);
   if (!a || !m || !W(h)) return 0;
@@ -387,6 +401,7 @@ int TranslateAccelerator(HWND h, HACCEL table, LPMSG m) {
       if (!chr || e.key != m->wParam) continue;
       if (((e.fVirt & FALT) != 0) != alt) continue;
     }
+    if (keyDown) DropCharacterOfKey(*m);
     SendMessage(h, WM_COMMAND, MAKEWPARAM(e.cmd, 1), 0);
     return 1;
   }

@@ -162,6 +162,24 @@ TEST_F(FormulaCalculation, ACalculatedFormulaReadsAsTheFormulaItWasRead) {
   }
 }
 
+// Formulas in bulleted and numbered paragraphs, as the control writes them: the paragraph's number (the bullet
+// in the Symbol font) is no part of its formula, and its font holds only inside its group, so the names that
+// follow, in the list and behind it, are the Latin letters the text shows.
+TEST_F(FormulaCalculation, FormulasOfNumberedParagraphs) {
+  const std::string bullet = R"({\pntext\f1 \'b7\tab})";
+  const std::string bullets = R"(\pard)" + bullet + R"({\*\pn\pnlvlblt\pnf1\pnindent227{\pntxtb\'b7}}\li227\fi-227)";
+  const std::string numbered =
+      R"(\pard{\pntext\f0 1.\tab}{\*\pn\pnlvlbody\pnf0\pnindent567\pnstart1\pndec{\pntxta.}}\li567\fi-567)";
+  const std::string par = "\\par\r\n";
+  // Bullets, a paragraph behind them, a numbered list; the formula colour runs through all of them.
+  const auto sheet = [&](const char* a, const char* b, const char* c, const char* d, const char* e) {
+    return bullets + "\\cf1 a = 2 = " + a + par + bullet + "b = a*3 = " + b + par + "\\pard c = b*2 = " + c + par +
+           numbered + " d = c + 1 = " + d + par + R"({\pntext\f0 2.\tab})" + "e = d = " + e + "\\cf0";
+  };
+  Check({"formulas in and behind lists", sheet("0", "0", "0", "0", "0"), sheet("2", "6", "12", "13", "13"),
+         {{"a", 2}, {"b", 6}, {"c", 12}, {"d", 13}, {"e", 13}}});
+}
+
 // Greek letters written as Unicode characters in a text font, as word processors write them ("\uN" and a
 // fallback), are the names the Symbol font's letters give; a character the plain text cannot hold marks its
 // formula, which defines nothing.

@@ -405,17 +405,18 @@ TEST_F(ImportVal, DoubleClickTakesValuesAndAFolderTakesItsSubtree) {
                             "Auflager", "B [kN] =   7.25", "Beschreibung", "Variable", "Wert/Einheit",
                             beam + "\\Auflager\\B", "P_1_Tr_ger_B", "7.25 kN", "OK", "Abbrechen", "Hilfe"});
 
-              // A double-click on a value taken takes it again from the file with a fresh name.
+              // A double-click on a value taken takes it again from the file under the name it has, which the
+              // formulas use.
               DoubleClickValue(h, "Mmax [kNm] =  25.00");
               EXPECT_EQ(rows(), (std::vector<std::string>{beam + "\\Auflager\\B|P_1_Tr_ger_B|7.25 kN",
-                                                          beam + "\\Mmax|P_1_Tr_ger_Mmax|25.00 kNm"}));
+                                                          beam + "\\Mmax|Mx|25.00 kNm"}));
 
               // "Wert löschen" on the first row: the tree is loaded again, B no longer bold.
               RECT cell{};
               grid.GetCellRect(1, 0, &cell);
               ui::PushMenuChoice(CImportValGrid::kDeleteCommand);
               ui::RightClick(grid.GetSafeHwnd(), cell.left + 3, (cell.top + cell.bottom) / 2);
-              EXPECT_EQ(rows(), std::vector<std::string>{beam + "\\Mmax|P_1_Tr_ger_Mmax|25.00 kNm"});
+              EXPECT_EQ(rows(), std::vector<std::string>{beam + "\\Mmax|Mx|25.00 kNm"});
               EXPECT_FALSE(IsBold(Tree(h), TreeItem(Tree(h), "Auflager\\B [kN] =   7.25")));
               EXPECT_TRUE(IsBold(Tree(h), TreeItem(Tree(h), "Mmax [kNm] =  25.00")));
               // "Hilfe" opens nothing here (no help file installed) and leaves the dialog open.
@@ -424,8 +425,8 @@ TEST_F(ImportVal, DoubleClickTakesValuesAndAFolderTakesItsSubtree) {
             }),
             IDOK);
   // The variable list was empty: no header.
-  EXPECT_EQ(Entries(data.m_varDef), std::vector<std::string>{"I:" + beam + "\\Mmax=P_1_Tr_ger_Mmax"});
-  ASSERT_NE(data.m_parser.FindVariable("P_1_Tr_ger_Mmax"), nullptr);  // the variables were refreshed
+  EXPECT_EQ(Entries(data.m_varDef), std::vector<std::string>{"I:" + beam + "\\Mmax=Mx"});
+  ASSERT_NE(data.m_parser.FindVariable("Mx"), nullptr);  // the variables were refreshed
 }
 
 TEST_F(ImportVal, TheChosenValuesStartBoldAndRemoveAllOrCancelChangeNothingYet) {
@@ -492,6 +493,40 @@ TEST(ImportValMerge, ChosenValuesMergeIntoTheVariableList) {
     for (const std::string& v : c.chosen) chosen.Add(Value(v));
     MergeImpValsIntoVarDef(list, chosen);
     EXPECT_EQ(Entries(list), c.result) << c.rule;
+  }
+}
+
+// The single-value import: a value not imported yet is merged under its own name; one imported already (its
+// path compared ignoring case) refreshes its imports, which keep their names, the names to insert.
+TEST(ImportValMerge, ASingleValueImportedAlreadyKeepsTheNamesOfItsImports) {
+  struct Case {
+    const char* rule;
+    std::vector<std::string> list;
+    const char* value;
+    std::string name;
+    std::vector<std::string> result;
+  };
+  const Case cases[] = {
+      {"a new value", {"V:b", "I:P\\A=a"}, "P\\B=P_B", "P_B", {"V:b", "I:P\\A=a", "I:P\\B=P_B"}},
+      {"a value imported already", {"V:b", "I:P\\A=a", "I:P\\B=b"}, "p\\a=P_A", "a",
+       {"V:b", "I:P\\A=a", "I:P\\B=b"}},
+      {"a value imported twice keeps both names", {"I:P\\A=a", "I:P\\A=a2"}, "P\\A=P_A", "a",
+       {"I:P\\A=a", "I:P\\A=a2"}},
+  };
+  for (const Case& c : cases) {
+    CVarDef list;
+    Fill(list, c.list);
+    CImportData::ImpVal value = Value(c.value, 7.5);
+    value.unit = "kN";
+    EXPECT_EQ(MergeSingleValueImport(list, value).str(), c.name) << c.rule;
+    EXPECT_EQ(Entries(list), c.result) << c.rule;
+    CArray<CImportData::ImpVal, const CImportData::ImpVal&> imports;
+    list.GetImpVals(imports);
+    for (INT_PTR i = 0; i < imports.GetSize(); ++i) {
+      if (imports[i].varPath.CompareNoCase(value.varPath) != 0) continue;
+      EXPECT_EQ(imports[i].value, 7.5) << c.rule;  // refreshed
+      EXPECT_EQ(imports[i].unit.str(), "kN") << c.rule;
+    }
   }
 }
 
@@ -661,6 +696,81 @@ TEST_F(ImportValRoad, AValueTakenOverIsCalculatedRefreshedAndMissedWhenItsSource
   EXPECT_EQ(ui::PendingModalScripts(), 0);
   EXPECT_EQ(shown, (std::vector<std::string>{beam, "Mmax [kNm] = 30.00"}));
   EXPECT_EQ(Entries(data_.m_varDef), (std::vector<std::string>{"V:b", "H:Lastübernahmen"}));
+}
+
+// A value imported already, taken again with the single-value import (the value menu's "Einzelwert direkt
+// übernehmen"): its name goes in at the caret, and the imports and the formulas using them stay as they were,
+// through F5, the value-transfer dialog and its OK.
+TEST_F(ImportValRoad, ASingleValueImportedAgainKeepsItsNameAndEveryImport) {
+  const std::string beam = kBeamName;
+  data_.m_varDef.RemoveAll();
+  Fill(data_.m_varDef, {"I:" + beam + "\\Auflager\\A=A", "I:" + beam + "\\Auflager\\B=B"});
+  const char sheet[] =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial;}}\r\n"
+      "{\\colortbl ;\\red7\\green13\\blue255;}\r\n"
+      "\\viewkind4\\uc1\\pard\\f0\\fs20\\cf1 F = A + B = 0.00 [kN]\\cf0\\par\r\n\\par\r\n}\r\n";
+  CRtfChunkBuffer text;
+  text.AppendCopy(sheet, static_cast<int>(sizeof sheet));
+  editor_.GetDocumentCtrl().StreamInRtf(text, FALSE);
+  Key(VK_F5, true);  // the imports read from their source
+  const std::string calculated = "F = A + B = 19.75 [kN]";
+  ASSERT_NE(Text().find(calculated), std::string::npos) << Text();
+  const std::vector<std::string> imports = Entries(data_.m_varDef);
+
+  const long end = editor_.GetDocumentCtrl().GetTextLength();
+  editor_.GetDocumentCtrl().SetSel(end, end);
+  ui::ModalScript single;
+  single.expect = "Wertübernahme";
+  single.Do([&](HWND h) {
+    ClickPosition(h, kBeamName);
+    DoubleClickValue(h, "Auflager\\B [kN] =   7.25");
+  });
+  ui::PushModalScript(single);
+  ui::PushMenuChoice(400);
+  MSG right{};
+  right.hwnd = editor_.GetDocumentCtrl().GetSafeHwnd();
+  right.message = WM_RBUTTONDOWN;
+  EXPECT_TRUE(editor_.PreTranslateMessage(&right));
+  EXPECT_EQ(ui::PendingModalScripts(), 0);
+  EXPECT_EQ(Text().substr(Text().size() - 1), "B") << Text();
+  EXPECT_EQ(Entries(data_.m_varDef), imports);
+  // The value menu still lists the formula's variable beside the imports.
+  ui::PushMenuChoice(0);
+  EXPECT_TRUE(editor_.PreTranslateMessage(&right));
+  std::string listed;
+  const std::function<void(const std::vector<ui::MenuItemView>&)> list = [&](const auto& items) {
+    for (const ui::MenuItemView& entry : items) {
+      listed += entry.text + "|";
+      list(entry.children);
+    }
+  };
+  for (const ui::MenuItemView& item : ui::LastTrackedMenu())
+    if (item.text == "Wertübernahme") list(item.children);
+  for (const char* variable : {"(A=12.5 kN)", "(B=7.25 kN)", "(F=19.75 kN)"})
+    EXPECT_NE(listed.find(variable), std::string::npos) << variable << " in " << listed;
+
+  Key(VK_F5);
+  EXPECT_NE(Text().find(calculated), std::string::npos) << Text();
+  EXPECT_EQ(Entries(data_.m_varDef), imports);
+
+  // The value-transfer dialog shows the imports under their names; B taken again there (a double-click) keeps
+  // its name, and OK keeps them all.
+  std::vector<std::string> names;
+  ui::ModalScript transfer;
+  transfer.expect = "#522";
+  transfer.Do([&](HWND h) {
+    DoubleClickValue(h, "Auflager\\B [kN] =   7.25");
+    auto* grid = static_cast<CGridCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(h, IDC_IMPORTVAL_GRID)));
+    ASSERT_NE(grid, nullptr);
+    for (int row = 1; row < grid->GetRowCount(); ++row) names.push_back(grid->GetItemText(row, 1).str());
+  });
+  transfer.Click(IDOK);
+  ui::PushModalScript(transfer);
+  editor_.SendMessage(WM_COMMAND, ID_QUVO_TAKEOVER);
+  EXPECT_EQ(ui::PendingModalScripts(), 0);
+  EXPECT_EQ(names, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(Entries(data_.m_varDef), imports);
+  EXPECT_NE(Text().find(calculated), std::string::npos) << Text();
 }
 
 }  // namespace

@@ -249,6 +249,69 @@ TEST_F(EditorCalculateTest, TakeoverProtocolFollowsTheSettingsAndEscapesSourceTe
   SetQuvoSetting("ltCmd", nullptr);
 }
 
+// The protocol inserted on a bullet line in the formula colour (Stichpunkte, F9, a word, Return): its rows
+// calculate the names the screen shows, and so does a formula behind the list.
+TEST_F(EditorCalculateTest, TakeoverProtocolOnABulletLineCalculatesTheNamesShown) {
+  CImportData::ImpVal imported;
+  imported.varPath = "Pos 1\\Auflager";
+  imported.varName = "A_y";
+  imported.Refresh();
+  MergeImpValIntoVarDef(m_owner.varDef, imported);
+  Load(Sheet({"Lasten:"}));
+  const auto toEnd = [this] {
+    long start = 0, end = 0;
+    Ctrl().SetSel(0, -1);
+    Ctrl().GetSel(start, end);
+    Ctrl().SetSel(end, end);
+    return end;
+  };
+  toEnd();
+  Ctrl().ReplaceSel("\r");
+  Command(ID_QUVO_BULLETS);
+  Command(ID_QUVO_FORMULA_KEY);
+  Ctrl().ReplaceSel("Auflager");
+  Ctrl().ReplaceSel("\r");
+  m_editor.InsertTakeoverProtocol();
+  const long at = toEnd();
+  Ctrl().ReplaceSel("x = A_y*2 = 0.00");
+  Ctrl().SetSel(at, -1);
+  Ctrl().SetFormulaMark(TRUE);
+  m_editor.Calculate();
+  const std::string text = Text();
+  EXPECT_NE(text.find("A_y\r\n==\r\n12.50"), std::string::npos) << text;  // cells end their lines
+  EXPECT_NE(text.find("x = A_y*2 = 25.00"), std::string::npos) << text;
+  EXPECT_EQ(text.find("nicht definiert"), std::string::npos) << text;
+}
+
+// "Setze Bereich für SUMME" on formula lines: the markers stand outside the formulas, also where the selection
+// begins or ends inside one, and the sum adds the formulas of the range.
+TEST_F(EditorCalculateTest, SumRangeOverFormulaLinesLeavesTheFormulasWhole) {
+  const struct {
+    const char* rule;
+    const char* from;    // the selection starts at this text
+    const char* behind;  // ... and ends behind this one
+    const char* second;  // the second line afterwards
+  } cases[] = {
+      {"whole lines", "g1", "Putz", "g2 = 2 = 2.00 [kN] Putz/*S-*/"},
+      {"from inside the first formula to inside the last", "1 = 0", "2 = 0", "g2 = 2 = 2.00 [kN]/*S-*/ Putz"},
+      {"the formulas alone", "g1", "[kN] Putz", "g2 = 2 = 2.00 [kN]/*S-*/ Putz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Load(Sheet({"Lasten", "\\cf2 g1 = 1 = 0.00 [kN]", "g2 = 2 = 0.00 [kN]\\cf0  Putz",
+                "\\cf2 gk = SUMME = 0.00 [kN]\\cf0 "}));
+    CString text;
+    Ctrl().GetTextRange(0, -1, text);
+    const std::string all = text.str();
+    const std::string behind = c.behind;
+    const size_t last = all.find(behind) + (behind == "[kN] Putz" ? 4 : behind.size());
+    Ctrl().SetSel(static_cast<long>(all.find(c.from)), static_cast<long>(last));
+    Ctrl().MarkSumRange();
+    m_editor.Calculate();
+    EXPECT_EQ(Text(), "Lasten\r\n/*S+*/g1 = 1 = 1.00 [kN]\r\n" + std::string(c.second) + "\r\ngk = SUMME = 3.00 [kN]");
+  }
+}
+
 TEST_F(EditorCalculateTest, TakeoverProtocolWithoutImportsSaysSoAndInsertsNothing) {
   Load(Sheet({"Text"}));
   m_editor.InsertTakeoverProtocol();
@@ -304,6 +367,31 @@ TEST_F(EditorCalculateTest, WriteAndOpenOutputCommandsGoThroughTheOwner) {
   EXPECT_EQ(m_owner.trail, "");
 }
 
+// Shift+F5 writes the entered input value into its formula and calculates: the caret and the selection stay at
+// their characters, as after F5, so typing afterwards goes where it was (not to the document's start).
+TEST_F(EditorCalculateTest, ShiftF5KeepsTheSelectionAtItsCharacters) {
+  m_owner.positionDoc = m_doc;
+  Load(Sheet({"\\cf2 l = 5 = 0.00 [m]\\cf0 ", "Ende"}));
+  CQuvoSubData::CVariableDef input;
+  input.varName = "l";
+  input.val = 5;
+  m_part.m_inputValues.Add(input);
+  CString text;
+  Ctrl().GetTextRange(0, -1, text);
+  const long end = text.Find("Ende");
+  ASSERT_GT(end, 0);
+  Ctrl().SetSel(end + 1, end + 3);
+  ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_INPUTVAL), {}}
+                          .Do([this](HWND) { m_part.m_inputValues[0].val = 12.25; })
+                          .Close(IDOK));
+  Command(ID_QUVO_WRITE_CALCULATE);
+  EXPECT_EQ(ui::PendingModalScripts(), 0);
+  EXPECT_EQ(Text(), "l = 12.25 = 12.25 [m]\r\nEnde");
+  EXPECT_EQ(Ctrl().GetSelText(), "nd");
+  Ctrl().ReplaceSel("x");
+  EXPECT_EQ(Text(), "l = 12.25 = 12.25 [m]\r\nExe");
+}
+
 TEST_F(EditorCalculateTest, FormulaOverviewEvaluatesWithoutChangingTheDocumentOrTheModuleVariables) {
   CImportData::ImpVal imported;
   imported.varPath = "Pos 1\\Auflager";
@@ -331,9 +419,35 @@ TEST_F(EditorCalculateTest, FormulaOverviewEvaluatesWithoutChangingTheDocumentOr
   EXPECT_EQ(ui::PendingModalScripts(), 0);
   EXPECT_EQ(row, "a|A_y*2|25|");
   EXPECT_EQ(Text(), "a = A_y*2 = 0.00");
-  EXPECT_EQ(m_owner.scope.FindVariable("stale"), nullptr);
-  EXPECT_NE(m_owner.scope.FindVariable("A_y"), nullptr);
-  EXPECT_EQ(m_owner.scope.FindVariable("a"), nullptr);
+  // The module's variables are those it held before: the pass saw neither the stale one nor left its own.
+  ASSERT_NE(m_owner.scope.FindVariable("stale"), nullptr);
+  EXPECT_EQ(m_owner.scope.FindVariable("stale")->value, 1.0);
+  EXPECT_EQ(m_owner.scope.GetVariableCount(), 1);
+}
+
+// The value menu lists the variables of the last calculation; a formula overview closed with Abbrechen (or OK)
+// leaves them there.
+TEST_F(EditorCalculateTest, FormulaOverviewLeavesTheValueMenuAsTheCalculationLeftIt) {
+  Load(Sheet({"\\cf2 a = 2*3 = 0.00 [m]", "b = a*2 = 0.00\\cf0 "}));
+  m_editor.Calculate();
+  const auto valueMenu = [this] {
+    ui::PushMenuChoice(0);
+    EXPECT_TRUE(RightButton(Ctrl().GetSafeHwnd()));
+    std::vector<std::string> entries;
+    for (const ui::MenuItemView& item : ui::LastTrackedMenu())
+      if (item.text == "Wertübernahme")
+        for (const ui::MenuItemView& entry : item.children) entries.push_back(entry.text);
+    return entries;
+  };
+  const std::vector<std::string> calculated = valueMenu();
+  // The single-value import, the separator, a and b.
+  ASSERT_EQ(calculated.size(), 4u) << testing::PrintToString(calculated);
+  for (const int button : {IDCANCEL, IDOK}) {
+    ui::PushModalScript(ui::ModalScript{"#" + std::to_string(IDD_QUVO_FORMULA), {}}.Close(button));
+    Command(ID_QUVO_OVERVIEW);
+    EXPECT_EQ(ui::PendingModalScripts(), 0);
+    EXPECT_EQ(valueMenu(), calculated) << button;
+  }
 }
 
 // A script that does not load whole is said on F5 once for each change of the script; OK opens the script

@@ -57,8 +57,7 @@ BOOL EditorOwner::RunValueImportDialog(CWnd*) {
 BOOL EditorOwner::RunSingleValueImport(CWnd*, CString& name) {
   trail += "S";
   if (!answer) return FALSE;
-  MergeImpValIntoVarDef(varDef, single);
-  name = single.varName;
+  name = MergeSingleValueImport(varDef, single);
   return TRUE;
 }
 

@@ -218,6 +218,24 @@ close_editor() {
 
 screenshot() { import -window root "$1"; }
 
+# Opens the editor's context menu with a right click into its text (the caret stays where it is) and waits until
+# the menu is drawn and at rest; keys then choose from it (Down the first entry, Up the last, Right a submenu).
+context_menu() {
+  window_geometry
+  local at_x=$((X + 200)) at_y=$((Y + 200)) region before
+  region="240x120+$((at_x + 10))+$((at_y + 10))"
+  before=$(import -window root -crop "$region" rgb:- 2>/dev/null | md5sum)
+  xdotool mousemove --sync "$at_x" "$at_y" click 3
+  for _ in $(seq 100); do
+    if [ "$(import -window root -crop "$region" rgb:- 2>/dev/null | md5sum)" != "$before" ]; then
+      wait_steady "$region"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no menu appeared at the right click"
+}
+
 # The window's place on the screen: sets X, Y, WIDTH and HEIGHT.
 window_geometry() { eval "$(xdotool getwindowgeometry --shell "$WID")"; }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/ui/uidesktop.h"
 #include "platform/win/winplat_clock.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
@@ -218,6 +219,38 @@ TEST_F(WindowTest, KeyboardTranslationAndAccelerators) {
   EXPECT_EQ(0, TranslateAccelerator(h, table, &m));
   DestroyAcceleratorTable(table);
   EXPECT_EQ(0, TranslateAccelerator(h, table, &m));  // a destroyed table is refused
+}
+
+// A desktop posts a key's character behind its key-down: a key the accelerator takes (Ctrl+Enter) gives no
+// character to the window; one it does not take (Enter) keeps its character, as do the keys after it.
+TEST_F(WindowTest, DesktopKeyTakenByAnAcceleratorGivesNoCharacter) {
+  HWND h = Make(nullptr, WS_POPUP | WS_VISIBLE);
+  SetFocus(h);
+  static HACCEL table = nullptr;
+  static HWND target = nullptr;
+  ACCEL acc[] = {{FVIRTKEY | FCONTROL, VK_RETURN, 4711}};
+  table = CreateAcceleratorTable(acc, 1);
+  target = h;
+  ui::SetPreTranslateHook([](MSG* m) -> BOOL { return TranslateAccelerator(target, table, m); });
+  auto press = [h](bool ctrl) {
+    ui::SetKeyDown(VK_CONTROL, ctrl);
+    PostMessage(h, WM_KEYDOWN, VK_RETURN, 1 | ui::kDesktopKeyFlag);
+    PostMessage(h, WM_CHAR, '\r', 1);
+  };
+  ui::PumpMessages();
+  g_log.clear();
+  press(true);
+  PostMessage(h, WM_KEYDOWN, 'A', 1 | ui::kDesktopKeyFlag);  // the next key: its character stays
+  PostMessage(h, WM_CHAR, 1, 1);
+  ui::PumpMessages();
+  EXPECT_EQ((std::vector<UINT>{WM_COMMAND, WM_KEYDOWN, WM_CHAR}), g_log);
+  g_log.clear();
+  press(false);
+  ui::PumpMessages();
+  EXPECT_EQ((std::vector<UINT>{WM_KEYDOWN, WM_CHAR}), g_log);
+  ui::SetKeyDown(VK_CONTROL, false);
+  ui::SetPreTranslateHook(nullptr);
+  DestroyAcceleratorTable(table);
 }
 
 TEST_F(WindowTest, PreTranslateHookSeesEveryPumpedMessageFirst) {
