@@ -286,10 +286,28 @@ TEST_F(ScriptDialogTest, AnUnchangedMacroFileIsLeftAlone) {
   EXPECT_EQ(std::filesystem::last_write_time(m_dir.Host("user.bas")), stamp);
   EXPECT_EQ(m_dir.Read("user.bas"), kGoodScript);
 
-  // A missing file is written even when the editor returns the empty text.
+  // A missing file that the editor gives back without a text is not made.
   EXPECT_TRUE(CQuvoDlgVBS::EditMacroFile(1, MakerFile().c_str(), "", -1, -1));
-  EXPECT_TRUE(m_dir.Exists("orvan.bas"));
-  EXPECT_EQ(m_dir.Read("orvan.bas"), "");
+  EXPECT_FALSE(m_dir.Exists("orvan.bas"));
+}
+
+// Without macro files (as installed), OK loads the scripts without opening an editor or making a file; the
+// buttons of the two files open the editor on an empty text, whose Cancel makes nothing either.
+TEST_F(ScriptDialogTest, MacroFilesThatAreNotThereAreNoErrorAndAreNotMade) {
+  ReplyWith({});
+  CQuvoSubData data;
+  data.m_sScript = kGoodScript;
+  ui::ModalScript script;
+  script.expect = "Visual Basic Scripting";
+  script.Click(IDC_VBS_EDIT_ORVAN).Click(IDC_VBS_EDIT_USER).Click(IDOK);
+  ui::PushModalScript(script);
+  RunScriptCommand(nullptr, data);
+  EXPECT_EQ(ui::PendingModalScripts(), 0) << "the dialog shows once";
+  EXPECT_EQ(m_edits, 2) << "the two buttons, nothing on OK";
+  EXPECT_FALSE(m_dir.Exists("orvan.bas"));
+  EXPECT_FALSE(m_dir.Exists("user.bas"));
+  EXPECT_EQ(QXSCRIPT_Execute(data.m_hSession, "UserFn()"), 2.0);
+  EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
 }
 
 // ---------------------------------------------------------------------------------------------------------
