@@ -50,6 +50,7 @@ std::string Admitted(const Window* w, std::string s) {
 
 void ScrollToCaret(HWND h, Window* w, EditData* d);
 void MeasureLines(HWND h, Window* w, EditData* d);
+void ClampView(HWND h, Window* w, EditData* d);
 
 void ReplaceSel(HWND h, const std::string& in, bool notify) {
   Window* w = W(h);
@@ -71,6 +72,7 @@ void ReplaceSel(HWND h, const std::string& in, bool notify) {
   w->text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), s);
   d->selStart = d->selEnd = a + static_cast<int>(s.size());
   MeasureLines(h, w, d);
+  ClampView(h, w, d);
   ScrollToCaret(h, w, d);
   if (notify) EditChanged(h);
 }
@@ -170,6 +172,18 @@ void UpdateScrollBars(HWND h, Window* w, EditData* d) {
   }
 }
 
+// The first line and the offset across stay within the text (a shorter text or a larger window leaves no empty
+// view behind the last line or the widest one).
+void ClampView(HWND h, Window* w, EditData* d) {
+  if (!MultiLine(w)) return;
+  const int first = std::clamp(d->firstLine, 0, LastFirstLine(h, w));
+  const int offset = (w->style & WS_HSCROLL) ? std::clamp(d->xOffset, 0, LastXOffset(w, d)) : d->xOffset;
+  if (first == d->firstLine && offset == d->xOffset) return;
+  d->firstLine = first;
+  d->xOffset = offset;
+  InvalidateRect(h, nullptr, TRUE);
+}
+
 // A multi-line edit scrolls so that the caret's line and column are in view.
 void ScrollToCaret(HWND h, Window* w, EditData* d) {
   if (!MultiLine(w)) return;
@@ -185,6 +199,7 @@ void ScrollToCaret(HWND h, Window* w, EditData* d) {
   int offset = d->xOffset;
   if (x < offset) offset = std::max(0, x - width / 4);
   if (x > offset + width) offset = x - width + width / 4;
+  if (w->style & WS_HSCROLL) offset = std::min(offset, LastXOffset(w, d));
   if (first != d->firstLine || offset != d->xOffset) {
     d->firstLine = first;
     d->xOffset = offset;
@@ -250,8 +265,11 @@ LRESULT OnSetReadOnly(HWND h, Window* w, WPARAM wp) {
 
 LRESULT OnUndo(HWND h, Window* w, EditData* d) {
   std::swap(w->text, d->undo);
+  d->selStart = std::min(d->selStart, Len(w));
+  d->selEnd = std::min(d->selEnd, Len(w));
   MeasureLines(h, w, d);
-  UpdateScrollBars(h, w, d);
+  ClampView(h, w, d);
+  ScrollToCaret(h, w, d);
   EditChanged(h);
   return TRUE;
 }
@@ -311,6 +329,8 @@ LRESULT OnChar(HWND h, Window* w, EditData* d, WPARAM wp) {
   } else if (c == 1) {
     d->selStart = 0;
     d->selEnd = Len(w);
+    ScrollToCaret(h, w, d);
+    InvalidateRect(h, nullptr, FALSE);
   } else if (c == 3) {
     SendMessage(h, WM_COPY, 0, 0);
   } else if (c == 22) {
@@ -519,6 +539,7 @@ LRESULT OnCreate(HWND h, Window* w, EditData* d) {
 LRESULT OnLayoutChange(HWND h, EditData* d) {
   if (Window* w = W(h)) {
     MeasureLines(h, w, d);
+    ClampView(h, w, d);
     UpdateScrollBars(h, w, d);
   }
   return 0;
