@@ -1,5 +1,6 @@
 // The edit control: every message it handles, with what it answers and what its parent hears.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -522,6 +523,67 @@ TEST_F(EditControlTest, AShorterTextOrALargerWindowKeepsTheViewOnTheTextAndTheCa
     EXPECT_NE(ui::RenderWindow(m_parent).FindText(c.shownLine), nullptr);
     DestroyWindow(h);
   }
+}
+
+// A single-line edit shows its caret and selection while it has the focus, and with ES_AUTOHSCROLL the caret
+// stays in view: a long path shows its end when the caret is there, its start after Home; a click puts the
+// caret where it is clicked.
+TEST_F(EditControlTest, ASingleLineEditShowsItsCaretAndKeepsItInView) {
+  const std::string path = "C:\\work\\projekte\\installation\\VBScriptUSER.bas";
+  HWND h = Make(ES_AUTOHSCROLL, 120, 20, path.c_str());
+  SetFocus(h);
+  RECT client{}, parent{};
+  GetClientRect(h, &client);
+  MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  GetWindowRect(m_parent, &parent);
+  OffsetRect(&client, -parent.left, -parent.top);
+  // The text drawn and the caret (a fill one pixel wide) in the picture.
+  const auto look = [&](int& textLeft, int& textRight, int& caret, bool& selection) {
+    const ui::Rendering r = ui::RenderWindow(m_parent);
+    const ui::Primitive* text = r.FindText("VBScriptUSER");
+    ASSERT_NE(text, nullptr);
+    textLeft = text->bounds.left;
+    textRight = text->bounds.right;
+    caret = -1;
+    selection = false;
+    for (const ui::Primitive& p : r.primitives) {
+      if (p.window != h || p.kind != ui::Primitive::Fill) continue;
+      if (p.bounds.right - p.bounds.left == 1) caret = p.bounds.left;
+      if (p.color == GetSysColor(COLOR_HIGHLIGHT)) selection = true;
+    }
+  };
+  int left = 0, right = 0, caret = 0;
+  bool selection = false;
+
+  Send(h, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+  look(left, right, caret, selection);
+  EXPECT_LE(right, client.right) << "the path's end is in view";
+  EXPECT_LT(left, client.left) << "its start is scrolled away";
+  EXPECT_GE(caret, client.left);
+  EXPECT_LT(caret, client.right);
+
+  Send(h, WM_KEYDOWN, VK_HOME);
+  look(left, right, caret, selection);
+  EXPECT_EQ(left, client.left + 2) << "the start in view";
+  EXPECT_EQ(caret, client.left + 2);
+
+  const int x = left + 30;
+  Send(h, WM_LBUTTONDOWN, 0, MAKELPARAM(x - client.left, 5));
+  DWORD a = 0, b = 0;
+  Send(h, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+  EXPECT_EQ(a, b);
+  EXPECT_GT(b, 0u);
+  look(left, right, caret, selection);
+  EXPECT_LE(std::abs(caret - x), 6) << "the caret where it was clicked";
+
+  Send(h, EM_SETSEL, 0, 2);
+  look(left, right, caret, selection);
+  EXPECT_TRUE(selection);
+  SetFocus(m_parent);
+  look(left, right, caret, selection);
+  EXPECT_EQ(caret, -1) << "no caret without the focus";
+  EXPECT_FALSE(selection);
+  DestroyWindow(h);
 }
 
 TEST_F(EditControlTest, FocusMouseAndCreation) {
