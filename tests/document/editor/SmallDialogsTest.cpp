@@ -254,7 +254,7 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
   ui::ModalScript chooser;
   chooser.Do([&](HWND h) {
     // It starts in the folder of the current user file and lists the script files only.
-    EXPECT_EQ(WindowText(::GetDlgItem(h, kFileDlgFolder)), m_dir.Win("Makros"));
+    EXPECT_EQ(WindowText(::GetDlgItem(h, kFileDlgFolder)), m_dir.Host("Makros"));
     HWND list = ::GetDlgItem(h, kFileDlgList);
     std::string names;
     for (int i = 0; i < static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
