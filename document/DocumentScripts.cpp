@@ -34,8 +34,11 @@ CString QuotedArgument(CString text) {
   return text;
 }
 
-// Shows the session's last error, if any, to the user; TRUE when there was none.
+// Shows the session's last error, if any, to the user; TRUE when there was none. A macro file that is not
+// there is no error.
 BOOL EditOnError(int session, LPCTSTR path) {
+  const std::vector<qxscript::LoadOutcome> loads = qxscript::LoadOutcomes(session);
+  if (!loads.empty() && loads.back().missing) return TRUE;
   int line = 0;
   int column = 0;
   const CString error = QXSCRIPT_GetLastError(session, &line, &column);
@@ -86,8 +89,17 @@ BOOL EditMacroFile(int session, LPCTSTR path, LPCTSTR error, int line, int colum
     SayMacroFileFailure("Die Makrodatei %s kann nicht bearbeitet werden:\n%s", path, "Sie enth\xE4lt ein Nullzeichen.");
     return FALSE;
   }
-  const CString edited = QXSCRIPT_EditMacro(session, CString(shown.c_str()), error ? error : "", line, column);
-  if (exists && edited.str() == shown) return TRUE;  // unchanged: the file keeps its time stamp
+  // A file that is not there yet is said in the editor (by the path the user knows it under) and made only
+  // when the user gives it a text.
+  CString said = error ? error : "";
+  if (!exists && said.IsEmpty()) {
+    const CString note = VANQ_Translate("Orvan Eingabe", "tragon_i_Quvo", "DlgVBS",
+                                        "Die Makrodatei %s gibt es noch nicht. Sie wird mit dem Text angelegt, "
+                                        "den Sie hier schreiben und mit OK speichern.");
+    said = FormatTranslated(note, {CString(winplat::HostPathsInText(path).c_str())});
+  }
+  const CString edited = QXSCRIPT_EditMacro(session, CString(shown.c_str()), said, line, column);
+  if (exists ? edited.str() == shown : edited.IsEmpty()) return TRUE;  // unchanged: the file keeps its time stamp
   const std::string written = utf8 ? std::string(kMark) + winplat::Cp1252ToUtf8(edited.str()) : edited.str();
   if (winplat::ReplaceFileAtomically(path, written)) return TRUE;
   const std::string reason = winplat::WriteFailureReason(::GetLastError());

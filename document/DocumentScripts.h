@@ -13,8 +13,10 @@
 void GetMacroFilePaths(CString& makerFile, CString& userFile);
 
 // Lets the user edit a macro file at an error position (no error: empty text, line and column -1): the
-// file's text (empty for a missing file) goes to QXSCRIPT_EditMacro and the returned text replaces the
-// file atomically; an existing file whose text comes back unchanged is not written. FALSE, the file untouched
+// file's text goes to QXSCRIPT_EditMacro and the returned text replaces the file atomically; an existing file
+// whose text comes back unchanged is not written. A missing file is edited from an empty text, the editor
+// saying (without an error to show) that the file is not there yet, by its host path; it is made only when
+// the editor returns a text that is not empty. FALSE, the file untouched
 // and the user told the file and the reason, when an existing file cannot be read, holds a NUL byte (the
 // editor's text would end there) or the new text cannot be written.
 BOOL EditMacroFile(int session, LPCTSTR path, LPCTSTR error, int line, int column);

@@ -87,9 +87,9 @@ class CQuvoSubData : public IVarDefDocumentPart {
   void RefreshAndRecalculate();
 
   // Loads the maker's macro file, the user's macro file and the document script into the cleared session.
-  // Unless silent, an error of a macro file lets the user edit that file (EditMacroFile) and an error of
-  // the document script lets the user edit the script (QXSCRIPT_EditMacro); the remaining sources are still
-  // loaded and the result is FALSE. TRUE when nothing was reported.
+  // Unless silent, an error of a macro file (one that is not there is none) lets the user edit that file
+  // (EditMacroFile) and an error of the document script lets the user edit the script (QXSCRIPT_EditMacro);
+  // the remaining sources are still loaded and the result is FALSE. TRUE when nothing was reported.
   BOOL LoadMacros(BOOL silent);
   // Runs hook 1 OnInitDocument, 2 OnExitDocument, 3 OnStartCalculation or 4 OnEndCalculation with the
   // position's base name and folder, when there is an owner; its result is not looked at. An error of a hook

@@ -205,8 +205,13 @@ bool EditSession::IsModified() { return Fingerprint() != m_saved; }
 
 bool EditSession::Save() {
   const std::string now = Fingerprint();
+  ::SetLastError(ERROR_SUCCESS);
   if (!QXDOM_SaveDoc(m_position.doc)) {
-    const CString text = ("Die Position " + m_name + " konnte nicht gespeichert werden; die Datei ist unver\xE4ndert.").c_str();
+    // The file by its path (the box writes it as the host path) and the system's reason.
+    const std::string reason = winplat::WriteFailureReason(::GetLastError());
+    const CString text = (std::string("Die Position '") + m_position.win.GetString() +
+                          "' konnte nicht gespeichert werden:\n" + reason + "\nDie Datei ist unver\xE4ndert.")
+                             .c_str();
     ::MessageBox(Frame(), text, kQuvoAppTitle, MB_OK | MB_ICONERROR);
     return false;
   }

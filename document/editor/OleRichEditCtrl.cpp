@@ -171,6 +171,7 @@ BOOL COleRichEditCtrl::PreTranslateMessage(MSG* pMsg) {
       if (effect) {
         FlipEffect(effect);
         SetFocus();
+        NotifySelectionFormat();
         return TRUE;
       }
     }
@@ -184,6 +185,18 @@ void COleRichEditCtrl::FlipEffect(DWORD effect) {
   SetCharEffects(effect, (cf.dwEffects & effect) ? 0 : effect, FALSE);
 }
 
+void COleRichEditCtrl::NotifySelectionFormat() {
+  CWnd* parent = GetParent();
+  if (parent == nullptr || (GetEventMask() & ENM_SELCHANGE) == 0) return;
+  SELCHANGE change{};
+  change.nmhdr.hwndFrom = m_hWnd;
+  change.nmhdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  change.nmhdr.code = EN_SELCHANGE;
+  CRichEditCtrl::GetSel(change.chrg);
+  change.seltyp = GetSelectionType();
+  parent->SendMessage(WM_NOTIFY, change.nmhdr.idFrom, reinterpret_cast<LPARAM>(&change));
+}
+
 // ---- Text and streaming ----
 
 void COleRichEditCtrl::ResetToTemplate() {
@@ -192,7 +205,7 @@ void COleRichEditCtrl::ResetToTemplate() {
     SetTargetDevice(dc->GetSafeHdc(), kTemplateLineWidth);
     ReleaseDC(dc);
   }
-  SetEventMask(ENM_SELCHANGE | ENM_KEYEVENTS);
+  SetEventMask(ENM_SELCHANGE | ENM_CHANGE | ENM_KEYEVENTS);
   CRect rect;
   GetRect(&rect);
   rect.left = 20;

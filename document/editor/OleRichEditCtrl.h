@@ -97,12 +97,13 @@ class COleRichEditCtrl : public CRichEditCtrl {
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;  // the class "RICHEDIT50W"
   void PreSubclassWindow() override;                 // registers the OLE callback
   // Tab replaces the selection by a tab; Ctrl+F, Ctrl+K and Ctrl+U flip bold, italic and underline of the
-  // selection. A read-only control leaves them to the base.
+  // selection, and the parent hears of it as of a selection change (the format of an empty selection
+  // changes no text). A read-only control leaves them to the base.
   BOOL PreTranslateMessage(MSG* pMsg) override;
   // Runs after every stream-in; nothing here.
   virtual void OnTextInserted() {}
 
-  // Set-up of a new or emptied control: no text limit, line width 9,086 twips, selection and key events,
+  // Set-up of a new or emptied control: no text limit, line width 9,086 twips, selection, change and key events,
   // the formatting rectangle at (20, 5), the empty-document template (data folder +
   // "\Vorlagen\Freie Textvorlage.rtf"; when it cannot be read the control is emptied), the caret at 0, the
   // default format Arial 10 pt without bold, italic, underline and superscript, the normal style.
@@ -217,6 +218,8 @@ class COleRichEditCtrl : public CRichEditCtrl {
   void RegisterOleCallback();
   // Flips one effect of the selection as its format reads.
   void FlipEffect(DWORD effect);
+  // EN_SELCHANGE with the selection to the parent, when the event mask asks for selection changes.
+  void NotifySelectionFormat();
   // The control's text document with a reference the caller releases; nullptr when there is none.
   ITextDocument* GetTextDocument() const;
   // The next hit from the selection (see FindText) as a range; FALSE when none.

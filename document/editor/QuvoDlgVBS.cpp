@@ -9,6 +9,8 @@
 #include "platform/mfc/AfxDlgs.h"
 #include "platform/qxscript/qxscript.h"
 #include "platform/vanq/vanq.h"
+#include "platform/win/codepage.h"
+#include "platform/win/pathmap.h"
 #include "resources/EditorIds.h"
 #include "resources/SmallDialogIds.h"
 #include "resources/SuiteResources.h"
@@ -18,6 +20,17 @@ namespace {
 constexpr const char kApp[] = "Orvan Eingabe";
 constexpr const char kModule[] = "tragon_i_Quvo";
 constexpr const char kSection[] = "DlgVBS";
+
+// A macro file as the dialog shows it: by the host path the user knows it under.
+CString ShownPath(const CString& path) { return winplat::HostPathsInText(path.GetString()).c_str(); }
+
+// The path kept for what a field shows: the path given while the field shows it, a host path typed as its
+// Windows path, anything else as it is.
+CString KeptPath(const CString& shown, const CString& given) {
+  if (shown == ShownPath(given)) return given;
+  if (!shown.IsEmpty() && shown[0] == '/') return winplat::ToWindowsPath(winplat::Cp1252ToUtf8(shown.str())).c_str();
+  return shown;
+}
 
 }  // namespace
 
@@ -38,8 +51,13 @@ BOOL CQuvoDlgVBS::EditMacroFile(int session, LPCTSTR path, LPCTSTR error, int li
 
 void CQuvoDlgVBS::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);
-  DDX_Text(pDX, IDC_VBS_ORVAN_FILE, m_sOrvanMacroFile);
-  DDX_Text(pDX, IDC_VBS_USER_FILE, m_sUserMacroFile);
+  CString maker = ShownPath(m_sOrvanMacroFile);
+  CString user = ShownPath(m_sUserMacroFile);
+  DDX_Text(pDX, IDC_VBS_ORVAN_FILE, maker);
+  DDX_Text(pDX, IDC_VBS_USER_FILE, user);
+  if (!pDX->m_bSaveAndValidate) return;
+  m_sOrvanMacroFile = KeptPath(maker, m_sOrvanMacroFile);
+  m_sUserMacroFile = KeptPath(user, m_sUserMacroFile);
 }
 
 BOOL CQuvoDlgVBS::OnInitDialog() {

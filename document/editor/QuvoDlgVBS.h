@@ -11,6 +11,8 @@ class CQuvoDlgVBS : public CDialog {
  public:
   explicit CQuvoDlgVBS(CWnd* pParent = nullptr);
 
+  // The macro files' paths; the edits show them by their host paths (a host path typed is kept as its Windows
+  // path).
   CString m_sOrvanMacroFile;  // edit 1009, read-only
   CString m_sUserMacroFile;   // edit 1010
   CString m_sScript;          // the document's script, edited through button 1013

@@ -279,6 +279,14 @@ BOOL CQuvoSubDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   return CDialog::OnNotify(wParam, lParam, pResult);
 }
 
+BOOL CQuvoSubDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const BOOL handled = CDialog::OnCommand(wParam, lParam);
+  // What the user types into the height box and the boxes' focus and list notifications change no format.
+  const UINT code = HIWORD(wParam);
+  if (lParam == 0 || code == BN_CLICKED || code == CBN_SELCHANGE || code == EN_CHANGE) SyncToolbarState();
+  return handled;
+}
+
 // The string-table text of the tool's id, translated and cut to 79 characters; the tooltip goes on top.
 BOOL CQuvoSubDlg::OnToolTipText(NMHDR* pNMHDR, LRESULT* pResult) {
   const bool wide = pNMHDR->code == TTN_NEEDTEXTW;

@@ -55,7 +55,8 @@ class CQuvoSubDlg : public CDialog {
   // without a document part.
   virtual BOOL SyncDocument(BOOL store);
   // The toolbars, the mirrors and the boxes follow the format of the selection (a value that is not uniform
-  // leaves its button as it was).
+  // leaves its button as it was). Run when the selection changes, after every command, box choice and change
+  // of the text, and when a document is loaded.
   void SyncToolbarState();
   // Lets the user edit the document part's input values (unless forced, only for a template position) and
   // writes them into the formulas assigning them. Nothing without a document part or without input values.
@@ -181,6 +182,9 @@ class CQuvoSubDlg : public CDialog {
 
  protected:
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+  // Every command (button, key, menu, dialog), a box's new choice and a change of the text end with the
+  // toolbars following the format at the caret.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
   // Enter and Escape never close the embedded editor.
@@ -253,6 +257,8 @@ class CQuvoSubDlg : public CDialog {
   void FillCombos();
   void Layout();
   void LayoutBars();
+  // The text-height box shows a height in points (empty: not uniform) and ticks its entry when it has one.
+  void ShowTextHeight(const CString& height, BOOL inList);
   // Button states; nothing while the toolbar has no window.
   static void PressButton(CToolBar& bar, UINT id, BOOL pressed);
   static BOOL IsButtonPressed(CToolBar& bar, UINT id);

@@ -365,5 +365,6 @@ void CQuvoSubDlg::OnContextCommand(UINT id, const CStringArray& variableNames) {
       }
       break;
   }
+  SyncToolbarState();
   Invalidate();
 }

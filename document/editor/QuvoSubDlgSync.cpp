@@ -61,6 +61,7 @@ BOOL CQuvoSubDlg::SyncDocument(BOOL store) {
   Calculate();
   ApplyZoom();
   m_ctrlDoc.Invalidate();
+  SyncToolbarState();
   return UpdateData(FALSE);
 }
 
@@ -85,11 +86,9 @@ void CQuvoSubDlg::SyncToolbarState() {
     m_bSymbolFont = strcmp(cf.szFaceName, "Symbol") == 0;
     PressButton(m_wndToolBar1, ID_QUVO_SYMBOLFONT, m_bSymbolFont);
   }
-  if (m_wndToolBar2.m_comboHeight.GetSafeHwnd() != nullptr) {
-    CString height;
-    if ((charMask & CFM_SIZE) != 0) height.Format("%ld", static_cast<long>(cf.yHeight / 20));
-    m_wndToolBar2.m_comboHeight.SetWindowText(height);
-  }
+  CString height;
+  if ((charMask & CFM_SIZE) != 0) height.Format("%ld", static_cast<long>(cf.yHeight / 20));
+  ShowTextHeight(height, (charMask & CFM_SIZE) != 0 && cf.yHeight % 20 == 0);
   if ((charMask & CFM_COLOR) != 0) {
     m_bFormula = (cf.dwEffects & CFE_AUTOCOLOR) == 0 && cf.crTextColor == m_ctrlDoc.GetFormulaColor();
     PressButton(m_wndToolBar1, ID_QUVO_FORMULA, m_bFormula);
@@ -110,6 +109,18 @@ void CQuvoSubDlg::SyncToolbarState() {
   m_nOffset = (paraMask & PFM_OFFSET) != 0 ? pf.dxOffset : 0;
   m_nLineSpacing = static_cast<BYTE>(
       (paraMask & PFM_LINESPACING) != 0 ? richformat::LineSpacingIndexOf(pf.dyLineSpacing) : 255);
+}
+
+// The list's choice goes with the text, so that choosing another entry applies it and the entry of the
+// height shown is the one ticked; a height between the points has no entry. Unchanged parts are not touched.
+void CQuvoSubDlg::ShowTextHeight(const CString& height, BOOL inList) {
+  CComboBox& box = m_wndToolBar2.m_comboHeight;
+  if (box.GetSafeHwnd() == nullptr) return;
+  const int entry = inList && !height.IsEmpty() ? box.FindStringExact(-1, height) : -1;
+  if (box.GetCurSel() != entry) box.SetCurSel(entry);
+  CString shown;
+  box.GetWindowText(shown);
+  if (shown != height) box.SetWindowText(height);
 }
 
 // ---- Input values ----

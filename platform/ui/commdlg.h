@@ -4,7 +4,7 @@
 // which maps them. The filter is pairs of texts ("Text\0*.a;*.b\0...\0\0"), nFilterIndex counts from 1.
 //
 // Headless, the dialog is a modal dialog of the layer driven by ui::ModalScript: the frame (caption "Öffnen"
-// or "Speichern unter", or lpstrTitle) holds the folder line (kFileDlgFolder), the list of folders and files
+// or "Speichern unter", or lpstrTitle) holds the folder line (kFileDlgFolder, the folder's host path), the list of folders and files
 // (kFileDlgList: folders first as "name\", "..\" for the parent, then the files that match the current
 // filter, each part sorted), the file-name edit (kFileDlgName), the type combo (kFileDlgType), OK and
 // Cancel. A double click on a folder or OK with a folder name enters the folder (CDN_FOLDERCHANGE); a list

@@ -1,5 +1,7 @@
 // The edit control: single- and multi-line text with a selection, limits, undo, the clipboard and the
-// line messages. A multi-line edit moves its caret by lines (arrows, Home/End of the line, Page Up/Down),
+// line messages. A left-aligned single-line edit shows its caret and selection while it has the focus, puts the
+// caret where it is clicked and, with ES_AUTOHSCROLL, scrolls across to keep the caret in view. A multi-line
+// edit moves its caret by lines (arrows, Home/End of the line, Page Up/Down),
 // keeps the caret's line and column in view and, with ES_WANTRETURN, takes Return and Tab as characters
 // (Ctrl+Tab still moves on in a dialog). With ES_AUTOHSCROLL it shows its lines as they are (tabs every 8
 // characters, no wrapping) from the first in view, with the caret and the selection; without, it wraps its
@@ -22,7 +24,7 @@ struct EditData : ControlData {
   char password = 0;
   std::string undo;
   int firstLine = 0;  // multi-line: the line shown at the top
-  int xOffset = 0;    // multi-line: pixels scrolled to the left
+  int xOffset = 0;    // pixels scrolled to the left
   int widest = 0;     // multi-line with WS_HSCROLL: the widest line's pixels
 };
 
@@ -32,6 +34,14 @@ bool MultiLine(const Window* w) { return (w->style & ES_MULTILINE) != 0; }
 int SelMin(const EditData* d) { return std::min(d->selStart, d->selEnd); }
 int SelMax(const EditData* d) { return std::max(d->selStart, d->selEnd); }
 int Len(const Window* w) { return static_cast<int>(w->text.size()); }
+
+// A single-line edit that draws its text from the left: it shows a caret and scrolls across.
+bool LeftSingleLine(const Window* w) { return !(w->style & (ES_MULTILINE | ES_CENTER | ES_RIGHT)); }
+// The text a single-line edit shows: a password edit its mask characters.
+std::string Shown(const Window* w, const EditData* d) {
+  if ((w->style & ES_PASSWORD) || d->password) return std::string(w->text.size(), d->password ? d->password : '*');
+  return w->text;
+}
 
 void EditChanged(HWND h) {
   InvalidateRect(h, nullptr, TRUE);
@@ -50,6 +60,7 @@ std::string Admitted(const Window* w, std::string s) {
 
 void ScrollToCaret(HWND h, Window* w, EditData* d);
 void MeasureLines(HWND h, Window* w, EditData* d);
+void ClampView(HWND h, Window* w, EditData* d);
 
 void ReplaceSel(HWND h, const std::string& in, bool notify) {
   Window* w = W(h);
@@ -71,6 +82,7 @@ void ReplaceSel(HWND h, const std::string& in, bool notify) {
   w->text.replace(static_cast<size_t>(a), static_cast<size_t>(b - a), s);
   d->selStart = d->selEnd = a + static_cast<int>(s.size());
   MeasureLines(h, w, d);
+  ClampView(h, w, d);
   ScrollToCaret(h, w, d);
   if (notify) EditChanged(h);
 }
@@ -170,9 +182,38 @@ void UpdateScrollBars(HWND h, Window* w, EditData* d) {
   }
 }
 
+// The first line and the offset across stay within the text (a shorter text or a larger window leaves no empty
+// view behind the last line or the widest one).
+void ClampView(HWND h, Window* w, EditData* d) {
+  if (!MultiLine(w)) return;
+  const int first = std::clamp(d->firstLine, 0, LastFirstLine(h, w));
+  const int offset = (w->style & WS_HSCROLL) ? std::clamp(d->xOffset, 0, LastXOffset(w, d)) : d->xOffset;
+  if (first == d->firstLine && offset == d->xOffset) return;
+  d->firstLine = first;
+  d->xOffset = offset;
+  InvalidateRect(h, nullptr, TRUE);
+}
+
+// A single-line edit with ES_AUTOHSCROLL scrolls across so that the caret is in view and no more of the view
+// than needed lies behind the text's end.
+void ScrollSingleLineToCaret(HWND h, Window* w, EditData* d) {
+  if (!LeftSingleLine(w) || !(w->style & ES_AUTOHSCROLL)) return;
+  const HFONT font = WindowFont(h);
+  const std::string shown = Shown(w, d);
+  const int width = TextAcross(w);
+  const int x = TextWidth(font, shown.substr(0, static_cast<size_t>(std::clamp(d->selEnd, 0, Len(w)))));
+  int offset = std::min(d->xOffset, std::max(0, TextWidth(font, shown) + 1 - width));
+  if (x < offset) offset = std::max(0, x - width / 4);
+  if (x + 1 > offset + width) offset = x + 1 - width + width / 4;
+  offset = std::clamp(offset, 0, std::max(0, TextWidth(font, shown) + 1 - width));
+  if (offset == d->xOffset) return;
+  d->xOffset = offset;
+  InvalidateRect(h, nullptr, TRUE);
+}
+
 // A multi-line edit scrolls so that the caret's line and column are in view.
 void ScrollToCaret(HWND h, Window* w, EditData* d) {
-  if (!MultiLine(w)) return;
+  if (!MultiLine(w)) return ScrollSingleLineToCaret(h, w, d);
   const int caret = std::clamp(d->selEnd, 0, Len(w));
   const int line = LineOfPos(w->text, caret);
   const int shown = VisibleLines(h, w);
@@ -185,6 +226,7 @@ void ScrollToCaret(HWND h, Window* w, EditData* d) {
   int offset = d->xOffset;
   if (x < offset) offset = std::max(0, x - width / 4);
   if (x > offset + width) offset = x - width + width / 4;
+  if (w->style & WS_HSCROLL) offset = std::min(offset, LastXOffset(w, d));
   if (first != d->firstLine || offset != d->xOffset) {
     d->firstLine = first;
     d->xOffset = offset;
@@ -238,6 +280,7 @@ LRESULT OnSetSel(HWND h, Window* w, EditData* d, WPARAM wp, LPARAM lp) {
     d->selStart = std::min(a, len);
     d->selEnd = b;
   }
+  if (!MultiLine(w)) ScrollToCaret(h, w, d);  // a multi-line edit waits for EM_SCROLLCARET
   InvalidateRect(h, nullptr, FALSE);
   return 0;
 }
@@ -250,8 +293,11 @@ LRESULT OnSetReadOnly(HWND h, Window* w, WPARAM wp) {
 
 LRESULT OnUndo(HWND h, Window* w, EditData* d) {
   std::swap(w->text, d->undo);
+  d->selStart = std::min(d->selStart, Len(w));
+  d->selEnd = std::min(d->selEnd, Len(w));
   MeasureLines(h, w, d);
-  UpdateScrollBars(h, w, d);
+  ClampView(h, w, d);
+  ScrollToCaret(h, w, d);
   EditChanged(h);
   return TRUE;
 }
@@ -311,6 +357,8 @@ LRESULT OnChar(HWND h, Window* w, EditData* d, WPARAM wp) {
   } else if (c == 1) {
     d->selStart = 0;
     d->selEnd = Len(w);
+    ScrollToCaret(h, w, d);
+    InvalidateRect(h, nullptr, FALSE);
   } else if (c == 3) {
     SendMessage(h, WM_COPY, 0, 0);
   } else if (c == 22) {
@@ -361,11 +409,19 @@ LRESULT OnKeyDown(HWND h, Window* w, EditData* d, WPARAM wp) {
   return 0;
 }
 
-// A click puts the caret of a multi-line edit at the line and column clicked.
+// A click puts the caret at the line and column clicked (a single-line edit's as it draws its text).
 LRESULT OnLButtonDown(HWND h, Window* w, EditData* d, LPARAM lp) {
   SetFocus(h);
-  if (!(w = W(h)) || !MultiLine(w)) return 0;
+  if (!(w = W(h))) return 0;
   const RECT c = ClientRectOf(*w);
+  if (LeftSingleLine(w)) {
+    const int x = static_cast<short>(LOWORD(lp)) - static_cast<int>(c.left) - 2 + d->xOffset;
+    d->selStart = d->selEnd = PosAtX(h, Shown(w, d), 0, x);
+    ScrollToCaret(h, w, d);
+    InvalidateRect(h, nullptr, FALSE);
+    return 0;
+  }
+  if (!MultiLine(w)) return 0;
   const int y = static_cast<short>(HIWORD(lp)) - static_cast<int>(c.top) - 1;
   const int x = static_cast<short>(LOWORD(lp)) - static_cast<int>(c.left) - 2 + d->xOffset;
   const int line = std::clamp(d->firstLine + std::max(0, y) / LineHeight(h), 0, LineOfPos(w->text, Len(w)));
@@ -483,6 +539,30 @@ void PaintLines(HWND h, Window* w, EditData* d, HDC dc, RECT c) {
   }
 }
 
+// A single-line edit's text from its offset across; while it has the focus, its selection behind it and the
+// caret as a line.
+void PaintSingleLine(HWND h, Window* w, EditData* d, HDC dc, RECT c) {
+  const HFONT font = WindowFont(h);
+  const std::string shown = Shown(w, d);
+  const COLORREF color = GetSysColor((w->style & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+  const int left = static_cast<int>(c.left) + 2 - d->xOffset;
+  const int top = static_cast<int>(c.top) + 1;
+  const int lineH = LineHeight(h);
+  const bool focus = GetFocus() == h;
+  const auto xAt = [&](int pos) {
+    return left + TextWidth(font, shown.substr(0, static_cast<size_t>(std::clamp(pos, 0, Len(w)))));
+  };
+  if (focus && SelMin(d) < SelMax(d))
+    FillSolid(dc, RECT{xAt(SelMin(d)), top, xAt(SelMax(d)), top + lineH}, GetSysColor(COLOR_HIGHLIGHT));
+  if (!shown.empty())
+    DrawTextIn(dc, shown, RECT{left, top, c.right + d->xOffset, c.bottom}, DT_NOPREFIX | DT_SINGLELINE | DT_LEFT,
+               color, font);
+  if (focus) {
+    const int x = xAt(d->selEnd);
+    FillSolid(dc, RECT{x, top, x + 1, top + lineH}, color);
+  }
+}
+
 void PaintEdit(HWND h, Window* w, EditData* d, HDC dc, HBRUSH b) {
   RECT c = ClientRectOf(*w);
   if (b) FillRect(dc, &c, b);
@@ -490,8 +570,11 @@ void PaintEdit(HWND h, Window* w, EditData* d, HDC dc, HBRUSH b) {
     PaintLines(h, w, d, dc, c);
     return;
   }
-  std::string t = w->text;
-  if ((w->style & ES_PASSWORD) || d->password) t.assign(t.size(), d->password ? d->password : '*');
+  if (LeftSingleLine(w)) {
+    PaintSingleLine(h, w, d, dc, c);
+    return;
+  }
+  std::string t = Shown(w, d);
   RECT tr{c.left + 2, c.top + 1, c.right - 2, c.bottom};
   const UINT align = (w->style & ES_CENTER) ? DT_CENTER : (w->style & ES_RIGHT) ? DT_RIGHT : DT_LEFT;
   DrawTextIn(dc, t, tr, DT_NOPREFIX | align | ((w->style & ES_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE),
@@ -519,6 +602,7 @@ LRESULT OnCreate(HWND h, Window* w, EditData* d) {
 LRESULT OnLayoutChange(HWND h, EditData* d) {
   if (Window* w = W(h)) {
     MeasureLines(h, w, d);
+    ClampView(h, w, d);
     UpdateScrollBars(h, w, d);
   }
   return 0;

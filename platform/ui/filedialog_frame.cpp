@@ -6,6 +6,7 @@
 #include "platform/ui/detail/filedialog.h"
 #include "platform/win/codepage.h"
 #include "platform/win/fileapi.h"
+#include "platform/win/pathmap.h"
 #include "platform/win/winplat_files.h"
 
 namespace ui::detail {
@@ -97,9 +98,10 @@ void FillList(FileDialogRun* run) {
   for (const std::string& s : files) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.c_str()));
 }
 
-// The folder is shown and becomes the current one (OFN_NOCHANGEDIR restores the old one at the end).
+// The folder is shown, by the host path the user knows it under, and becomes the current one (OFN_NOCHANGEDIR
+// restores the old one at the end).
 void ShowFolder(FileDialogRun* run) {
-  SetDlgItemText(run->frame, kFileDlgFolder, run->folder.c_str());
+  SetDlgItemText(run->frame, kFileDlgFolder, winplat::HostPathsInText(run->folder).c_str());
   SetCurrentDirectory(run->folder.c_str());
   FillList(run);
 }

@@ -209,21 +209,55 @@ TEST_F(ScriptsTest, InteractiveLoadEditsABrokenMakerFileAndLoadsTheRest) {
   EXPECT_EQ(m_edits.size(), 1u);
 }
 
-TEST_F(ScriptsTest, InteractiveLoadEditsTheDocumentScriptAndAMissingMakerFile) {
-  m_dir.Write("user.bas", kUserScript);
-  CQuvoSubData part;
-  part.m_sScript = "Function DocFn(\r\n";
-  const std::string fixed = "Function DocFn()\r\n  DocFn = 4\r\nEnd Function\r\n";
-  RecordEdits(fixed);
-  EXPECT_FALSE(part.LoadMacros(FALSE));
-  ASSERT_EQ(m_edits.size(), 2u);
-  EXPECT_EQ(m_edits[0].text, "");  // the missing maker's file is edited from an empty text
-  EXPECT_NE(m_edits[0].error, "");
-  EXPECT_EQ(m_edits[1].text, "Function DocFn(\r\n");
-  EXPECT_NE(m_edits[1].error, "");
-  EXPECT_EQ(m_dir.Read("orvan.bas"), fixed);
-  EXPECT_EQ(part.m_sScript, fixed.c_str());
-  EXPECT_EQ(Run(part, "UserFn"), 2.0);
+// A macro file that is not there is no error: the interactive load edits only what fails and makes no file.
+TEST_F(ScriptsTest, InteractiveLoadEditsTheDocumentScriptAndPassesOverMissingMacroFiles) {
+  struct Case {
+    const char* rule;
+    const char* docScript;
+    size_t edits;
+    BOOL loaded;
+  };
+  const Case cases[] = {
+      {"no macro file and a sound script: nothing to edit", kDocScript, 0, TRUE},
+      {"no macro file and a failing script: the script alone is edited", "Function DocFn(\r\n", 1, FALSE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    m_edits.clear();
+    CQuvoSubData part;
+    part.m_sScript = c.docScript;
+    RecordEdits(kDocScript);
+    EXPECT_EQ(part.LoadMacros(FALSE), c.loaded);
+    ASSERT_EQ(m_edits.size(), c.edits);
+    if (c.edits) {
+      EXPECT_EQ(m_edits[0].text, c.docScript);
+      EXPECT_NE(m_edits[0].error, "");
+    }
+    EXPECT_FALSE(m_dir.Exists("orvan.bas"));
+    EXPECT_FALSE(m_dir.Exists("user.bas"));
+    EXPECT_EQ(part.m_sScript, kDocScript);
+    EXPECT_EQ(part.m_scriptFailures.size(), c.edits) << "the script's failure only";
+  }
+}
+
+// A macro file that is not there is edited from an empty text; the editor says so by the file's host path,
+// and the file is made only when the editor gives back a text.
+TEST_F(ScriptsTest, AMissingMacroFileIsSaidInTheEditorAndMadeOnlyWithAText) {
+  for (const char* reply : {"", kUserScript}) {
+    SCOPED_TRACE(*reply ? "a text" : "no text");
+    m_edits.clear();
+    RecordEdits(reply);
+    EXPECT_TRUE(EditMacroFile(1, UserFile().c_str(), "", -1, -1));
+    ASSERT_EQ(m_edits.size(), 1u);
+    EXPECT_EQ(m_edits[0].text, "");
+    EXPECT_EQ(m_edits[0].error, "Die Makrodatei " + m_dir.Host("user.bas") +
+                                    " gibt es noch nicht. Sie wird mit dem Text angelegt, den Sie hier schreiben "
+                                    "und mit OK speichern.");
+    EXPECT_EQ(m_dir.Exists("user.bas"), *reply != '\0');
+    if (*reply) {
+      EXPECT_EQ(m_dir.Read("user.bas"), reply);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -228,8 +228,9 @@ TEST_F(EditSessionTest, ClosingWithChangesAsksAndDoesWhatTheAnswerSays) {
   }
 }
 
-// A save that fails shows its message, keeps every byte of the old file and leaves the changes unsaved; the
-// question on closing then saves again, and a failing save there keeps the window open.
+// A save that fails shows its message, naming the file and the system's reason, keeps every byte of the old
+// file and leaves the changes unsaved; the question on closing then saves again, and a failing save there
+// keeps the window open.
 TEST_F(EditSessionTest, AFailedSaveKeepsTheOldFileAndTheWindow) {
   CProgDB table;
   EditSession s(table);
@@ -237,11 +238,25 @@ TEST_F(EditSessionTest, AFailedSaveKeepsTheOldFileAndTheWindow) {
   ASSERT_TRUE(s.Open(beam_, &why)) << why;
   AddFormula(s, "z = l/2 = 0 [m]");
   quvotest::ExpectSavesFailCleanly({{"Ctrl+S", beam_, 0, [&s] { return s.Save() ? TRUE : FALSE; }, true}});
-  const auto boxes = winplat::GetMessageBoxLog();
+  auto boxes = winplat::GetMessageBoxLog();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
   EXPECT_EQ(boxes[0].caption, "QX-Quvo") << "the application's title";
-  EXPECT_NE(boxes[0].text.find("nicht gespeichert"), std::string::npos) << boxes[0].text;
+  const std::string text = "Die Position '" + winplat::ToWindowsPath(beam_) + "' konnte nicht gespeichert werden:\n";
+  EXPECT_EQ(boxes[0].text, text + winplat::SystemErrorText(ERROR_DISK_FULL) + "\nDie Datei ist unver\xE4ndert.");
+  EXPECT_EQ(winplat::HostPathsInText(boxes[0].text).find("'" + beam_ + "'"), 13u) << "shown by its host path";
+
+  // A position the user may not write: the reason is the system's.
+  AddFormula(s, "v = l/4 = 0 [m]");
+  std::filesystem::permissions(beam_, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                          std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  winplat::ClearMessageBoxLog();
+  EXPECT_FALSE(s.Save());
+  std::filesystem::permissions(beam_, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+  boxes = winplat::GetMessageBoxLog();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, text + "Zugriff verweigert\nDie Datei ist unver\xE4ndert.");
 
   AddFormula(s, "w = l/5 = 0 [m]");
   winplat::FailOpenForTests(winplat::ToWindowsPath(dir_.Host("proj/Beam.qxx")).c_str(), ERROR_DISK_FULL, -1, 0);

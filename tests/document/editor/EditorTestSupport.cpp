@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "resources/ResourceIds.h"
+#include "tests/document/editor/DialogPictures.h"
 
 namespace editortest {
 
@@ -156,6 +157,7 @@ void EditorTest::Picture(const std::string& name, const std::vector<std::string>
   const ui::Rendering r = ui::RenderWindow(m_editor.GetSafeHwnd());
   EXPECT_TRUE(ui::SavePng(r, std::string(DOCUMENT_ARTIFACT_DIR) + "/" + name + ".png"));
   for (const std::string& t : texts) EXPECT_NE(r.FindText(t), nullptr) << name << ": " << t;
+  dialogtest::ExpectComboEntriesWhole(m_editor.GetSafeHwnd(), name);
 }
 
 std::vector<std::string> EditorTest::Boxes() {

@@ -291,14 +291,14 @@ TEST_F(OleRichEdit, ABufferWithoutExactlyOneBlockShowsTheEmptyDocumentTemplate) 
     EXPECT_EQ(cf.dwEffects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE | CFE_SUPERSCRIPT), 0u);
   }
   // Typed text takes the template's format; the control takes text without limit and reports selection
-  // changes and keys.
+  // changes, changes and keys.
   ctrl_.ReplaceSel("typed");
   CHARFORMAT2 cf{};
   ctrl_.SetSel(0, 5);
   ctrl_.GetCharFormat(cf);
   EXPECT_STREQ(cf.szFaceName, "Arial");
   EXPECT_EQ(cf.yHeight, 200);
-  EXPECT_EQ(ctrl_.GetEventMask(), static_cast<DWORD>(ENM_SELCHANGE | ENM_KEYEVENTS));
+  EXPECT_EQ(ctrl_.GetEventMask(), static_cast<DWORD>(ENM_SELCHANGE | ENM_CHANGE | ENM_KEYEVENTS));
   EXPECT_GT(ctrl_.GetLimitText(), 1000000);
   CRect rect;
   ctrl_.GetRect(&rect);

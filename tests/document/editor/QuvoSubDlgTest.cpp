@@ -11,6 +11,7 @@
 
 #include "env/RegSettings.h"
 #include "env/Settings.h"
+#include "tests/document/editor/DialogPictures.h"
 #include "tests/document/editor/EditorTestSupport.h"
 
 namespace {
@@ -305,6 +306,60 @@ TEST_F(QuvoSubDlgTest, ToolbarStateFollowsTheSelectionAndKeepsMixedValues) {
   EXPECT_FALSE(Bar1().IsButtonChecked(ID_QUVO_BOLD));
   EXPECT_EQ("10", WindowText(Boxes().m_comboHeight));
   EXPECT_EQ("Standard", WindowText(Boxes().m_comboStyle));
+}
+
+// The boxes and buttons show the format at the caret from the moment a position is opened, and after every
+// change: caret moves, box choices, the control's own format keys, undo and a calculation. The height box's
+// list ticks the height it shows, so that choosing another one applies it.
+TEST_F(QuvoSubDlgTest, TheBoxesAndButtonsShowTheCaretsFormatFromTheStartAndAfterEveryChange) {
+  const std::string rtf = Sheet({"\\b\\fs24 Kopfzeile\\b0\\fs20 ", "Text der Position", "\\cf2 a = 2*3 = 0\\cf0 "});
+  m_part.m_rtfText.AppendCopy(rtf.c_str(), static_cast<int>(rtf.size()) + 1);
+  CComboBox& height = Boxes().m_comboHeight;
+  const auto heightEntry = [&height](int points) {
+    return height.FindStringExact(-1, std::to_string(points).c_str());
+  };
+  const auto expect = [&](const char* when, int points, bool bold, int align) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(WindowText(height), std::to_string(points));
+    EXPECT_EQ(height.GetCurSel(), heightEntry(points)) << "the list ticks the height shown";
+    EXPECT_EQ(Bar1().IsButtonChecked(ID_QUVO_BOLD) != FALSE, bold);
+    const UINT aligns[] = {ID_QUVO_ALIGN_LEFT, ID_QUVO_ALIGN_CENTER, ID_QUVO_ALIGN_RIGHT, ID_QUVO_ALIGN_JUSTIFY};
+    for (int a = 0; a < 4; ++a) EXPECT_EQ(Bar2().IsButtonChecked(aligns[a]) != FALSE, a == align) << a;
+  };
+  // A key the control takes itself, with its modifier held.
+  const auto controlKey = [this](UINT message, WPARAM key) {
+    ui::SetKeyDown(VK_CONTROL, true);
+    MSG msg{};
+    msg.hwnd = Ctrl().GetSafeHwnd();
+    msg.message = message;
+    msg.wParam = key;
+    if (!Ctrl().PreTranslateMessage(&msg)) Ctrl().SendMessage(message, key, 0);
+    ui::SetKeyDown(VK_CONTROL, false);
+  };
+
+  ASSERT_TRUE(m_editor.SyncDocument(FALSE));
+  ASSERT_EQ(Selection(), "0-0");
+  expect("opened, the caret in the bold 12-pt heading", 12, true, 0);
+  Ctrl().SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+  expect("the caret moved down by key", 10, false, 0);
+  Ctrl().SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+  SelectBox(height, heightEntry(8));
+  expect("8 chosen in the box on a 10-pt line: the word takes it", 8, false, 0);
+  controlKey(WM_CHAR, 6);
+  expect("Ctrl+F at the caret", 8, true, 0);
+  Ctrl().SetSel(0, 3);
+  expect("the heading selected", 12, true, 0);
+  controlKey(WM_KEYDOWN, 'E');
+  expect("Ctrl+E centres it", 12, true, 1);
+  controlKey(WM_KEYDOWN, 'Z');
+  expect("undone", 12, true, 0);
+  Command(ID_QUVO_CALCULATE);
+  expect("calculated", 12, true, 0);
+  SelectBox(height, heightEntry(10));
+  expect("10 chosen for the selection", 10, true, 0);
+  Ctrl().SetSel(0, -1);
+  EXPECT_EQ(WindowText(height), "") << "heights that differ: no text";
+  EXPECT_EQ(height.GetCurSel(), -1) << "and no entry";
 }
 
 // ---- Zoom ----
@@ -817,6 +872,8 @@ TEST_F(QuvoSubDlgTest, RendersTheTextBelowBothToolbarsAndTheirBoxes) {
   }
   EXPECT_GT(images[0], 10);
   EXPECT_GT(images[1], 5);
+  // The boxes show each of their entries whole ("Überschrift 9", "Seitenbreite").
+  dialogtest::ExpectComboEntriesWhole(m_editor.GetSafeHwnd(), "editor");
   // Button 1000 shows its image in the top right corner, clear of the toolbars.
   CRect button;
   ::GetWindowRect(::GetDlgItem(m_editor.GetSafeHwnd(), IDC_QUVO_BUTTON1000), &button);

@@ -183,8 +183,8 @@ TEST_F(ScriptDialogTest, AFailingScriptReopensTheDialogUntilItLoadsOrTheUserCanc
       ui::ModalScript script;
       script.expect = "Visual Basic Scripting";
       script.Do([&](HWND h) {
-        EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_ORVAN_FILE)), MakerFile());
-        EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_USER_FILE)), UserFile());
+        EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_ORVAN_FILE)), m_dir.Host("orvan.bas"));
+        EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_USER_FILE)), m_dir.Host("user.bas"));
       });
       script.Click(IDOK);
       ui::PushModalScript(script);
@@ -224,6 +224,38 @@ TEST_F(ScriptDialogTest, TheDocumentScriptIsEditedInTheDialogAndGivenToTheDocume
   }
 }
 
+// The files are shown by their host paths; the settings keep Windows paths, also for a host path typed.
+TEST_F(ScriptDialogTest, TheFilesAreShownByTheirHostPathsAndKeptAsWindowsPaths) {
+  m_dir.Write("orvan.bas", "");
+  m_dir.Write("Makros/neu.bas", kGoodScript);
+  struct Case {
+    const char* rule;
+    std::string typed;  // empty: the field left as shown
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"the path shown is kept as it was", "", UserFile()},
+      {"a host path typed is kept as its Windows path", m_dir.Host("Makros/neu.bas"), m_dir.Win("Makros\\neu.bas")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    SetQuvoSetting("userMacroFile", UserFile().c_str());
+    CQuvoSubData data;
+    ui::ModalScript script;
+    script.expect = "Visual Basic Scripting";
+    script.Do([&](HWND h) {
+      EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_ORVAN_FILE)), m_dir.Host("orvan.bas"));
+      EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_USER_FILE)), m_dir.Host("user.bas"));
+    });
+    if (!c.typed.empty()) script.SetText(IDC_VBS_USER_FILE, c.typed);
+    script.Click(IDOK);
+    ui::PushModalScript(script);
+    RunScriptCommand(nullptr, data);
+    EXPECT_EQ(ReadSettingText(kQuvoSettingsSubKey, kMakerMacroFileValue, ""), MakerFile().c_str());
+    EXPECT_EQ(ReadSettingText(kQuvoSettingsSubKey, kUserMacroFileValue, ""), c.kept.c_str());
+  }
+}
+
 TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
   m_dir.Write("orvan.bas", "");
   m_dir.Write("user.bas", "");
@@ -236,7 +268,7 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
   dialog.expect = "Visual Basic Scripting";
   dialog.Click(IDC_VBS_CHOOSE_USER);
   dialog.Do([&](HWND h) {
-    EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_USER_FILE)), m_dir.Win("Makros\\eigene.vbs"));
+    EXPECT_EQ(WindowText(::GetDlgItem(h, IDC_VBS_USER_FILE)), m_dir.Host("Makros/eigene.vbs"));
     dialogtest::CheckDialogPicture(DOCUMENT_ARTIFACT_DIR, h, "script_dialog",
                                    {"Hier können Sie eigene Funktionen", "Orvan Makrodatei", "Benutzer Makrodatei",
                                     "Aktuelles Dokument", "Visual Basic Script Hilfe", "Abbrechen"});
@@ -254,7 +286,7 @@ TEST_F(ScriptDialogTest, TheUserFileIsChosenThroughTheFileDialog) {
   ui::ModalScript chooser;
   chooser.Do([&](HWND h) {
     // It starts in the folder of the current user file and lists the script files only.
-    EXPECT_EQ(WindowText(::GetDlgItem(h, kFileDlgFolder)), m_dir.Win("Makros"));
+    EXPECT_EQ(WindowText(::GetDlgItem(h, kFileDlgFolder)), m_dir.Host("Makros"));
     HWND list = ::GetDlgItem(h, kFileDlgList);
     std::string names;
     for (int i = 0; i < static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
@@ -286,10 +318,28 @@ TEST_F(ScriptDialogTest, AnUnchangedMacroFileIsLeftAlone) {
   EXPECT_EQ(std::filesystem::last_write_time(m_dir.Host("user.bas")), stamp);
   EXPECT_EQ(m_dir.Read("user.bas"), kGoodScript);
 
-  // A missing file is written even when the editor returns the empty text.
+  // A missing file that the editor gives back without a text is not made.
   EXPECT_TRUE(CQuvoDlgVBS::EditMacroFile(1, MakerFile().c_str(), "", -1, -1));
-  EXPECT_TRUE(m_dir.Exists("orvan.bas"));
-  EXPECT_EQ(m_dir.Read("orvan.bas"), "");
+  EXPECT_FALSE(m_dir.Exists("orvan.bas"));
+}
+
+// Without macro files (as installed), OK loads the scripts without opening an editor or making a file; the
+// buttons of the two files open the editor on an empty text, whose Cancel makes nothing either.
+TEST_F(ScriptDialogTest, MacroFilesThatAreNotThereAreNoErrorAndAreNotMade) {
+  ReplyWith({});
+  CQuvoSubData data;
+  data.m_sScript = kGoodScript;
+  ui::ModalScript script;
+  script.expect = "Visual Basic Scripting";
+  script.Click(IDC_VBS_EDIT_ORVAN).Click(IDC_VBS_EDIT_USER).Click(IDOK);
+  ui::PushModalScript(script);
+  RunScriptCommand(nullptr, data);
+  EXPECT_EQ(ui::PendingModalScripts(), 0) << "the dialog shows once";
+  EXPECT_EQ(m_edits, 2) << "the two buttons, nothing on OK";
+  EXPECT_FALSE(m_dir.Exists("orvan.bas"));
+  EXPECT_FALSE(m_dir.Exists("user.bas"));
+  EXPECT_EQ(QXSCRIPT_Execute(data.m_hSession, "UserFn()"), 2.0);
+  EXPECT_TRUE(winplat::GetMessageBoxLog().empty());
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 // The edit control: every message it handles, with what it answers and what its parent hears.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 
 #include "tests/platform/ui/ControlTestSupport.h"
 
@@ -442,6 +445,145 @@ TEST_F(EditControlTest, AMultiLineEditScrollsBothWaysWithItsBars) {
   Send(h, WM_HSCROLL, SB_PAGEDOWN);
   EXPECT_EQ(Send(h, EM_GETFIRSTVISIBLELINE), 0);
   EXPECT_EQ(bar(SB_HORZ).nPos, 0);
+}
+
+// What a multi-line edit shows stays on its text: a replacement or an undo that leaves a shorter text, and a
+// larger window, bring the first line shown and the bars back within the text, with the caret in view (a short
+// script pasted over a long one scrolled to its end shows from its first line).
+TEST_F(EditControlTest, AShorterTextOrALargerWindowKeepsTheViewOnTheTextAndTheCaretInIt) {
+  std::string longText;
+  for (int i = 0; i < 40; ++i) longText += "Zeile " + std::to_string(i) + "\r\n";
+  longText += "' " + std::string(120, 'w') + " Ende";
+  const std::string shortText = "a = 1\r\nb = 2\r\n";
+  const auto bar = [](HWND h, int which) {
+    SCROLLINFO si{sizeof si, SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(h, which, &si);
+    return si;
+  };
+  const auto offer = [](HWND h, const std::string& text) {
+    ASSERT_TRUE(OpenClipboard(h));
+    EmptyClipboard();
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    memcpy(GlobalLock(g), text.c_str(), text.size() + 1);
+    GlobalUnlock(g);
+    SetClipboardData(CF_TEXT, g);
+    CloseClipboard();
+  };
+  const struct {
+    const char* rule;
+    std::function<void(HWND)> act;
+    const char* shownLine;  // a line that must be drawn afterwards
+  } cases[] = {
+      {"Ctrl+A and a short script pasted over the long one",
+       [&](HWND h) {
+         offer(h, shortText);
+         Chars(h, "\x01\x16");
+       },
+       "a = 1"},
+      {"the selection replaced by a short text",
+       [&](HWND h) {
+         Send(h, EM_SETSEL, 0, -1);
+         Send(h, EM_REPLACESEL, TRUE, Str(shortText.c_str()));
+       },
+       "b = 2"},
+      {"an undo back to a short text",
+       [&](HWND h) {
+         SetWindowText(h, shortText.c_str());
+         Send(h, EM_SETSEL, 0, -1);
+         Send(h, EM_REPLACESEL, TRUE, Str(longText.c_str()));
+         Send(h, EM_SCROLLCARET);
+         Send(h, EM_UNDO);
+       },
+       "a = 1"},
+      {"the window made as high as the text", [&](HWND h) { SetWindowPos(h, nullptr, 0, 0, 400, 900, SWP_NOMOVE); },
+       "Zeile 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    HWND h = Make(ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL, 200, 120, longText.c_str());
+    SetFocus(h);
+    Send(h, EM_SETSEL, static_cast<WPARAM>(-1), 0);  // at the end of the long line: scrolled down and across
+    Send(h, EM_SCROLLCARET);
+    ASSERT_GT(Send(h, EM_GETFIRSTVISIBLELINE), 0);
+    ASSERT_GT(bar(h, SB_HORZ).nPos, 0);
+    c.act(h);
+
+    const SCROLLINFO v = bar(h, SB_VERT), across = bar(h, SB_HORZ);
+    const int first = static_cast<int>(Send(h, EM_GETFIRSTVISIBLELINE));
+    const int last = static_cast<int>(Send(h, EM_GETLINECOUNT)) - 1;
+    EXPECT_EQ(first, std::max(0, last + 1 - static_cast<int>(v.nPage))) << "no empty view behind the last line";
+    EXPECT_EQ(v.nPos, first);
+    EXPECT_EQ(v.nMax, last);
+    EXPECT_LE(across.nPos, std::max(0, across.nMax + 1 - static_cast<int>(across.nPage)));
+    DWORD a = 0, b = 0;
+    Send(h, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+    const int caretLine = static_cast<int>(Send(h, EM_LINEFROMCHAR, b));
+    EXPECT_GE(caretLine, first);
+    EXPECT_LT(caretLine, first + static_cast<int>(v.nPage));
+    EXPECT_NE(ui::RenderWindow(m_parent).FindText(c.shownLine), nullptr);
+    DestroyWindow(h);
+  }
+}
+
+// A single-line edit shows its caret and selection while it has the focus, and with ES_AUTOHSCROLL the caret
+// stays in view: a long path shows its end when the caret is there, its start after Home; a click puts the
+// caret where it is clicked.
+TEST_F(EditControlTest, ASingleLineEditShowsItsCaretAndKeepsItInView) {
+  const std::string path = "C:\\work\\projekte\\installation\\VBScriptUSER.bas";
+  HWND h = Make(ES_AUTOHSCROLL, 120, 20, path.c_str());
+  SetFocus(h);
+  RECT client{}, parent{};
+  GetClientRect(h, &client);
+  MapWindowPoints(h, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  GetWindowRect(m_parent, &parent);
+  OffsetRect(&client, -parent.left, -parent.top);
+  // The text drawn and the caret (a fill one pixel wide) in the picture.
+  const auto look = [&](int& textLeft, int& textRight, int& caret, bool& selection) {
+    const ui::Rendering r = ui::RenderWindow(m_parent);
+    const ui::Primitive* text = r.FindText("VBScriptUSER");
+    ASSERT_NE(text, nullptr);
+    textLeft = text->bounds.left;
+    textRight = text->bounds.right;
+    caret = -1;
+    selection = false;
+    for (const ui::Primitive& p : r.primitives) {
+      if (p.window != h || p.kind != ui::Primitive::Fill) continue;
+      if (p.bounds.right - p.bounds.left == 1) caret = p.bounds.left;
+      if (p.color == GetSysColor(COLOR_HIGHLIGHT)) selection = true;
+    }
+  };
+  int left = 0, right = 0, caret = 0;
+  bool selection = false;
+
+  Send(h, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+  look(left, right, caret, selection);
+  EXPECT_LE(right, client.right) << "the path's end is in view";
+  EXPECT_LT(left, client.left) << "its start is scrolled away";
+  EXPECT_GE(caret, client.left);
+  EXPECT_LT(caret, client.right);
+
+  Send(h, WM_KEYDOWN, VK_HOME);
+  look(left, right, caret, selection);
+  EXPECT_EQ(left, client.left + 2) << "the start in view";
+  EXPECT_EQ(caret, client.left + 2);
+
+  const int x = left + 30;
+  Send(h, WM_LBUTTONDOWN, 0, MAKELPARAM(x - client.left, 5));
+  DWORD a = 0, b = 0;
+  Send(h, EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+  EXPECT_EQ(a, b);
+  EXPECT_GT(b, 0u);
+  look(left, right, caret, selection);
+  EXPECT_LE(std::abs(caret - x), 6) << "the caret where it was clicked";
+
+  Send(h, EM_SETSEL, 0, 2);
+  look(left, right, caret, selection);
+  EXPECT_TRUE(selection);
+  SetFocus(m_parent);
+  look(left, right, caret, selection);
+  EXPECT_EQ(caret, -1) << "no caret without the focus";
+  EXPECT_FALSE(selection);
+  DestroyWindow(h);
 }
 
 TEST_F(EditControlTest, FocusMouseAndCreation) {

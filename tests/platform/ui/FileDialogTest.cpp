@@ -6,6 +6,7 @@
 
 #include "platform/ui/commdlg.h"
 #include "platform/win/fileapi.h"
+#include "platform/win/pathmap.h"
 #include "platform/win/winplat_msgbox.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -218,7 +219,7 @@ TEST_F(FileDialogTest, StartFolderTitleAndCurrentFolder) {
     const char* title;
     std::string initialDir, file;  // below the folder ("" for none)
     DWORD flags;
-    std::string expect, seen, curDir;  // caption, the folder line, the current folder afterwards
+    std::string expect, seen, curDir;  // caption, the folder shown (by its host path), the current folder afterwards
   };
   char before[MAX_PATH];
   GetCurrentDirectory(sizeof before, before);
@@ -250,7 +251,7 @@ TEST_F(FileDialogTest, StartFolderTitleAndCurrentFolder) {
     ui::PushModalScript(s);
     ASSERT_TRUE(GetOpenFileName(&o));
     const std::string rel = c.seen == before ? c.seen : m_dir.Win(c.seen);
-    EXPECT_EQ(seen, rel);
+    EXPECT_EQ(seen, winplat::ToHostPath(rel.c_str()));
     char cur[MAX_PATH];
     GetCurrentDirectory(sizeof cur, cur);
     EXPECT_EQ(std::string(cur), c.curDir == before ? c.curDir : m_dir.Win(c.curDir));
