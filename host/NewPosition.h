@@ -27,7 +27,7 @@ enum class MadePosition {
 MadePosition MakeNewPosition(const std::string& position, const std::string& sheet, double version);
 
 // The sheet as the editor's control hands it back: read by the engine and written in the engine's profile;
-// `dropped`, when given, lists the embedded items the engine left out. Empty when the bytes are no RTF or too
+// `dropped`, when given, lists what the engine left out or kept as text (RtfDroppedItem). Empty when the bytes are no RTF or too
 // large for the engine.
 std::string SheetAsTheEditorWritesIt(const std::string& rtf, std::vector<richedit::RtfDroppedItem>* dropped = nullptr);
 

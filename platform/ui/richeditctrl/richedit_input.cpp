@@ -293,6 +293,7 @@ LRESULT OnPaste(HWND h, RichEditData* d) {
     if (ReplaceSelectionBy(h, d, ParseText(h, bytes, true, true), true, true)) TellDropped(h);
     return 0;
   }
+  d->dropped.clear();
   const std::u32string refused = TakeRefused(text);
   if (!text.empty()) ReplaceSelectionBy(h, d, TextDocument(text, d->ed.InsertionFormat(), DefaultAlign(h), true), true, true);
   if (!refused.empty()) Refuse(h, refused);

@@ -176,6 +176,7 @@ LRESULT OnSetTextEx(HWND h, RichEditData* d, WPARAM wp, LPARAM lp) {
   richedit::RichDocument piece;
   if (utf16) {
     const std::u32string text = FromUtf16(reinterpret_cast<const char16_t*>(lp));
+    d->dropped.clear();
     if (richedit::LooksLikeRtf(Narrow(text)))
       piece = ParseText(h, Narrow(text), true, (flags & ST_SELECTION) != 0);
     else
