@@ -26,7 +26,9 @@ static_assert(winplat::LimitOf(winplat::FileKind::kSheet).maxBytes == richedit::
 
 std::function<void()> g_beforePlacing;
 
-// What the engine left out, one line each (a sheet within the engine's size has at most a few).
+// What the engine left out: the items (pictures, objects, table entries, binary data) one line each (a sheet
+// within the engine's size has at most a few), then what it kept as text or left out of the rest, each kind
+// once with its count, in one line.
 void SayDropped(const std::string& sheet, const std::vector<richedit::RtfDroppedItem>& dropped) {
   using Item = richedit::RtfDroppedItem;
   const richedit::RtfReadLimits limits;
@@ -52,7 +54,12 @@ void SayDropped(const std::string& sheet, const std::vector<richedit::RtfDropped
     return "its \"\\bin\" at byte " + std::to_string(at) + " claims " + std::to_string(claimed) +
            " bytes, more than its group holds";
   };
+  std::vector<Item> counted;
   for (const Item& item : dropped) {
+    if (item.kind >= Item::kFirstCounted) {
+      counted.push_back(item);
+      continue;
+    }
     const std::string at = " at byte " + std::to_string(item.offset);
     if (item.kind == Item::kBinary) {
       Say(sheet, "the data of \"\\bin\"" + at + " is left out: it claims " + std::to_string(item.claimed) +
@@ -74,6 +81,7 @@ void SayDropped(const std::string& sheet, const std::vector<richedit::RtfDropped
                     : item.closed ? "it is larger than the " + objectLimit + " the engine keeps of a picture or object"
                                   : "its group does not close before the sheet ends"));
   }
+  if (!counted.empty()) Say(sheet, richedit::DescribeLosses(counted, winplat::kEnglish));
 }
 
 // The sheet's bytes, read once after its size is checked; false with the message said.

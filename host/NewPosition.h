@@ -35,7 +35,7 @@ MadePosition MakeNewPosition(const std::string& position, const std::string& she
 bool SheetIsWrittenByTheCall(const HostOptions& options);
 
 // The sheet as the editor's control hands it back: read by the engine and written in the engine's profile;
-// `dropped`, when given, lists the embedded items the engine left out. Empty when the bytes are no RTF or too
+// `dropped`, when given, lists what the engine left out or kept as text (RtfDroppedItem). Empty when the bytes are no RTF or too
 // large for the engine.
 std::string SheetAsTheEditorWritesIt(const std::string& rtf, std::vector<richedit::RtfDroppedItem>* dropped = nullptr);
 

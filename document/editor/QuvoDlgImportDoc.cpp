@@ -7,6 +7,8 @@
 #include "document/editor/QuvoSubDlg.h"
 #include "env/TranslatedText.h"
 #include "platform/mfc/AfxMsgBox.h"
+#include "platform/richedit/RtfReader.h"
+#include "platform/ui/richeditctrl/richedit.h"
 #include "platform/vanq/vanq.h"
 #include "resources/ImportDocIds.h"
 #include "resources/SuiteResources.h"
@@ -158,6 +160,12 @@ BOOL CQuvoDlgImportDoc::OnFileNameOK() {
                     MB_OK | MB_ICONEXCLAMATION);
       return TRUE;
     }
+    // What the preview's reading of the document left out or kept as text.
+    const std::vector<richedit::RtfDroppedItem>* dropped = ui::RichEditDropped(m_ctrlPreview.GetSafeHwnd());
+    if (dropped && !dropped->empty())
+      AfxMessageBox(FormatTranslated(Translate("Beim Import des Dokuments der Datei %s: %s."),
+                                     {path, CString(richedit::DescribeLosses(*dropped).c_str())}),
+                    MB_OK | MB_ICONINFORMATION);
   }
   m_sPathName = path;
   return FALSE;

@@ -133,6 +133,28 @@ RichCharFormat InSymbolFont(RichCharFormat format) {
 
 // ---- Model ----
 
+std::string NumberingText(int kind, int n) {
+  if (kind == kNumberingArabic) return std::to_string(n);
+  if (kind == kNumberingLower || kind == kNumberingUpper) {
+    std::string letters;
+    for (int v = std::max(n, 1); v > 0; v = (v - 1) / 26) letters.insert(letters.begin(), static_cast<char>('a' + (v - 1) % 26));
+    if (kind == kNumberingUpper)
+      for (char& c : letters) c = static_cast<char>(c - 'a' + 'A');
+    return letters;
+  }
+  if (kind != kNumberingLowerRoman && kind != kNumberingUpperRoman) return std::string();
+  static const std::pair<int, const char*> roman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
+                                                      {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
+                                                      {5, "v"},    {4, "iv"},   {1, "i"}};
+  std::string out;
+  int v = std::clamp(n, 1, 3999);
+  for (const auto& [value, digits] : roman)
+    for (; v >= value; v -= value) out += digits;
+  if (kind == kNumberingUpperRoman)
+    for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 bool RichCharFormat::operator==(const RichCharFormat& o) const {
   return fontIndex == o.fontIndex && face == o.face && charset == o.charset && size == o.size &&
          autoColor == o.autoColor && (autoColor || color == o.color) && autoBackground == o.autoBackground &&

@@ -42,6 +42,10 @@ enum RichAlign { kAlignLeft = 0, kAlignCenter = 1, kAlignRight = 2, kAlignJustif
 // The character an embedded item occupies in the text.
 constexpr char32_t kObjectChar = 0xFFFC;
 
+// The editor's page break: the text its page-break command inserts, which the printable output turns into a
+// page break. The RTF reader gives it for a page break.
+constexpr char32_t kPageBreakText[] = U"[Seitenumbruch]";
+
 // Text of one format. Characters are code points; in a symbol-charset run they are the font's byte values.
 // U+000B is a line break inside the paragraph, U+0009 a tab.
 struct RichRun {
@@ -50,10 +54,12 @@ struct RichRun {
   std::string object;  // an embedded item's RTF group ("{\pict ...}", "{\object ...}"); text is kObjectChar
 };
 
-// One side of a cell's border: a single line of a width in twips (width 0: the reader's default line).
+// One side of a cell's border: a single or double line of a width in twips (width 0: the reader's default
+// line).
 struct RichBorder {
-  bool on = false;  // \clbrdrX\brdrs
-  int width = 0;    // \brdrwN
+  bool on = false;       // \clbrdrX\brdrs
+  int width = 0;         // \brdrwN
+  bool doubled = false;  // \brdrdb: two lines
   bool operator==(const RichBorder& o) const = default;
 };
 
@@ -101,6 +107,10 @@ enum RichNumberingStyle {
   kNumberPeriod = 2,   // 1.
   kNumberPlain = 3,    // 1
 };
+
+// A number as a numbering kind shows it (arabic, letters, roman), without the punctuation around it; empty for
+// bullets and none.
+std::string NumberingText(int kind, int n);
 
 // Paragraph format and the mark that ends the paragraph. Lengths in twips.
 struct RichParaFormat {

@@ -2,11 +2,13 @@
 #include "platform/richedit/RtfReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cstring>
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -35,6 +37,13 @@ enum Dest {
   kLevelText,     // {\leveltext ...} of a level
   kListOverrides, // \listoverridetable
   kListOverride,  // one {\listoverride ...}
+  kListText,      // {\listtext ...}: a list paragraph's number as text
+  kFieldInstruction,  // {\*\fldinst ...} of a field in the body
+  kShape,         // {\*\shpinst ...}: a shape's properties and text
+  kShapeName,     // {\sn ...}: the name of a shape's property
+  kShapePicture,  // {\sv ...} of the property "pib": the shape's picture
+  kDrawingObject, // {\*\do ...}: a drawing object of older writers, its text in \dptxbxtext
+  kNoteAuthor,    // {\*\atnid ...} or {\*\atnauthor ...}: who wrote the next comment
   kSkip
 };
 
@@ -43,6 +52,11 @@ struct ReaderState {
   RichParaFormat para;
   Dest dest = kBody;
   int uc = 1;
+  // Paragraph properties the model holds otherwise: a page break before the paragraph (\pagebb), its list
+  // (\ls, -1 none) and level in it (\ilvl).
+  bool pageBreakBefore = false;
+  int list = -1;
+  int listLevel = 0;
 };
 
 struct Color {
@@ -59,6 +73,7 @@ constexpr int kMaxNumberStart = 32767;   // the first number of a list
 constexpr int kMaxColorValue = 255;      // a colour's red, green and blue
 constexpr int kMaxBorderWidth = 255;     // twips
 constexpr int kMaxUnicodeSkip = 16;      // \uc: the bytes standing in for a \u character
+constexpr int kMaxListLevels = 9;          // the levels of a list
 
 // A word compared by its length first, then its letters inline.
 template <size_t N>
@@ -75,15 +90,17 @@ enum WordOp : unsigned char {
   kWavy, kScript, kNoScript, kHidden, kOffset, kDefaultFont,
   // paragraph
   kParagraphMark, kParagraphDefaults, kAlign, kLeftIndent, kRightIndent, kFirstIndent, kSpaceBefore, kSpaceAfter,
-  kLineSpacing, kLineMultiple, kTabStop, kStyle, kListNumber, kInTable,
+  kLineSpacing, kLineMultiple, kTabStop, kStyle, kListNumber, kInTable, kPageBreak, kPageBreakBefore, kSectionBreak,
+  kLevelOfList,
   // table
   kCellMark, kRowMark, kRowDefaults, kRowLeft, kRowGap, kRowHeight, kRowAlign, kCellEdge, kCellSide, kCellShading,
   kBorder, kNestedRow,
   // destination
   kFontTableGroup, kColorTableGroup, kStyleSheetGroup, kNumberingGroup, kListTableGroup, kListOverridesGroup,
-  kSkipped, kEmbedded, kBinary, kPictureChoice,
+  kSkipped, kEmbedded, kBinary, kPictureChoice, kNote, kEndnote, kField, kFieldInstructionGroup, kFieldResult,
+  kShapeGroup, kShapeInstructions, kShapeResult, kDrawingObjectGroup, kNoteAuthorGroup, kListTextGroup,
   // symbol
-  kCharacterSymbol,
+  kCharacterSymbol, kNoteMark, kLeftOut,
 };
 
 // After \* a group is skipped unless its word is read: always, or only where \* came in the body.
@@ -145,6 +162,10 @@ constexpr Keyword kKeywords[] = {
     {"s", K::kParagraph, kStyle},
     {"ls", K::kParagraph, kListNumber},
     {"intbl", K::kParagraph, kInTable},
+    {"page", K::kParagraph, kPageBreak},
+    {"pagebb", K::kParagraph, kPageBreakBefore},
+    {"sect", K::kParagraph, kSectionBreak},
+    {"ilvl", K::kParagraph, kLevelOfList},
 
     {"cell", K::kTable, kCellMark},
     {"row", K::kTable, kRowMark},
@@ -177,14 +198,30 @@ constexpr Keyword kKeywords[] = {
     {"bin", K::kDestination, kBinary},
     // \*\shppict holds the picture that \nonshppict repeats for older readers.
     {"shppict", K::kDestination, kPictureChoice, 0, Starred::kRead},
+    // Text of its own, kept at the end of the paragraph that refers to it, or left out (headers, footers).
+    {"footnote", K::kDestination, kNote, RtfDroppedItem::kFootnotes, Starred::kReadInBody},
+    {"ftnalt", K::kDestination, kEndnote},
+    {"annotation", K::kDestination, kNote, RtfDroppedItem::kComments, Starred::kReadInBody},
+    {"atnid", K::kDestination, kNoteAuthorGroup, 0, Starred::kReadInBody},
+    {"atnauthor", K::kDestination, kNoteAuthorGroup, 1, Starred::kReadInBody},
+    {"header", K::kDestination, kNote, RtfDroppedItem::kHeaders}, {"headerl", K::kDestination, kNote, RtfDroppedItem::kHeaders},
+    {"headerr", K::kDestination, kNote, RtfDroppedItem::kHeaders}, {"headerf", K::kDestination, kNote, RtfDroppedItem::kHeaders},
+    {"footer", K::kDestination, kNote, RtfDroppedItem::kFooters}, {"footerl", K::kDestination, kNote, RtfDroppedItem::kFooters},
+    {"footerr", K::kDestination, kNote, RtfDroppedItem::kFooters}, {"footerf", K::kDestination, kNote, RtfDroppedItem::kFooters},
+    // Fields give their result; the instruction tells what kind of field it is.
+    {"field", K::kDestination, kField},
+    {"fldinst", K::kDestination, kFieldInstructionGroup, 0, Starred::kReadInBody},
+    {"fldrslt", K::kDestination, kFieldResult},
+    // A shape's picture and text; its result repeats them for older readers.
+    {"shp", K::kDestination, kShapeGroup},
+    {"shpinst", K::kDestination, kShapeInstructions, 0, Starred::kReadInBody},
+    {"shprslt", K::kDestination, kShapeResult},
+    {"do", K::kDestination, kDrawingObjectGroup, 0, Starred::kReadInBody},
+    {"listtext", K::kDestination, kListTextGroup},
     // Destinations whose content is not text of the document.
-    {"info", K::kDestination, kSkipped}, {"header", K::kDestination, kSkipped},
-    {"footer", K::kDestination, kSkipped}, {"headerl", K::kDestination, kSkipped},
-    {"headerr", K::kDestination, kSkipped}, {"headerf", K::kDestination, kSkipped},
-    {"footerl", K::kDestination, kSkipped}, {"footerr", K::kDestination, kSkipped},
-    {"footerf", K::kDestination, kSkipped}, {"footnote", K::kDestination, kSkipped},
+    {"info", K::kDestination, kSkipped},
     {"rsidtbl", K::kDestination, kSkipped}, {"revtbl", K::kDestination, kSkipped},
-    {"fldinst", K::kDestination, kSkipped}, {"xe", K::kDestination, kSkipped},
+    {"xe", K::kDestination, kSkipped},
     {"tc", K::kDestination, kSkipped}, {"txe", K::kDestination, kSkipped},
     {"themedata", K::kDestination, kSkipped}, {"colorschememapping", K::kDestination, kSkipped},
     {"latentstyles", K::kDestination, kSkipped}, {"datastore", K::kDestination, kSkipped},
@@ -196,11 +233,22 @@ constexpr Keyword kKeywords[] = {
     {"bkmkstart", K::kDestination, kSkipped}, {"bkmkend", K::kDestination, kSkipped},
     {"nonshppict", K::kDestination, kSkipped}, {"xmlnstbl", K::kDestination, kSkipped},
     {"mmathPr", K::kDestination, kSkipped}, {"filetbl", K::kDestination, kSkipped},
-    {"pntext", K::kDestination, kSkipped}, {"listtext", K::kDestination, kSkipped},
+    {"pntext", K::kDestination, kSkipped},
     {"nonesttables", K::kDestination, kSkipped}, {"pgdsctbl", K::kDestination, kSkipped},
     {"userprops", K::kDestination, kSkipped}, {"falt", K::kDestination, kSkipped},
 
     {"tab", K::kSymbol, kCharacterSymbol, '\t'},
+    {"column", K::kSymbol, kCharacterSymbol, 0x0B},
+    {"emspace", K::kSymbol, kCharacterSymbol, ' '},
+    {"enspace", K::kSymbol, kCharacterSymbol, ' '},
+    {"qmspace", K::kSymbol, kCharacterSymbol, ' '},
+    {"chftn", K::kSymbol, kNoteMark},
+    {"chpgn", K::kSymbol, kLeftOut, RtfDroppedItem::kPageNumbers},
+    {"sectnum", K::kSymbol, kLeftOut, RtfDroppedItem::kPageNumbers},
+    {"chdate", K::kSymbol, kLeftOut, RtfDroppedItem::kDates},
+    {"chdpl", K::kSymbol, kLeftOut, RtfDroppedItem::kDates},
+    {"chdpa", K::kSymbol, kLeftOut, RtfDroppedItem::kDates},
+    {"chtime", K::kSymbol, kLeftOut, RtfDroppedItem::kDates},
     {"nestcell", K::kSymbol, kCharacterSymbol, '\t'},
     {"line", K::kSymbol, kCharacterSymbol, 0x0B},
     {"emdash", K::kSymbol, kCharacterSymbol, 0x2014},
@@ -284,6 +332,7 @@ class RtfReader {
         } else {
           break;  // the end of the document
         }
+        GroupClosed();
       } else if (t.type == RtfToken::kText) {
         TextRun(t.begin, t.end);
       } else if (t.type == RtfToken::kHex) {
@@ -294,16 +343,28 @@ class RtfReader {
         ControlWord(t);
       }
     }
-    // A table whose group does not close ends with the input.
+    // Fields and notes whose groups do not close end with the input, as does a table.
+    while (!m_fields.empty()) FieldEnded();
+    if (m_note) EndNote();
     TableEnded(RtfDroppedItem::kFonts, m_fontTable);
     TableEnded(RtfDroppedItem::kColors, m_colorTable);
     TableEnded(RtfDroppedItem::kStyles, m_styleTable);
     TableEnded(RtfDroppedItem::kLists, m_listTable);
     TableEnded(RtfDroppedItem::kListOverrides, m_overrideTable);
+    RichParagraph& last = m_doc.paragraphs.back();
+    if (!m_ended) {
+      TakeLayout(last);
+      ParagraphEnds(last);
+    }
+    for (size_t k = 0; k < m_counted.size(); ++k) {
+      if (m_counted[k].count == 0) continue;
+      m_dropped = true;
+      if (m_droppedItems)
+        m_droppedItems->push_back(RtfDroppedItem{static_cast<RtfDroppedItem::Kind>(RtfDroppedItem::kFirstCounted + k),
+                                                 m_counted[k].offset, true, m_counted[k].count});
+    }
     if (finalBreak) *finalBreak = m_ended;
     if (status) *status = m_dropped ? RtfReadStatus::kItemsDropped : RtfReadStatus::kOk;
-    RichParagraph& last = m_doc.paragraphs.back();
-    if (!m_ended) TakeLayout(last);
     last.inTable = false;  // an unfinished cell at the end is an ordinary paragraph
     if (last.runs.empty()) last.runs.push_back(RichRun{Cur().fmt, {}, {}});
     UnclosedCellsToParagraphs(m_doc.paragraphs);
@@ -323,6 +384,7 @@ class RtfReader {
     m_stack.pop_back();
     if (was == kStyleSheet && Cur().dest == kStyleSheet) CommitStyle();
     if (was == kNumbering && Cur().dest == kBody) CommitNumbering(Cur().para);
+    if (was == kListLevel && Cur().dest == kList) CommitLevel();
     if (was == kList && Cur().dest == kListTable) CommitList();
     if (was == kListOverride && Cur().dest == kListOverrides && m_lists.count(m_overrideList)) {
       if (m_overrideEntries < m_limits.maxTableEntries) {
@@ -396,7 +458,7 @@ class RtfReader {
     para.numberingStyle = m_pn.numbering == kNumberingBullet ? kNumberPeriod : NumberStyle(m_pnBefore, m_pnAfter);
   }
 
-  // A word processor's list format: level 0's number format (\levelnfc) and text (\leveltext, whose first
+  // A word processor's list format: each level's number format (\levelnfc) and text (\leveltext, whose first
   // byte is its length and whose byte 0 stands for the number).
   static int KindOfFormat(int nfc) {
     switch (nfc) {
@@ -410,19 +472,38 @@ class RtfReader {
     }
   }
 
-  void CommitList() {
+  void CommitLevel() {
     RichParaFormat f;
     f.numbering = KindOfFormat(m_levelFormat);
     f.numberingStart = f.numbering == kNumberingBullet ? 1 : m_levelStart;
     const size_t number = m_levelText.find('\0', 1);
     if (f.numbering != kNumberingBullet && number != std::string::npos)
       f.numberingStyle = NumberStyle(m_levelText.substr(1, number - 1), m_levelText.substr(number + 1));
+    if (m_levels.size() < static_cast<size_t>(kMaxListLevels)) m_levels.push_back(f);
+    m_levelFormat = 0;
+    m_levelStart = 1;
+    m_levelText.clear();
+  }
+
+  void CommitList() {
+    if (m_levels.empty()) CommitLevel();  // a list without levels numbers as level 0's defaults
     if (m_listEntries < m_limits.maxTableEntries) {
       ++m_listEntries;
-      m_lists[m_listId] = f;
+      m_lists[m_listId] = std::move(m_levels);
     } else {
       ++m_listTable.beyond;
     }
+    m_levels.clear();
+  }
+
+  // A list paragraph's numbering: its list's level (the last one the list has for a deeper one).
+  void ApplyList(ReaderState& s) {
+    const auto it = m_overrides.find(s.list);
+    if (it == m_overrides.end() || it->second.empty()) return;
+    const RichParaFormat& f = it->second[std::min<size_t>(static_cast<size_t>(s.listLevel), it->second.size() - 1)];
+    s.para.numbering = f.numbering;
+    s.para.numberingStart = f.numberingStart;
+    s.para.numberingStyle = f.numberingStyle;
   }
 
   void Text(unsigned char b) {
@@ -463,7 +544,17 @@ class RtfReader {
         if ((m_pnTextAfter ? m_pnAfter : m_pnBefore).size() < 32) (m_pnTextAfter ? m_pnAfter : m_pnBefore).push_back(static_cast<char>(b));
         break;
       case kLevelText:
-        if (m_levelCount == 1 && m_levelText.size() < 64) m_levelText.push_back(static_cast<char>(b));
+        if (m_levelText.size() < 64) m_levelText.push_back(static_cast<char>(b));
+        break;
+      case kListText: Append(s.fmt.charset == 2 ? static_cast<char32_t>(b) : FromCp1252(b)); break;
+      case kFieldInstruction:
+        if (!m_fields.empty() && m_fields.back().instruction.size() < 256) m_fields.back().instruction.push_back(static_cast<char>(b));
+        break;
+      case kShapeName:
+        if (m_shapeProperty.size() < 32) m_shapeProperty.push_back(static_cast<char>(b));
+        break;
+      case kNoteAuthor:
+        if (m_noteAuthor[m_noteAuthorKind].size() < 64) m_noteAuthor[m_noteAuthorKind].push_back(FromCp1252(b));
         break;
       default: break;
     }
@@ -489,7 +580,46 @@ class RtfReader {
       m_highSurrogate = 0;
       return;
     }
-    if (std::u32string* text = RunText()) text->push_back(c);
+    if (Cur().dest == kListText) {  // a list paragraph's number, in the format of its first character
+      if (m_listText.text.empty()) m_listText.format = Cur().fmt;
+      if (m_listText.text.size() < 32) m_listText.text.push_back(c);
+      return;
+    }
+    if (m_gap) Separate(c);
+    if (std::u32string* text = RunText()) {
+      text->push_back(c);
+      ++m_chars;
+    }
+  }
+
+  // A run of its own in a format of its own (the next text starts another).
+  void AppendRun(std::u32string text, const RichCharFormat& format) {
+    m_groupFresh = false;
+    m_highSurrogate = 0;
+    if (m_ended || text.empty()) return;
+    if (m_gap) Separate(text.front());
+    m_chars += text.size();
+    m_doc.paragraphs.back().runs.push_back(RichRun{format, std::move(text), {}});
+    ++m_formatVersion;
+  }
+
+  static bool IsBlank(char32_t c) { return c <= ' ' || c == 0xA0; }
+
+  // Something inline was left out just before `next`: a blank keeps the words on its two sides apart.
+  void Separate(char32_t next) {
+    m_gap = false;
+    if (IsBlank(next) || m_ended) return;
+    const std::vector<RichRun>& runs = m_doc.paragraphs.back().runs;
+    auto last = std::find_if(runs.rbegin(), runs.rend(), [](const RichRun& r) { return !r.text.empty(); });
+    if (last == runs.rend() || (last->object.empty() && IsBlank(last->text.back()))) return;
+    if (std::u32string* text = RunText()) {
+      text->push_back(' ');
+      ++m_chars;
+    }
+  }
+
+  static bool HoldsText(const RichParagraph& p) {
+    return std::any_of(p.runs.begin(), p.runs.end(), [](const RichRun& r) { return !r.text.empty(); });
   }
 
   // A run of text (a line end or NUL comes alone): line ends are no text; body text goes in at once.
@@ -507,8 +637,10 @@ class RtfReader {
 
   // Body text [begin, end), at once.
   void Bytes(size_t begin, size_t end) {
+    if (m_gap) Separate(static_cast<unsigned char>(m_in[begin]));
     std::u32string* text = RunText();
     if (!text) return;
+    m_chars += end - begin;
     const bool symbol = Cur().fmt.charset == 2;
     char32_t chunk[256];
     for (size_t i = begin; i < end;) {
@@ -525,12 +657,65 @@ class RtfReader {
   void TakeLayout(RichParagraph& p) {
     static_cast<RichParaFormat&>(p) = Cur().para;
     if (p.lineSpacing == 0) p.lineMultiple = false;  // a rule without a value means single spacing
-    if (p.numbering == kNumberingNone) {              // nor has a number's form without a number
-      const RichParaFormat plain;
-      p.numberingStart = plain.numberingStart;
-      p.numberingStyle = plain.numberingStyle;
-      p.numberingTab = plain.numberingTab;
+    if (p.numbering == kNumberingNone) NoNumbering(p);  // nor has a number's form without a number
+  }
+
+  static void NoNumbering(RichParaFormat& p) {
+    const RichParaFormat plain;
+    p.numbering = plain.numbering;
+    p.numberingStart = plain.numberingStart;
+    p.numberingStyle = plain.numberingStyle;
+    p.numberingTab = plain.numberingTab;
+  }
+
+  // What a paragraph gets as it ends besides its layout: a deeper list level's number as text, the page break
+  // before it, the text of the notes it refers to.
+  void ParagraphEnds(RichParagraph& p) {
+    const ReaderState& s = Cur();
+    if (m_note)
+      m_listText = RichRun();  // a note's paragraphs become text of one
+    else
+      ListParagraphEnds(p, s);
+    if (s.pageBreakBefore && !p.inTable && !m_note && m_paragraphs > 0) {
+      RichCharFormat f = p.runs.empty() ? s.fmt : p.runs.front().format;
+      f.autoColor = true;
+      p.runs.insert(p.runs.begin(), RichRun{f, kPageBreakText, {}});
     }
+    if (!m_note && !m_pendingNotes.empty()) {
+      const bool blank = !HoldsText(p);  // nothing to keep apart from the notes' text
+      p.runs.insert(p.runs.end(), std::make_move_iterator(m_pendingNotes.begin() + (blank ? 1 : 0)),
+                    std::make_move_iterator(m_pendingNotes.end()));
+      m_pendingNotes.clear();
+    }
+    if (!m_note) ++m_paragraphs;
+    m_gap = false;
+  }
+
+  // A word processor's list paragraph: level 0 counts on from its list's paragraphs before (other paragraphs
+  // between them do not restart it); a deeper numbered level, whose numbers the model cannot count apart
+  // from level 0's, keeps the number its list text gives as text.
+  void ListParagraphEnds(RichParagraph& p, const ReaderState& s) {
+    RichRun number = std::move(m_listText);
+    m_listText = RichRun();
+    const int list = s.list;
+    const bool numbered = list >= 0 && p.numbering != kNumberingNone && p.numbering != kNumberingBullet &&
+                          m_overrides.count(list) > 0;
+    const int last = m_lastList;
+    m_lastList = -1;
+    if (!numbered) return;
+    if (s.listLevel > 0) {
+      Count(RtfDroppedItem::kListLevels, m_wordStart);
+      if (number.text.empty()) return;
+      NoNumbering(p);
+      m_chars += number.text.size();
+      p.runs.insert(p.runs.begin(), std::move(number));
+      return;
+    }
+    ListCount& count = m_listCounts[list];
+    if (last != list) count.runStart = p.numberingStart + count.paragraphs;
+    p.numberingStart = std::min(count.runStart, kMaxNumberStart);
+    ++count.paragraphs;
+    m_lastList = list;
   }
 
   // Paragraphs marked as in a table that no cell mark closes (text after a \row while \intbl still holds) are
@@ -553,10 +738,11 @@ class RtfReader {
     m_groupFresh = false;  // a group with a mark before \pict is no picture
     RichParagraph& p = m_doc.paragraphs.back();
     TakeLayout(p);
+    ParagraphEnds(p);
     if (cell) p.inTable = p.cellEnd = true;
     if (p.runs.empty()) p.runs.push_back(RichRun{Cur().fmt, {}, {}});
     m_doc.paragraphs.emplace_back();
-    if (m_sink) HandOver();
+    if (m_sink && !m_note) HandOver();
   }
 
   // Hands the paragraphs over up to the last one outside a table, once there are enough of them. The last
@@ -581,12 +767,13 @@ class RtfReader {
   // writer ends every paragraph, the last one too).
   void ParagraphMark() {
     m_groupFresh = false;
-    if (!EndsText(m_tokens.Position())) {
+    if (m_note || !EndsText(m_tokens.Position())) {
       Paragraph(false);
       return;
     }
     RichParagraph& p = m_doc.paragraphs.back();
     TakeLayout(p);
+    ParagraphEnds(p);
     if (p.runs.empty()) p.runs.push_back(RichRun{Cur().fmt, {}, {}});
     m_ended = true;
   }
@@ -623,14 +810,19 @@ class RtfReader {
     const size_t size = end - m_groupStart;
     // An item whose group does not close before the input ends is not kept: its end is unknown. Nor is one
     // whose "\bin" claims more than its group holds: its end is found reading on behind the word.
-    if (Cur().dest == kBody && closed && size <= m_limits.maxObject && refused == kNoBinary) {
+    const bool inText = Cur().dest == kBody || Cur().dest == kShapePicture;
+    if (inText && closed && size <= m_limits.maxObject && refused == kNoBinary) {
       // The item takes the format in force around its group; switches inside it stay in its bytes.
       const RichCharFormat& around =
           m_overflow == 0 && m_stack.size() >= 2 ? m_stack[m_stack.size() - 2].fmt : Cur().fmt;
+      if (m_gap) Separate(kObjectChar);
       RichParagraph& p = m_doc.paragraphs.back();
       p.runs.push_back(RichRun{around, std::u32string(1, kObjectChar), m_in.substr(m_groupStart, size)});
-    } else if (Cur().dest == kBody) {
+      ++m_chars;
+      if (Cur().dest == kShapePicture) m_shapeKept = true;
+    } else if (inText) {
       m_dropped = true;
+      m_gap = true;
       if (m_droppedItems) {
         RtfDroppedItem item{picture ? RtfDroppedItem::kPicture : RtfDroppedItem::kObject, m_groupStart, closed};
         if (refused != kNoBinary) {
@@ -738,7 +930,7 @@ class RtfReader {
       --m_skipChars;
       return;
     }
-    if (Cur().dest == kBody) Append(c);
+    if (Cur().dest == kBody || Cur().dest == kListText) Append(c);
   }
 
   void SetFont(int number) {
@@ -762,20 +954,22 @@ class RtfReader {
     return true;
   }
 
-  // Border words: the side a \clbrdr word chose gets a single line (any line style reads as one) and a
-  // width; borders of paragraphs and rows are not kept.
+  // Border words: the side a \clbrdr word chose gets a double line (\brdrdb) or a single one (any other line
+  // style reads as one) and a width, or none (\brdrnone, \brdrtbl, \brdrnil); borders of paragraphs and rows
+  // are not kept.
   void BorderWord(std::string_view w, int p) {
     if (Is(w, "brdrt") || Is(w, "brdrl") || Is(w, "brdrb") || Is(w, "brdrr") || Is(w, "brdrbtw") || Is(w, "brdrbar") ||
         Is(w, "box") || w.compare(0, 6, "trbrdr") == 0) {
       m_side = nullptr;
     } else if (!m_side || Is(w, "brdrcf") || Is(w, "brdrsp") || Is(w, "brdrframe")) {
       return;
-    } else if (Is(w, "brdrnone")) {
+    } else if (Is(w, "brdrnone") || Is(w, "brdrtbl") || Is(w, "brdrnil")) {
       *m_side = RichBorder();
     } else if (Is(w, "brdrw")) {
       m_side->width = Clamp(p, 0, kMaxBorderWidth);
     } else {
       m_side->on = true;
+      m_side->doubled = Is(w, "brdrdb");
     }
   }
 
@@ -808,16 +1002,15 @@ class RtfReader {
     if (Is(w, "list") && s.dest == kListTable) {
       s.dest = kList;
       m_listId = 0;
-      m_levelCount = 0;
-      m_levelFormat = 0;
-      m_levelStart = 1;
-      m_levelText.clear();
+      m_levels.clear();
     } else if (Is(w, "listid") && s.dest == kList) {
       m_listId = p;
     } else if (Is(w, "listlevel") && s.dest == kList) {
       s.dest = kListLevel;
-      ++m_levelCount;
-    } else if (s.dest == kListLevel && m_levelCount == 1) {
+      m_levelFormat = 0;
+      m_levelStart = 1;
+      m_levelText.clear();
+    } else if (s.dest == kListLevel) {
       if (Is(w, "levelnfc") || Is(w, "levelnfcn")) m_levelFormat = p;
       if (Is(w, "levelstartat")) m_levelStart = Clamp(p, 0, kMaxNumberStart);
       if (Is(w, "leveltext")) s.dest = kLevelText;
@@ -849,10 +1042,25 @@ class RtfReader {
       case kListLevel: ListWord(s, w, p.clamped); return;
       case kListOverrides:
       case kListOverride: OverrideWord(s, w, p.clamped); return;
+      case kListText:
+        // The number's text and format; its tab.
+        if (k && (k->kind == WordKind::kCharacter || (k->op == kCharacterSymbol && k->value == '\t'))) break;
+        return;
+      case kFieldInstruction:
+      case kNoteAuthor: return;
+      case kShape:
+      case kShapeName:
+      case kShapePicture: ShapeWord(s, w, k); return;
+      case kDrawingObject:
+        if (Is(w, "dptxbxtext")) BeginNote(RtfDroppedItem::kTextBoxes);
+        return;
       case kBody: break;
     }
     if (!k) {
-      if (w.compare(0, 4, "brdr") == 0 || w.compare(0, 6, "trbrdr") == 0) BorderWord(w, p.clamped);
+      if (w.compare(0, 4, "brdr") == 0 || w.compare(0, 6, "trbrdr") == 0)
+        BorderWord(w, p.clamped);
+      else
+        NoteNumbering(w);
       return;
     }
     switch (k->kind) {
@@ -860,7 +1068,34 @@ class RtfReader {
       case WordKind::kParagraph: ParagraphWord(s, *k, p); return;
       case WordKind::kTable: TableWord(s, w, *k, p); return;
       case WordKind::kDestination: DestinationWord(s, *k); return;
-      case WordKind::kSymbol: Symbol(static_cast<char32_t>(k->value)); return;
+      case WordKind::kSymbol: SymbolWord(*k); return;
+    }
+  }
+
+  void SymbolWord(const Keyword& k) {
+    switch (k.op) {
+      case kNoteMark: NoteMark(); return;
+      case kLeftOut:
+        Count(static_cast<RtfDroppedItem::Kind>(k.value), m_wordStart);
+        m_gap = true;
+        return;
+      default: Symbol(static_cast<char32_t>(k.value)); return;
+    }
+  }
+
+  // A shape's instructions: its picture (the property "pib") and its text (\shptxt); other properties are
+  // not kept.
+  void ShapeWord(ReaderState& s, std::string_view w, const Keyword* k) {
+    if (s.dest == kShapePicture) {
+      if (k && k->op == kEmbedded && k->value == 1 && m_groupFresh) EmbeddedItem(true);
+    } else if (Is(w, "sn")) {
+      s.dest = kShapeName;
+      m_shapeProperty.clear();
+    } else if (Is(w, "sv")) {
+      s.dest = m_shapeProperty == "pib" ? kShapePicture : kSkip;
+    } else if (Is(w, "shptxt")) {
+      m_shapeKept = true;
+      BeginNote(RtfDroppedItem::kTextBoxes);
     }
   }
 
@@ -938,7 +1173,12 @@ class RtfReader {
         if (m_skipChars > 0) m_skipChars = 0;
         ParagraphMark();
         break;
-      case kParagraphDefaults: s.para = RichParaFormat(); break;
+      case kParagraphDefaults:
+        s.para = RichParaFormat();
+        s.pageBreakBefore = false;
+        s.list = -1;
+        s.listLevel = 0;
+        break;
       case kAlign: s.para.align = k.value; break;
       case kLeftIndent: s.para.leftIndent = Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips); break;
       case kRightIndent: s.para.rightIndent = Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips); break;
@@ -958,24 +1198,35 @@ class RtfReader {
         s.para.style = it == m_styleMap.end() ? 0 : it->second;
         break;
       }
-      case kListNumber: {
-        auto it = m_overrides.find(p.clamped);
-        if (it != m_overrides.end()) {
-          s.para.numbering = it->second.numbering;
-          s.para.numberingStart = it->second.numberingStart;
-          s.para.numberingStyle = it->second.numberingStyle;
-        }
+      case kListNumber:
+        s.list = p.clamped;
+        ApplyList(s);
         break;
-      }
+      case kLevelOfList:
+        s.listLevel = Clamp(p.value, 0, kMaxListLevels - 1);
+        ApplyList(s);
+        break;
       case kInTable: s.para.inTable = true; break;
+      case kPageBreak: PageBreak(); break;
+      case kPageBreakBefore: s.pageBreakBefore = p.on; break;
+      case kSectionBreak:
+        // It ends the paragraph (a paragraph mark before it has ended it already).
+        if (HoldsText(m_doc.paragraphs.back())) ParagraphMark();
+        break;
       default: break;
     }
   }
 
   void TableWord(ReaderState& s, std::string_view w, const Keyword& k, const WordParam& p) {
     switch (k.op) {
-      case kCellMark: Paragraph(true); break;
-      case kRowMark: Row(); break;
+      case kCellMark:
+        m_nestedTable = false;
+        Paragraph(true);
+        break;
+      case kRowMark:
+        m_nestedTable = false;
+        Row();
+        break;
       case kRowDefaults:
         m_row = RichRowFormat();
         m_cell = RichCellFormat();
@@ -986,6 +1237,9 @@ class RtfReader {
       case kRowHeight: m_row.height = Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips); break;
       case kRowAlign: m_row.align = k.value; break;
       case kCellEdge:
+        // A side without a line keeps no width either.
+        for (RichBorder* side : {&m_cell.top, &m_cell.left, &m_cell.bottom, &m_cell.right})
+          if (!side->on) *side = RichBorder();
         if (m_row.cellEdges.size() < kMaxRowCells) {
           m_row.cellEdges.push_back(Clamp(p.value, -kMaxMeasureTwips, kMaxMeasureTwips));
           // Cells without borders or shading take no entry unless a later one has them.
@@ -1011,6 +1265,8 @@ class RtfReader {
       case kBorder: BorderWord(w, p.clamped); break;
       case kNestedRow:
         // The nested row's properties and mark: the row ends a paragraph of the outer cell.
+        if (!m_nestedTable) Count(RtfDroppedItem::kNestedTables, m_wordStart);
+        m_nestedTable = true;
         Paragraph(false);
         m_doc.paragraphs[m_doc.paragraphs.size() - 2].inTable = true;
         s.dest = kSkip;
@@ -1058,7 +1314,237 @@ class RtfReader {
       case kEmbedded:
         if (m_groupFresh) EmbeddedItem(k.value != 0);  // only a group's first word opens an item
         break;
+      case kNote: BeginNote(static_cast<RtfDroppedItem::Kind>(k.value)); break;
+      case kEndnote:
+        if (m_note && m_note->kind == RtfDroppedItem::kFootnotes && m_note->depth == OpenGroups()) {
+          --m_noteCount[0];
+          m_note->kind = RtfDroppedItem::kEndnotes;
+          m_note->number = ++m_noteCount[1];
+        }
+        break;
+      case kNoteAuthorGroup:
+        s.dest = kNoteAuthor;
+        m_noteAuthorKind = k.value;
+        m_noteAuthor[m_noteAuthorKind].clear();
+        break;
+      case kField:
+        if (m_fields.size() < static_cast<size_t>(m_limits.maxDepth)) m_fields.push_back(Field{OpenGroups(), m_wordStart});
+        break;
+      case kFieldInstructionGroup: s.dest = m_fields.empty() ? kSkip : kFieldInstruction; break;
+      case kFieldResult:
+        if (!m_fields.empty() && m_fields.back().resultFrom == kNoResult) m_fields.back().resultFrom = m_chars;
+        break;
+      case kShapeGroup: m_shapeKept = false; break;
+      case kShapeInstructions: s.dest = kShape; break;
+      case kShapeResult:
+        if (m_shapeKept) s.dest = kSkip;  // it repeats the picture or text kept
+        break;
+      case kDrawingObjectGroup: s.dest = kDrawingObject; break;
+      case kListTextGroup:
+        s.dest = kListText;
+        m_listText = RichRun();
+        break;
       default: break;
+    }
+  }
+
+  // ---- Page breaks, notes, fields ----
+
+  // The editor's page break, in the automatic colour as its command inserts it.
+  void PageBreak() {
+    RichCharFormat f = Cur().fmt;
+    f.autoColor = true;
+    AppendRun(kPageBreakText, f);
+  }
+
+  // One more of a counted kind, the first at `offset`; nothing inside a header or footer, which is left out.
+  void Count(RtfDroppedItem::Kind kind, size_t offset) {
+    if (m_note && (m_note->kind == RtfDroppedItem::kHeaders || m_note->kind == RtfDroppedItem::kFooters)) return;
+    Counted& c = m_counted[kind - RtfDroppedItem::kFirstCounted];
+    if (c.count++ == 0) c.offset = offset;
+  }
+
+  // A note (footnote, comment, text box, header, footer) begins: its paragraphs are read apart from the body's.
+  // A note inside a note is read where it stands.
+  void BeginNote(RtfDroppedItem::Kind kind) {
+    Cur().dest = kBody;
+    if (m_note) return;
+    Note note;
+    note.kind = kind;
+    note.depth = OpenGroups();
+    note.offset = m_wordStart;
+    if (kind == RtfDroppedItem::kFootnotes) note.number = ++m_noteCount[0];
+    if (kind == RtfDroppedItem::kComments) {
+      note.by = m_noteAuthor[0].empty() ? m_noteAuthor[1] : m_noteAuthor[0];
+      m_noteAuthor[0].clear();
+      m_noteAuthor[1].clear();
+    }
+    note.body = std::move(m_doc.paragraphs);
+    m_doc.paragraphs.assign(1, RichParagraph());
+    m_note = std::move(note);
+    ++m_formatVersion;
+  }
+
+  // The note's group has closed: the body's paragraphs come back, and the note's text (its paragraphs apart by
+  // line breaks, its cells by tabs) waits for the end of the body's paragraph; a header's or footer's is
+  // counted once per text and left out.
+  void EndNote() {
+    Note note = std::move(*m_note);
+    m_note.reset();
+    std::vector<RichParagraph> paras = std::move(m_doc.paragraphs);
+    m_doc.paragraphs = std::move(note.body);
+    ++m_formatVersion;
+    std::vector<RichRun> runs;
+    bool holds = false;
+    char32_t apart = 0;
+    for (RichParagraph& p : paras) {
+      for (RichRun& r : p.runs) {
+        if (r.text.empty()) continue;
+        if (apart && !runs.empty()) runs.push_back(RichRun{r.format, std::u32string(1, apart), {}});
+        apart = 0;
+        holds = holds || !r.object.empty() || std::any_of(r.text.begin(), r.text.end(), [](char32_t c) { return !IsBlank(c); });
+        runs.push_back(std::move(r));
+      }
+      apart = p.cellEnd && !p.rowEnd ? U'\t' : 0x0B;
+    }
+    if (!holds) return;
+    if (note.kind == RtfDroppedItem::kHeaders || note.kind == RtfDroppedItem::kFooters) {
+      // Sections repeat their headers, with other page numbers.
+      std::u32string key(1, static_cast<char32_t>(note.kind));
+      for (const RichRun& r : runs)
+        for (char32_t c : r.text)
+          if ((c < '0' || c > '9') && key.size() < 1024) key.push_back(c);
+      if (m_headerKeys.insert(std::move(key)).second) Count(note.kind, note.offset);
+      return;
+    }
+    Count(note.kind, note.offset);
+    if (note.kind == RtfDroppedItem::kComments) {
+      runs.insert(runs.begin(), RichRun{runs.front().format, U"[" + (note.by.empty() ? std::u32string() : note.by + U": "), {}});
+      runs.push_back(RichRun{runs.back().format, U"]", {}});
+    }
+    m_pendingNotes.push_back(RichRun{runs.front().format, U" ", {}});
+    for (RichRun& r : runs) m_chars += r.text.size();
+    m_pendingNotes.insert(m_pendingNotes.end(), std::make_move_iterator(runs.begin()), std::make_move_iterator(runs.end()));
+  }
+
+  // \chftn: in a footnote or endnote its number, in the body the number of the note that follows.
+  void NoteMark() {
+    bool endnote = false;
+    int number = 0;
+    if (m_note) {
+      if (m_note->kind != RtfDroppedItem::kFootnotes && m_note->kind != RtfDroppedItem::kEndnotes) return;
+      endnote = m_note->kind == RtfDroppedItem::kEndnotes;
+      number = m_note->number;
+    } else {
+      endnote = NextNoteIsEndnote();
+      number = m_noteCount[endnote ? 1 : 0] + 1;
+    }
+    for (char c : NumberingText(m_noteFormat[endnote ? 1 : 0], number)) Append(static_cast<unsigned char>(c));
+  }
+
+  // Whether the note group just after a mark is an endnote ("\footnote\ftnalt").
+  bool NextNoteIsEndnote() const {
+    RtfTokenizer tokens(m_in, m_tokens.Position(), RtfTokenizer::kReader);
+    for (int i = 0; i < 16; ++i) {
+      const RtfToken t = tokens.Next();
+      if (t.type == RtfToken::kEnd) break;
+      if (t.type == RtfToken::kWord && t.word == "footnote") {
+        const RtfToken next = tokens.Next();
+        return next.type == RtfToken::kWord && next.word == "ftnalt";
+      }
+    }
+    return false;
+  }
+
+  // The numbering of footnote and endnote marks (\ftnnar, \aftnnrlc, and of a section \sftnnar, \saftnnrlc ...).
+  void NoteNumbering(std::string_view w) {
+    if (!w.empty() && w[0] == 's') w.remove_prefix(1);
+    int note = 0;
+    if (w.compare(0, 5, "aftnn") == 0) {
+      note = 1;
+      w.remove_prefix(5);
+    } else if (w.compare(0, 4, "ftnn") == 0) {
+      w.remove_prefix(4);
+    } else {
+      return;
+    }
+    static constexpr std::pair<std::string_view, int> kFormats[] = {
+        {"ar", kNumberingArabic}, {"alc", kNumberingLower}, {"auc", kNumberingUpper},
+        {"rlc", kNumberingLowerRoman}, {"ruc", kNumberingUpperRoman}, {"chi", kNumberingArabic}};
+    for (const auto& [name, kind] : kFormats)
+      if (w == name) m_noteFormat[note] = kind;
+  }
+
+  // The groups closed so far end the fields and the note they opened.
+  void GroupClosed() {
+    while (!m_fields.empty() && OpenGroups() < m_fields.back().depth) FieldEnded();
+    if (m_note && OpenGroups() < m_note->depth) EndNote();
+  }
+
+  // A field's group has closed, its result read where it stood. Fields whose result is no lasting text are
+  // counted; an equation keeps its instruction's text, a symbol without a result its character.
+  void FieldEnded() {
+    Field f = std::move(m_fields.back());
+    m_fields.pop_back();
+    std::string_view instruction = f.instruction;
+    while (!instruction.empty() && IsBlank(static_cast<unsigned char>(instruction.front()))) instruction.remove_prefix(1);
+    size_t letters = 0;
+    while (letters < instruction.size() && std::isalpha(static_cast<unsigned char>(instruction[letters]))) ++letters;
+    std::string type(instruction.substr(0, letters));
+    for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string_view rest = instruction.substr(letters);
+    while (!rest.empty() && IsBlank(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
+    while (!rest.empty() && IsBlank(static_cast<unsigned char>(rest.back()))) rest.remove_suffix(1);
+    const bool result = f.resultFrom != kNoResult && m_chars > f.resultFrom;
+    static constexpr std::string_view kPageFields[] = {"PAGE", "NUMPAGES", "SECTIONPAGES", "SECTION"};
+    static constexpr std::string_view kDateFields[] = {"DATE", "TIME", "CREATEDATE", "SAVEDATE", "PRINTDATE", "EDITTIME"};
+    const auto among = [&type](const auto& names) { return std::find(std::begin(names), std::end(names), type) != std::end(names); };
+    if (among(kPageFields) || among(kDateFields)) {
+      const bool page = among(kPageFields);
+      if (result) {
+        Count(page ? RtfDroppedItem::kPageNumberFields : RtfDroppedItem::kDateFields, f.offset);
+      } else {
+        Count(page ? RtfDroppedItem::kPageNumbers : RtfDroppedItem::kDates, f.offset);
+        m_gap = true;
+      }
+    } else if (type == "EQ" && !result) {
+      Count(RtfDroppedItem::kEquations, f.offset);
+      if (rest.empty()) m_gap = true;
+      for (char c : rest) Append(FromCp1252(static_cast<unsigned char>(c)));
+    } else if (type == "SYMBOL" && !result) {
+      SymbolField(rest);
+    }
+  }
+
+  // "SYMBOL 97 \f "Symbol" \s 12": the character (decimal or 0x hexadecimal) in the font named, Unicode with \u.
+  void SymbolField(std::string_view rest) {
+    const bool hex = rest.size() > 2 && rest[0] == '0' && (rest[1] == 'x' || rest[1] == 'X');
+    if (hex) rest.remove_prefix(2);
+    long long code = 0;
+    size_t digits = 0;
+    for (; digits < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[digits])); ++digits) {
+      const int v = RtfTokenizer::HexValue(rest[digits]);
+      if (!hex && v > 9) break;
+      code = std::min<long long>(code * (hex ? 16 : 10) + v, 0x10FFFF + 1);
+    }
+    if (digits == 0 || code <= 0 || code > 0x10FFFF) return;
+    rest.remove_prefix(digits);
+    std::string font;
+    const size_t f = rest.find("\\f");
+    if (f != std::string_view::npos) {
+      std::string_view name = rest.substr(f + 2);
+      while (!name.empty() && IsBlank(static_cast<unsigned char>(name.front()))) name.remove_prefix(1);
+      const bool quoted = !name.empty() && name.front() == '"';
+      if (quoted) name.remove_prefix(1);
+      const size_t end = quoted ? name.find('"') : name.find_first_of(" \\");
+      font = std::string(name.substr(0, end));
+    }
+    const bool unicode = rest.find("\\u") != std::string_view::npos;
+    if (strcasecmp(font.c_str(), "Symbol") == 0 && code < 0x100) {
+      AppendRun(std::u32string(1, static_cast<char32_t>(code)), InSymbolFont(Cur().fmt));
+    } else {
+      AppendRun(std::u32string(1, unicode || code >= 0x100 ? static_cast<char32_t>(code) : FromCp1252(static_cast<unsigned char>(code))),
+                Cur().fmt);
     }
   }
 
@@ -1099,6 +1585,36 @@ class RtfReader {
   }
 
   static constexpr size_t kNoBinary = static_cast<size_t>(-1);
+  static constexpr size_t kNoResult = static_cast<size_t>(-1);
+
+  // A field being read: where its group is, its instruction, and where its result began.
+  struct Field {
+    size_t depth = 0;  // the groups open inside its group
+    size_t offset = 0;
+    std::string instruction = {};
+    size_t resultFrom = kNoResult;  // m_chars when \fldrslt came
+  };
+
+  // A note being read: its paragraphs stand in m_doc while the body's wait here.
+  struct Note {
+    RtfDroppedItem::Kind kind = RtfDroppedItem::kFootnotes;
+    size_t depth = 0;  // the groups open inside its group
+    size_t offset = 0;
+    int number = 0;      // a footnote's or endnote's
+    std::u32string by;   // a comment's author (initials)
+    std::vector<RichParagraph> body;
+  };
+
+  struct Counted {
+    size_t count = 0;
+    size_t offset = 0;
+  };
+
+  // A list's level-0 paragraphs so far, and the first number of the run of them being read.
+  struct ListCount {
+    int paragraphs = 0;
+    int runStart = 1;
+  };
 
   const std::string& m_in;
   RtfTokenizer m_tokens;
@@ -1143,11 +1659,30 @@ class RtfReader {
   RichParaFormat m_pn;                    // the numbering being read
   std::string m_pnBefore, m_pnAfter;      // its text before and after the number
   bool m_pnTextAfter = false;
-  int m_listId = 0, m_levelCount = 0, m_levelFormat = 0, m_levelStart = 1;
+  int m_listId = 0, m_levelFormat = 0, m_levelStart = 1;
   std::string m_levelText;
-  std::map<int, RichParaFormat> m_lists;      // list id -> level 0's numbering
+  std::vector<RichParaFormat> m_levels;                    // the levels of the list being read
+  std::map<int, std::vector<RichParaFormat>> m_lists;      // list id -> its levels' numbering
   int m_overrideList = 0, m_overrideNumber = 0;
-  std::map<int, RichParaFormat> m_overrides;  // \ls number -> numbering
+  std::map<int, std::vector<RichParaFormat>> m_overrides;  // \ls number -> its levels' numbering
+  std::map<int, ListCount> m_listCounts;                   // \ls number -> its paragraphs
+  int m_lastList = -1;  // the \ls of the last paragraph when it was a level-0 paragraph of a list
+  RichRun m_listText;   // the number text of the paragraph being read (\listtext)
+  size_t m_paragraphs = 0;  // the body's paragraphs ended
+  size_t m_chars = 0;       // the characters the text has taken
+  bool m_gap = false;       // something inline was left out since the last character
+  std::array<Counted, RtfDroppedItem::kKinds - RtfDroppedItem::kFirstCounted> m_counted{};
+  std::optional<Note> m_note;
+  std::vector<RichRun> m_pendingNotes;  // the text of the notes for the end of the body's paragraph
+  std::set<std::u32string> m_headerKeys;  // the headers and footers counted, by their text
+  std::u32string m_noteAuthor[2];         // of the next comment: \atnid, \atnauthor
+  int m_noteAuthorKind = 0;
+  int m_noteCount[2] = {0, 0};                                  // footnotes and endnotes so far
+  int m_noteFormat[2] = {kNumberingArabic, kNumberingLowerRoman};  // their marks' numbering
+  std::vector<Field> m_fields;   // the fields open around what is read
+  std::string m_shapeProperty;   // the name of the shape property being read
+  bool m_shapeKept = false;      // the shape being read gave a picture or text
+  bool m_nestedTable = false;    // a nested table was counted in the current cell
 };
 
 // The limits a reading of `bytes` goes by; none when the text is over maxBytes, which `status` then tells.

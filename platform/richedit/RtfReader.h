@@ -22,25 +22,51 @@ enum class RtfReadStatus {
   kTooLarge,       // the input exceeded maxBytes: nothing was read
   kItemsDropped,   // an embedded item exceeded maxObject, or its group did not close, and was left out; or
                    // a header table held more than maxTableEntries entries; or the data of a "\bin" claimed
-                   // more than its group holds
+                   // more than its group holds; or something the model cannot hold was kept as text or left
+                   // out (the counted kinds of RtfDroppedItem)
 };
 
 // What was left out: an embedded item, the entries of a header table beyond maxTableEntries, or the data of
 // a "\bin" that claims more than its group holds (it runs past the group's end or the input's), of which
-// none is taken: the reading goes on behind the word.
+// none is taken: the reading goes on behind the word. From kFootnotes on, the kinds are counted: what a word
+// processor wrote that the model cannot hold as such, kept as text at its place or left out; one item per
+// kind, `entries` telling how many, `offset` where the first stands.
 struct RtfDroppedItem {
-  enum Kind { kPicture, kObject, kFonts, kColors, kStyles, kLists, kListOverrides, kBinary };
+  enum Kind {
+    kPicture, kObject, kFonts, kColors, kStyles, kLists, kListOverrides, kBinary,
+    // Counted:
+    kFootnotes,         // footnotes (\footnote), kept as text at their paragraph's end, their mark in front
+    kEndnotes,          // endnotes (\footnote\ftnalt), the same
+    kComments,          // comments (\annotation), kept as "[initials: text]" at their paragraph's end
+    kTextBoxes,         // text boxes and shapes' text (\shptxt, \dptxbxtext), kept at their paragraph's end
+    kHeaders,           // headers holding text (\header, \headerl, \headerr, \headerf), left out
+    kFooters,           // footers holding text (\footer, \footerl, \footerr, \footerf), left out
+    kPageNumberFields,  // fields of page numbers (PAGE, NUMPAGES, SECTIONPAGES, SECTION), kept as their text
+    kDateFields,        // fields of dates and times (DATE, TIME, CREATEDATE, SAVEDATE, PRINTDATE), the same
+    kPageNumbers,       // page numbers without a text (\chpgn, \sectnum, such a field without a result), left out
+    kDates,             // dates and times without a text (\chdate, \chdpl, \chdpa, \chtime, such fields), left out
+    kEquations,         // equation fields (EQ), kept as the text of their instruction
+    kNestedTables,      // nested tables, kept as text of the outer cell (cells apart by tabs, rows by marks)
+    kListLevels,        // paragraphs of a list's deeper numbered levels, their number kept as text
+    kKinds
+  };
+  static constexpr Kind kFirstCounted = kFootnotes;
   Kind kind = kPicture;  // \pict, \object, the entries of \fonttbl, \colortbl, \stylesheet, \listtable or
-                         // \listoverridetable, the data of \bin
-  size_t offset = 0;     // where its group (of table entries: the table's group; of \bin: the word) opens in
-                         // the input
+                         // \listoverridetable, the data of \bin; or a counted kind
+  size_t offset = 0;     // where its group (of table entries: the table's group; of \bin: the word; of a
+                         // counted kind: the first one's word) opens in the input
   bool closed = true;    // an item: false when its group does not close before the input ends; otherwise it
                          // exceeded maxObject or holds `binary`
-  size_t entries = 0;    // table entries: how many were left out
+  size_t entries = 0;    // table entries: how many were left out; a counted kind: how many there were
   size_t binary = static_cast<size_t>(-1);  // an item: where a "\bin" inside it that claims more than its
                                             // group holds begins (none: -1)
   long long claimed = 0;  // \bin: the bytes it claims
 };
+
+// What was left out or kept as text, in words: each kind once with its count ("2 footnotes kept as text at
+// their paragraphs' end; 1 header left out"), in the order of the kinds, in the user's language (German) or
+// in English for an English language id (winplat::kEnglish).
+std::string DescribeLosses(const std::vector<RtfDroppedItem>& dropped, DWORD languageId = 0);
 
 // Reads RTF into a document. `base` is the format \plain and the start take apart from the font and size
 // that the RTF sets. Unknown words are ignored, missing closing braces end at the input's end, text after
@@ -48,12 +74,16 @@ struct RtfDroppedItem {
 // it ends the last paragraph and opens no empty one; `finalBreak` tells whether the text ended so (a caller
 // inserting the document as a piece adds that paragraph mark). A symbol font's text is the font's bytes:
 // a font named Symbol is charset 2 whatever its entry says, and in it \uN of U+F020..U+F0FF or of a character
-// the font shows is the font's byte. Pictures and objects become embedded items; fields give their result text; nested tables are read as
-// text of the outer cell (nested cells separated by tabs, nested rows by paragraph marks).
+// the font shows is the font's byte. Pictures and objects become embedded items (a shape's picture too);
+// fields give their result text. A page break (\page, \pagebb) is the editor's page-break text in the
+// automatic colour, a section break (\sect) ends the paragraph. What the model cannot hold is kept as text
+// where that keeps its meaning, as the counted kinds of RtfDroppedItem say (nested tables as text of the
+// outer cell, nested cells separated by tabs, nested rows by paragraph marks); where something inline is
+// left out between two words, a blank keeps them apart.
 // `dropped`, when given, lists what was left out: embedded items, per header table the entries beyond
 // maxTableEntries (text in such a colour has the automatic colour, text in such a font keeps the face around
-// it, a paragraph in such a style is no heading, one in such a list has no numbering), and "\bin" words whose
-// data was not taken.
+// it, a paragraph in such a style is no heading, one in such a list has no numbering), "\bin" words whose
+// data was not taken, and the counted kinds.
 RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak = nullptr,
                      const RtfReadLimits& limits = RtfReadLimits(), RtfReadStatus* status = nullptr,
                      std::vector<RtfDroppedItem>* dropped = nullptr);

@@ -140,32 +140,10 @@ class RtfWriter {
         {"\\clbrdrt", &cell.top}, {"\\clbrdrl", &cell.left}, {"\\clbrdrb", &cell.bottom}, {"\\clbrdrr", &cell.right}};
     for (const auto& [word, border] : sides) {
       if (!border->on) continue;
-      Word(std::string(word) + "\\brdrs");
+      Word(std::string(word) + (border->doubled ? "\\brdrdb" : "\\brdrs"));
       if (border->width) Word("\\brdrw", border->width);
     }
     if (cell.shaded) Word("\\clcbpat", ColorIndex(false, cell.shading));
-  }
-
-  // The visible number (or bullet) as a group the reader skips, then the tab.
-  static std::string Number(int kind, int n) {
-    if (kind == kNumberingArabic) return std::to_string(n);
-    if (kind == kNumberingLower || kind == kNumberingUpper) {
-      std::string letters;
-      for (int v = std::max(n, 1); v > 0; v = (v - 1) / 26) letters.insert(letters.begin(), static_cast<char>('a' + (v - 1) % 26));
-      if (kind == kNumberingUpper)
-        for (char& c : letters) c = static_cast<char>(c - 'a' + 'A');
-      return letters;
-    }
-    static const std::pair<int, const char*> roman[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"},
-                                                        {90, "xc"},  {50, "l"},   {40, "xl"}, {10, "x"},   {9, "ix"},
-                                                        {5, "v"},    {4, "iv"},   {1, "i"}};
-    std::string out;
-    int v = std::clamp(n, 1, 3999);
-    for (const auto& [value, digits] : roman)
-      for (; v >= value; v -= value) out += digits;
-    if (kind == kNumberingUpperRoman)
-      for (char& c : out) c = static_cast<char>(c - 'a' + 'A');
-    return out;
   }
 
   int NumberFont(const RichParagraph& p) {
@@ -173,6 +151,7 @@ class RtfWriter {
     return FontIndex(p.runs.empty() ? RichCharFormat() : p.runs.front().format);
   }
 
+  // The visible number (or bullet) as a group the reader skips, then the tab.
   void NumberText(const RichParagraph& p) {
     const int font = NumberFont(p);
     std::string text;
@@ -182,7 +161,7 @@ class RtfWriter {
       static const char* const kBefore[] = {"", "(", "", ""};
       static const char* const kAfter[] = {")", ")", ".", ""};
       const int style = std::clamp(p.numberingStyle, 0, 3);
-      text = std::string(kBefore[style]) + Number(p.numbering, m_number) + kAfter[style];
+      text = std::string(kBefore[style]) + NumberingText(p.numbering, m_number) + kAfter[style];
     }
     m_body += "{\\pntext\\f" + std::to_string(font) + " " + text + "\\tab}";
     m_space = false;

@@ -26,7 +26,7 @@
 //   \fN \fsN \cfN \highlightN \b/\b0 \i/\i0 \ul|\ulwave/\ulnone \super|\sub/\nosupersub \upN|\dnN/\up0 \v/\v0.
 //   The first run writes \fN\fsN and every attribute that is on; an empty paragraph writes its mark's format.
 // - Tables: "\trowd\trgaphG\trleftL" [\trrhH] [\trqc|\trqr] then for each cell its borders
-//   [\clbrdrt|\clbrdrl|\clbrdrb|\clbrdrr "\brdrs" [\brdrwN]]... and shading [\clcbpatN] before "\cellxN",
+//   [\clbrdrt|\clbrdrl|\clbrdrb|\clbrdrr "\brdrs"|"\brdrdb" [\brdrwN]]... and shading [\clcbpatN] before "\cellxN",
 //   then "\pard\intbl", cells ending "\cell", the row ending "\cell\row" CRLF; paragraphs inside a cell end "\par" CRLF.
 // - Text: a space follows control words before literal text; '\', '{', '}' escaped; tab "\tab", line break
 //   "\line"; bytes above 127 and below 32 as \'hh (code page 1252; in a symbol-charset run the character is

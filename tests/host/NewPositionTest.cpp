@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -165,6 +166,131 @@ TEST_F(NewPosition, GreekLettersOfAWordSheetCalculateAndWhatCannotBeReadIsMarked
     for (const char* result : {"\\u964? = 4 * 1,5 = 6.00 [kN/cm2]", "Q = 2 * \\u964? = 12.00 [kN]", " m\\f0  = 0.3",
                                "R = \\u956? * Q = 3.60 [kN]", "n = \\u964? \\u8901? 2 = 0.00[(Unerlaubtes Zeichen (U+22C5))]"})
       EXPECT_NE(printable.find(result), std::string::npos) << result << "\n" << printable;
+  }
+}
+
+// The sheets of every kind of what word processors write beside the text (tests/host/sheets/kinds): what the
+// engine cannot hold as such is kept as text or left out and named in one line, each kind once with its
+// count, with exit status 3; what it keeps whole (page and section breaks, a shape's picture, borders) makes a
+// clean position, whose printable document carries it as RTF.
+struct KindSheet {
+  const char* name;
+  const char* named;  // the line naming what was kept as text or left out, "" when the sheet is kept whole
+};
+const KindSheet kKindSheets[] = {
+    {"Breaks", ""},
+    {"ShapePicture", ""},
+    {"Borders", ""},
+    {"Footnotes", "1 footnote kept as text at its paragraph's end; 1 endnote kept as text at its paragraph's end"},
+    {"HeadersFooters", "1 header left out; 1 footer left out"},
+    {"Comments", "1 comment kept as text at its paragraph's end"},
+    {"TextBoxes", "2 text boxes kept as text at their paragraphs' end"},
+    {"Fields", "1 page-number field kept as its text; 1 date field kept as its text; 1 page number left out; "
+               "1 equation field kept as the text of its instruction"},
+    {"NestedTable", "1 nested table kept as text of its cell"},
+    {"Lists", "2 paragraphs of deeper list levels numbered as text"},
+};
+
+TEST_F(NewPosition, SheetsOfEveryKindAreKeptOrWhatTheEngineCannotHoldIsNamed) {
+  for (const KindSheet& k : kKindSheets) {
+    SCOPED_TRACE(k.name);
+    const std::string sheet = SourceFile(std::string("tests/host/sheets/kinds/") + k.name + ".rtf");
+    const std::string position = Proj(std::string("Made") + k.name + ".qxx");
+    EXPECT_EQ(Tragon({"--output", "--new", position, "--from", sheet}), *k.named ? 3 : 0) << err_;
+    if (*k.named) {
+      EXPECT_NE(err_.find("tragon2005: " + sheet + ": " + k.named + "\n"), std::string::npos) << err_;
+    } else {
+      EXPECT_EQ(err_.find("tragon2005: " + sheet + ": "), err_.find("tragon2005: " + sheet + ": warning: holds no formula"))
+          << err_;
+    }
+    EXPECT_EQ(out_, position + "\n" + Proj(std::string("Made") + k.name + ".rtf") + "\n");
+    // Made, the position lacks nothing: calculated again, it is clean.
+    EXPECT_EQ(Tragon({position}), 0) << err_;
+  }
+  const auto printable = [this](const char* name) { return quvotest::ReadHostFile(Proj(std::string("Made") + name + ".rtf")); };
+  // The editor's page breaks are page breaks again; a section break ended its paragraph.
+  const std::string breaks = printable("Breaks");
+  for (const char* kept : {"Last vor dem Umbruch\\page Last nach dem Umbruch", "\\page Neue Seite vor diesem Absatz",
+                           "Ende des Abschnitts\\par", "l = 5,0 = 5.00 [m]"})
+    EXPECT_NE(breaks.find(kept), std::string::npos) << kept << "\n" << breaks;
+  EXPECT_EQ(breaks.find("Seitenumbruch"), std::string::npos);
+  // The shape's picture, not the one its result repeats for older readers.
+  const std::string picture = printable("ShapePicture");
+  EXPECT_NE(picture.find("{\\pict\\pngblip\\picw2\\pich2"), std::string::npos);
+  EXPECT_EQ(picture.find("\\wmetafile"), std::string::npos);
+  // Double lines stay double, "no border" stays none.
+  const std::string borders = printable("Borders");
+  EXPECT_NE(borders.find("\\clbrdrb\\brdrdb\\brdrw10\\cellx3000\\clbrdrb\\brdrdb\\brdrw10\\cellx6000"), std::string::npos)
+      << borders;
+  EXPECT_EQ(borders.find("\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrdb"), std::string::npos);
+}
+
+// The words of a text as LibreOffice gives them (UTF-8), in order: what holds a letter or digit of ASCII
+// between blanks (a bullet is none).
+std::vector<std::string> Words(std::string text) {
+  if (text.compare(0, 3, "\xef\xbb\xbf") == 0) text.erase(0, 3);  // the byte order mark
+  std::vector<std::string> words;
+  std::string word;
+  bool letters = false;
+  for (char c : text + " ") {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f') {
+      if (letters) words.push_back(word);
+      word.clear();
+      letters = false;
+    } else {
+      word += c;
+      letters = letters || std::isalnum(static_cast<unsigned char>(c));
+    }
+  }
+  return words;
+}
+
+// Each sheet and the printable document of its position read by LibreOffice as text: a sheet kept whole
+// keeps every word in order and no other, and every sheet keeps its words in order, no two joined, with
+// what was kept as text at its place (LibreOffice reads the page-number and date fields of the sheet anew,
+// so that sheet is compared by its kept text alone).
+TEST_F(NewPosition, LibreOfficeReadsTheWordsOfEverySheetInItsPrintableDocument) {
+  const std::string office = quvotest::FindProgram("soffice");
+  QUVO_NEED_PROGRAM(office, "LibreOffice (soffice)");
+  std::vector<std::string> convert = {office, "-env:UserInstallation=file://" + dir_.Host("office-profile"), "--headless",
+                                      "--norestore", "--convert-to", "txt:Text (encoded):UTF8", "--outdir", dir_.Host("text")};
+  for (const KindSheet& k : kKindSheets) {
+    const std::string position = Proj(std::string("Made") + k.name + ".qxx");
+    ASSERT_EQ(Tragon({"--output", "--new", position, "--from", SourceFile(std::string("tests/host/sheets/kinds/") + k.name + ".rtf")}),
+              *k.named ? 3 : 0)
+        << err_;
+    convert.push_back(SourceFile(std::string("tests/host/sheets/kinds/") + k.name + ".rtf"));
+    convert.push_back(Proj(std::string("Made") + k.name + ".rtf"));
+  }
+  ASSERT_EQ(Run(convert), 0) << err_;
+  const std::map<std::string, std::vector<const char*>> keptAsText = {
+      {"Footnotes", {"Lastannahmen nach Norm1 fuer Decken. 1 Tabelle 3 der Norm.", "Schneei auf dem Dach. i Zone 2, Hoehe 300 m."}},
+      {"Comments", {"Der Nachweis ist erfuellt und dokumentiert. [JD: Bitte pruefen.]"}},
+      {"TextBoxes", {"Skizze des Systems mit beiden Auflagern. Auflager A", "Auflager B", "Alter Rahmen daneben. Notiz im Rahmen"}},
+      {"Fields", {"Seite 3 der Berechnung, Stand 01.03.2024.", "Verhaeltnis \\f(a,b) der Seiten.", "Blatt von zwei."}},
+      {"NestedTable", {"HEA 200\t53,8 kg/m", "HEA 240\t60,3 kg/m"}},
+      {"Lists", {"a)\tBiegung", "b)\tQuerkraft"}},
+  };
+  for (const KindSheet& k : kKindSheets) {
+    SCOPED_TRACE(k.name);
+    const std::string sheetText = dir_.Read(std::string("text/") + k.name + ".txt");
+    const std::string printableText = dir_.Read(std::string("text/Made") + k.name + ".txt");
+    ASSERT_FALSE(sheetText.empty());
+    const std::vector<std::string> sheet = Words(sheetText), printable = Words(printableText);
+    if (!*k.named) {
+      EXPECT_EQ(printable, sheet) << printableText;
+    } else if (std::string(k.name) != "Fields") {
+      // The sheet's words come in order; what was kept as text stands among them.
+      size_t at = 0;
+      for (const std::string& word : sheet) {
+        while (at < printable.size() && printable[at] != word) ++at;
+        ASSERT_LT(at, printable.size()) << word << " is not in order in\n" << printableText;
+        ++at;
+      }
+    }
+    const auto kept = keptAsText.find(k.name);
+    if (kept == keptAsText.end()) continue;
+    for (const char* line : kept->second) EXPECT_NE(printableText.find(line), std::string::npos) << line << "\n" << printableText;
   }
 }
 

@@ -211,4 +211,9 @@ const richedit::RichDocument* RichEditDocument(HWND hwnd) {
   return d ? &d->ed.Document() : nullptr;
 }
 
+const std::vector<richedit::RtfDroppedItem>* RichEditDropped(HWND hwnd) {
+  ui::detail::RichEditData* d = ui::detail::W(hwnd) ? ui::detail::RichData(hwnd) : nullptr;
+  return d ? &d->dropped : nullptr;
+}
+
 }  // namespace ui

@@ -409,6 +409,9 @@ namespace ui {
 BOOL RegisterRichEditClass();
 // The document a rich-edit window shows (nullptr for another window).
 const richedit::RichDocument* RichEditDocument(HWND hwnd);
+// What the text the window read last (set, streamed in or pasted) left out or kept as text of its RTF; empty
+// after plain text (nullptr for another window). A paste that leaves something out says so in a message box.
+const std::vector<richedit::RtfDroppedItem>* RichEditDropped(HWND hwnd);
 // The most a stream delivers into the control; the rest of a longer stream is not read.
 constexpr size_t kRichEditStreamLimit = 16u << 20;
 

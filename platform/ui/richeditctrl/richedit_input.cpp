@@ -148,6 +148,14 @@ void Refuse(HWND h, const std::u32string& refused) {
   MessageBox(GetAncestor(h, GA_ROOT), text.c_str(), titled ? title.c_str() : nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// What the RTF pasted left out or kept as text, each kind with its count, in a message.
+void TellDropped(HWND h) {
+  const RichEditData* d = RichData(h);
+  if (!d || d->dropped.empty()) return;
+  const std::string text = "Beim Einfügen: " + richedit::DescribeLosses(d->dropped) + ".";
+  MessageBox(GetAncestor(h, GA_ROOT), text.c_str(), "Eingefügter Text", MB_OK | MB_ICONINFORMATION);
+}
+
 }  // namespace
 
 UINT RtfClipboardFormat() {
@@ -287,9 +295,10 @@ LRESULT OnPaste(HWND h, RichEditData* d) {
   d = RichData(h);
   if (!d) return 0;
   if (rtf) {
-    ReplaceSelectionBy(h, d, ParseText(h, bytes, true, true), true, true);
+    if (ReplaceSelectionBy(h, d, ParseText(h, bytes, true, true), true, true)) TellDropped(h);
     return 0;
   }
+  d->dropped.clear();
   const std::u32string refused = TakeRefused(text);
   if (!text.empty()) ReplaceSelectionBy(h, d, TextDocument(text, d->ed.InsertionFormat(), DefaultAlign(h), true), true, true);
   if (!refused.empty()) Refuse(h, refused);

@@ -106,12 +106,14 @@ richedit::RichDocument ParseText(HWND h, const std::string& bytes, bool rtf, boo
   RichEditData* d = RichData(h);
   const richedit::RichCharFormat base = d ? d->ed.DefaultFormat() : FontFormat(h);
   const int align = DefaultAlign(h);
+  if (d) d->dropped.clear();
   if (!rtf || !richedit::LooksLikeRtf(bytes)) {
     // Plain text into the selection takes the insertion format.
     return richedit::PlainTextDocument(bytes, intoSelection && d ? d->ed.InsertionFormat() : base, align);
   }
   bool finalBreak = false;
-  richedit::RichDocument doc = richedit::ReadRtf(bytes, base, align, &finalBreak);
+  richedit::RichDocument doc =
+      richedit::ReadRtf(bytes, base, align, &finalBreak, richedit::RtfReadLimits(), nullptr, d ? &d->dropped : nullptr);
   // Replacing everything, the last paragraph mark read is the document's end, also when the selection covers
   // the whole text; into another selection (a caret in an empty text too) it is a paragraph mark of the piece.
   const richedit::RichSelection* sel = d ? &d->ed.Selection() : nullptr;
@@ -174,6 +176,7 @@ LRESULT OnSetTextEx(HWND h, RichEditData* d, WPARAM wp, LPARAM lp) {
   richedit::RichDocument piece;
   if (utf16) {
     const std::u32string text = FromUtf16(reinterpret_cast<const char16_t*>(lp));
+    d->dropped.clear();
     if (richedit::LooksLikeRtf(Narrow(text)))
       piece = ParseText(h, Narrow(text), true, (flags & ST_SELECTION) != 0);
     else

@@ -242,10 +242,16 @@ void Painter::Cells(size_t block, bool shading) {
     auto width = [&](const richedit::RichBorder& e) {
       return std::max(1, Px(static_cast<float>((e.width > 0 ? e.width : 15) * d_.PxPerTwip())));
     };
-    if (cell.top.on) Fill(l, top, r + 1, top + width(cell.top), 0);
-    if (cell.bottom.on) Fill(l, bottom + 1 - width(cell.bottom), r + 1, bottom + 1, 0);
-    if (cell.left.on) Fill(l, top, l + width(cell.left), bottom + 1, 0);
-    if (cell.right.on) Fill(r + 1 - width(cell.right), top, r + 1, bottom + 1, 0);
+    // A side's line from its outer edge inwards; a double border has a second one a line's width inside it.
+    auto line = [&](const richedit::RichBorder& e, auto fill) {
+      const int w = width(e);
+      fill(0, w);
+      if (e.doubled) fill(2 * w, 3 * w);
+    };
+    if (cell.top.on) line(cell.top, [&](int a, int b) { Fill(l, top + a, r + 1, top + b, 0); });
+    if (cell.bottom.on) line(cell.bottom, [&](int a, int b) { Fill(l, bottom + 1 - b, r + 1, bottom + 1 - a, 0); });
+    if (cell.left.on) line(cell.left, [&](int a, int b) { Fill(l + a, top, l + b, bottom + 1, 0); });
+    if (cell.right.on) line(cell.right, [&](int a, int b) { Fill(r + 1 - b, top, r + 1 - a, bottom + 1, 0); });
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,47 @@ TEST_F(ImportDocTest, SelectModeOnlyAcceptsTheName) {
   EXPECT_FALSE(dlg.m_bCopied);
   EXPECT_EQ(Clipboard(CF_TEXT), "vorher");
   EXPECT_EQ(Boxes(), std::vector<std::string>{});
+}
+
+// A position whose document a word processor wrote (tests/host/sheets/kinds): importing it says what the
+// engine kept as text or left out, each kind once with its count; the editor's paste of what was copied
+// says nothing more, and a document kept whole says nothing.
+TEST_F(ImportDocTest, ADocumentOfAWordProcessorSaysWhatItsImportKeptAsTextOrLeftOut) {
+  const struct {
+    const char* sheet;
+    const char* text;     // some of the text inserted
+    const char* message;  // after the file's name, "" for none
+  } cases[] = {
+      {"Footnotes", "Norm1 fuer Decken. 1 Tabelle 3 der Norm.",
+       "1 Fußnote als Text am Ende ihres Absatzes übernommen; 1 Endnote als Text am Ende ihres Absatzes übernommen"},
+      {"HeadersFooters", "Erster Abschnitt", "1 Kopfzeile ausgelassen; 1 Fußzeile ausgelassen"},
+      {"Breaks", "Umbruch[Seitenumbruch]Last", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    std::ifstream file(std::string(DOCUMENT_HOST_TESTS_DIR) + "/sheets/kinds/" + c.sheet + ".rtf", std::ios::binary);
+    const std::string rtf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(rtf.empty());
+    const std::string name = std::string(c.sheet) + ".qxx";
+    WritePosition(name, "Quvo", "2.1", false, &rtf);
+    Ctrl().SetWindowText("");
+    Dialog dlg(&m_editor);
+    ui::PushModalScript(ui::ModalScript()
+                            .Do(Pick(name))
+                            .Do([&](HWND) { dlg.m_ctrlPreview.SetSel(0, -1); })
+                            .Click(IDOK));
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(dlg.m_bCopied);
+    Ctrl().SendMessage(WM_PASTE);
+    EXPECT_NE(Text().find(c.text), std::string::npos) << Text();
+    const std::vector<std::string> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), *c.message ? 1u : 0u);
+    if (*c.message) {
+      EXPECT_NE(boxes[0].find("Beim Import des Dokuments der Datei " + m_dir.Win("proj") + "\\" + name + ": " + c.message + "."),
+                std::string::npos)
+          << boxes[0];
+    }
+  }
 }
 
 // ---- The editor's document commands ----

@@ -1,6 +1,6 @@
 // Hostile RTF through the whole round trip the editor makes (stream-in, stream-out, stream-in again): huge
-// numbers, tables without end, tables of fonts and styles without end, words and escapes cut by the end of
-// the input. Each reads to a bounded document whose RTF is no larger than a fixed multiple of the input and
+// numbers, tables without end, tables of fonts and styles without end, notes without end, words and escapes
+// cut by the end of the input. Each reads to a bounded document whose RTF is no larger than a fixed multiple of the input and
 // reads back to the same RTF. (The reader's own limits are in RtfReaderTest.)
 #include <gtest/gtest.h>
 
@@ -72,6 +72,12 @@ TEST(HostileRtf, RoundTripsStayBoundedAndSettle) {
       {"100,000 format switches between characters", "{\\rtf1 " + Repeat("\\b x\\b0\\i y\\i0 ", 100000) + "}", nullptr},
       {"a field that nests 10,000 deep",
        "{\\rtf1 " + Repeat("{\\field{\\*\\fldinst x}{\\fldrslt ", 10000) + "r" + std::string(20000, '}') + "}", nullptr},
+      {"100,000 footnotes in one paragraph", "{\\rtf1 a" + Repeat("\\chftn{\\footnote\\chftn  n}", 100000) + "\\par b}",
+       nullptr},
+      {"notes nested 10,000 deep", "{\\rtf1 a" + Repeat("{\\footnote x", 10000) + std::string(10000, '}') + "b}", nullptr},
+      {"100,000 headers, shapes and comments",
+       "{\\rtf1" + Repeat("{\\header h}{\\shp{\\*\\shpinst{\\shptxt t}}}{\\*\\atnid J}{\\*\\annotation c}", 100000) + "b}",
+       nullptr},
       {"a picture that holds another picture and \\bin",
        "{\\rtf1 a{\\pict\\pngblip{\\pict 00}\\bin4 }}}}b}", nullptr},
       {"a backslash line end before \\pict", std::string("{{\\\r\\pict}", 10), ""},

@@ -45,7 +45,7 @@ std::string DescribeLayout(const richedit::RichParaFormat& p) {
     for (const richedit::RichCellFormat& c : p.row.cells) {
       out += " {";
       auto side = [&](char name, const richedit::RichBorder& b) {
-        if (b.on) out += std::string(1, name) + std::to_string(b.width);
+        if (b.on) out += std::string(1, name) + (b.doubled ? "=" : "") + std::to_string(b.width);
       };
       side('t', c.top);
       side('l', c.left);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "RichTextTestSupport.h"
+#include "platform/win/errhandlingapi.h"
 
 namespace {
 
@@ -244,9 +245,10 @@ TEST(RtfReader, CellBordersAndShadingReadBack) {
   const RichDocument d = Read(
       "{\\rtf1{\\colortbl;\\red217\\green217\\blue217;}\\trowd\\trbrdrt\\brdrs\\brdrw30\\cellx1000"
       "\\clbrdrt\\brdrs\\brdrw15\\clbrdrl\\brdrdb\\clbrdrb\\brdrs\\brdrcf1\\brdrnone\\clbrdrr\\brdrth\\clcbpat1"
-      "\\cellx2000\\cellx3000\\pard\\intbl\\brdrb\\brdrs a\\cell b\\cell c\\cell\\row\\pard}");
+      "\\cellx2000\\clbrdrt\\brdrtbl\\clbrdrb\\brdrnil\\brdrw10\\cellx3000\\pard\\intbl\\brdrb\\brdrs a\\cell b\\cell c\\cell\\row\\pard}");
+  // A double line stays double; "no border" (\brdrtbl, \brdrnil) is none.
   EXPECT_EQ(richtexttest::DescribeLayout(d.paragraphs[2]),
-            "q0 intbl |cell |row l0 g0 h0 a0 x1000 x2000 x3000 {} {t15l0r0s" + std::to_string(RGB(217, 217, 217)) + "}");
+            "q0 intbl |cell |row l0 g0 h0 a0 x1000 x2000 x3000 {} {t15l=0r0s" + std::to_string(RGB(217, 217, 217)) + "}");
   EXPECT_EQ(Describe(Read(richedit::WriteRtf(d))), Describe(d));
 }
 
@@ -265,7 +267,7 @@ TEST(RtfReader, HostileInputIsBoundedOrRefused) {
   limits.maxObject = 20;
   EXPECT_EQ(Read("{\\rtf1 " + std::string(200, 'x') + "}", &status, limits).PlainText(), "");
   EXPECT_EQ(status, richedit::RtfReadStatus::kTooLarge);
-  EXPECT_EQ(Read("{\\rtf1 a{\\pict " + std::string(30, '0') + "}b}", &status, limits).PlainText(), "ab");
+  EXPECT_EQ(Read("{\\rtf1 a{\\pict " + std::string(30, '0') + "}b}", &status, limits).PlainText(), "a b");
   EXPECT_EQ(status, richedit::RtfReadStatus::kItemsDropped);
   struct Case {
     const char* rule;
@@ -291,7 +293,7 @@ TEST(RtfReader, HostileInputIsBoundedOrRefused) {
       {"more closing braces than opening ones", "{\\rtf1 a}}}}b}", "a"},
       {"groups that never close", "{\\rtf1 a{{{\\b b{\\i c", "abc"},
       {"\\bin with a count past the end inside a picture: the picture goes, the text behind it stays",
-       "{\\rtf1 a{\\pict\\bin99999999999 xx}b}", "ab"},
+       "{\\rtf1 a{\\pict\\bin99999999999 xx}b}", "a b"},
       {"a list table of 100,000 lists", lists + "\\ls99999 x}", "x"},
       {"numbering text that never ends", "{\\rtf1{\\*\\pn{\\pntxta " + std::string(1000, '.') + "}}x}", "x"},
   };
@@ -380,6 +382,164 @@ TEST(RtfReader, TableEntriesBeyondTheLimitAreListedAsLeftOut) {
     richedit::RewriteRtf(c.rtf, base, richedit::kAlignLeft, limits, nullptr, &rewritten);
     EXPECT_EQ(describe(rewritten), c.dropped);
   }
+}
+
+// The text of a document: paragraphs apart by "|", an embedded item as "<item>", line breaks as "/".
+std::string TextOf(const RichDocument& d) {
+  std::string out;
+  for (size_t i = 0; i < d.paragraphs.size(); ++i) {
+    if (i > 0) out += "|";
+    for (const richedit::RichRun& r : d.paragraphs[i].runs) {
+      if (!r.object.empty()) {
+        out += "<" + r.object.substr(2, r.object.find_first_of("\\ ", 2) - 2) + ">";
+        continue;
+      }
+      for (char c : richedit::EncodeCp1252(r.text)) out += c == 0x0B ? '/' : c;
+    }
+  }
+  return out;
+}
+
+// What word processors write beside the text: each kind kept (page breaks as the editor's page-break text, a
+// shape's picture, borders) or kept as text and named, each kind once with its count, never two words joined.
+// The sheets are those the host's tests make positions of.
+TEST(RtfReader, WhatWordProcessorsWriteBesideTheTextIsKeptOrNamed) {
+  const struct {
+    const char* sheet;
+    const char* text;
+    const char* named;
+  } cases[] = {
+      {"Breaks", "Seitenumbrueche und Abschnitte|Last vor dem Umbruch[Seitenumbruch]Last nach dem Umbruch|"
+                 "[Seitenumbruch]Neue Seite vor diesem Absatz|Folgt ohne Umbruch|Ende des Abschnitts|"
+                 "Anfang des zweiten Abschnitts|l = 5,0 = 5.00 [m] Stuetzweite",
+       ""},
+      {"Footnotes", "Lastannahmen nach Norm1 fuer Decken. 1 Tabelle 3 der Norm.|Schneei auf dem Dach. i Zone 2, Hoehe 300 m."
+                    "|g = 2,5 = 2.50 [kN/m2] Eigengewicht",
+       "1 footnote kept as text at its paragraph's end; 1 endnote kept as text at its paragraph's end"},
+      {"HeadersFooters", "Erster Abschnitt|Zweiter Abschnitt", "1 header left out; 1 footer left out"},
+      {"Comments", "Der Nachweis ist erfuellt und dokumentiert. [JD: Bitte pruefen.]",
+       "1 comment kept as text at its paragraph's end"},
+      {"TextBoxes", "Skizze des Systems mit beiden Auflagern. Auflager A/Auflager B|Alter Rahmen daneben. Notiz im Rahmen",
+       "2 text boxes kept as text at their paragraphs' end"},
+      {"ShapePicture", "Ansicht des Traegers:|<pict>Bild oben.", ""},
+      {"Fields", "Seite 3 der Berechnung, Stand 01.03.2024.|Verhaeltnis \\f(a,b) der Seiten.|Winkel a in Grad, siehe Norm.|"
+                 "Blatt von zwei.",
+       "1 page-number field kept as its text; 1 date field kept as its text; 1 page number left out; 1 equation field "
+       "kept as the text of its instruction"},
+      {"Borders", "Tabelle der Lasten|Eigengewicht|2,5 kN/m2|Nutzlast|3,0 kN/m2|Ende der Tabelle", ""},
+      {"NestedTable", "Querschnitte|Profile|HEA 200\t53,8 kg/m\t|HEA 240\t60,3 kg/m\t|Auswahl|Stahl S235|Ende der Querschnitte",
+       "1 nested table kept as text of its cell"},
+      {"Lists", "Nachweise|Tragfaehigkeit|a)\tBiegung|b)\tQuerkraft|Schub im Steg|Gebrauchstauglichkeit|Zwischentext|Brandschutz",
+       "2 paragraphs of deeper list levels numbered as text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const std::string rtf = richtexttest::ReadFile(std::string(RICHEDIT_KIND_SHEETS) + "/" + c.sheet + ".rtf");
+    ASSERT_FALSE(rtf.empty());
+    std::vector<richedit::RtfDroppedItem> dropped;
+    richedit::RtfReadStatus status = richedit::RtfReadStatus::kOk;
+    const RichDocument d = richedit::ReadRtf(rtf, RichCharFormat(), richedit::kAlignLeft, nullptr,
+                                             richedit::RtfReadLimits(), &status, &dropped);
+    EXPECT_EQ(TextOf(d), c.text);
+    EXPECT_EQ(richedit::DescribeLosses(dropped, winplat::kEnglish), c.named);
+    EXPECT_EQ(status, *c.named ? richedit::RtfReadStatus::kItemsDropped : richedit::RtfReadStatus::kOk);
+    // Read in batches as a sheet is rewritten, the same is named; written and read again, nothing is.
+    std::vector<richedit::RtfDroppedItem> rewritten;
+    const std::string out = richedit::RewriteRtf(rtf, RichCharFormat(), richedit::kAlignLeft, richedit::RtfReadLimits(),
+                                                 nullptr, &rewritten);
+    EXPECT_EQ(richedit::DescribeLosses(rewritten, winplat::kEnglish), c.named);
+    EXPECT_EQ(out, richedit::WriteRtf(d));
+    std::vector<richedit::RtfDroppedItem> again;
+    EXPECT_EQ(TextOf(richedit::ReadRtf(out, RichCharFormat(), richedit::kAlignLeft, nullptr, richedit::RtfReadLimits(),
+                                       nullptr, &again)),
+              c.text);
+    EXPECT_TRUE(again.empty());
+  }
+  // What the model holds besides the text: the borders, the list's numbers counting on over the deeper levels
+  // and the paragraph between.
+  const std::string borders = richedit::WriteRtf(Read(richtexttest::ReadFile(std::string(RICHEDIT_KIND_SHEETS) + "/Borders.rtf")));
+  EXPECT_NE(borders.find("\\trleft0\\clbrdrb\\brdrdb\\brdrw10\\cellx3000\\clbrdrb\\brdrdb\\brdrw10\\cellx6000"), std::string::npos)
+      << borders;
+  const std::string lists = richedit::WriteRtf(Read(richtexttest::ReadFile(std::string(RICHEDIT_KIND_SHEETS) + "/Lists.rtf")));
+  for (const char* number : {"{\\pntext\\f0 1.\\tab}", "{\\pntext\\f0 2.\\tab}", "{\\pntext\\f0 3.\\tab}", "{\\pntext\\f1 \\'b7\\tab}"})
+    EXPECT_NE(lists.find(number), std::string::npos) << number << "\n" << lists;
+}
+
+// The rules behind them, case by case.
+TEST(RtfReader, NotesBreaksFieldsAndListsAtTheirEdges) {
+  const struct {
+    const char* rule;
+    std::string rtf;
+    const char* text;
+    const char* named;
+  } cases[] = {
+      {"a page break before the first paragraph is none", "{\\rtf1\\pard\\pagebb a\\par\\pard\\pagebb b\\par c}",
+       "a|[Seitenumbruch]b|[Seitenumbruch]c", ""},
+      {"\\pard ends a page break before", "{\\rtf1 a\\par\\pagebb b\\par\\pard c}", "a|[Seitenumbruch]b|c", ""},
+      {"a page break in a table cell's paragraph is none", "{\\rtf1 a\\par\\trowd\\cellx100\\pard\\intbl\\pagebb b\\cell\\row\\pard c}",
+       "a|b|c", ""},
+      {"a section break after a paragraph mark adds none", "{\\rtf1 a\\par\\sect b\\sect}", "a|b", ""},
+      {"a column break is a line break", "{\\rtf1 a\\column b}", "a/b", ""},
+      {"a picture left out between two letters leaves a blank", "{\\rtf1 a{\\pict " + std::string(30, '0') + "}b}", "a b",
+       "1 picture left out"},
+      {"and none beside a blank", "{\\rtf1 a {\\pict " + std::string(30, '0') + "}b}", "a b", "1 picture left out"},
+      {"two notes of one paragraph, in a table cell",
+       "{\\rtf1\\trowd\\cellx100\\pard\\intbl x\\chftn{\\footnote\\chftn  eins}y\\chftn{\\footnote\\chftn  zwei\\par}\\cell\\row\\pard z}",
+       "x1y2 1 eins 2 zwei|z", "2 footnotes kept as text at their paragraphs' end"},
+      {"a note in an empty paragraph needs no blank", "{\\rtf1 a\\par{\\*\\annotation Notiz}\\par b}", "a|[Notiz]|b",
+       "1 comment kept as text at its paragraph's end"},
+      {"a note's table: cells apart by tabs, rows by line breaks",
+       "{\\rtf1 a{\\footnote\\trowd\\cellx1\\cellx2\\pard\\intbl p\\cell q\\cell\\row r\\par}}",
+       "a p\tq/r", "1 footnote kept as text at its paragraph's end"},
+      {"a note inside a note is read where it stands", "{\\rtf1 a{\\footnote b{\\*\\annotation c} d}}", "a bc d",
+       "1 footnote kept as text at its paragraph's end"},
+      {"a note whose group does not close ends with the input", "{\\rtf1 a{\\footnote b", "a b",
+       "1 footnote kept as text at its paragraph's end"},
+      {"an empty note is no note", "{\\rtf1 a{\\footnote\\pard\\par}b}", "ab", ""},
+      {"the marks' numbering", "{\\rtf1\\ftnnauc x\\chftn{\\footnote\\chftn  n}}", "xA A n",
+       "1 footnote kept as text at its paragraph's end"},
+      {"a comment names its author where it has no initials",
+       "{\\rtf1 a{\\*\\atnauthor Jana}\\chatn{\\*\\annotation b}}", "a [Jana: b]",
+       "1 comment kept as text at its paragraph's end"},
+      {"a picture and text in a header are left out with it, and named once",
+       "{\\rtf1{\\header{\\pict 01}\\chpgn{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}}a}", "a", "1 header left out"},
+      {"a page-number field without a result", "{\\rtf1 Seite{\\field{\\*\\fldinst PAGE}{\\fldrslt }}von}", "Seite von",
+       "1 page number left out"},
+      {"fields inside a field's instruction are no fields of the text",
+       "{\\rtf1{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} = 1 \"x\"}{\\fldrslt x}}}", "x", ""},
+      {"a symbol field in a text font, and in hexadecimal",
+       "{\\rtf1{\\field{\\*\\fldinst SYMBOL 228 \\\\f \"Arial\"}{\\fldrslt }}{\\field{\\*\\fldinst SYMBOL 0x41}{\\fldrslt }}}",
+       "\xE4" "A", ""},
+      {"a shape's text, its result left out", "{\\rtf1 a{\\shp{\\*\\shpinst{\\shptxt b}}{\\shprslt c\\par}}d}", "ad b",
+       "1 text box kept as text at its paragraph's end"},
+      {"a shape without picture or text keeps its result", "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv}}}{\\shprslt c}}d}",
+       "acd", ""},
+      {"a deeper level without a list text keeps its list's numbering, named",
+       "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0}{\\listlevel\\levelnfc4}\\listid1}}"
+       "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1\\ilvl1 a\\par}",
+       "a", "1 paragraph of a deeper list level numbered as text"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    std::vector<richedit::RtfDroppedItem> dropped;
+    richedit::RtfReadLimits limits;
+    limits.maxObject = 20;
+    const RichDocument d = richedit::ReadRtf(c.rtf, RichCharFormat(), richedit::kAlignLeft, nullptr, limits, nullptr, &dropped);
+    EXPECT_EQ(TextOf(d), c.text);
+    EXPECT_EQ(richedit::DescribeLosses(dropped, winplat::kEnglish), c.named);
+  }
+  // A page break inside a formula run is in the automatic colour, as the editor's command inserts it.
+  const RichDocument page = Read("{\\rtf1{\\colortbl;\\red7\\green13\\blue255;}\\cf1 a = 1\\page b}");
+  ASSERT_EQ(page.paragraphs[0].runs.size(), 3u);
+  EXPECT_EQ(page.paragraphs[0].runs[1].text, richedit::kPageBreakText);
+  EXPECT_TRUE(page.paragraphs[0].runs[1].format.autoColor);
+  EXPECT_FALSE(page.paragraphs[0].runs[2].format.autoColor);
+  // In German, as the editor says it.
+  std::vector<richedit::RtfDroppedItem> dropped;
+  richedit::ReadRtf(richtexttest::ReadFile(std::string(RICHEDIT_KIND_SHEETS) + "/Footnotes.rtf"), RichCharFormat(),
+                    richedit::kAlignLeft, nullptr, richedit::RtfReadLimits(), nullptr, &dropped);
+  EXPECT_EQ(richedit::DescribeLosses(dropped),
+            "1 Fußnote als Text am Ende ihres Absatzes übernommen; 1 Endnote als Text am Ende ihres Absatzes übernommen");
 }
 
 // A word processor's sheet, read and written: flat colour switches in the profile, the formula run in its colour.

@@ -25,6 +25,7 @@ struct RichEditData : ControlData {
   richedit::RichEditor ed;
   // Text state.
   LONG limit = 32767;  // the most characters typing and pasting may leave
+  std::vector<richedit::RtfDroppedItem> dropped;  // what the last RTF read left out or kept as text
   bool sysBackground = true;
   COLORREF background = 0;
   // Notifications.
@@ -63,7 +64,8 @@ void NotifyChanges(HWND h);
 
 // ---- richedit_text.cpp: text, selection, streaming, finding, undo ----
 // Bytes as a document: RTF when they start an RTF document, plain text otherwise. `intoSelection` keeps
-// the last paragraph mark the RTF gives (an RTF piece then ends with an empty paragraph).
+// the last paragraph mark the RTF gives (an RTF piece then ends with an empty paragraph). The window's
+// `dropped` tells what the RTF read left out.
 richedit::RichDocument ParseText(HWND h, const std::string& bytes, bool rtf, bool intoSelection);
 // UTF-16 units up to the first zero as characters (a lone surrogate becomes U+FFFD).
 std::u32string FromUtf16(const char16_t* s);

@@ -1,7 +1,9 @@
 // The rich-edit control edited as a user edits it, through messages, keys and the mouse: each step checked
 // on the document model and on the RTF the control streams out.
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -419,6 +421,55 @@ TEST_F(RichEditControlTest, TypedAndPastedGreekLettersAreTheSymbolFontsAndOtherC
   HWND h = MakeEdit();
   EXPECT_EQ(SendMessage(h, WM_UNICHAR, UNICODE_NOCHAR, 0), TRUE);
   DestroyWindow(h);
+}
+
+// RTF of word processors pasted (tests/host/sheets/kinds): what the engine kept as text or left out is said
+// in a message, each kind once with its count; a sheet kept whole, and plain text after it, say nothing.
+TEST_F(RichEditControlTest, PastedRtfSaysWhatWasKeptAsTextOrLeftOut) {
+  const struct {
+    const char* sheet;
+    const char* text;     // some of the text pasted
+    const char* message;  // after "Beim Einfügen: ", "" for none
+  } cases[] = {
+      {"Breaks", "Umbruch[Seitenumbruch]Last", ""},
+      {"ShapePicture", "Bild oben.", ""},
+      {"Borders", "Nutzlast", ""},
+      {"Footnotes", "Norm1 fuer Decken. 1 Tabelle 3 der Norm.",
+       "1 Fußnote als Text am Ende ihres Absatzes übernommen; 1 Endnote als Text am Ende ihres Absatzes übernommen"},
+      {"HeadersFooters", "Erster Abschnitt", "1 Kopfzeile ausgelassen; 1 Fußzeile ausgelassen"},
+      {"Comments", "dokumentiert. [JD: Bitte pruefen.]", "1 Kommentar als Text am Ende seines Absatzes übernommen"},
+      {"TextBoxes", "Auflagern. Auflager A", "2 Textfelder als Text am Ende ihrer Absätze übernommen"},
+      {"Fields", "Blatt von zwei.",
+       "1 Seitenzahlfeld als sein Text übernommen; 1 Datumsfeld als sein Text übernommen; 1 Seitenzahl ausgelassen; "
+       "1 Formelfeld als Text seiner Anweisung übernommen"},
+      {"NestedTable", "HEA 240\t60,3 kg/m", "1 verschachtelte Tabelle als Text ihrer Zelle übernommen"},
+      {"Lists", "a)\tBiegung", "2 Absätze tieferer Listenebenen als Text nummeriert"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    std::ifstream file(std::string(UI_KIND_SHEETS) + "/" + c.sheet + ".rtf", std::ios::binary);
+    const std::string rtf((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(rtf.empty());
+    HWND h = MakeEdit();
+    SetFocus(h);
+    PutOnClipboard(h, {{RegisterClipboardFormat("Rich Text Format"), rtf}});
+    winplat::ClearMessageBoxLog();
+    ui::KeyPress('V', MK_CONTROL);
+    EXPECT_NE(AllText(h).find(c.text), std::string::npos) << AllText(h);
+    const auto boxes = winplat::GetMessageBoxLog();
+    ASSERT_EQ(boxes.size(), *c.message ? 1u : 0u);
+    EXPECT_EQ(ui::RichEditDropped(h)->empty(), !*c.message);
+    if (*c.message) {
+      EXPECT_EQ(boxes[0].text, std::string("Beim Einfügen: ") + c.message + ".");
+      EXPECT_EQ(boxes[0].caption, "Eingefügter Text");
+    }
+    // Plain text pasted after it leaves nothing out.
+    PutOnClipboard(h, {{CF_TEXT, "x"}});
+    SendMessage(h, WM_PASTE, 0, 0);
+    EXPECT_TRUE(ui::RichEditDropped(h)->empty());
+    EXPECT_EQ(winplat::GetMessageBoxLog().size(), boxes.size());
+    DestroyWindow(h);
+  }
 }
 
 // The clipboard's block of a format: its bytes up to the block's end, empty when it holds none.
