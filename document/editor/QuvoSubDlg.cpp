@@ -281,8 +281,10 @@ BOOL CQuvoSubDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 
 BOOL CQuvoSubDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const BOOL handled = CDialog::OnCommand(wParam, lParam);
-  // What the user types into the height box and the boxes' focus and list notifications change no format.
+  // What the user types into the height box and the boxes' focus and list notifications change no format;
+  // a command that opened another window (the special-character dialog) left it in front.
   const UINT code = HIWORD(wParam);
+  if (m_dlgSymbol.GetSafeHwnd() != nullptr && ::GetActiveWindow() == m_dlgSymbol.GetSafeHwnd()) return handled;
   if (lParam == 0 || code == BN_CLICKED || code == CBN_SELCHANGE || code == EN_CHANGE) SyncToolbarState();
   return handled;
 }
