@@ -286,6 +286,8 @@ class RtfWriter {
       return;
     }
     const bool symbol = r.format.charset == 2;
+    // A font of another charset reads "\'hh" in its own code page: its characters beyond ASCII go as \uN.
+    const bool ansi = r.format.charset == 0;
     for (char32_t c : r.text) {
       if (c == '\\' || c == '{' || c == '}') {
         m_body += '\\';
@@ -299,7 +301,7 @@ class RtfWriter {
         if (m_space) m_body += ' ';
         m_body += static_cast<char>(c);
         m_space = false;
-      } else if (c < 0x20 || (symbol ? c < 0x100 : detail::InCp1252(c))) {
+      } else if (c < 0x20 || (symbol ? c < 0x100 : ansi && detail::InCp1252(c))) {
         const auto b = static_cast<unsigned char>(symbol || c < 0x20 ? c : static_cast<char32_t>(detail::ToCp1252(c)));
         m_body += "\\'";
         m_body += kHex[b >> 4];
