@@ -248,6 +248,21 @@ TEST(RtfWriter, TheFontTableReadIsWrittenFirst) {
   EXPECT_EQ(richedit::WriteRtf(richtexttest::Read(out)), out);
 }
 
+// "\'hh" is code page 1252 in an ANSI font only: a font of another charset reads it in its own code page, so
+// its characters beyond ASCII are written as \uN (a double-byte font's too, so that no trail byte is written
+// as RTF); the symbol font's are its bytes. Read back, each run has its characters.
+TEST(RtfWriter, CharactersOfOtherCharsetsAreWrittenAsUnicode) {
+  RichDocument doc;
+  doc.paragraphs = {Para({TextRun(Font("Arial", 20), U"\u00e9\u0414"), TextRun(Font("Arial", 20, 204), U"\u00e9\u0414"),
+                          TextRun(Font("MS Mincho", 20, 128), U"\u30bd}\\"), TextRun(Font("Symbol", 20, 2), U"\u00e4")})};
+  const std::string out = richedit::WriteRtf(doc);
+  EXPECT_NE(out.find("\\f0\\fs20\\'e9\\u1044?\\f2\\u233?\\u1044?\\f3\\u12477?\\}\\\\\\f1\\'e4\\par"), std::string::npos)
+      << out;
+  const RichDocument back = richtexttest::Read(out);
+  ASSERT_EQ(back.paragraphs[0].runs.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(back.paragraphs[0].runs[i].text, doc.paragraphs[0].runs[i].text) << i;
+}
+
 TEST(RtfWriter, ASelectionWritesItsCharactersOnly) {
   // From the middle of the first paragraph over its mark into the second.
   const RichDocument doc = Formats();
