@@ -84,6 +84,12 @@ int CharsetCodePage(int charset) {
   }
 }
 
+const CodePage* ProfileCodePage(int charset) {
+  const int number = CharsetCodePage(charset);
+  const CodePage* page = number ? CodePage::Of(number) : nullptr;
+  return page ? page : CodePage::Of(1252);
+}
+
 CodePage::CodePage(int number, const char* converter) : m_number(number) {
   m_row.fill(-1);
   for (int b = 0; b < 0x80; ++b) m_single[static_cast<size_t>(b)] = static_cast<char32_t>(b);

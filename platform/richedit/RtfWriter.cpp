@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/richedit/detail/CodePages.h"
 #include "platform/richedit/detail/Cp1252.h"
 #include "platform/richedit/detail/FontTable.h"
 #include "platform/win/winplat_memory.h"
@@ -286,8 +287,11 @@ class RtfWriter {
       return;
     }
     const bool symbol = r.format.charset == 2;
-    // A font of another charset reads "\'hh" in its own code page: its characters beyond ASCII go as \uN.
-    const bool ansi = r.format.charset == 0;
+    // A font of another charset reads "\'hh" in its own code page: a character goes as its byte of code page
+    // 1252 only where that code page gives the byte the same character (as a word processor reads it with
+    // either charset), else as \uN.
+    const detail::CodePage* page = symbol ? nullptr : detail::ProfileCodePage(r.format.charset);
+    const bool ansi = page && page->Number() == 1252;
     for (char32_t c : r.text) {
       if (c == '\\' || c == '{' || c == '}') {
         m_body += '\\';
@@ -301,7 +305,7 @@ class RtfWriter {
         if (m_space) m_body += ' ';
         m_body += static_cast<char>(c);
         m_space = false;
-      } else if (c < 0x20 || (symbol ? c < 0x100 : ansi && detail::InCp1252(c))) {
+      } else if (c < 0x20 || (symbol ? c < 0x100 : detail::InCp1252(c) && (ansi || InPage(*page, c)))) {
         const auto b = static_cast<unsigned char>(symbol || c < 0x20 ? c : static_cast<char32_t>(detail::ToCp1252(c)));
         m_body += "\\'";
         m_body += kHex[b >> 4];
@@ -318,6 +322,11 @@ class RtfWriter {
         m_space = false;
       }
     }
+  }
+
+  // Whether the character's byte of code page 1252 is the same character in the code page.
+  static bool InPage(const detail::CodePage& page, char32_t c) {
+    return page.Single(static_cast<unsigned char>(detail::ToCp1252(c))) == c;
   }
 
   void Unicode(char32_t unit) {

@@ -14,6 +14,12 @@ namespace richedit::detail {
 // (the default charset 1, the symbol charset 2, any other), whose text reads in the document's code page.
 int CharsetCodePage(int charset);
 
+class CodePage;
+
+// The code page text of a font of that charset reads in within a document of code page 1252, as the writer's
+// profile is: its charset's (see CharsetCodePage), else 1252.
+const CodePage* ProfileCodePage(int charset);
+
 // A code page's characters. Bytes below 0x80 are ASCII in every code page read here. A double-byte code
 // page has lead bytes, each of which takes the byte after it (its trail byte) into one character.
 class CodePage {
