@@ -3,8 +3,9 @@
 
 #include <iconv.h>
 
+#include <atomic>
 #include <cerrno>
-#include <map>
+#include <iterator>
 #include <mutex>
 
 #include "platform/richedit/detail/Cp1252.h"
@@ -123,16 +124,22 @@ CodePage::CodePage(int number, const char* converter) : m_number(number) {
 }
 
 const CodePage* CodePage::Of(int number) {
-  const Known* known = nullptr;
-  for (const Known& k : kKnown)
-    if (k.number == number) known = &k;
-  if (!known) return nullptr;
-  static std::mutex mutex;
-  static std::map<int, std::unique_ptr<CodePage>> built;
-  const std::lock_guard<std::mutex> lock(mutex);
-  std::unique_ptr<CodePage>& page = built[number];
-  if (!page) page = std::make_unique<CodePage>(number, known->converter);
-  return page->m_read ? page.get() : nullptr;
+  size_t index = 0;
+  while (index < std::size(kKnown) && kKnown[index].number != number) ++index;
+  if (index == std::size(kKnown)) return nullptr;
+  // Each code page is built once, by the first reading that asks for it; after that no lock is taken.
+  static std::atomic<const CodePage*> built[std::size(kKnown)];
+  static std::mutex building;
+  const CodePage* page = built[index].load(std::memory_order_acquire);
+  if (!page) {
+    const std::lock_guard<std::mutex> lock(building);
+    page = built[index].load(std::memory_order_relaxed);
+    if (!page) {
+      page = new CodePage(number, kKnown[index].converter);  // kept for the process
+      built[index].store(page, std::memory_order_release);
+    }
+  }
+  return page->m_read ? page : nullptr;
 }
 
 }  // namespace richedit::detail

@@ -269,7 +269,8 @@ class RtfReader {
 
   RichDocument Run(bool* finalBreak, RtfReadStatus* status) {
     for (RtfToken t = m_tokens.Next(); t.type != RtfToken::kEnd; t = m_tokens.Next()) {
-      if (m_lead && t.type != RtfToken::kText && t.type != RtfToken::kHex && TrailOfLead(t)) continue;
+      if (m_lead && t.type != RtfToken::kText && t.type != RtfToken::kHex && TrailOfLead(t.type, t.begin, t.end))
+        continue;
       if (t.type == RtfToken::kOpen) {
         if (!m_started) {
           m_started = true;
@@ -301,7 +302,7 @@ class RtfReader {
       } else if (t.type == RtfToken::kSymbol) {
         if (t.end > t.begin + 1) ControlSymbol(m_in[t.begin + 1]);
       } else {
-        ControlWord(t);
+        ControlWord(t.word, t.begin, t.hasParam, t.param);
       }
     }
     if (m_lead) LeadAlone();
@@ -604,17 +605,18 @@ class RtfReader {
   // A lead byte waits, and a token other than text begins: its first byte is the trail byte where the lead
   // byte came raw (a raw "{", "}" or backslash after it is text, never RTF), as is the character of an
   // escaped backslash or brace after a lead byte written "\'hh". Otherwise the lead byte stands alone. True
-  // when the token was taken so.
-  bool TrailOfLead(const RtfToken& t) {
+  // when the token (its type and bytes) was taken so. (Apart from the token loop, which then keeps its token
+  // in registers.)
+  [[gnu::noinline]] bool TrailOfLead(RtfToken::Type type, size_t begin, size_t end) {
     if (m_leadRaw) {
-      const auto b = static_cast<unsigned char>(m_in[t.begin]);
+      const auto b = static_cast<unsigned char>(m_in[begin]);
       if (m_leadPage->Trail(b)) {
         Pair(b);
-        m_tokens.Seek(t.begin + 1);
+        m_tokens.Seek(begin + 1);
         return true;
       }
-    } else if (t.type == RtfToken::kSymbol && t.end == t.begin + 2) {
-      const auto b = static_cast<unsigned char>(m_in[t.begin + 1]);
+    } else if (type == RtfToken::kSymbol && end == begin + 2) {
+      const auto b = static_cast<unsigned char>(m_in[begin + 1]);
       if ((b == '\\' || b == '{' || b == '}') && m_leadPage->Trail(b)) {
         Pair(b);
         return true;
@@ -883,20 +885,22 @@ class RtfReader {
     }
   }
 
-  void ControlWord(const RtfToken& t) {
-    const Keyword* k = FindKeyword(t.word);
-    m_wordStart = t.begin;
+  // A control word at `begin` with its number. (Its token's parts come apart, so that the token loop keeps its
+  // token in registers.)
+  void ControlWord(std::string_view word, size_t begin, bool hasParam, long long param) {
+    const Keyword* k = FindKeyword(word);
+    m_wordStart = begin;
     const bool star = m_star;
     m_star = false;
     if (star && k &&
         (k->starred == Starred::kRead || (k->starred == Starred::kReadInBody && m_starFrom == kBody)))
       Cur().dest = m_starFrom;
     WordParam p;
-    p.has = t.hasParam;
-    p.value = t.param;
-    p.clamped = Clamp(t.param, INT_MIN, INT_MAX);
-    p.on = !t.hasParam || t.param != 0;
-    Word(t.word, k, p);
+    p.has = hasParam;
+    p.value = param;
+    p.clamped = Clamp(param, INT_MIN, INT_MAX);
+    p.on = !hasParam || param != 0;
+    Word(word, k, p);
   }
 
   void Symbol(char32_t c) {

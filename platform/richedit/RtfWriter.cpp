@@ -290,7 +290,11 @@ class RtfWriter {
     // A font of another charset reads "\'hh" in its own code page: a character goes as its byte of code page
     // 1252 only where that code page gives the byte the same character (as a word processor reads it with
     // either charset), else as \uN.
-    const detail::CodePage* page = symbol ? nullptr : detail::ProfileCodePage(r.format.charset);
+    if (r.format.charset != m_pageCharset) {
+      m_pageCharset = r.format.charset;
+      m_page = detail::ProfileCodePage(m_pageCharset);
+    }
+    const detail::CodePage* page = symbol ? nullptr : m_page;
     const bool ansi = page && page->Number() == 1252;
     for (char32_t c : r.text) {
       if (c == '\\' || c == '{' || c == '}') {
@@ -367,6 +371,8 @@ class RtfWriter {
   std::vector<std::pair<std::string, int>> m_fonts;
   std::string m_lastFace;  // the face FontIndex looked up last, its charset and number
   int m_lastCharset = 0, m_lastFont = -1;
+  int m_pageCharset = -1;                    // the charset of the last run written, and its code page
+  const detail::CodePage* m_page = nullptr;
   std::vector<COLORREF> m_colors;
   std::vector<int> m_styles;
 };

@@ -496,4 +496,30 @@ TEST(RtfReader, TheByteAfterALeadByteIsItsTrailByte) {
   }
 }
 
+// Every charset a font names reads in its code page; \ansicpg names the document's, for fonts that name none.
+TEST(RtfReader, EachCharsetReadsInItsCodePage) {
+  const struct {
+    const char* font;  // the font's words
+    const char* bytes;
+    const char* character;
+  } cases[] = {
+      {"\\fcharset238", "\\'8a", "\xc5\xa0"},       {"\\fcharset204", "\\'c4", "\xd0\x94"},
+      {"\\fcharset161", "\\'c1", "\xce\x91"},       {"\\fcharset162", "\\'d0", "\xc4\x9e"},
+      {"\\fcharset177", "\\'e0", "\xd7\x90"},       {"\\fcharset178", "\\'c7", "\xd8\xa7"},
+      {"\\fcharset186", "\\'e0", "\xc4\x85"},       {"\\fcharset163", "\\'c3", "\xc4\x82"},
+      {"\\fcharset222", "\\'a1", "\xe0\xb8\x81"},   {"\\fcharset77", "\\'80", "\xc3\x84"},
+      {"\\fcharset254", "\\'80", "\xc3\x87"},       {"\\fcharset255", "\\'9d", "\xc3\x98"},
+      {"\\fcharset128", "\\'82\\'a0", "\xe3\x81\x82"}, {"\\fcharset129", "\\'c7\\'d1", "\xed\x95\x9c"},
+      {"\\fcharset130", "\\'88a", "\xea\xb0\x80"},  {"\\fcharset134", "\\'d6\\'d0", "\xe4\xb8\xad"},
+      {"\\fcharset136", "\\'a4\\'a4", "\xe4\xb8\xad"}, {"\\fcharset0", "\\'80", "\xe2\x82\xac"},
+      {"\\fcharset1", "\\'80", "\xe2\x82\xac"},     {"\\cpg852", "\\'9f", "\xc4\x8d"},
+      {"\\cpg866", "\\'80", "\xd0\x90"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.font);
+    EXPECT_EQ(Characters(Read(std::string("{\\rtf1\\ansi{\\fonttbl{\\f0") + c.font + " X;}}\\f0 " + c.bytes + "}")),
+              c.character);
+  }
+}
+
 }  // namespace
