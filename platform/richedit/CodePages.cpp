@@ -50,6 +50,8 @@ class Converter {
     size_t left = n, room = sizeof utf32;
     const size_t done = iconv(m_cd, &from, &left, &to, &room);
     if (done == static_cast<size_t>(-1)) return errno == EINVAL ? Outcome::kIncomplete : Outcome::kInvalid;
+    // A converter that composes (1255, 1258) holds a base letter back for a combining mark that may follow.
+    if (iconv(m_cd, nullptr, nullptr, &to, &room) == static_cast<size_t>(-1)) return Outcome::kInvalid;
     if (left != 0 || sizeof utf32 - room != 4) return Outcome::kInvalid;
     out = static_cast<char32_t>(utf32[0] | utf32[1] << 8 | utf32[2] << 16 | static_cast<uint32_t>(utf32[3]) << 24);
     return out == 0 ? Outcome::kInvalid : Outcome::kCharacter;
