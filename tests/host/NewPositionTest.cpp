@@ -227,6 +227,33 @@ TEST_F(NewPosition, SheetsInOtherCodePagesKeepTheirCharacters) {
       << err_;
 }
 
+// The marks the calculation writes into formulas in a font of another code page (Cyrillic) read with their
+// own letters ("ü", not "ь"), and calculating again finds and replaces them: one mark each, as before.
+TEST_F(NewPosition, MarksInAFontOfAnotherCodePageKeepTheirLetters) {
+  dir_.Write("sheets/Cyrillic.rtf",
+             "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset204 "
+             "Arial Cyr;}}{\\colortbl;\\red7\\green13\\blue255;}\\pard\\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par\r\n"
+             "\\cf1 n = @checkmax(2) = 0.00 [m]\\par\r\na = 1\\par\r\na = 2\\cf0\\f0\\par}");
+  const std::string position = Proj("Cyrillic.qxx");
+  const std::string counts = "3 formulas, 1 error mark, 1 check not met, 0 imported values not refreshed, "
+                             "0 exports of undefined names";
+  for (const bool made : {false, true}) {
+    SCOPED_TRACE(made ? "calculated again" : "made from the sheet");
+    if (made)
+      EXPECT_EQ(Tragon({"--output", position}), 3) << err_;
+    else
+      EXPECT_EQ(Tragon({"--output", "--new", position, "--from", dir_.Host("sheets/Cyrillic.rtf")}), 3) << err_;
+    EXPECT_NE(err_.find("tragon2005: " + position + ": " + counts + "\n"), std::string::npos) << err_;
+    const std::string printable = quvotest::ReadHostFile(Proj("Cyrillic.rtf"));
+    const std::vector<std::string> paragraphs = ParagraphsOf(printable);
+    for (const char* text : {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82",
+                             "n = @checkmax(2) = 2.00 [<1.00 Nicht erf\xc3\xbcllt!]",
+                             "a = 2[(a wird \xc3\xbc" "berschrieben mit 2.00)]"})
+      EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), text), paragraphs.end())
+          << text << "\n" << ::testing::PrintToString(paragraphs);
+  }
+}
+
 // LibreOffice reads the printable documents of those positions as the same words in order as the sheets.
 TEST_F(NewPosition, WordProcessorsReadThePrintableDocumentAsTheSheet) {
   const std::string office = quvotest::FindProgram("soffice");
