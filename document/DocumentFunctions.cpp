@@ -143,7 +143,7 @@ CString CheckFunction(CFormula& formula, const Call& call, bool maximum) {
   if (kept)
     mark.Format(maximum ? "[<%.*lf]" : "[>%.*lf]", formula.digits, limit);
   else
-    mark.Format(Translate(kUnmetCheckMarks[maximum ? 0 : 1]), formula.digits, limit);
+    mark.Format(rtfengine::InAnyFont(View(Translate(kUnmetCheckMarks[maximum ? 0 : 1]))), formula.digits, limit);
   WriteMark(formula, mark);
   return call.texts[0];
 }
@@ -172,9 +172,10 @@ CString ReinforcementFunction(CFormula& formula, const Call& call, bool stirrups
       mark.Format(Translate("[%ld-schnittig, $SYMBOL_D$ %ld alle %.1lf cm]"), bars, diameter, spacing);
   } else {
     if (fonts)
-      mark.Format(Translate("[gewählt: %ld \\f%ld %c\\f%ld  %ld]"), bars, symbolFont, 198, arialFont, diameter);
+      mark.Format(rtfengine::InAnyFont(View(Translate("[gewählt: %ld \\f%ld %c\\f%ld  %ld]"))), bars, symbolFont, 198,
+                  arialFont, diameter);
     else
-      mark.Format(Translate("[gewählt: %ld $SYMBOL_D$ %ld]"), bars, diameter);
+      mark.Format(rtfengine::InAnyFont(View(Translate("[gewählt: %ld $SYMBOL_D$ %ld]"))), bars, diameter);
   }
   WriteMark(formula, mark);
   return FormulaNumberText(area);
@@ -367,13 +368,19 @@ void ApplyDocumentFunctions(CFormulaList& list, int i, int session, COrvanParser
 
 CUnmetCheckMarks::CUnmetCheckMarks() {
   static const char kHex[] = "0123456789abcdef";
+  // Both marks end in the same words: each form is searched for once.
+  const auto add = [this](std::string form) {
+    if (std::find(m_texts.begin(), m_texts.end(), form) == m_texts.end()) m_texts.push_back(std::move(form));
+  };
   for (const char* mark : kUnmetCheckMarks) {
     // The mark's fixed text behind the limit (" Nicht erfüllt!]"), which no met check writes: as the
-    // calculation writes it, or with its letters beyond ASCII as "\'hh", as the rich-edit control writes it.
+    // calculation writes it ("\uN?", see InAnyFont), with its letters beyond ASCII as "\'hh", as the rich-edit
+    // control writes them in a font of code page 1252, or as bytes, as older calculations wrote them.
     const CString format = Translate(mark);
     const int limit = format.Find("%.*lf");
     const CString words = limit >= 0 ? format.Mid(limit + 5) : format;
     if (words.IsEmpty()) continue;
+    add(std::string(View(rtfengine::InAnyFont(View(words)))));
     std::string escaped;
     for (const char c : View(words)) {
       const auto b = static_cast<unsigned char>(c);
@@ -385,8 +392,8 @@ CUnmetCheckMarks::CUnmetCheckMarks() {
         escaped += kHex[b & 15];
       }
     }
-    m_texts.emplace_back(View(words));
-    m_texts.push_back(std::move(escaped));
+    add(std::string(View(words)));
+    add(std::move(escaped));
   }
 }
 

@@ -25,5 +25,5 @@ class CUnmetCheckMarks {
   BOOL In(const CFormula& formula) const;
 
  private:
-  std::vector<std::string> m_texts;  // the fixed text of each mark, as written and with "\'hh" escapes
+  std::vector<std::string> m_texts;  // the fixed text of each mark, in each form it may be written in
 };

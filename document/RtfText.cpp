@@ -4,6 +4,7 @@
 
 #include "document/detail/RtfText.h"
 #include "platform/rtfx/rtfx.h"
+#include "platform/win/codepage.h"
 
 namespace rtfengine {
 
@@ -33,6 +34,28 @@ int ReplaceControlWord(CString& text, std::string_view word, std::string_view re
   return count;
 }
 
+namespace {
+
+// The length of the "uN?" (N with an optional minus sign) that InAnyFont writes at the start of the text
+// behind a backslash; 0 when none stands there.
+size_t UnicodeEscapeLength(std::string_view rest) {
+  size_t k = 1;
+  if (rest.empty() || rest[0] != 'u') return 0;
+  if (k < rest.size() && rest[k] == '-') ++k;
+  const size_t digits = k;
+  while (k < rest.size() && IsDigit(rest[k])) ++k;
+  return k > digits && k < rest.size() && rest[k] == '?' ? k + 1 : 0;
+}
+
+// Appends a byte beyond ASCII as InAnyFont writes it.
+void AppendInAnyFont(std::string& out, unsigned char byte) {
+  out += "\\u";
+  out += std::to_string(winplat::Cp1252CodePoint(byte));
+  out += '?';
+}
+
+}  // namespace
+
 bool IsMarkMessage(std::string_view text) {
   const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
   const size_t n = text.size();
@@ -45,6 +68,8 @@ bool IsMarkMessage(std::string_view text) {
       i += 1;
     } else if (rest.size() >= 3 && rest[0] == '\'' && hex(rest[1]) && hex(rest[2])) {
       i += 3;
+    } else if (const size_t unicode = UnicodeEscapeLength(rest)) {
+      i += unicode;
     } else if (rest.substr(0, 4) == "tab ") {
       i += 4;
     } else if (rest.substr(0, 5) == "line ") {
@@ -88,18 +113,37 @@ bool FindErrorMark(std::string_view text, size_t from, BracketPart& mark) {
 }
 
 CString EscapeMarkText(const CString& text) {
-  const std::string escaped = rtfx::EscapePlainText(View(text));
+  const std::string_view in = View(text);
   std::string out;
-  out.reserve(escaped.size());
-  for (const char c : escaped) {
-    switch (c) {
-      case '[': out += "\\'5b"; break;
-      case ']': out += "\\'5d"; break;
-      case '*': out += "\\'2a"; break;
-      case '$': out += "\\'24"; break;
-      case ';': out += "\\'3b"; break;
-      default: out += c;
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    // A run of ASCII escaped as plain text, then the byte beyond ASCII that ends it.
+    size_t end = i;
+    while (end < in.size() && static_cast<unsigned char>(in[end]) < 0x80) ++end;
+    for (const char c : rtfx::EscapePlainText(in.substr(i, end - i))) {
+      switch (c) {
+        case '[': out += "\\'5b"; break;
+        case ']': out += "\\'5d"; break;
+        case '*': out += "\\'2a"; break;
+        case '$': out += "\\'24"; break;
+        case ';': out += "\\'3b"; break;
+        default: out += c;
+      }
     }
+    if (end < in.size()) AppendInAnyFont(out, static_cast<unsigned char>(in[end]));
+    i = end;
+  }
+  return CString(std::string_view(out));
+}
+
+CString InAnyFont(std::string_view rtf) {
+  std::string out;
+  out.reserve(rtf.size() + 8);
+  for (const char c : rtf) {
+    if (static_cast<unsigned char>(c) < 0x80)
+      out += c;
+    else
+      AppendInAnyFont(out, static_cast<unsigned char>(c));
   }
   return CString(std::string_view(out));
 }

@@ -61,6 +61,13 @@ void SayDropped(const std::string& sheet, const std::vector<richedit::RtfDropped
       continue;
     }
     const std::string at = " at byte " + std::to_string(item.offset);
+    if (item.kind == Item::kCharacters) {
+      const bool one = item.entries == 1;
+      Say(sheet, std::to_string(item.entries) + (one ? " character is" : " characters are") + " left out as \"?\": " +
+                     (one ? "its bytes" + at : "their bytes (the first" + at + ")") +
+                     " are no character of the code page they are read in");
+      continue;
+    }
     if (item.kind == Item::kBinary) {
       Say(sheet, "the data of \"\\bin\"" + at + " is left out: it claims " + std::to_string(item.claimed) +
                      " bytes, more than its group holds, and what follows the word is read as the sheet's text");

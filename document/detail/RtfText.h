@@ -35,8 +35,9 @@ struct BracketPart {
 };
 
 // Whether the text can be the message of an error mark: no control character, "[" or "]", and every
-// backslash the start of an escape that EscapeMarkText writes ("\\\\", "\\{", "\\}", "\\'hh", "\\tab ",
-// "\\line "). Letters beyond ASCII, "*" and "$" are allowed: marks of older calculations hold them as they are.
+// backslash the start of an escape that EscapeMarkText writes ("\\\\", "\\{", "\\}", "\\uN?", "\\tab ",
+// "\\line ") or "\\'hh". Letters beyond ASCII, "*" and "$" are allowed: marks of older calculations hold them
+// as they are.
 bool IsMarkMessage(std::string_view text);
 
 // The end of the error mark whose "[" stands at `at` (behind its ")]"), 0 when none begins there. A walk
@@ -83,11 +84,17 @@ bool FindErrorMark(std::string_view text, size_t from, BracketPart& mark);
 // escaped; returns the count.
 int ReplaceControlWord(CString& text, std::string_view word, std::string_view replacement);
 
-// A text put into the RTF inside a mark (a message, a script's text result): RTF-escaped, and the characters
-// that the engine reads in a formula's text ("[", "]", "*", "$") or in a header table (";") written as
-// hexadecimal escapes, so that the mark cannot end early, open a summation range, hold a placeholder or add an
-// entry to a table that a formula run stands in.
+// A text put into the RTF inside a mark (a message, a script's text result): RTF-escaped, its characters
+// beyond ASCII as InAnyFont writes them, and the characters that the engine reads in a formula's text ("[",
+// "]", "*", "$") or in a header table (";") written as hexadecimal escapes, so that the mark cannot end early,
+// open a summation range, hold a placeholder or add an entry to a table that a formula run stands in.
 CString EscapeMarkText(const CString& text);
+
+// RTF that the calculation writes (its marks' words, their format texts): each byte beyond ASCII as the
+// character "\uN?" of its code page 1252 character, which reads as itself whatever code page the run's font has
+// (written as "\'fc" or as the byte, "ü" is "ü" only in a font of code page 1252, "ь" in a Cyrillic one). The
+// rest stays as it is.
+CString InAnyFont(std::string_view rtf);
 
 // A number as it goes back into a formula: positional notation without exponent, the shortest text that
 // reads back to the same double.

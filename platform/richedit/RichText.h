@@ -21,7 +21,7 @@ namespace richedit {
 struct RichCharFormat {
   int fontIndex = 0;        // the number of the font in the document's font table (\fN)
   std::string face;         // the face name the number stood for when the run was read
-  int charset = 0;          // 0 ANSI (code page 1252), 2 symbol
+  int charset = 0;          // the font's \fcharset: 0 ANSI, 2 symbol (the text is the font's bytes), others as read
   int size = 20;            // half-points
   bool autoColor = true;
   COLORREF color = 0;
@@ -142,7 +142,7 @@ struct RichParagraph : RichParaFormat {
 // An entry of a document's font table.
 struct RichFont {
   std::string face;
-  int charset = 0;  // 0 ANSI, 2 symbol
+  int charset = 0;  // as RichCharFormat::charset
   bool operator==(const RichFont& o) const = default;
 };
 

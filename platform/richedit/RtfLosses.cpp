@@ -38,6 +38,10 @@ constexpr LossWords kLossWords[] = {
      "Listenzuordnungen jenseits der Grenze ihrer Tabelle ausgelassen"},
     {K::kBinary, "block of binary data left out", "blocks of binary data left out", "Block binärer Daten ausgelassen",
      "Blöcke binärer Daten ausgelassen"},
+    {K::kCharacters, "character that its code page does not define read as \"?\"",
+     "characters that their code page does not define read as \"?\"",
+     "Zeichen, das seine Codepage nicht kennt, als \"?\" gelesen",
+     "Zeichen, die ihre Codepage nicht kennt, als \"?\" gelesen"},
     {K::kFootnotes, "footnote kept as text at its paragraph's end", "footnotes kept as text at their paragraphs' end",
      "Fußnote als Text am Ende ihres Absatzes übernommen", "Fußnoten als Text am Ende ihrer Absätze übernommen"},
     {K::kEndnotes, "endnote kept as text at its paragraph's end", "endnotes kept as text at their paragraphs' end",
@@ -70,7 +74,8 @@ static_assert(std::size(kLossWords) == K::kKinds, "every kind has its words");
 std::string DescribeLosses(const std::vector<RtfDroppedItem>& dropped, DWORD languageId) {
   std::array<size_t, K::kKinds> counts{};
   for (const RtfDroppedItem& item : dropped) {
-    const bool entries = item.kind >= K::kFirstCounted || (item.kind >= K::kFonts && item.kind <= K::kListOverrides);
+    const bool entries = item.kind >= K::kFirstCounted || item.kind == K::kCharacters ||
+                         (item.kind >= K::kFonts && item.kind <= K::kListOverrides);
     counts[item.kind] += entries ? item.entries : 1;
   }
   const bool english = winplat::IsEnglish(languageId);

@@ -14,12 +14,14 @@
 
 #include <strings.h>
 
+#include "platform/richedit/detail/CodePages.h"
 #include "platform/richedit/detail/Cp1252.h"
 #include "platform/richedit/detail/FontTable.h"
 #include "platform/richedit/RtfTokenizer.h"
 
 namespace richedit {
 
+using detail::CodePage;
 using detail::FromCp1252;
 
 namespace {
@@ -57,6 +59,7 @@ struct ReaderState {
   bool pageBreakBefore = false;
   int list = -1;
   int listLevel = 0;
+  const CodePage* page = nullptr;  // the code page the font's text reads in; nullptr: the document's
 };
 
 struct Color {
@@ -87,7 +90,7 @@ enum class WordKind : unsigned char { kCharacter, kParagraph, kTable, kDestinati
 enum WordOp : unsigned char {
   // character
   kColor, kFont, kSize, kBold, kItalic, kUnicode, kUnicodeSkip, kPlain, kBackground, kUnderline, kUnderlineNone,
-  kWavy, kScript, kNoScript, kHidden, kOffset, kDefaultFont,
+  kWavy, kScript, kNoScript, kHidden, kOffset, kDefaultFont, kCharacterSet, kAnsiCodePage,
   // paragraph
   kParagraphMark, kParagraphDefaults, kAlign, kLeftIndent, kRightIndent, kFirstIndent, kSpaceBefore, kSpaceAfter,
   kLineSpacing, kLineMultiple, kTabStop, kStyle, kListNumber, kInTable, kPageBreak, kPageBreakBefore, kSectionBreak,
@@ -144,6 +147,12 @@ constexpr Keyword kKeywords[] = {
     {"up", K::kCharacter, kOffset, 1},
     {"dn", K::kCharacter, kOffset, -1},
     {"deff", K::kCharacter, kDefaultFont},
+    // The document's character set: the code page of text in fonts that name none.
+    {"ansi", K::kCharacter, kCharacterSet, 1252},
+    {"pc", K::kCharacter, kCharacterSet, 437},
+    {"pca", K::kCharacter, kCharacterSet, 850},
+    {"mac", K::kCharacter, kCharacterSet, 10000},
+    {"ansicpg", K::kCharacter, kAnsiCodePage},
 
     {"par", K::kParagraph, kParagraphMark},
     {"pard", K::kParagraph, kParagraphDefaults},
@@ -308,6 +317,8 @@ class RtfReader {
 
   RichDocument Run(bool* finalBreak, RtfReadStatus* status) {
     for (RtfToken t = m_tokens.Next(); t.type != RtfToken::kEnd; t = m_tokens.Next()) {
+      if (m_lead && t.type != RtfToken::kText && t.type != RtfToken::kHex && TrailOfLead(t.type, t.begin, t.end))
+        continue;
       if (t.type == RtfToken::kOpen) {
         if (!m_started) {
           m_started = true;
@@ -336,16 +347,22 @@ class RtfReader {
       } else if (t.type == RtfToken::kText) {
         TextRun(t.begin, t.end);
       } else if (t.type == RtfToken::kHex) {
-        Text(t.hex);
+        TextByte(t.hex, false, t.begin);
       } else if (t.type == RtfToken::kSymbol) {
         if (t.end > t.begin + 1) ControlSymbol(m_in[t.begin + 1]);
       } else {
-        ControlWord(t);
+        ControlWord(t.word, t.begin, t.hasParam, t.param);
       }
     }
     // Fields and notes whose groups do not close end with the input, as does a table.
     while (!m_fields.empty()) FieldEnded();
     if (m_note) EndNote();
+    if (m_lead) LeadAlone();
+    if (m_unreadable > 0) {
+      m_dropped = true;
+      if (m_droppedItems)
+        m_droppedItems->push_back(RtfDroppedItem{RtfDroppedItem::kCharacters, m_unreadableAt, true, m_unreadable});
+    }
     TableEnded(RtfDroppedItem::kFonts, m_fontTable);
     TableEnded(RtfDroppedItem::kColors, m_colorTable);
     TableEnded(RtfDroppedItem::kStyles, m_styleTable);
@@ -413,13 +430,17 @@ class RtfReader {
       while (!m_fontName.empty() && (m_fontName.back() == ' ' || m_fontName.back() == ';')) m_fontName.pop_back();
       // Symbol is the symbol font whatever charset its entry gives (by the name the writer gives it).
       if (strcasecmp(detail::FontTableName(m_fontName).c_str(), "Symbol") == 0) m_fontCharset = 2;
+      // A font without a charset is ANSI (0) in the document: its text is read into characters.
+      const RichFont font{m_fontName, std::max(m_fontCharset, 0)};
       auto it = m_fonts.find(m_fontNumber);
       if (it != m_fonts.end()) {
-        m_doc.fonts[it->second] = {m_fontName, m_fontCharset};
+        m_doc.fonts[it->second] = font;
+        m_fontPages[it->second] = EntryPage();
         m_fontsChangedLate |= m_handedOver;
       } else if (m_fonts.size() < m_limits.maxTableEntries) {
         m_fonts.emplace(m_fontNumber, m_doc.fonts.size());
-        m_doc.fonts.push_back({m_fontName, m_fontCharset});
+        m_doc.fonts.push_back(font);
+        m_fontPages.push_back(EntryPage());
         m_fontsChangedLate |= m_handedOver;
       } else {
         ++m_fontTable.beyond;
@@ -506,7 +527,8 @@ class RtfReader {
     s.para.numberingStyle = f.numberingStyle;
   }
 
-  void Text(unsigned char b) {
+  // A byte of text at `at` as it stands alone (a double-byte code page's lead byte has been taken by TextByte).
+  void Text(unsigned char b, size_t at = 0) {
     m_groupFresh = false;
     if (m_skipChars > 0) {
       --m_skipChars;
@@ -515,7 +537,10 @@ class RtfReader {
     ReaderState& s = Cur();
     switch (s.dest) {
       case kBody:
-        Append(s.fmt.charset == 2 ? static_cast<char32_t>(b) : FromCp1252(b));
+        if (s.fmt.charset == 2 || b < 0x80)
+          Append(b);
+        else
+          Append((s.page ? s.page : m_docPage)->Single(b), at);
         break;
       case kFontTable:
         if (b == ';') {
@@ -622,26 +647,140 @@ class RtfReader {
     return std::any_of(p.runs.begin(), p.runs.end(), [](const RichRun& r) { return !r.text.empty(); });
   }
 
+  // A character read from the bytes at `at`: 0 where their code page defines none, which is read as "?".
+  void Append(char32_t c, size_t at) {
+    if (c == 0) c = Unreadable(at);
+    Append(c);
+  }
+
+  // A character whose bytes at `at` are none of their code page: "?", counted.
+  char32_t Unreadable(size_t at) {
+    if (m_unreadable++ == 0) m_unreadableAt = at;
+    return U'?';
+  }
+
+  // The code page of text bytes where they are read now: the font table's entry's, the font's elsewhere;
+  // nullptr for a symbol font, whose text is its bytes.
+  const CodePage* TextPage() {
+    const ReaderState& s = Cur();
+    if (s.dest == kFontTable) {
+      if (m_fontCharset == 2) return nullptr;
+      const CodePage* entry = EntryPage();
+      return entry ? entry : m_docPage;
+    }
+    if (s.fmt.charset == 2) return nullptr;
+    return s.page ? s.page : m_docPage;
+  }
+
+  // The code page the font table's entry being read names by its \cpg or charset; nullptr: the document's
+  // (ANSI names 1252 in an ANSI document, the document's own code page in one of the PC's or the Macintosh's).
+  const CodePage* EntryPage() const {
+    if (m_fontCodePage > 0)
+      if (const CodePage* page = CodePage::Of(m_fontCodePage)) return page;
+    if (m_fontCharset == 0 && !m_ansiDocument) return nullptr;
+    const int number = detail::CharsetCodePage(m_fontCharset);
+    return number ? CodePage::Of(number) : nullptr;
+  }
+
+  // A byte of text (raw, "\'hh" or an escaped symbol) at `at`. A double-byte code page's lead byte waits for
+  // the byte after it, which is its trail byte (see TrailOfLead); CR and LF between them are passed over.
+  void TextByte(unsigned char b, bool raw, size_t at) {
+    if (m_skipChars > 0) {
+      Text(b, at);  // the fallback of a \u character
+      return;
+    }
+    if (m_lead) {
+      if (m_leadPage->Trail(b)) {
+        Pair(b);
+        return;
+      }
+      LeadAlone();
+    }
+    const CodePage* page = b >= 0x80 ? TextPage() : nullptr;
+    if (page && page->Lead(b)) {
+      m_lead = b;
+      m_leadRaw = raw;
+      m_leadAt = at;
+      m_leadPage = page;
+      return;
+    }
+    Text(b, at);
+  }
+
+  // The waiting lead byte with its trail byte: one character of the body; in a header table both bytes.
+  void Pair(unsigned char trail) {
+    const unsigned char lead = m_lead;
+    m_lead = 0;
+    if (Cur().dest == kBody) {
+      m_groupFresh = false;
+      Append(m_leadPage->Pair(lead, trail), m_leadAt);
+      return;
+    }
+    Text(lead, m_leadAt);
+    Text(trail, m_leadAt);
+  }
+
+  // A lead byte that no trail byte follows: "?" in the body.
+  void LeadAlone() {
+    const unsigned char lead = m_lead;
+    m_lead = 0;
+    if (Cur().dest == kBody) {
+      m_groupFresh = false;
+      Append(0, m_leadAt);
+      return;
+    }
+    Text(lead, m_leadAt);
+  }
+
+  // A lead byte waits, and a token other than text begins: its first byte is the trail byte where the lead
+  // byte came raw (a raw "{", "}" or backslash after it is text, never RTF), as is the character of an
+  // escaped backslash or brace after a lead byte written "\'hh". Otherwise the lead byte stands alone. True
+  // when the token (its type and bytes) was taken so. (Apart from the token loop, which then keeps its token
+  // in registers.)
+  [[gnu::noinline]] bool TrailOfLead(RtfToken::Type type, size_t begin, size_t end) {
+    if (m_leadRaw) {
+      const auto b = static_cast<unsigned char>(m_in[begin]);
+      if (m_leadPage->Trail(b)) {
+        Pair(b);
+        m_tokens.Seek(begin + 1);
+        return true;
+      }
+    } else if (type == RtfToken::kSymbol && end == begin + 2) {
+      const auto b = static_cast<unsigned char>(m_in[begin + 1]);
+      if ((b == '\\' || b == '{' || b == '}') && m_leadPage->Trail(b)) {
+        Pair(b);
+        return true;
+      }
+    }
+    LeadAlone();
+    return false;
+  }
+
   // A run of text (a line end or NUL comes alone): line ends are no text; body text goes in at once.
   void TextRun(size_t begin, size_t end) {
     const char c = m_in[begin];
     if (c == '\r' || c == '\n') return;
-    for (size_t i = begin; i < end;) {
+    for (size_t i = begin; i < end; ++i) {
       if (m_in[i] != '\0' && m_skipChars == 0 && Cur().dest == kBody) {
         Bytes(i, end);
         return;
       }
-      Text(static_cast<unsigned char>(m_in[i++]));
+      TextByte(static_cast<unsigned char>(m_in[i]), true, i);
     }
   }
 
   // Body text [begin, end), at once.
   void Bytes(size_t begin, size_t end) {
     if (m_gap) Separate(static_cast<unsigned char>(m_in[begin]));
+    const CodePage* page = m_lead ? m_leadPage : TextPage();
+    if (page && page->Number() != 1252) {
+      CodePageBytes(begin, end, *page);
+      return;
+    }
     std::u32string* text = RunText();
     if (!text) return;
     m_chars += end - begin;
-    const bool symbol = Cur().fmt.charset == 2;
+    const bool symbol = !page;
     char32_t chunk[256];
     for (size_t i = begin; i < end;) {
       size_t k = 0;
@@ -651,6 +790,39 @@ class RtfReader {
       }
       text->append(chunk, k);
     }
+  }
+
+  // Body text [begin, end) in a code page other than 1252 (or after a lead byte that waits for its trail).
+  void CodePageBytes(size_t begin, size_t end, const CodePage& page) {
+    size_t i = begin;
+    for (; i < end && m_lead; ++i) TextByte(static_cast<unsigned char>(m_in[i]), true, i);
+    std::u32string* text = RunText();
+    if (!text) return;
+    const size_t before = text->size();
+    for (; i < end; ++i) {
+      const auto b = static_cast<unsigned char>(m_in[i]);
+      if (b < 0x80) {
+        text->push_back(b);
+      } else if (page.Lead(b)) {
+        if (i + 1 == end) {  // its trail byte follows the run
+          m_chars += text->size() - before;
+          TextByte(b, true, i);
+          return;
+        }
+        const auto trail = static_cast<unsigned char>(m_in[i + 1]);
+        if (!page.Trail(trail)) {
+          text->push_back(Unreadable(i));
+          continue;
+        }
+        const char32_t c = page.Pair(b, trail);
+        text->push_back(c ? c : Unreadable(i));
+        ++i;
+      } else {
+        const char32_t c = page.Single(b);
+        text->push_back(c ? c : Unreadable(i));
+      }
+    }
+    m_chars += text->size() - before;
   }
 
   // The layout in force when a paragraph ends is the paragraph's.
@@ -908,20 +1080,22 @@ class RtfReader {
     }
   }
 
-  void ControlWord(const RtfToken& t) {
-    const Keyword* k = FindKeyword(t.word);
-    m_wordStart = t.begin;
+  // A control word at `begin` with its number. (Its token's parts come apart, so that the token loop keeps its
+  // token in registers.)
+  void ControlWord(std::string_view word, size_t begin, bool hasParam, long long param) {
+    const Keyword* k = FindKeyword(word);
+    m_wordStart = begin;
     const bool star = m_star;
     m_star = false;
     if (star && k &&
         (k->starred == Starred::kRead || (k->starred == Starred::kReadInBody && m_starFrom == kBody)))
       Cur().dest = m_starFrom;
     WordParam p;
-    p.has = t.hasParam;
-    p.value = t.param;
-    p.clamped = Clamp(t.param, INT_MIN, INT_MAX);
-    p.on = !t.hasParam || t.param != 0;
-    Word(t.word, k, p);
+    p.has = hasParam;
+    p.value = param;
+    p.clamped = Clamp(param, INT_MIN, INT_MAX);
+    p.on = !hasParam || param != 0;
+    Word(word, k, p);
   }
 
   void Symbol(char32_t c) {
@@ -938,12 +1112,14 @@ class RtfReader {
     auto it = m_fonts.find(number);
     if (it == m_fonts.end()) {
       s.fmt.fontIndex = number;
+      s.page = nullptr;
       return;
     }
     const RichFont& font = m_doc.fonts[it->second];
     s.fmt.fontIndex = static_cast<int>(it->second);
     s.fmt.face = font.face;
     s.fmt.charset = font.charset;
+    s.page = m_fontPages[it->second];
   }
 
   bool ColorAt(long long index, COLORREF& out) const {
@@ -1145,6 +1321,15 @@ class RtfReader {
       case kHidden: s.fmt.hidden = p.on; break;
       case kOffset: s.fmt.offset = k.value * Clamp(p.has ? p.value : 6, 0, kMaxHalfPoints); break;
       case kDefaultFont: m_deff = p.clamped; break;
+      case kCharacterSet: {
+        m_ansiDocument = k.value == 1252;
+        const CodePage* page = CodePage::Of(k.value);
+        m_docPage = page ? page : CodePage::Of(1252);
+        break;
+      }
+      case kAnsiCodePage:
+        if (const CodePage* page = CodePage::Of(p.clamped)) m_docPage = page;
+        break;
       default: break;
     }
   }
@@ -1552,10 +1737,13 @@ class RtfReader {
     if (Is(w, "f")) {
       CommitFont();
       m_fontNumber = p;
-      m_fontCharset = 0;
+      m_fontCharset = -1;
+      m_fontCodePage = 0;
       m_fontPending = true;
     } else if (Is(w, "fcharset")) {
-      m_fontCharset = p;
+      m_fontCharset = std::max(p, 0);
+    } else if (Is(w, "cpg")) {
+      m_fontCodePage = p;
     }
   }
 
@@ -1640,7 +1828,9 @@ class RtfReader {
   bool m_handedOver = false, m_fontsChangedLate = false;
   RichDocument m_doc;
   std::map<int, size_t> m_fonts;  // \fN -> the font's place in the document's table
-  int m_fontNumber = -1, m_fontCharset = 0;
+  std::vector<const CodePage*> m_fontPages;  // the code page of each font of the table; nullptr: the document's
+  int m_fontNumber = -1, m_fontCharset = -1;  // the entry being read; its charset, -1 while it names none
+  int m_fontCodePage = 0;                     // its \cpg, 0 while it names none
   bool m_fontPending = false;  // a font of the table whose entry has not ended yet
   std::string m_fontName;
   int m_deff = 0;
@@ -1648,6 +1838,13 @@ class RtfReader {
   std::vector<Color> m_colors;
   Color m_color;
   TableCount m_fontTable, m_colorTable, m_styleTable, m_listTable, m_overrideTable;
+  size_t m_unreadable = 0, m_unreadableAt = 0;    // the characters read as "?", where the first one stands
+  const CodePage* m_docPage = CodePage::Of(1252);  // the document's code page
+  bool m_ansiDocument = true;                      // the document's character set is ANSI (not \pc, \pca, \mac)
+  unsigned char m_lead = 0;                        // a lead byte that waits for its trail byte, 0 for none
+  bool m_leadRaw = false;                          // it came raw, not as "\'hh"
+  size_t m_leadAt = 0;
+  const CodePage* m_leadPage = nullptr;            // its code page
   size_t m_styleEntries = 0, m_listEntries = 0, m_overrideEntries = 0;  // the entries kept of each kind
   std::map<int, int> m_styleMap;  // style number -> heading level
   int m_styleNumber = -1;

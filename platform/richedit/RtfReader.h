@@ -22,18 +22,20 @@ enum class RtfReadStatus {
   kTooLarge,       // the input exceeded maxBytes: nothing was read
   kItemsDropped,   // an embedded item exceeded maxObject, or its group did not close, and was left out; or
                    // a header table held more than maxTableEntries entries; or the data of a "\bin" claimed
-                   // more than its group holds; or something the model cannot hold was kept as text or left
-                   // out (the counted kinds of RtfDroppedItem)
+                   // more than its group holds; or bytes of text were no character of their code page; or
+                   // something the model cannot hold was kept as text or left out (the counted kinds of
+                   // RtfDroppedItem)
 };
 
-// What was left out: an embedded item, the entries of a header table beyond maxTableEntries, or the data of
+// What was left out: an embedded item, the entries of a header table beyond maxTableEntries, the data of
 // a "\bin" that claims more than its group holds (it runs past the group's end or the input's), of which
-// none is taken: the reading goes on behind the word. From kFootnotes on, the kinds are counted: what a word
-// processor wrote that the model cannot hold as such, kept as text at its place or left out; one item per
-// kind, `entries` telling how many, `offset` where the first stands.
+// none is taken: the reading goes on behind the word; or characters whose bytes their code page does not
+// define (a lead byte without its trail byte too), each read as "?". From kFootnotes on, the kinds are
+// counted: what a word processor wrote that the model cannot hold as such, kept as text at its place or left
+// out; one item per kind, `entries` telling how many, `offset` where the first stands.
 struct RtfDroppedItem {
   enum Kind {
-    kPicture, kObject, kFonts, kColors, kStyles, kLists, kListOverrides, kBinary,
+    kPicture, kObject, kFonts, kColors, kStyles, kLists, kListOverrides, kBinary, kCharacters,
     // Counted:
     kFootnotes,         // footnotes (\footnote), kept as text at their paragraph's end, their mark in front
     kEndnotes,          // endnotes (\footnote\ftnalt), the same
@@ -52,12 +54,14 @@ struct RtfDroppedItem {
   };
   static constexpr Kind kFirstCounted = kFootnotes;
   Kind kind = kPicture;  // \pict, \object, the entries of \fonttbl, \colortbl, \stylesheet, \listtable or
-                         // \listoverridetable, the data of \bin; or a counted kind
-  size_t offset = 0;     // where its group (of table entries: the table's group; of \bin: the word; of a
-                         // counted kind: the first one's word) opens in the input
+                         // \listoverridetable, the data of \bin, characters read as "?"; or a counted kind
+  size_t offset = 0;     // where its group (of table entries: the table's group; of \bin: the word; of
+                         // characters: the first one's bytes; of a counted kind: the first one's word) opens in
+                         // the input
   bool closed = true;    // an item: false when its group does not close before the input ends; otherwise it
                          // exceeded maxObject or holds `binary`
-  size_t entries = 0;    // table entries: how many were left out; a counted kind: how many there were
+  size_t entries = 0;    // table entries, characters: how many were left out; a counted kind: how many there
+                         // were
   size_t binary = static_cast<size_t>(-1);  // an item: where a "\bin" inside it that claims more than its
                                             // group holds begins (none: -1)
   long long claimed = 0;  // \bin: the bytes it claims
@@ -70,7 +74,11 @@ std::string DescribeLosses(const std::vector<RtfDroppedItem>& dropped, DWORD lan
 
 // Reads RTF into a document. `base` is the format \plain and the start take apart from the font and size
 // that the RTF sets. Unknown words are ignored, missing closing braces end at the input's end, text after
-// the outermost group (a trailing NUL) is ignored. A \par with nothing but group ends, blanks and NULs after
+// the outermost group (a trailing NUL) is ignored. Bytes of text (raw and "\'hh") read in their font's code
+// page: its \cpg, else its \fcharset's (see detail::CharsetCodePage; ANSI is 1252 in an \ansi document), else
+// the document's (\ansicpgN, \pc 437, \pca 850, \mac Mac Roman; 1252 without any). In a double-byte code page
+// the byte after a lead byte is its trail byte, never RTF: a raw "{", "}" or backslash after a raw lead byte,
+// the escaped one or "\'hh" after one written "\'hh". A \par with nothing but group ends, blanks and NULs after
 // it ends the last paragraph and opens no empty one; `finalBreak` tells whether the text ended so (a caller
 // inserting the document as a piece adds that paragraph mark). A symbol font's text is the font's bytes:
 // a font named Symbol is charset 2 whatever its entry says, and in it \uN of U+F020..U+F0FF or of a character
@@ -83,7 +91,7 @@ std::string DescribeLosses(const std::vector<RtfDroppedItem>& dropped, DWORD lan
 // `dropped`, when given, lists what was left out: embedded items, per header table the entries beyond
 // maxTableEntries (text in such a colour has the automatic colour, text in such a font keeps the face around
 // it, a paragraph in such a style is no heading, one in such a list has no numbering), "\bin" words whose
-// data was not taken, and the counted kinds.
+// data was not taken, the count of characters read as "?", and the counted kinds.
 RichDocument ReadRtf(const std::string& bytes, const RichCharFormat& base, int align, bool* finalBreak = nullptr,
                      const RtfReadLimits& limits = RtfReadLimits(), RtfReadStatus* status = nullptr,
                      std::vector<RtfDroppedItem>* dropped = nullptr);

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/richedit/detail/CodePages.h"
 #include "platform/richedit/detail/Cp1252.h"
 #include "platform/richedit/detail/FontTable.h"
 #include "platform/win/winplat_memory.h"
@@ -265,6 +266,15 @@ class RtfWriter {
       return;
     }
     const bool symbol = r.format.charset == 2;
+    // A font of another charset reads "\'hh" in its own code page: a character goes as its byte of code page
+    // 1252 only where that code page gives the byte the same character (as a word processor reads it with
+    // either charset), else as \uN.
+    if (r.format.charset != m_pageCharset) {
+      m_pageCharset = r.format.charset;
+      m_page = detail::ProfileCodePage(m_pageCharset);
+    }
+    const detail::CodePage* page = symbol ? nullptr : m_page;
+    const bool ansi = page && page->Number() == 1252;
     for (char32_t c : r.text) {
       if (c == '\\' || c == '{' || c == '}') {
         m_body += '\\';
@@ -278,7 +288,7 @@ class RtfWriter {
         if (m_space) m_body += ' ';
         m_body += static_cast<char>(c);
         m_space = false;
-      } else if (c < 0x20 || (symbol ? c < 0x100 : detail::InCp1252(c))) {
+      } else if (c < 0x20 || (symbol ? c < 0x100 : detail::InCp1252(c) && (ansi || InPage(*page, c)))) {
         const auto b = static_cast<unsigned char>(symbol || c < 0x20 ? c : static_cast<char32_t>(detail::ToCp1252(c)));
         m_body += "\\'";
         m_body += kHex[b >> 4];
@@ -295,6 +305,11 @@ class RtfWriter {
         m_space = false;
       }
     }
+  }
+
+  // Whether the character's byte of code page 1252 is the same character in the code page.
+  static bool InPage(const detail::CodePage& page, char32_t c) {
+    return page.Single(static_cast<unsigned char>(detail::ToCp1252(c))) == c;
   }
 
   void Unicode(char32_t unit) {
@@ -335,6 +350,8 @@ class RtfWriter {
   std::vector<std::pair<std::string, int>> m_fonts;
   std::string m_lastFace;  // the face FontIndex looked up last, its charset and number
   int m_lastCharset = 0, m_lastFont = -1;
+  int m_pageCharset = -1;                    // the charset of the last run written, and its code page
+  const detail::CodePage* m_page = nullptr;
   std::vector<COLORREF> m_colors;
   std::vector<int> m_styles;
 };

@@ -29,8 +29,10 @@
 //   [\clbrdrt|\clbrdrl|\clbrdrb|\clbrdrr "\brdrs"|"\brdrdb" [\brdrwN]]... and shading [\clcbpatN] before "\cellxN",
 //   then "\pard\intbl", cells ending "\cell", the row ending "\cell\row" CRLF; paragraphs inside a cell end "\par" CRLF.
 // - Text: a space follows control words before literal text; '\', '{', '}' escaped; tab "\tab", line break
-//   "\line"; bytes above 127 and below 32 as \'hh (code page 1252; in a symbol-charset run the character is
-//   the byte); other characters \uN? (N a signed 16-bit number); beyond 16 bits a surrogate pair \uH?\uL?.
+//   "\line"; bytes above 127 and below 32 as \'hh (code page 1252, in a font of another charset only where
+//   its code page gives the byte the same character; in a symbol-charset run the character is the byte);
+//   other characters \uN? (N a signed 16-bit number); beyond 16 bits a surrogate pair \uH?\uL?. No text byte
+//   above 127 is written as it is.
 // - Embedded items: their RTF group as read, unchanged.
 // - The stream ends with "}" and one NUL.
 #pragma once

@@ -99,7 +99,7 @@ TEST(EngineRoundTrip, CalculationsRepeatedThroughTheControlSettle) {
 
 // The summary of a calculated text as the control writes it: a wavy underline left on over a paragraph
 // mark marks the next formula too, one switched off before its text does not; a check's mark with its
-// letters written as \'hh is a check not met.
+// letters written as bytes, as \'hh or as \uN? is a check not met.
 TEST(EngineRoundTrip, SummaryReadsTheControlsFlatSwitches) {
   const struct {
     const char* rule;
@@ -115,9 +115,10 @@ TEST(EngineRoundTrip, SummaryReadsTheControlsFlatSwitches) {
       {"an escaped switch is text", "\\cf1 e = 1 = 1 \\\\ulwave\\par\r\nf = 2 = 2\\cf0", 0, 0},
       {"a wavy underline in plain text before the formulas",
        "\\ulwave Hinweis\\par\r\n\\cf1 a = 1 = 1\\cf0\\ulnone", 1, 0},
-      {"check marks as the calculation and as the control write them",
+      {"check marks as calculations and the control write them",
        "\\cf1 m = @checkmax(2) = 2.00[<1.00 Nicht erf\xfcllt!]\\par\r\n"
-       "n = @checkmax(2) = 2.00[<1.00 Nicht erf\\'fcllt!]\\par\r\no = @checkmin(2) = 2.00[>1.00]\\cf0", 0, 2},
+       "n = @checkmax(2) = 2.00[<1.00 Nicht erf\\'fcllt!]\\par\r\no = @checkmin(2) = 2.00[>1.00]\\par\r\n"
+       "p = @checkmax(2) = 2.00[<1.00 Nicht erf\\u252?llt!]\\cf0", 0, 3},
   };
   for (const auto& c : cases) {
     const FormulaSummary summary = Summary(Doc(c.body));

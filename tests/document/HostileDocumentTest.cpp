@@ -113,7 +113,7 @@ TEST_F(HostileDocument, ResultsBeyondTheDoubleRangeAreFoundAgain) {
                                     m_session.Handle())
                                 .text;
   EXPECT_EQ(Body(first), "\\cf1 h = 0 - 10^400\\cf0  \\cf1 b = h = -inf\\cf0  \\cf1 2*b = -inf\\cf0  "
-                         "\\cf1 c = b + 1 = -inf\\cf0  \\cf1\\ulwave b = 3[(b wird \\'fcberschrieben mit 3.00)]\\ulnone \\cf0");
+                         "\\cf1 c = b + 1 = -inf\\cf0  \\cf1\\ulwave b = 3[(b wird \\u252?berschrieben mit 3.00)]\\ulnone \\cf0");
   EXPECT_EQ(RunPass(first, m_session.Handle()).text, first);
 }
 
@@ -142,7 +142,7 @@ TEST_F(HostileDocument, ResultsSplitByUnderlineWordsSettle) {
       {"\\cf1\\ulwave h = 2\\ulnone \\cf0", "\\cf1 h = 2\\cf0"},
       {"\\cf1  h=# .\\cf0", "\\cf1\\ulwave  h=#[(Unerlaubtes Zeichen ('.'))] .\\ulnone \\cf0"},  // the blank stays text
       // A letter behind the colour word belongs to its control run: the underline goes at the run's end.
-      {"\\cf1 b=3\\cf1l b=#\\cf0", "\\cf1 b=3\\cf1l\\ulwave b=0.00[(b wird \\'fcberschrieben mit 0.00)]\\ulnone \\cf0"},
+      {"\\cf1 b=3\\cf1l b=#\\cf0", "\\cf1 b=3\\cf1l\\ulwave b=0.00[(b wird \\u252?berschrieben mit 0.00)]\\ulnone \\cf0"},
       // The first ".#" is the result, not the later one, which cuts the formula: its text stays as written.
       {"\\cf1 b=.\\ # .#\\cf0", "\\cf1\\ulwave b=.\\ #[(Unerlaubtes Zeichen ('.'))] .#\\ulnone \\cf0"},
   };
@@ -175,7 +175,7 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
       {"a paragraph end inside a bracketed part cuts the formula there; the underline word glued to it is the "
        "next formula's",
        "\\cf1 h = s = 0 [m\\par\\ulwave\nh = -1\\cf0",
-       "\\cf1\\ulwave h = s = 0[('s' nicht definiert)] [m\\ulnone \\par\\ulwave\nh = -1[(h wird \\'fcberschrieben mit "
+       "\\cf1\\ulwave h = s = 0[('s' nicht definiert)] [m\\ulnone \\par\\ulwave\nh = -1[(h wird \\u252?berschrieben mit "
        "-1.00)]\\ulnone \\cf0"},
       {"a check mark replaces the last bracketed part, never the error mark behind the result",
        "\\cf1 n = @checkmax(1;4) + q [] = 0\\cf0",
@@ -217,12 +217,12 @@ TEST_F(HostileDocument, EngineMarksAreFoundAgainAndNothingElse) {
        "\\cf1\\ulwave x = 2\\b\\\\ulnone = 0[(Unerlaubtes Zeichen ('\\\\'))]\\ulnone \\cf0"},
       {"the underline at the end of a colour word's run goes before an unpaired backslash, which would escape it",
        "\\cf1=\\\\\\ x = 2\\'b7\\cf0",
-       "\\cf1=\\\\\\ulwave\\ x = 2[(Unerlaubtes Zeichen ('\\'b7'))]\\'b7\\ulnone\\cf0"},
+       "\\cf1=\\\\\\ulwave\\ x = 2[(Unerlaubtes Zeichen ('\\u183?'))]\\'b7\\ulnone\\cf0"},
       {"a \\uN character among an old result's words goes behind the new result without a blank (it would be text)",
        "\\cf1 b = 3\\p = 3\\p?\\u-8704?5\x01\\par\r\nb = 3\\cf0",
        "\\cf1 b = 3\\p = 3\\p? \\u-8704?\x01\\par\r\nb = 3\\cf0"},
       {"a bracketed part inside a result's number is no unit: what follows it cuts the formula",
-       "\\cf1 h = 0,3[x]3\\'bb5\\cf0", "\\cf1\\ulwave h = 0,3[x]3[(Unerlaubtes Zeichen ('\\'bb'))]\\'bb5\\ulnone\\cf0"},
+       "\\cf1 h = 0,3[x]3\\'bb5\\cf0", "\\cf1\\ulwave h = 0,3[x]3[(Unerlaubtes Zeichen ('\\u187?'))]\\'bb5\\ulnone\\cf0"},
       {"every error mark goes where none stands behind a result (one a calculation would change the text each time)",
        "\\cf1 x = 2 [(a)] * [(b)] 3\\cf0", "\\cf1 x = 2  *  3\\cf0"},
       {"a font switch inside a bracketed part of an old result stays, behind the new result",
@@ -274,11 +274,11 @@ TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
        "\\cf1 x = @checkmax(1) = 1 [<1/*S+*/]\\cf0 \\cf1 a = 1\\cf0 /*S-*/ \\cf1 s = SUMME = 1\\cf0"},
       {"a reinforcement mark inside a Symbol run switches back to the Symbol font behind its own switches",
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 0.00 \\f1 [cm2]\\cf0 \\cf1 c = b = 0\\cf0",
-       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12\\f1 ]\\cf0 "
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\\u228?hlt: 3 \\f1 \xc6\\f0  12\\f1 ]\\cf0 "
        "\\cf1 c = b = 5\\cf0"},
       {"a reinforcement mark ends in the font the part ended in, also behind a switch to a font the table lacks",
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 0.00 \\f1 [m\\f10 ]\\cf0 \\cf1 c = b = 0\\cf0",
-       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12\\f10\\f1 ]\\cf0 "
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\\u228?hlt: 3 \\f1 \xc6\\f0  12\\f10\\f1 ]\\cf0 "
        "\\cf1 c = b = 5\\cf0"},
       {"two reinforcement marks in turn inside a Symbol run: the second keeps what the first wrote",
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) + @druckeasb(2;10;15) = 0.00 \\f1 [cm2]\\cf0 \\cf1 c = b = 0\\cf0",
@@ -288,11 +288,11 @@ TEST_F(HostileDocument, FunctionMarksLeaveTheTextBehindThemAsItWasRead) {
        "{\\cf1 x = @checkmax(1) = 0 [m}\\cf0  text", "{\\cf1 x = @checkmax(1) = 1 [<1}]\\cf0  text"},
       {"a reinforcement mark appended behind a switch to the Symbol font that ends the formula switches back to it",
        "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 0.00 \\f1\\cf0 \\cf1 c = b = 0\\cf0",
-       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12\\f1 ]\\cf0 "
+       "\\cf1 beta = 5\\cf0  \\cf1 as = @druckeas(3;12) = 3.39 \\f1 [gew\\u228?hlt: 3 \\f1 \xc6\\f0  12\\f1 ]\\cf0 "
        "\\cf1 c = b = 5\\cf0"},
       {"a reinforcement mark keeps the switches of the part behind its own, and only those",
        "\\cf1 as = @druckeas(3;12) = 0.00 [\\f1 a\\f0 b]\\cf0",
-       "\\cf1 as = @druckeas(3;12) = 3.39 [gew\xe4hlt: 3 \\f1 \xc6\\f0  12]\\cf0"},
+       "\\cf1 as = @druckeas(3;12) = 3.39 [gew\\u228?hlt: 3 \\f1 \xc6\\f0  12]\\cf0"},
       {"a check mark in place of a reinforcement mark keeps its switches",
        "\\cf1 as = @druckeas(3;12) + @checkmax(1) = 0.00 [cm2]\\cf0",
        "\\cf1 as = @druckeas(3;12) + @checkmax(1) = 4.39 [<1.00\\f1\\f0 ]\\cf0"},
@@ -330,7 +330,7 @@ TEST_F(HostileDocument, AFormulaRunEndsBeforeAFontTableItRunsInto) {
   const std::string text = "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 n = @checkmax(2) = 0 [m "
                            "{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}\\cf0 Text\\par}";
   const std::string first = enginetest::RunDirectPass(text, m_session.Handle()).text;
-  EXPECT_EQ(first, "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 n = @checkmax(2) = 2 [<1 Nicht erf\xfcllt!]"
+  EXPECT_EQ(first, "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}\\cf1 n = @checkmax(2) = 2 [<1 Nicht erf\\u252?llt!]"
                    "{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}\\cf0 Text\\par}");
   EXPECT_EQ(enginetest::RunDirectPass(first, m_session.Handle()).text, first);
 }

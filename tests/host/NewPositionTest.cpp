@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "host/NewPosition.h"
 #include "platform/qxdom/qxdom.h"
+#include "platform/richedit/RtfReader.h"
 #include "platform/win/pathmap.h"
 #include "tests/host/SourceFile.h"
 #include "tests/support/Programs.h"
@@ -291,6 +293,128 @@ TEST_F(NewPosition, LibreOfficeReadsTheWordsOfEverySheetInItsPrintableDocument) 
     const auto kept = keptAsText.find(k.name);
     if (kept == keptAsText.end()) continue;
     for (const char* line : kept->second) EXPECT_NE(printableText.find(line), std::string::npos) << line << "\n" << printableText;
+  }
+}
+
+// Sheets other programs wrote in other code pages (tests/host/fixtures/codepages): the text of each in UTF-8,
+// and whether LibreOffice reads the sheet itself so (it reads an ANSI font of a \pca document in code page
+// 1252, and takes the raw trail backslash of a Big5 character for RTF).
+const struct CodePageSheet {
+  const char* sheet;
+  const char* text;
+  bool officeReadsIt;
+} kCodePageSheets[] = {
+    {"pc437", "Toleranz \xc2\xb1 0,5; \xe2\x89\xa5 3 \xe2\x89\xa4 4 Gr\xc3\xbcn \xc3\x9f", true},
+    {"pca850", "Fa\xc3\xa7" "ade d\xc3\xa9j\xc3\xa0 \xc3\x98 20 mm", false},
+    {"mac", "\xc3\x92\xc3\x9a\xc3\x9b Tr\xc3\xa4ger \xc2\xb1\xe2\x89\xa4\xe2\x89\xa5 Stra\xc3\x9f" "e", true},
+    {"ansicpg1251",
+     "\xd0\x9c\xd0\xb0\xd1\x80\xd0\xba\xd0\xb5\xd1\x80\xd1\x8b \xd1\x81\xd0\xbf\xd0\xb8\xd1\x81\xd0\xba\xd0\xb0 caf\xc3\xa9",
+     true},
+    {"fcharset204", "Gr\xc3\xbc\xc3\x9f" "e \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80 Ende", true},
+    {"shiftjis", "Text \xe3\x82\xbd\xe3\x83\x9c\xe3\x83\x9e\xe8\xa1\xa8 \xe8\xa1\xa8\xe7\xa4\xba Ende", true},
+    {"chinese", "GB \xe4\xb8\xad\xe6\x96\x87 Big5 \xe5\x8a\x9f\xe8\xa8\xb1\xe4\xb8\xad\xe6\x96\x87 Ende", false},
+};
+
+// The paragraphs of an RTF document as the engine reads them, in UTF-8.
+std::vector<std::string> ParagraphsOf(const std::string& rtf) {
+  std::vector<std::string> out;
+  for (const richedit::RichParagraph& p : richedit::ReadRtf(rtf, richedit::RichCharFormat(), richedit::kAlignLeft).paragraphs) {
+    out.emplace_back();
+    for (const richedit::RichRun& r : p.runs) out.back() += richedit::EncodeUtf8(r.text);
+  }
+  return out;
+}
+
+// Each becomes a position whose printable document holds the sheet's characters (no byte above 127 as it is,
+// so that no double-byte character's trail byte is RTF), calculated; a byte no code page defines is named.
+TEST_F(NewPosition, SheetsInOtherCodePagesKeepTheirCharacters) {
+  for (const CodePageSheet& c : kCodePageSheets) {
+    SCOPED_TRACE(c.sheet);
+    const std::string position = Proj(std::string("cp-") + c.sheet + ".qxx");
+    ASSERT_EQ(Tragon({"--output", "--new", position, "--from",
+                      SourceFile(std::string("tests/host/fixtures/codepages/") + c.sheet + ".rtf")}),
+              0)
+        << err_;
+    EXPECT_NE(err_.find(position + ": 1 formula, 0 error marks"), std::string::npos) << err_;
+    const std::string printable = quvotest::ReadHostFile(Proj(std::string("cp-") + c.sheet + ".rtf"));
+    EXPECT_TRUE(std::none_of(printable.begin(), printable.end(), [](char b) { return static_cast<unsigned char>(b) > 127; }));
+    const std::vector<std::string> paragraphs = ParagraphsOf(printable);
+    EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), c.text), paragraphs.end()) << printable;
+    EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), "a = 2 * 3 = 6.00 [m]"), paragraphs.end()) << printable;
+  }
+  const std::string sheet = dir_.Host("sheets/Undefined.rtf");
+  const std::string text = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset128 MS Mincho;}}{\\colortbl ;"
+                           "\\red7\\green13\\blue255;}\\f1 \\'83\\'5c\\'85\\'40 \\'80\\f0\\par\\cf1 a = 2 = 0.00 [m]\\cf0\\par}";
+  dir_.Write("sheets/Undefined.rtf", text);
+  EXPECT_EQ(Tragon({"--new", Proj("Undefined.qxx"), "--from", sheet}), 3) << err_;
+  EXPECT_NE(err_.find("tragon2005: " + sheet + ": 2 characters are left out as \"?\": their bytes (the first at byte " +
+                      std::to_string(text.find("\\'85")) + ") are no character of the code page they are read in\n"),
+            std::string::npos)
+      << err_;
+}
+
+// The marks the calculation writes into formulas in a font of another code page (Cyrillic) read with their
+// own letters ("ü", not "ь"), and calculating again finds and replaces them: one mark each, as before.
+TEST_F(NewPosition, MarksInAFontOfAnotherCodePageKeepTheirLetters) {
+  dir_.Write("sheets/Cyrillic.rtf",
+             "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fswiss\\fcharset204 "
+             "Arial Cyr;}}{\\colortbl;\\red7\\green13\\blue255;}\\pard\\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2\\par\r\n"
+             "\\cf1 n = @checkmax(2) = 0.00 [m]\\par\r\na = 1\\par\r\na = 2\\cf0\\f0\\par}");
+  const std::string position = Proj("Cyrillic.qxx");
+  const std::string counts = "3 formulas, 1 error mark, 1 check not met, 0 imported values not refreshed, "
+                             "0 exports of undefined names";
+  for (const bool made : {false, true}) {
+    SCOPED_TRACE(made ? "calculated again" : "made from the sheet");
+    if (made)
+      EXPECT_EQ(Tragon({"--output", position}), 3) << err_;
+    else
+      EXPECT_EQ(Tragon({"--output", "--new", position, "--from", dir_.Host("sheets/Cyrillic.rtf")}), 3) << err_;
+    EXPECT_NE(err_.find("tragon2005: " + position + ": " + counts + "\n"), std::string::npos) << err_;
+    const std::string printable = quvotest::ReadHostFile(Proj("Cyrillic.rtf"));
+    const std::vector<std::string> paragraphs = ParagraphsOf(printable);
+    for (const char* text : {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82",
+                             "n = @checkmax(2) = 2.00 [<1.00 Nicht erf\xc3\xbcllt!]",
+                             "a = 2[(a wird \xc3\xbc" "berschrieben mit 2.00)]"})
+      EXPECT_NE(std::find(paragraphs.begin(), paragraphs.end(), text), paragraphs.end())
+          << text << "\n" << ::testing::PrintToString(paragraphs);
+  }
+}
+
+// LibreOffice reads the printable documents of those positions as the same words in order as the sheets.
+TEST_F(NewPosition, WordProcessorsReadThePrintableDocumentAsTheSheet) {
+  const std::string office = quvotest::FindProgram("soffice");
+  QUVO_NEED_PROGRAM(office, "soffice (LibreOffice)");
+  std::vector<std::string> convert = {office, "-env:UserInstallation=file://" + dir_.Host("office-profile"), "--headless",
+                                      "--norestore", "--convert-to", "txt:Text (encoded):UTF8", "--outdir",
+                                      dir_.Host("text")};
+  for (const CodePageSheet& c : kCodePageSheets) {
+    const std::string position = Proj(std::string("cp-") + c.sheet + ".qxx");
+    const std::string sheet = SourceFile(std::string("tests/host/fixtures/codepages/") + c.sheet + ".rtf");
+    ASSERT_EQ(Tragon({"--output", "--new", position, "--from", sheet}), 0) << err_;
+    convert.push_back(Proj(std::string("cp-") + c.sheet + ".rtf"));
+    if (c.officeReadsIt) convert.push_back(sheet);
+  }
+  ASSERT_EQ(Run(convert), 0) << err_;
+  // The lines of a text that LibreOffice wrote (without its byte order mark).
+  const auto lines = [this](const std::string& name) {
+    std::string text = quvotest::ReadHostFile(dir_.Host("text/" + name + ".txt"));
+    if (text.compare(0, 3, "\xef\xbb\xbf") == 0) text.erase(0, 3);
+    std::vector<std::string> out;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = std::min(text.find('\n', at), text.size());
+      out.push_back(text.substr(at, end - at));
+      if (!out.back().empty() && out.back().back() == '\r') out.back().pop_back();
+    }
+    return out;
+  };
+  for (const CodePageSheet& c : kCodePageSheets) {
+    SCOPED_TRACE(c.sheet);
+    const std::vector<std::string> printed = lines(std::string("cp-") + c.sheet);
+    EXPECT_NE(std::find(printed.begin(), printed.end(), c.text), printed.end()) << ::testing::PrintToString(printed);
+    if (!c.officeReadsIt) continue;
+    const std::vector<std::string> read = lines(c.sheet);
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(read.front(), c.text);
   }
 }
 

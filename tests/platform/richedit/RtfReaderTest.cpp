@@ -1,7 +1,10 @@
 // The reader: every attribute the writer writes reads back the same; RTF of other programs; hostile input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "RichTextTestSupport.h"
 #include "platform/win/errhandlingapi.h"
@@ -556,6 +559,127 @@ TEST(RtfReader, AWordProcessorsSheetIsWrittenInTheProfile) {
   EXPECT_NE(out.find("Deckentr\\'e4ger"), std::string::npos);
   // Written again, nothing changes.
   EXPECT_EQ(richedit::WriteRtf(Read(out)), out);
+}
+
+// The characters of a document as UTF-8, a line feed between paragraphs.
+std::string Characters(const RichDocument& doc) {
+  std::string out;
+  for (const richedit::RichParagraph& p : doc.paragraphs) {
+    if (!out.empty() || &p != &doc.paragraphs.front()) out += '\n';
+    for (const richedit::RichRun& r : p.runs) out += richedit::EncodeUtf8(r.text);
+  }
+  return out;
+}
+
+// The sheets other programs wrote in other code pages (tests/host/fixtures/codepages, shared with the host
+// program's tests) read as their characters; written in the profile (no byte above 127 as it is) and read
+// again, as a whole and in batches, they stay the same.
+TEST(RtfReader, SheetsInOtherCodePagesReadAsTheirCharacters) {
+  const std::string formula = "\na = 2 * 3 = 0.00 [m]";
+  const struct {
+    const char* sheet;
+    std::string characters;
+  } cases[] = {
+      {"pc437.rtf", "Toleranz \xc2\xb1 0,5; \xe2\x89\xa5 3 \xe2\x89\xa4 4 Gr\xc3\xbcn \xc3\x9f"},
+      {"pca850.rtf", "Fa\xc3\xa7" "ade d\xc3\xa9j\xc3\xa0 \xc3\x98 20 mm"},
+      {"mac.rtf", "\xc3\x92\xc3\x9a\xc3\x9b Tr\xc3\xa4ger \xc2\xb1\xe2\x89\xa4\xe2\x89\xa5 Stra\xc3\x9f" "e"},
+      {"ansicpg1251.rtf", "\xd0\x9c\xd0\xb0\xd1\x80\xd0\xba\xd0\xb5\xd1\x80\xd1\x8b \xd1\x81\xd0\xbf\xd0\xb8\xd1\x81"
+                          "\xd0\xba\xd0\xb0 caf\xc3\xa9"},
+      {"fcharset204.rtf", "Gr\xc3\xbc\xc3\x9f" "e \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xd0\xbc\xd0\xb8\xd1\x80 Ende"},
+      {"shiftjis.rtf", "Text \xe3\x82\xbd\xe3\x83\x9c\xe3\x83\x9e\xe8\xa1\xa8 \xe8\xa1\xa8\xe7\xa4\xba Ende"},
+      {"chinese.rtf", "GB \xe4\xb8\xad\xe6\x96\x87 Big5 \xe5\x8a\x9f\xe8\xa8\xb1\xe4\xb8\xad\xe6\x96\x87 Ende"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    const std::string rtf = richtexttest::ReadFile(std::string(RICHEDIT_CODE_PAGE_SHEETS) + "/" + c.sheet);
+    ASSERT_FALSE(rtf.empty());
+    std::vector<richedit::RtfDroppedItem> dropped;
+    const RichDocument doc =
+        richedit::ReadRtf(rtf, RichCharFormat(), richedit::kAlignLeft, nullptr, {}, nullptr, &dropped);
+    EXPECT_EQ(Characters(doc), c.characters + formula);
+    EXPECT_TRUE(dropped.empty());
+    const std::string written = richedit::WriteRtf(doc);
+    EXPECT_TRUE(std::none_of(written.begin(), written.end(), [](char b) { return static_cast<unsigned char>(b) > 127; }))
+        << written;
+    EXPECT_EQ(Characters(Read(written)), c.characters + formula) << written;
+    EXPECT_EQ(richedit::RewriteRtf(rtf, RichCharFormat(), richedit::kAlignLeft), written);
+  }
+}
+
+// In a double-byte code page the byte after a lead byte is its trail byte, whatever RTF would make of it;
+// what no code page defines reads as "?" and is counted.
+TEST(RtfReader, TheByteAfterALeadByteIsItsTrailByte) {
+  const std::string fonts = "{\\fonttbl{\\f0\\fcharset0 Arial;}{\\f1\\fcharset128 MS Mincho;}{\\f2\\fcharset129 Batang;}"
+                            "{\\f3\\fcharset0\\cpg1251 Arial;}{\\f4\\fcharset179 Other;}{\\f5\\fcharset204 Arial;}}";
+  const std::string so = "\xe3\x82\xbd", ma = "\xe3\x83\x9e", a = "\xe3\x82\xa2";
+  const struct {
+    const char* rule;
+    std::string body;
+    std::string characters;
+    size_t unreadable = 0;  // characters read as "?"
+    size_t first = 0;       // where the first one's bytes stand in the body
+  } cases[] = {
+      {"raw trail backslash", "\\f1 \x83\\x\\f0 y", so + "xy"},
+      {"raw trail braces keep the groups", "{\\f1 \x83}\x83{}\\f0 z", ma + "\xe3\x83\x9c" "z"},
+      {"escaped lead and trail", "\\f1\\'83\\'5c", so},
+      {"a line end between them", "\\f1\\'83\r\n\\'5c\x83\r\n\\x", so + so + "x"},
+      {"an escaped backslash or brace after an escaped lead", "\\f1\\'83\\\\\\'83\\}\\'84\\{",
+       so + ma + "\xd0\xba"},
+      {"a raw trail letter after an escaped lead", "\\f1\\'83A", a},
+      {"the fallback of a \\u character", "\\f1\\uc2\\u12477\\'83\\'5c x", so + " x"},
+      {"a lead byte before a control word stands alone", "\\f1\\'83\\par b", "?\nb", 1, 3},
+      {"a lead byte at a group's end stands alone", "{\\f1\\'83}b", "?b", 1, 4},
+      {"a lead byte before a byte no trail byte is", "\\f1\\'83 b", "? b", 1, 3},
+      {"a pair the code page does not define", "\\f1\\'85\\'40b\\'80", "?b?", 2, 3},
+      {"a backslash is no trail byte in Korean", "\\f2\\'c7\\'d1\\'b1\\\\\\'b1\\'b9", "\xed\x95\x9c?\\\xea\xb5\xad", 1, 11},
+      {"\\cpg names the code page", "\\f3\\'c4", "\xd0\x94"},
+      {"a charset of no code page reads in the document's", "\\f4\\'c4", "\xc3\x84"},
+      {"the document's code page", "\\ansicpg1251\\f4\\'c4\\f0\\'c4", "\xd0\x94\xc3\x84"},
+      {"a byte its code page leaves undefined", "\\f5 a\\'98b", "a?b", 1, 5},
+  };
+  using Item = richedit::RtfDroppedItem;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const std::string head = "{\\rtf1\\ansi" + fonts;
+    std::vector<Item> dropped;
+    const RichDocument doc = richedit::ReadRtf(head + c.body + "}", RichCharFormat(), richedit::kAlignLeft, nullptr,
+                                               {}, nullptr, &dropped);
+    EXPECT_EQ(Characters(doc), c.characters);
+    if (c.unreadable == 0) {
+      EXPECT_TRUE(dropped.empty());
+      continue;
+    }
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].kind, Item::kCharacters);
+    EXPECT_EQ(dropped[0].entries, c.unreadable);
+    EXPECT_EQ(dropped[0].offset, head.size() + c.first);
+  }
+}
+
+// Every charset a font names reads in its code page; \ansicpg names the document's, for fonts that name none.
+TEST(RtfReader, EachCharsetReadsInItsCodePage) {
+  const struct {
+    const char* font;  // the font's words
+    const char* bytes;
+    const char* character;
+  } cases[] = {
+      {"\\fcharset238", "\\'8a", "\xc5\xa0"},       {"\\fcharset204", "\\'c4", "\xd0\x94"},
+      {"\\fcharset161", "\\'c1", "\xce\x91"},       {"\\fcharset162", "\\'d0", "\xc4\x9e"},
+      {"\\fcharset177", "\\'e0", "\xd7\x90"},       {"\\fcharset178", "\\'c7", "\xd8\xa7"},
+      {"\\fcharset186", "\\'e0", "\xc4\x85"},       {"\\fcharset163", "\\'c3", "\xc4\x82"},
+      {"\\fcharset222", "\\'a1", "\xe0\xb8\x81"},   {"\\fcharset77", "\\'80", "\xc3\x84"},
+      {"\\fcharset254", "\\'80", "\xc3\x87"},       {"\\fcharset255", "\\'9d", "\xc3\x98"},
+      {"\\fcharset128", "\\'82\\'a0", "\xe3\x81\x82"}, {"\\fcharset129", "\\'c7\\'d1", "\xed\x95\x9c"},
+      {"\\fcharset130", "\\'88a", "\xea\xb0\x80"},  {"\\fcharset134", "\\'d6\\'d0", "\xe4\xb8\xad"},
+      {"\\fcharset136", "\\'a4\\'a4", "\xe4\xb8\xad"}, {"\\fcharset0", "\\'80", "\xe2\x82\xac"},
+      {"\\fcharset1", "\\'80", "\xe2\x82\xac"},     {"\\cpg852", "\\'9f", "\xc4\x8d"},
+      {"\\cpg866", "\\'80", "\xd0\x90"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.font);
+    EXPECT_EQ(Characters(Read(std::string("{\\rtf1\\ansi{\\fonttbl{\\f0") + c.font + " X;}}\\f0 " + c.bytes + "}")),
+              c.character);
+  }
 }
 
 }  // namespace

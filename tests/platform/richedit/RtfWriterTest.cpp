@@ -248,6 +248,24 @@ TEST(RtfWriter, TheFontTableReadIsWrittenFirst) {
   EXPECT_EQ(richedit::WriteRtf(richtexttest::Read(out)), out);
 }
 
+// A font of another charset reads "\'hh" in its own code page: a character is written as its byte of code page
+// 1252 only where that code page has the same character there (the Central European "\'fc" is an u umlaut
+// too), else as \uN, a double-byte font's too, so that no trail byte is written as RTF; the symbol font's
+// characters are its bytes. Read back, each run has its characters.
+TEST(RtfWriter, CharactersOfOtherCharsetsAreWrittenAsUnicode) {
+  RichDocument doc;
+  doc.paragraphs = {Para({TextRun(Font("Arial", 20), U"\u00fc\u0414"), TextRun(Font("Arial", 20, 204), U"\u00fc\u0414"),
+                          TextRun(Font("Arial", 20, 238), U"\u00fc\u00e0"), TextRun(Font("MS Mincho", 20, 128), U"\u30bd}\\"),
+                          TextRun(Font("Symbol", 20, 2), U"\u00e4")})};
+  const std::string out = richedit::WriteRtf(doc);
+  EXPECT_NE(out.find("\\f0\\fs20\\'fc\\u1044?\\f2\\u252?\\u1044?\\f3\\'fc\\u224?\\f4\\u12477?\\}\\\\\\f1\\'e4\\par"),
+            std::string::npos)
+      << out;
+  const RichDocument back = richtexttest::Read(out);
+  ASSERT_EQ(back.paragraphs[0].runs.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(back.paragraphs[0].runs[i].text, doc.paragraphs[0].runs[i].text) << i;
+}
+
 TEST(RtfWriter, ASelectionWritesItsCharactersOnly) {
   // From the middle of the first paragraph over its mark into the second.
   const RichDocument doc = Formats();
