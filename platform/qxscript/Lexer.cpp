@@ -1,8 +1,10 @@
 #include "platform/qxscript/detail/Lexer.h"
 
+#include <array>
 #include <cctype>
+#include <string_view>
 #include <utility>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/qxscript/detail/Convert.h"
 #include "platform/qxscript/detail/Errors.h"
@@ -19,13 +21,37 @@ const char* const kKeywordTexts[KW_COUNT] = {
     "Option", "Or",    "Private",  "Public", "ReDim", "Select", "Set",    "Sub",    "Then",   "To",
     "True", "Until",   "Wend",     "While", "With",   "Xor",    "Property"};
 
-const std::unordered_map<std::string, Keyword>& KeywordTable() {
-  static const std::unordered_map<std::string, Keyword> table = [] {
-    std::unordered_map<std::string, Keyword> t;
-    for (int k = 0; k < KW_COUNT; ++k) t.emplace(FoldName(kKeywordTexts[k]), static_cast<Keyword>(k));
+constexpr size_t kMaxKeywordLength = 8;
+
+// The keywords by their first letter, folded to lower case (all are ASCII).
+const std::array<std::vector<std::pair<std::string, Keyword>>, 26>& KeywordsByLetter() {
+  static const auto table = [] {
+    std::array<std::vector<std::pair<std::string, Keyword>>, 26> t;
+    for (int k = 0; k < KW_COUNT; ++k) {
+      const std::string key = FoldName(kKeywordTexts[k]);
+      t[key[0] - 'a'].emplace_back(key, static_cast<Keyword>(k));
+    }
     return t;
   }();
   return table;
+}
+
+// The keyword a name is, KW_COUNT for none; "Rem" gives kRem.
+constexpr int kRem = KW_COUNT + 1;
+int FindKeyword(std::string_view name) {
+  if (name.size() < 2 || name.size() > kMaxKeywordLength) return KW_COUNT;
+  char key[kMaxKeywordLength];
+  for (size_t i = 0; i < name.size(); ++i) {
+    const auto u = static_cast<unsigned char>(name[i]);
+    if (u >= 0x80) return KW_COUNT;
+    key[i] = static_cast<char>(u >= 'A' && u <= 'Z' ? u + 32 : u);
+  }
+  const std::string_view folded(key, name.size());
+  if (folded == "rem") return kRem;
+  if (key[0] < 'a' || key[0] > 'z') return KW_COUNT;
+  for (const auto& [text, kw] : KeywordsByLetter()[key[0] - 'a'])
+    if (text == folded) return kw;
+  return KW_COUNT;
 }
 
 bool IsLetter(unsigned char c) {
@@ -241,19 +267,15 @@ Token Lexer::Next() {
     if (p - pos_ > kMaxNameLength) FailAt(msg::kNameTooLong, pos_);
     tok.text = src_.substr(pos_, p - pos_);
     pos_ = p;
-    if (tok.text.size() <= 8) {
-      const std::string key = FoldName(tok.text);
-      if (key == "rem") {
-        while (pos_ < src_.size() && src_[pos_] != '\n' && src_[pos_] != '\r') ++pos_;
-        return Next();
-      }
-      const auto& table = KeywordTable();
-      const auto it = table.find(key);
-      if (it != table.end()) {
-        tok.kind = TK_KEYWORD;
-        tok.sub = it->second;
-        return tok;
-      }
+    const int keyword = FindKeyword(tok.text);
+    if (keyword == kRem) {
+      while (pos_ < src_.size() && src_[pos_] != '\n' && src_[pos_] != '\r') ++pos_;
+      return Next();
+    }
+    if (keyword != KW_COUNT) {
+      tok.kind = TK_KEYWORD;
+      tok.sub = static_cast<Keyword>(keyword);
+      return tok;
     }
     tok.kind = TK_NAME;
     return tok;
