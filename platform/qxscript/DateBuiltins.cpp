@@ -346,7 +346,7 @@ void FnDatePart(Session&, Args a, int n, Value& out) {
 void FnWeekdayName(Session&, Args a, int n, Value& out) {
   const int32_t weekday = ToLong(a[0]);
   const bool abbreviate = Has(a, n, 1) && ToBool(a[1]);
-  const int firstDay = FirstDayArg(a, n, 2, 0);
+  const int firstDay = FirstDayArg(a, n, 2, 1);  // without one, the week begins on Sunday, as Weekday's does
   if (weekday < 1 || weekday > 7) Fail(msg::kInvalidCall);
   const int index = (weekday - 1 + firstDay - 1) % 7;
   out.SetStr(abbreviate ? kDayShortNames[index] : kDayNames[index]);

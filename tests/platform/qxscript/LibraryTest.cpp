@@ -271,7 +271,9 @@ TEST_F(ScriptLibrary, NamesAndFormatsFollowTheSystem) {
       {"MonthName(13)", "Err 5"},
       {"WeekdayName(1, False, vbSunday)", "String Sonntag"},
       {"WeekdayName(3, True, vbSunday)", "String Di"},
-      {"WeekdayName(1)", "String Montag"},  // the system's week begins on Monday
+      {"WeekdayName(1)", "String Sonntag"},  // as Weekday, the week begins on Sunday
+      {"WeekdayName(Weekday(DateSerial(2024, 3, 17)))", "String Sonntag"},
+      {"WeekdayName(1, False, vbUseSystem)", "String Montag"},  // the system's week begins on Monday
       {"WeekdayName(Weekday(DateSerial(2024, 3, 17)), False, vbSunday)", "String Sonntag"},
       {"WeekdayName(8)", "Err 5"},
       {"FormatDateTime(d)", "String 17.03.2024 14:05:09", "d = CDate(\"17.03.2024 14:05:09\")"},
