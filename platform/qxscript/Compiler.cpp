@@ -1143,14 +1143,25 @@ class Compiler {
       const Resolved r = Resolve(t->name);
       if (r.kind == NK::Method) return SetOwnMember(r.index, t->args, st->e1, false);
     }
-    if (t->args.size() > kMaxDims) FailAt(msg::kSubscript, st->line, st->col);
-    const int32_t loc = TargetLoc(t->name, st->line, st->col);
+    SetElement(t, st->e1, false, st->line, st->col);
+  }
+
+  // a(i, j) = value into an element of the variable t names; Set: an object.
+  void SetElement(Expr* t, Expr* value, bool isSet, int line, int col) {
+    if (t->args.size() > kMaxDims) FailAt(msg::kSubscript, line, col);
+    const int32_t loc = TargetLoc(t->name, line, col);
     const int n = static_cast<int>(t->args.size());
     const int base = Temps(n);
     for (int k = 0; k < n; ++k) ExprTo(t->args[k], base + k);
     const int val = Temp();
-    LetTo(st->e1, val);
+    if (isSet) {
+      ExprTo(value, val);
+      Emit(OP_OBJCHECK, val);
+    } else {
+      LetTo(value, val);
+    }
     Emit(OP_SETINDEX, loc, base, val, n);
+    if (isSet) Emit(OP_LOADK, val, K(Value()));  // the statement's copy lets go of the object
   }
 
   // Set target = object: a variable, an element, the routine's own value, a property or an object's member.
@@ -1169,16 +1180,7 @@ class Compiler {
       Emit(OP_SETOBJ, loc, reg, 0, IsTemp(reg) ? 1 : 0);
       return;
     }
-    if (t->args.size() > kMaxDims) FailAt(msg::kSubscript, st->line, st->col);
-    const int32_t loc = TargetLoc(t->name, st->line, st->col);
-    const int n = static_cast<int>(t->args.size());
-    const int base = Temps(n);
-    for (int k = 0; k < n; ++k) ExprTo(t->args[k], base + k);
-    const int val = Temp();
-    ExprTo(st->e1, val);
-    Emit(OP_OBJCHECK, val);
-    Emit(OP_SETINDEX, loc, base, val, n);
-    Emit(OP_LOADK, val, K(Value()));  // the statement's copy lets go of the object
+    SetElement(t, st->e1, true, st->line, st->col);
   }
 
   // With object ... End With: .member names a member of the object, kept in a register for the block.
