@@ -491,6 +491,19 @@ class Parser {
     return s;
   }
 
+  // A statement on a member: an assignment (a.b = x) or a call with its arguments (a.b x, y).
+  Stmt* MemberStatement(Expr* target, const Token& at) {
+    Stmt* s = NewStmt(SK::Member, at);
+    s->target = target;
+    if (IsOp(OT_EQ)) {
+      Advance();
+      s->e1 = ParseExpr();
+    } else {
+      ParseLooseArgs(s->args);
+    }
+    return s;
+  }
+
   // .name within With: a member of its object.
   Expr* ParseWithMember() {
     if (withDepth_ == 0) FailHere(msg::kUnqualifiedReference);
@@ -508,17 +521,7 @@ class Parser {
     // A property routine outside a class.
     if (IsKw(KW_PROPERTY) && (PeekName("get") || PeekKw(KW_LET) || PeekKw(KW_SET))) FailHere(msg::kSyntax);
     if (AtName()) return ParseNameStatement();
-    if (IsOp(OT_DOT)) {
-      Stmt* s = NewStmt(SK::Member, at);
-      s->target = ParsePostfix(ParseWithMember());
-      if (IsOp(OT_EQ)) {
-        Advance();
-        s->e1 = ParseExpr();
-      } else {
-        ParseLooseArgs(s->args);
-      }
-      return s;
-    }
+    if (IsOp(OT_DOT)) return MemberStatement(ParsePostfix(ParseWithMember()), at);
     if (tok_.kind != TK_KEYWORD) FailHere(msg::kSyntax);
     if (AtRoutine()) {
       nestedFuncs_.push_back(ParseFunction());
@@ -697,17 +700,7 @@ class Parser {
       s->e1 = ParseExpr();
       return s;
     }
-    if (IsOp(OT_DOT)) {
-      Stmt* s = NewStmt(SK::Member, at);
-      s->target = ParsePostfix(name);
-      if (IsOp(OT_EQ)) {
-        Advance();
-        s->e1 = ParseExpr();
-      } else {
-        ParseLooseArgs(s->args);
-      }
-      return s;
-    }
+    if (IsOp(OT_DOT)) return MemberStatement(ParsePostfix(name), at);
     if (IsOp(OT_LPAREN)) {
       const Lexer::State saved = lex_.Save();
       const Token savedTok = tok_;
